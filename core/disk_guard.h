@@ -1,0 +1,17 @@
+#pragma once
+// Ends the program before work that writes when the data folder's drive is nearly full.
+#include <QString>
+#include <optional>
+
+namespace core {
+
+enum class DiskState { Enough, TooLow, Low };
+
+// Whole megabytes, rounded half to even, compared with the two limits (below 2: too low; below 5: low).
+DiskState diskStateFor(std::optional<qint64> freeBytes);
+
+// Shows the message and ends the program when the drive of `DataPath` is too full; returns true when
+// work may go on.
+bool CheckDiskSpace();
+
+} // namespace core

@@ -1,0 +1,16 @@
+#include "core/level_guard.h"
+
+#include "core/edition.h"
+#include "core/session.h"
+#include "platform/ui/prompts.h"
+#include "platform/vb/vb.h"
+
+namespace core {
+
+bool requireFullRights(const QString& refusal) {
+    if (!edition().hasOperatorLevel || vb::Trim(session().OperatorLevel) == QLatin1String("1")) return true;
+    ui::prompts().message(refusal, ui::Icon::Question, session().AppTitle);
+    return false;
+}
+
+} // namespace core

@@ -1,0 +1,115 @@
+#pragma once
+// A password-protected database file: statements with bound values, table lists and definitions,
+// identifier checks, transactions, consistent copies and statements over a second file.
+#include "platform/db/db_error.h"
+#include "platform/db/field_type.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db {
+
+class Recordset;
+using Row = QVariantList;
+
+class Database {
+public:
+    enum class Mode { OpenExisting, CreateNew, OpenOrCreate };
+
+    // Opens (or creates) the file with the password. Throws DbError: a missing file when it must exist,
+    // a wrong password or a file that is no database (NotValidPassword), a folder that cannot be reached.
+    static std::unique_ptr<Database> open(const QString& path, const QString& password,
+                                          Mode mode = Mode::OpenExisting);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    QString path() const { return path_; }
+    sqlite3* handle() const { return db_; }
+
+    // Runs one statement with its values bound in order; returns the number of rows changed.
+    int exec(const QString& sql, const QVariantList& params = {});
+    // First column of the first row, or a null QVariant.
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // All rows of a query.
+    std::vector<Row> rows(const QString& sql, const QVariantList& params = {});
+    QStringList column(const QString& sql, const QVariantList& params = {});
+    // A cursor over a query (read-only) or over a table (rows can be added, changed and deleted).
+    Recordset query(const QString& sql, const QVariantList& params = {});
+    Recordset table(const QString& table, const QString& where = {}, const QVariantList& params = {},
+                    const QString& orderBy = {});
+
+    // Tables in the order they were created, the engine's own tables left out.
+    QStringList tables() const;
+    bool hasTable(const QString& name) const; // exact name, ignoring case as the engine does
+    ColumnList columns(const QString& table) const;
+    QStringList columnNames(const QString& table) const;
+    void createTable(const QString& name, const ColumnList& columns);
+    void dropTable(const QString& name);
+
+    // Quotes a name as an identifier.
+    static QString quote(const QString& name);
+    // The quoted name of a table that exists; throws DbError(NoSuchObject) otherwise.
+    QString checkedTable(const QString& name) const;
+    QString checkedColumn(const QString& table, const QString& column) const;
+
+    // Transactions nest: only the outermost commits.
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return depth_ > 0; }
+
+    // A consistent copy of this open database into a new file with the same password.
+    void backupTo(const QString& targetPath) const;
+
+    // Makes another file's tables reachable as alias.table inside statements.
+    void attach(const QString& path, const QString& alias, const QString& password);
+    void detach(const QString& alias);
+
+    int64_t lastInsertRowId() const;
+
+private:
+    Database(sqlite3* db, QString path);
+    sqlite3_stmt* prepare(const QString& sql, const QVariantList& params) const;
+    [[noreturn]] void fail(int rc, const QString& context) const;
+
+    sqlite3* db_ = nullptr;
+    QString path_;
+    QString password_; // kept only to key consistent copies; never shown or written out
+    int depth_ = 0;
+    friend class Recordset;
+    friend class Statement;
+};
+
+// Rolls back unless committed.
+class Transaction {
+public:
+    explicit Transaction(Database& db) : db_(db) { db_.begin(); }
+    ~Transaction() {
+        if (!done_) {
+            try {
+                db_.rollback();
+            } catch (...) {
+            }
+        }
+    }
+    void commit() {
+        db_.commit();
+        done_ = true;
+    }
+
+private:
+    Database& db_;
+    bool done_ = false;
+};
+
+// Converts a value read from the engine to the Qt type of its column.
+QVariant fromColumn(sqlite3_stmt* st, int i, FieldType type);
+
+} // namespace db

@@ -1,0 +1,24 @@
+#pragma once
+// File and drive helpers: copies that replace, removal, folders, free space of a path's drive.
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace os {
+
+bool fileExists(const QString& path);
+bool folderExists(const QString& path);
+// Creates one folder level; true when it exists afterwards.
+bool makeFolder(const QString& path);
+// Copies a file, replacing the target; true on success.
+bool copyFile(const QString& source, const QString& target);
+bool removeFile(const QString& path);
+
+// The root of the file system that holds the path ("/" or "/media/usb/"), as the drive shown to the user.
+QString driveOf(const QString& path);
+// Free bytes on the path's drive; nothing when it cannot be found.
+std::optional<qint64> freeBytes(const QString& path);
+// Tests replace the reading with a fixed figure; an empty function puts the real one back.
+void setFreeBytesReader(std::function<std::optional<qint64>(const QString&)> reader);
+
+} // namespace os

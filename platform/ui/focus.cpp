@@ -1,0 +1,73 @@
+#include "platform/ui/focus.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+
+namespace ui {
+namespace {
+
+class FocusColours : public QObject {
+public:
+    FocusColours(QWidget* w, QColor leave) : QObject(w), leave_(leave) { w->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        auto* w = static_cast<QWidget*>(o);
+        if (e->type() == QEvent::FocusIn) setBackground(w, FocusColour);
+        else if (e->type() == QEvent::FocusOut) setBackground(w, leave_);
+        return false;
+    }
+
+private:
+    QColor leave_;
+};
+
+} // namespace
+
+void setBackground(QWidget* w, const QColor& c) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, c);
+    p.setColor(QPalette::Button, c);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+QColor backgroundOf(const QWidget* w) { return w->palette().color(QPalette::Base); }
+
+void installFocusColours(QWidget* w, const QColor& leave) { new FocusColours(w, leave); }
+
+KeyChain::KeyChain(std::vector<QWidget*> boxes, std::function<void()> accept, bool arrows, QObject* parent)
+    : QObject(parent), boxes_(std::move(boxes)), accept_(std::move(accept)), arrows_(arrows) {
+    for (QWidget* b : boxes_) b->installEventFilter(this);
+}
+
+void KeyChain::alsoAcceptOnEnter(QWidget* w) {
+    extraAccept_.push_back(w);
+    w->installEventFilter(this);
+}
+
+bool KeyChain::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    for (QWidget* x : extraAccept_)
+        if (x == o && enter) {
+            accept_();
+            return true;
+        }
+    const auto it = std::find(boxes_.begin(), boxes_.end(), static_cast<QWidget*>(o));
+    if (it == boxes_.end()) return false;
+    const size_t i = static_cast<size_t>(it - boxes_.begin());
+    if (enter || (arrows_ && key == Qt::Key_Down)) {
+        if (i + 1 < boxes_.size()) boxes_[i + 1]->setFocus();
+        else if (enter) accept_();
+        return true;
+    }
+    if (arrows_ && key == Qt::Key_Up) {
+        if (i > 0) boxes_[i - 1]->setFocus();
+        return true;
+    }
+    return false;
+}
+
+} // namespace ui

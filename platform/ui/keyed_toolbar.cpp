@@ -1,0 +1,38 @@
+#include "platform/ui/keyed_toolbar.h"
+
+namespace ui {
+
+KeyedToolBar::KeyedToolBar(QWidget* parent) : QToolBar(parent) {
+    setMovable(false);
+    setFloatable(false);
+    setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+}
+
+QAction* KeyedToolBar::addButton(const QString& key, const QString& caption, const QString& toolTip) {
+    QAction* a = addAction(caption);
+    a->setObjectName(key);
+    a->setData(key);
+    if (!toolTip.isEmpty()) a->setToolTip(toolTip);
+    connect(a, &QAction::triggered, this, [this, key] { emit buttonClick(key); });
+    return a;
+}
+
+QAction* KeyedToolBar::button(const QString& key) const {
+    for (QAction* a : actions())
+        if (a->data().toString() == key) return a;
+    return nullptr;
+}
+
+QStringList KeyedToolBar::keys() const {
+    QStringList out;
+    for (QAction* a : actions())
+        if (!a->data().toString().isEmpty()) out << a->data().toString();
+    return out;
+}
+
+void KeyedToolBar::press(const QString& key) {
+    QAction* a = button(key);
+    if (a && a->isEnabled()) a->trigger();
+}
+
+} // namespace ui

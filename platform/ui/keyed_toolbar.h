@@ -1,0 +1,22 @@
+#pragma once
+// A toolbar whose buttons are told apart by key strings ("OK", "NO", "append2", ...).
+#include <QAction>
+#include <QToolBar>
+
+namespace ui {
+
+class KeyedToolBar : public QToolBar {
+    Q_OBJECT
+public:
+    explicit KeyedToolBar(QWidget* parent = nullptr);
+    QAction* addButton(const QString& key, const QString& caption, const QString& toolTip = QString());
+    QAction* button(const QString& key) const;
+    QStringList keys() const;
+    // Presses the button as a click would (nothing when it is missing or disabled).
+    void press(const QString& key);
+
+signals:
+    void buttonClick(const QString& key);
+};
+
+} // namespace ui

@@ -1,0 +1,41 @@
+#pragma once
+// The one way windows tell and ask the user: message boxes, Yes/No questions, input boxes and the
+// save-file dialog. Tests put a scripted implementation in place of the Qt one.
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace ui {
+
+enum class Icon { None, Question, Error, Exclamation, Information };
+
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+    // A null title means "no title of its own": the program's name is shown.
+    virtual void message(const QString& text, Icon icon, const QString& title) = 0;
+    // Yes/No with the question icon; true for Yes.
+    virtual bool question(const QString& text, const QString& title) = 0;
+    // The typed text, or nothing when cancelled.
+    virtual std::optional<QString> input(const QString& prompt, const QString& title,
+                                         const QString& defaultText = QString()) = 0;
+    // A file name to save to, or an empty text when cancelled.
+    virtual QString saveFileName(const QString& title, const QString& folder, const QString& filter,
+                                 const QString& defaultSuffix) = 0;
+};
+
+// The prompts in use; the Qt implementation unless a test has set another.
+Prompts& prompts();
+void setPrompts(Prompts* p); // nullptr puts the Qt implementation back
+
+class QtPrompts : public Prompts {
+public:
+    void message(const QString& text, Icon icon, const QString& title) override;
+    bool question(const QString& text, const QString& title) override;
+    std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
+    QString saveFileName(const QString& title, const QString& folder, const QString& filter,
+                         const QString& defaultSuffix) override;
+};
+
+} // namespace ui

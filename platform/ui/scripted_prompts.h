@@ -1,0 +1,55 @@
+#pragma once
+// Prompts for tests: answers are given in advance, in order, and every prompt shown is recorded.
+#include "platform/ui/prompts.h"
+
+#include <QStringList>
+#include <deque>
+#include <variant>
+#include <vector>
+
+namespace ui {
+
+class ScriptedPrompts : public Prompts {
+public:
+    struct Shown {
+        enum Kind { Message, Question, Input, SaveFile } kind;
+        QString text;
+        QString title;
+        Icon icon;
+    };
+
+    ScriptedPrompts() { setPrompts(this); }
+    ~ScriptedPrompts() override { setPrompts(nullptr); }
+
+    // Answers, consumed in order by the prompt that asks.
+    ScriptedPrompts& yes() { return push(true); }
+    ScriptedPrompts& no() { return push(false); }
+    ScriptedPrompts& type(const QString& text) { return push(std::optional<QString>(text)); }
+    ScriptedPrompts& cancel() { return push(std::optional<QString>()); }
+    ScriptedPrompts& chooseFile(const QString& path) { return push(path); }
+
+    const std::vector<Shown>& shown() const { return shown_; }
+    QStringList texts() const;
+    QString last() const { return shown_.empty() ? QString() : shown_.back().text; }
+    void clear() { shown_.clear(); }
+    // Answers that no prompt asked for.
+    size_t unused() const { return answers_.size(); }
+
+    void message(const QString& text, Icon icon, const QString& title) override;
+    bool question(const QString& text, const QString& title) override;
+    std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
+    QString saveFileName(const QString& title, const QString& folder, const QString& filter,
+                         const QString& defaultSuffix) override;
+
+private:
+    using Answer = std::variant<bool, std::optional<QString>, QString>;
+    ScriptedPrompts& push(Answer a) {
+        answers_.push_back(std::move(a));
+        return *this;
+    }
+    template <class T> T take(const QString& what);
+    std::deque<Answer> answers_;
+    std::vector<Shown> shown_;
+};
+
+} // namespace ui

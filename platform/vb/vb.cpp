@@ -1,0 +1,219 @@
+#include "platform/vb/vb.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace vb {
+
+double Val(const QString& text) {
+    int i = 0;
+    const int n = text.size();
+    auto skipBlanks = [&] {
+        while (i < n && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\n' || text[i] == u'\r')) ++i;
+    };
+    skipBlanks();
+    QString num;
+    if (i < n && (text[i] == u'-' || text[i] == u'+')) num += text[i++];
+    bool digits = false;
+    while (i < n && (text[i].isDigit() && text[i].unicode() < 128)) num += text[i++], digits = true;
+    if (i < n && text[i] == u'.') {
+        num += text[i++];
+        while (i < n && (text[i].isDigit() && text[i].unicode() < 128)) num += text[i++], digits = true;
+    }
+    if (!digits) return 0.0;
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        int j = i + 1;
+        QString exp = QStringLiteral("e");
+        if (j < n && (text[j] == u'-' || text[j] == u'+')) exp += text[j++];
+        bool expDigits = false;
+        while (j < n && text[j].isDigit() && text[j].unicode() < 128) exp += text[j++], expDigits = true;
+        if (expDigits) num += exp;
+    }
+    return num.toDouble();
+}
+
+QString LTrim(const QString& text) {
+    int b = 0;
+    while (b < text.size() && text[b] == u' ') ++b;
+    return text.mid(b);
+}
+
+QString RTrim(const QString& text) {
+    int e = text.size();
+    while (e > 0 && text[e - 1] == u' ') --e;
+    return text.left(e);
+}
+
+QString Trim(const QString& text) { return LTrim(RTrim(text)); }
+
+QString Left(const QString& text, int n) { return n <= 0 ? QString() : text.left(n); }
+QString Right(const QString& text, int n) { return n <= 0 ? QString() : text.right(n); }
+QString Mid(const QString& text, int start1, int length) {
+    if (start1 < 1) start1 = 1;
+    return text.mid(start1 - 1, length);
+}
+
+QString Str(double value) {
+    QString s = QString::number(value, 'g', 15);
+    return value >= 0 ? QStringLiteral(" ") + s : s;
+}
+
+double RoundHalfAway(double value, int places) {
+    const double f = std::pow(10.0, places);
+    // The small nudge absorbs binary representation error (2.675 is stored as 2.67499999...).
+    const double scaled = value * f;
+    const double r = std::round(scaled + (scaled >= 0 ? 1e-9 : -1e-9));
+    return r / f;
+}
+
+double RoundHalfEven(double value, int places) {
+    const double f = std::pow(10.0, places);
+    const double scaled = value * f;
+    const double fl = std::floor(scaled);
+    const double diff = scaled - fl;
+    double r;
+    if (std::fabs(diff - 0.5) < 1e-9)
+        r = (std::fmod(fl, 2.0) == 0.0) ? fl : fl + 1.0;
+    else
+        r = std::round(scaled);
+    return r / f;
+}
+
+int CInt(double value) { return static_cast<int>(RoundHalfEven(value, 0)); }
+
+int PatternPlaces(const QString& pattern) {
+    const QString p = Trim(pattern);
+    if (p == QLatin1String("0")) return 0;
+    if (!p.startsWith(QLatin1String("0."))) return -1;
+    const QString frac = p.mid(2);
+    if (frac.isEmpty()) return -1;
+    for (QChar c : frac)
+        if (c != u'0') return -1;
+    return frac.size();
+}
+
+QString FormatNumber(double value, const QString& pattern) {
+    QString p = pattern;
+    const bool grouping = p.contains(u',');
+    p.remove(u',');
+    p.replace(u'#', u'0');
+    int places = 0;
+    const int dot = p.indexOf(u'.');
+    if (dot >= 0) places = p.size() - dot - 1;
+    const double r = RoundHalfAway(value, places);
+    QString s = QString::number(std::fabs(r), 'f', places);
+    if (grouping) {
+        const int intEnd = s.indexOf(u'.') >= 0 ? s.indexOf(u'.') : s.size();
+        for (int i = intEnd - 3; i > 0; i -= 3) s.insert(i, u',');
+    }
+    if (r < 0 && std::fabs(r) > 0) s.prepend(u'-');
+    return s;
+}
+
+QString FormatDate(const QDateTime& value, const QString& pattern) {
+    QString out;
+    const QString p = pattern;
+    int i = 0;
+    auto run = [&](QChar c) {
+        int j = i;
+        while (j < p.size() && p[j].toLower() == c) ++j;
+        return j - i;
+    };
+    bool lastWasHour = false;
+    while (i < p.size()) {
+        const QChar c = p[i].toLower();
+        if (c == u'y') {
+            const int k = run(u'y');
+            out += k >= 3 ? QString::number(value.date().year()).rightJustified(4, u'0')
+                          : QString::number(value.date().year() % 100).rightJustified(2, u'0');
+            i += k;
+            lastWasHour = false;
+        } else if (c == u'm') {
+            const int k = run(u'm');
+            const int v = lastWasHour ? value.time().minute() : value.date().month();
+            out += k >= 2 ? QString::number(v).rightJustified(2, u'0') : QString::number(v);
+            i += k;
+            lastWasHour = false;
+        } else if (c == u'd') {
+            const int k = run(u'd');
+            out += k >= 2 ? QString::number(value.date().day()).rightJustified(2, u'0')
+                          : QString::number(value.date().day());
+            i += k;
+        } else if (c == u'h') {
+            const int k = run(u'h');
+            out += k >= 2 ? QString::number(value.time().hour()).rightJustified(2, u'0')
+                          : QString::number(value.time().hour());
+            i += k;
+            lastWasHour = true;
+        } else if (c == u'n') {
+            const int k = run(u'n');
+            out += k >= 2 ? QString::number(value.time().minute()).rightJustified(2, u'0')
+                          : QString::number(value.time().minute());
+            i += k;
+        } else if (c == u's') {
+            const int k = run(u's');
+            out += k >= 2 ? QString::number(value.time().second()).rightJustified(2, u'0')
+                          : QString::number(value.time().second());
+            i += k;
+        } else {
+            if (c != u':') lastWasHour = lastWasHour && false;
+            out += p[i++];
+        }
+    }
+    return out;
+}
+
+QDateTime ToDateTime(const QVariant& value) {
+    if (value.typeId() == QMetaType::QDate) return QDateTime(value.toDate(), QTime(0, 0));
+    if (value.typeId() == QMetaType::QDateTime) return value.toDateTime();
+    const QString s = Trim(value.toString());
+    QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (dt.isValid()) return dt;
+    const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+    if (d.isValid()) return QDateTime(d, QTime(0, 0));
+    return {};
+}
+
+static bool isDatePattern(const QString& pattern) {
+    for (QChar c : pattern) {
+        const QChar l = c.toLower();
+        if (l == u'y' || l == u'd' || l == u'm' || l == u'h' || l == u'n' || l == u's') return true;
+    }
+    return false;
+}
+
+QString Format(const QVariant& value, const QString& pattern) {
+    if (value.isNull()) return QString();
+    if (isDatePattern(pattern)) {
+        const QDateTime dt = ToDateTime(value);
+        if (dt.isValid()) return FormatDate(dt, pattern);
+        return value.toString();
+    }
+    bool ok = false;
+    double d = value.toDouble(&ok);
+    if (!ok) {
+        const QString s = Trim(value.toString());
+        d = s.toDouble(&ok);
+    }
+    if (!ok) return value.toString();
+    if (pattern.isEmpty()) return QString::number(d, 'g', 15);
+    return FormatNumber(d, pattern);
+}
+
+double CDbl(const QVariant& value) {
+    if (value.isNull()) throw std::invalid_argument("null");
+    bool ok = false;
+    const double d = value.toDouble(&ok);
+    if (ok) return d;
+    const double t = Trim(value.toString()).toDouble(&ok);
+    if (ok) return t;
+    throw std::invalid_argument("not a number");
+}
+
+bool AmountsEqual(double a, double b, const QString& pattern) {
+    int places = PatternPlaces(pattern);
+    if (places < 0) places = 2;
+    return std::fabs(a - b) < 0.5 * std::pow(10.0, -places);
+}
+
+} // namespace vb

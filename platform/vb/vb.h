@@ -1,0 +1,50 @@
+#pragma once
+// The text and number rules the books were kept by: leading-number reading, ASCII-space trimming,
+// pattern formatting and the two rounding modes.
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+namespace vb {
+
+// Leading number of the text after blanks; 0 when there is none ("12abc" -> 12, " -3.5e2x" -> -350).
+double Val(const QString& text);
+
+// Removes ASCII spaces only, not the ideographic space U+3000.
+QString Trim(const QString& text);
+QString LTrim(const QString& text);
+QString RTrim(const QString& text);
+
+// The first n characters (all of them when n exceeds the length; "" when n <= 0).
+QString Left(const QString& text, int n);
+QString Right(const QString& text, int n);
+QString Mid(const QString& text, int start1, int length = -1);
+
+// A leading blank before a value >= 0, then the shortest decimal form.
+QString Str(double value);
+
+// Rounds half away from zero to the given number of decimal places.
+double RoundHalfAway(double value, int places);
+// Rounds half to even (CInt, Round).
+double RoundHalfEven(double value, int places = 0);
+int CInt(double value);
+
+// Number of decimal places of a "0", "0.0" ... "0.00000" pattern (-1 when it is not such a pattern).
+int PatternPlaces(const QString& pattern);
+
+// Format(value, pattern): number patterns ("0", "0.00", "#,##0.00") and date patterns ("yyyy-mm-dd",
+// "yyyy年mm月dd日", "yyyymm", "hh:nn:ss"). A value that is neither a number nor a date is returned as text.
+QString Format(const QVariant& value, const QString& pattern);
+QString FormatNumber(double value, const QString& pattern);
+QString FormatDate(const QDateTime& value, const QString& pattern);
+
+// Reads a stored date ("yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss") or a QDate/QDateTime.
+QDateTime ToDateTime(const QVariant& value);
+
+// CDbl: a number, or the text read as a whole number; throws std::invalid_argument when it is not one.
+double CDbl(const QVariant& value);
+
+// Equal within half a unit of the pattern's last decimal place.
+bool AmountsEqual(double a, double b, const QString& pattern);
+
+} // namespace vb

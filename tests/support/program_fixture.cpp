@@ -1,0 +1,43 @@
+#include "tests/support/program_fixture.h"
+
+#include "core/edition.h"
+#include "platform/os/files.h"
+#include "platform/os/program.h"
+
+#include <QDir>
+
+namespace testing_support {
+
+void ProgramFolderTest::SetUp() {
+    ASSERT_TRUE(dir_.isValid());
+    os::setProgramFolder(dir_.path());
+    os::setProgramEndHandler([this](int) { ++programEnds; });
+    os::setFreeBytesReader({});
+    core::session().reset();
+    core::setEdition(core::Edition::hq());
+    core::session().AppTitle = core::edition().appTitle;
+}
+
+void ProgramFolderTest::TearDown() {
+    core::session().reset();
+    os::setProgramEndHandler({});
+    os::setFreeBytesReader({});
+    os::setProgramFolder(QString());
+}
+
+QString ProgramFolderTest::dataPath() const { return dir_.path() + QStringLiteral("/DATA/"); }
+
+void ProgramFolderTest::signIn(const QString& company, const QString& kind, const QString& level,
+                               const QString& operatorName) {
+    QDir().mkpath(dataPath());
+    auto& s = core::session();
+    s.DataPath = dataPath();
+    s.CompanyName = company;
+    s.OperatorTable = company;
+    s.OperatorName = operatorName;
+    s.OperatorLevel = level;
+    s.CompanyKind = kind;
+    s.WorkDate = QDate(2026, 12, 14);
+}
+
+} // namespace testing_support
