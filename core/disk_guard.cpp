@@ -18,7 +18,8 @@ DiskState diskStateFor(std::optional<qint64> freeBytes) {
 }
 
 bool CheckDiskSpace() {
-    const QString path = vb::Trim(session().DataPath).isEmpty() ? os::programFolder() : vb::Trim(session().DataPath);
+    const QString path =
+        vb::Trim(session().DataPath).isEmpty() ? os::programFolder() : vb::Trim(session().DataPath);
     const DiskState state = diskStateFor(os::freeBytes(path));
     if (state == DiskState::Enough) return true;
     const QString drive = os::driveOf(path);

@@ -32,7 +32,11 @@ namespace {
 const Edition* current = nullptr;
 }
 
-const Edition& edition() { return current ? *current : Edition::hq(); }
-void setEdition(const Edition& e) { current = &e; }
+const Edition& edition() {
+    return current ? *current : Edition::hq();
+}
+void setEdition(const Edition& e) {
+    current = &e;
+}
 
 } // namespace core

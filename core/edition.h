@@ -7,8 +7,8 @@
 namespace core {
 
 struct Edition {
-    QString name;              // "hq" or "store": names the single-instance channel
-    QString appTitle;          // title set when the login window activates
+    QString name;     // "hq" or "store": names the single-instance channel
+    QString appTitle; // title set when the login window activates
     QString alreadyRunningText;
     QString alreadyRunningTitle;
     QString mainCaption;
@@ -16,9 +16,9 @@ struct Edition {
     QString dateCaption;
     QString companyCaption;
     QString splashText;
-    QString dataFolderName;     // "DATA"
-    QString parameterDbName;    // "总店_控制系统参数数据库.mdb"
-    QString companyDbSuffix;    // "进销存数据.mdb"
+    QString dataFolderName;  // "DATA"
+    QString parameterDbName; // "总店_控制系统参数数据库.mdb"
+    QString companyDbSuffix; // "进销存数据.mdb"
     QString journalFolderSuffix;
     QString exitBackupFolderSuffix;
     QString manualBackupFolderSuffix;

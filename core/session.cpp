@@ -9,7 +9,9 @@ Session& session() {
     return s;
 }
 
-bool Session::isIndustrial() const { return vb::Trim(CompanyKind) == IndustrialKind; }
+bool Session::isIndustrial() const {
+    return vb::Trim(CompanyKind) == IndustrialKind;
+}
 
 void Session::closeDatabases() {
     AdoConn.reset();

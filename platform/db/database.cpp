@@ -5,25 +5,31 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <sqlite3.h>
 
 namespace db {
 
 int mapEngineCode(int sqliteCode) {
     switch (sqliteCode & 0xff) {
-    case SQLITE_FULL: return DiskFull;
+    case SQLITE_FULL:
+        return DiskFull;
     case SQLITE_CANTOPEN:
-    case SQLITE_IOERR: return DriveNotReady;
-    case SQLITE_NOTADB: return NotValidPassword;
-    default: return 10000 + (sqliteCode & 0xff);
+    case SQLITE_IOERR:
+        return DriveNotReady;
+    case SQLITE_NOTADB:
+        return NotValidPassword;
+    default:
+        return 10000 + (sqliteCode & 0xff);
     }
 }
 
 namespace {
 
-QByteArray utf8(const QString& s) { return s.toUtf8(); }
+QByteArray utf8(const QString& s) {
+    return s.toUtf8();
+}
 
 void bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
     if (!v.isValid() || v.isNull()) {
@@ -31,15 +37,21 @@ void bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
         return;
     }
     switch (v.typeId()) {
-    case QMetaType::Bool: sqlite3_bind_int(st, index, v.toBool() ? 1 : 0); break;
+    case QMetaType::Bool:
+        sqlite3_bind_int(st, index, v.toBool() ? 1 : 0);
+        break;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Long:
     case QMetaType::LongLong:
     case QMetaType::Short:
-    case QMetaType::ULongLong: sqlite3_bind_int64(st, index, v.toLongLong()); break;
+    case QMetaType::ULongLong:
+        sqlite3_bind_int64(st, index, v.toLongLong());
+        break;
     case QMetaType::Double:
-    case QMetaType::Float: sqlite3_bind_double(st, index, v.toDouble()); break;
+    case QMetaType::Float:
+        sqlite3_bind_double(st, index, v.toDouble());
+        break;
     case QMetaType::QDate: {
         const QByteArray b = v.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
         sqlite3_bind_text(st, index, b.constData(), b.size(), SQLITE_TRANSIENT);
@@ -126,7 +138,11 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& pas
     // Reading the schema proves the password: a wrong key reads as "not a database".
     rc = sqlite3_exec(raw, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) d->fail(rc, path);
-    sqlite3_exec(raw, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
+    // A new file is written at once, so it is encrypted from the start rather than left empty.
+    if (!exists) {
+        rc = sqlite3_exec(raw, "PRAGMA user_version = 1", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) d->fail(rc, path);
+    }
     registerJetFunctions(raw);
     return d;
 }
@@ -147,7 +163,8 @@ sqlite3_stmt* Database::prepare(const QString& sql, const QVariantList& params) 
         throw DbError(10000 + SQLITE_RANGE,
                       QStringLiteral("参数个数不符：%1 / %2 (%3)").arg(params.size()).arg(n).arg(sql));
     }
-    for (int i = 0; i < n; ++i) bindValue(st, i + 1, params.at(i));
+    for (int i = 0; i < n; ++i)
+        bindValue(st, i + 1, params.at(i));
     return st;
 }
 
@@ -173,7 +190,8 @@ std::vector<Row> Database::rows(const QString& sql, const QVariantList& params) 
     while ((rc = sqlite3_step(g.st)) == SQLITE_ROW) {
         Row r;
         r.reserve(n);
-        for (int i = 0; i < n; ++i) r.append(fromColumn(g.st, i, types[i]));
+        for (int i = 0; i < n; ++i)
+            r.append(fromColumn(g.st, i, types[i]));
         out.push_back(std::move(r));
     }
     if (rc != SQLITE_DONE) fail(rc, sql);
@@ -188,7 +206,8 @@ QVariant Database::scalar(const QString& sql, const QVariantList& params) {
 
 QStringList Database::column(const QString& sql, const QVariantList& params) {
     QStringList out;
-    for (const auto& r : rows(sql, params)) out << (r.isEmpty() ? QString() : r.front().toString());
+    for (const auto& r : rows(sql, params))
+        out << (r.isEmpty() ? QString() : r.front().toString());
     return out;
 }
 
@@ -255,7 +274,8 @@ ColumnList Database::columns(const QString& table) const {
 
 QStringList Database::columnNames(const QString& table) const {
     QStringList out;
-    for (const auto& c : columns(table)) out << c.name;
+    for (const auto& c : columns(table))
+        out << c.name;
     return out;
 }
 
@@ -269,7 +289,9 @@ void Database::createTable(const QString& name, const ColumnList& columns) {
     exec(sql);
 }
 
-void Database::dropTable(const QString& name) { exec(QStringLiteral("DROP TABLE ") + checkedTable(name)); }
+void Database::dropTable(const QString& name) {
+    exec(QStringLiteral("DROP TABLE ") + checkedTable(name));
+}
 
 QString Database::quote(const QString& name) {
     QString n = name;
@@ -312,7 +334,8 @@ void Database::backupTo(const QString& targetPath) const {
     const QString temp = targetPath + QStringLiteral(".part");
     QFile::remove(temp);
     sqlite3* dest = nullptr;
-    int rc = sqlite3_open_v2(utf8(temp).constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc =
+        sqlite3_open_v2(utf8(temp).constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto abandon = [&](int code) {
         const QString msg = QString::fromUtf8(dest ? sqlite3_errmsg(dest) : sqlite3_errstr(code));
         sqlite3_close_v2(dest);
@@ -338,13 +361,16 @@ void Database::backupTo(const QString& targetPath) const {
 }
 
 void Database::attach(const QString& path, const QString& alias, const QString& password) {
-    const_cast<Database*>(this)->exec(QStringLiteral("ATTACH DATABASE ? AS ") + quote(alias) +
-                                          QStringLiteral(" KEY ?"),
-                                      {path, password});
+    const_cast<Database*>(this)->exec(
+        QStringLiteral("ATTACH DATABASE ? AS ") + quote(alias) + QStringLiteral(" KEY ?"), {path, password});
 }
 
-void Database::detach(const QString& alias) { exec(QStringLiteral("DETACH DATABASE ") + quote(alias)); }
+void Database::detach(const QString& alias) {
+    exec(QStringLiteral("DETACH DATABASE ") + quote(alias));
+}
 
-int64_t Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
+int64_t Database::lastInsertRowId() const {
+    return sqlite3_last_insert_rowid(db_);
+}
 
 } // namespace db

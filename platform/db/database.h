@@ -19,7 +19,7 @@ class Recordset;
 using Row = QVariantList;
 
 class Database {
-public:
+  public:
     enum class Mode { OpenExisting, CreateNew, OpenOrCreate };
 
     // Opens (or creates) the file with the password. Throws DbError: a missing file when it must exist,
@@ -74,7 +74,7 @@ public:
 
     int64_t lastInsertRowId() const;
 
-private:
+  private:
     Database(sqlite3* db, QString path);
     sqlite3_stmt* prepare(const QString& sql, const QVariantList& params) const;
     [[noreturn]] void fail(int rc, const QString& context) const;
@@ -89,7 +89,7 @@ private:
 
 // Rolls back unless committed.
 class Transaction {
-public:
+  public:
     explicit Transaction(Database& db) : db_(db) { db_.begin(); }
     ~Transaction() {
         if (!done_) {
@@ -104,7 +104,7 @@ public:
         done_ = true;
     }
 
-private:
+  private:
     Database& db_;
     bool done_ = false;
 };

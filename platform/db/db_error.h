@@ -7,20 +7,20 @@ namespace db {
 
 // Numbers the windows give their own messages to.
 enum ErrorCode : int {
-    DiskFull = 3026,       // the drive is full
-    DriveNotReady = 68,    // the file or its folder cannot be reached
+    DiskFull = 3026,         // the drive is full
+    DriveNotReady = 68,      // the file or its folder cannot be reached
     NotValidPassword = 3031, // wrong database password or not a database file
-    NoSuchObject = 3078,   // a table or column name that the database does not hold
+    NoSuchObject = 3078,     // a table or column name that the database does not hold
 };
 
 class DbError : public std::runtime_error {
-public:
+  public:
     DbError(int code, const QString& message)
         : std::runtime_error(message.toStdString()), code_(code), message_(message) {}
     int code() const { return code_; }
     QString message() const { return message_; }
 
-private:
+  private:
     int code_;
     QString message_;
 };

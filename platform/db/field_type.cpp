@@ -6,19 +6,26 @@ namespace db {
 // text compares ignore case as the books always have.
 QString declaredType(FieldType type) {
     switch (type) {
-    case FieldType::Text: return QStringLiteral("TEXT(255) COLLATE NOCASE");
-    case FieldType::Memo: return QStringLiteral("LONGTEXT COLLATE NOCASE");
-    case FieldType::Double: return QStringLiteral("DOUBLE");
-    case FieldType::Date: return QStringLiteral("DATE");
-    case FieldType::Long: return QStringLiteral("INTEGER");
-    case FieldType::Other: return QStringLiteral("BLOB");
+    case FieldType::Text:
+        return QStringLiteral("TEXT(255) COLLATE NOCASE");
+    case FieldType::Memo:
+        return QStringLiteral("LONGTEXT COLLATE NOCASE");
+    case FieldType::Double:
+        return QStringLiteral("DOUBLE");
+    case FieldType::Date:
+        return QStringLiteral("DATE");
+    case FieldType::Long:
+        return QStringLiteral("INTEGER");
+    case FieldType::Other:
+        return QStringLiteral("BLOB");
     }
     return QStringLiteral("BLOB");
 }
 
 FieldType fieldTypeOf(const QString& declared) {
     const QString d = declared.trimmed().toUpper();
-    if (d.startsWith(QLatin1String("LONGTEXT")) || d.startsWith(QLatin1String("MEMO"))) return FieldType::Memo;
+    if (d.startsWith(QLatin1String("LONGTEXT")) || d.startsWith(QLatin1String("MEMO")))
+        return FieldType::Memo;
     if (d.startsWith(QLatin1String("TEXT")) || d.startsWith(QLatin1String("VARCHAR")) ||
         d.startsWith(QLatin1String("CHAR")))
         return FieldType::Text;

@@ -10,11 +10,15 @@ namespace {
 
 QVariant arg(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
-    case SQLITE_NULL: return {};
-    case SQLITE_INTEGER: return static_cast<qint64>(sqlite3_value_int64(v));
-    case SQLITE_FLOAT: return sqlite3_value_double(v);
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return static_cast<qint64>(sqlite3_value_int64(v));
+    case SQLITE_FLOAT:
+        return sqlite3_value_double(v);
     default:
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                                 sqlite3_value_bytes(v));
     }
 }
 
@@ -51,7 +55,8 @@ void fnRight(sqlite3_context* c, int n, sqlite3_value** v) {
 }
 void fnMid(sqlite3_context* c, int n, sqlite3_value** v) {
     if (anyNull(n, v)) return sqlite3_result_null(c);
-    resultText(c, vb::Mid(arg(v[0]).toString(), sqlite3_value_int(v[1]), n > 2 ? sqlite3_value_int(v[2]) : -1));
+    resultText(c,
+               vb::Mid(arg(v[0]).toString(), sqlite3_value_int(v[1]), n > 2 ? sqlite3_value_int(v[2]) : -1));
 }
 void fnLen(sqlite3_context* c, int n, sqlite3_value** v) {
     if (anyNull(n, v)) return sqlite3_result_null(c);
@@ -128,7 +133,8 @@ QString translateJetSql(const QString& sql) {
             for (const QLatin1String word : {QLatin1String("left"), QLatin1String("right")}) {
                 if (sql.mid(i, word.size()).compare(word, Qt::CaseInsensitive) != 0) continue;
                 int j = i + word.size();
-                while (j < sql.size() && sql[j] == u' ') ++j;
+                while (j < sql.size() && sql[j] == u' ')
+                    ++j;
                 if (j < sql.size() && sql[j] == u'(') {
                     out += QStringLiteral("Vb") + sql.mid(i, word.size());
                     i += word.size() - 1;
@@ -144,14 +150,14 @@ QString translateJetSql(const QString& sql) {
 
 void registerJetFunctions(sqlite3* db) {
     static const Fn fns[] = {
-        {"Trim", 1, fnTrim},   {"LTrim", 1, fnLTrim},   {"RTrim", 1, fnRTrim}, {"VbLeft", 2, fnLeft},
-        {"VbRight", 2, fnRight}, {"Mid", 2, fnMid},       {"Mid", 3, fnMid},     {"Len", 1, fnLen},
-        {"Year", 1, fnYear},   {"Month", 1, fnMonth},   {"Day", 1, fnDay},     {"Format", 1, fnFormat},
+        {"Trim", 1, fnTrim},     {"LTrim", 1, fnLTrim}, {"RTrim", 1, fnRTrim}, {"VbLeft", 2, fnLeft},
+        {"VbRight", 2, fnRight}, {"Mid", 2, fnMid},     {"Mid", 3, fnMid},     {"Len", 1, fnLen},
+        {"Year", 1, fnYear},     {"Month", 1, fnMonth}, {"Day", 1, fnDay},     {"Format", 1, fnFormat},
         {"Format", 2, fnFormat}, {"CDbl", 1, fnCDbl},   {"Val", 1, fnVal},     {"CStr", 1, fnCStr},
     };
     for (const Fn& f : fns)
-        sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, f.f, nullptr,
-                                   nullptr, nullptr);
+        sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, f.f,
+                                   nullptr, nullptr, nullptr);
 }
 
 } // namespace db

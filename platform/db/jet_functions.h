@@ -9,4 +9,4 @@ namespace db {
 void registerJetFunctions(sqlite3* db);
 // Left( and Right( are join words to the engine: outside quoted text they become VbLeft( and VbRight(.
 QString translateJetSql(const QString& sql);
-}
+} // namespace db

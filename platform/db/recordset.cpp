@@ -23,7 +23,8 @@ void Recordset::load() {
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         Item it;
         it.rowId = updatable() ? sqlite3_column_int64(st, 0) : ordinal++;
-        for (int i = first; i < n; ++i) it.values.append(fromColumn(st, i, types_[i - first]));
+        for (int i = first; i < n; ++i)
+            it.values.append(fromColumn(st, i, types_[i - first]));
         rows_.push_back(std::move(it));
     }
     sqlite3_finalize(st);
@@ -71,7 +72,8 @@ qint64 Recordset::rowId() const {
 void Recordset::addNew() {
     if (!updatable()) throw DbError(3027, QStringLiteral("不能更新。数据库或对象为只读。"));
     buffer_ = QVariantList();
-    for (int i = 0; i < fieldCount(); ++i) buffer_.append(QVariant());
+    for (int i = 0; i < fieldCount(); ++i)
+        buffer_.append(QVariant());
     mode_ = EditMode::Add;
 }
 
@@ -83,7 +85,8 @@ void Recordset::edit() {
 }
 
 void Recordset::setValue(int field, const QVariant& v) {
-    if (mode_ == EditMode::None) throw DbError(3020, QStringLiteral("没有使用 AddNew 或 Edit 的更新或取消更新。"));
+    if (mode_ == EditMode::None)
+        throw DbError(3020, QStringLiteral("没有使用 AddNew 或 Edit 的更新或取消更新。"));
     buffer_[field] = v;
 }
 
@@ -94,7 +97,8 @@ void Recordset::setValue(const QString& field, const QVariant& v) {
 }
 
 void Recordset::update() {
-    if (mode_ == EditMode::None) throw DbError(3020, QStringLiteral("没有使用 AddNew 或 Edit 的更新或取消更新。"));
+    if (mode_ == EditMode::None)
+        throw DbError(3020, QStringLiteral("没有使用 AddNew 或 Edit 的更新或取消更新。"));
     const QString t = Database::quote(table_);
     if (mode_ == EditMode::Add) {
         QString cols, marks;
@@ -124,7 +128,8 @@ void Recordset::update() {
 void Recordset::deleteCurrent() {
     if (!updatable()) throw DbError(3027, QStringLiteral("不能更新。数据库或对象为只读。"));
     if (bof() || eof()) throw DbError(3021, QStringLiteral("无当前记录。"));
-    db_->exec(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(Database::quote(table_)), {rows_[pos_].rowId});
+    db_->exec(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(Database::quote(table_)),
+              {rows_[pos_].rowId});
     rows_.erase(rows_.begin() + pos_);
 }
 

@@ -12,7 +12,7 @@ namespace db {
 class Database;
 
 class Recordset {
-public:
+  public:
     Recordset() = default;
 
     bool isOpen() const { return db_ != nullptr; }
@@ -32,8 +32,12 @@ public:
     int position() const { return pos_; }
     void moveFirst() { pos_ = rows_.empty() ? 0 : 0; }
     void moveLast() { pos_ = rows_.empty() ? 0 : recordCount() - 1; }
-    void moveNext() { if (pos_ < recordCount()) ++pos_; }
-    void movePrevious() { if (pos_ >= 0) --pos_; }
+    void moveNext() {
+        if (pos_ < recordCount()) ++pos_;
+    }
+    void movePrevious() {
+        if (pos_ >= 0) --pos_;
+    }
     bool moveTo(int position);
     bool moveToRowId(qint64 rowId);
 
@@ -57,7 +61,7 @@ public:
     // Reads the rows again; keeps the current row when it still exists.
     void requery();
 
-private:
+  private:
     friend class Database;
     struct Item {
         qint64 rowId = 0;

@@ -22,8 +22,12 @@ QString existingAncestor(const QString& path) {
 }
 } // namespace
 
-bool fileExists(const QString& path) { return QFileInfo(path).isFile(); }
-bool folderExists(const QString& path) { return QFileInfo(path).isDir(); }
+bool fileExists(const QString& path) {
+    return QFileInfo(path).isFile();
+}
+bool folderExists(const QString& path) {
+    return QFileInfo(path).isDir();
+}
 
 bool makeFolder(const QString& path) {
     if (folderExists(path)) return true;
@@ -43,7 +47,9 @@ bool copyFile(const QString& source, const QString& target) {
     return true;
 }
 
-bool removeFile(const QString& path) { return QFile::remove(path); }
+bool removeFile(const QString& path) {
+    return QFile::remove(path);
+}
 
 QString driveOf(const QString& path) {
     const QStorageInfo info(existingAncestor(path));

@@ -17,7 +17,9 @@ QString programFolder() {
     return QCoreApplication::applicationDirPath();
 }
 
-void setProgramFolder(const QString& folder) { folderOverride = folder; }
+void setProgramFolder(const QString& folder) {
+    folderOverride = folder;
+}
 
 QString setting(const QString& key, const QString& defaultValue) {
     const QString file = QDir(programFolder()).filePath(QStringLiteral("Numora.ini"));
@@ -26,7 +28,9 @@ QString setting(const QString& key, const QString& defaultValue) {
     return v.isValid() ? v.toString() : defaultValue;
 }
 
-QString databasePassword() { return setting(QStringLiteral("Database/Password"), QStringLiteral("384961")); }
+QString databasePassword() {
+    return setting(QStringLiteral("Database/Password"), QStringLiteral("384961"));
+}
 
 void endProgram(int code) {
     if (endHandler) {
@@ -37,6 +41,8 @@ void endProgram(int code) {
     ::_exit(code);
 }
 
-void setProgramEndHandler(std::function<void(int)> handler) { endHandler = std::move(handler); }
+void setProgramEndHandler(std::function<void(int)> handler) {
+    endHandler = std::move(handler);
+}
 
 } // namespace os

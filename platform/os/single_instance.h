@@ -10,7 +10,7 @@ namespace os {
 
 class SingleInstance : public QObject {
     Q_OBJECT
-public:
+  public:
     // `captions`: the windows to bring forward, the first one found in this order.
     SingleInstance(const QString& edition, QStringList captions, QObject* parent = nullptr);
     // True when another copy answers.
@@ -22,7 +22,7 @@ public:
     // Brings forward the first visible top-level window with one of the captions; true when found.
     static bool raiseWindowByCaption(const QStringList& captions);
 
-private:
+  private:
     QString serverName() const;
     QString edition_;
     QStringList captions_;

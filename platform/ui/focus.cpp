@@ -7,18 +7,20 @@ namespace ui {
 namespace {
 
 class FocusColours : public QObject {
-public:
+  public:
     FocusColours(QWidget* w, QColor leave) : QObject(w), leave_(leave) { w->installEventFilter(this); }
 
-protected:
+  protected:
     bool eventFilter(QObject* o, QEvent* e) override {
         auto* w = static_cast<QWidget*>(o);
-        if (e->type() == QEvent::FocusIn) setBackground(w, FocusColour);
-        else if (e->type() == QEvent::FocusOut) setBackground(w, leave_);
+        if (e->type() == QEvent::FocusIn)
+            setBackground(w, FocusColour);
+        else if (e->type() == QEvent::FocusOut)
+            setBackground(w, leave_);
         return false;
     }
 
-private:
+  private:
     QColor leave_;
 };
 
@@ -32,13 +34,18 @@ void setBackground(QWidget* w, const QColor& c) {
     w->setAutoFillBackground(true);
 }
 
-QColor backgroundOf(const QWidget* w) { return w->palette().color(QPalette::Base); }
+QColor backgroundOf(const QWidget* w) {
+    return w->palette().color(QPalette::Base);
+}
 
-void installFocusColours(QWidget* w, const QColor& leave) { new FocusColours(w, leave); }
+void installFocusColours(QWidget* w, const QColor& leave) {
+    new FocusColours(w, leave);
+}
 
 KeyChain::KeyChain(std::vector<QWidget*> boxes, std::function<void()> accept, bool arrows, QObject* parent)
     : QObject(parent), boxes_(std::move(boxes)), accept_(std::move(accept)), arrows_(arrows) {
-    for (QWidget* b : boxes_) b->installEventFilter(this);
+    for (QWidget* b : boxes_)
+        b->installEventFilter(this);
 }
 
 void KeyChain::alsoAcceptOnEnter(QWidget* w) {
@@ -59,8 +66,10 @@ bool KeyChain::eventFilter(QObject* o, QEvent* e) {
     if (it == boxes_.end()) return false;
     const size_t i = static_cast<size_t>(it - boxes_.begin());
     if (enter || (arrows_ && key == Qt::Key_Down)) {
-        if (i + 1 < boxes_.size()) boxes_[i + 1]->setFocus();
-        else if (enter) accept_();
+        if (i + 1 < boxes_.size())
+            boxes_[i + 1]->setFocus();
+        else if (enter)
+            accept_();
         return true;
     }
     if (arrows_ && key == Qt::Key_Up) {

@@ -20,14 +20,14 @@ void setBackground(QWidget* w, const QColor& c);
 // Enter (and Down, when arrows are on) moves to the next box, Up to the previous one; Enter in the
 // last box runs `accept`. Boxes may also list a box whose Enter runs accept though it is not last.
 class KeyChain : public QObject {
-public:
+  public:
     KeyChain(std::vector<QWidget*> boxes, std::function<void()> accept, bool arrows, QObject* parent);
     void alsoAcceptOnEnter(QWidget* w);
 
-protected:
+  protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
-private:
+  private:
     std::vector<QWidget*> boxes_;
     std::vector<QWidget*> extraAccept_;
     std::function<void()> accept_;

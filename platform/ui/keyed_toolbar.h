@@ -7,7 +7,7 @@ namespace ui {
 
 class KeyedToolBar : public QToolBar {
     Q_OBJECT
-public:
+  public:
     explicit KeyedToolBar(QWidget* parent = nullptr);
     QAction* addButton(const QString& key, const QString& caption, const QString& toolTip = QString());
     QAction* button(const QString& key) const;
@@ -15,7 +15,7 @@ public:
     // Presses the button as a click would (nothing when it is missing or disabled).
     void press(const QString& key);
 
-signals:
+  signals:
     void buttonClick(const QString& key);
 };
 

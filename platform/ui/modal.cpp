@@ -7,8 +7,12 @@ namespace {
 ModalScript* script = nullptr;
 }
 
-ModalScript::ModalScript() { script = this; }
-ModalScript::~ModalScript() { script = nullptr; }
+ModalScript::ModalScript() {
+    script = this;
+}
+ModalScript::~ModalScript() {
+    script = nullptr;
+}
 
 ModalScript& ModalScript::on(const QString& objectName, std::function<void(QDialog&)> action) {
     actions_.emplace_back(objectName, std::move(action));

@@ -16,13 +16,13 @@ int showModal(QDialog* dialog);
 // its object name, then closes it if the action left it open. A window with no action is closed at
 // once. Every window opened is recorded by object name.
 class ModalScript {
-public:
+  public:
     ModalScript();
     ~ModalScript();
     ModalScript& on(const QString& objectName, std::function<void(QDialog&)> action);
     const QStringList& opened() const { return opened_; }
 
-private:
+  private:
     friend int showModal(QDialog*);
     std::vector<std::pair<QString, std::function<void(QDialog&)>>> actions_;
     QStringList opened_;

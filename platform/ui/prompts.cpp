@@ -22,11 +22,16 @@ QString titleOr(const QString& title) {
 
 QMessageBox::Icon qtIcon(Icon icon) {
     switch (icon) {
-    case Icon::Question: return QMessageBox::Question;
-    case Icon::Error: return QMessageBox::Critical;
-    case Icon::Exclamation: return QMessageBox::Warning;
-    case Icon::Information: return QMessageBox::Information;
-    case Icon::None: break;
+    case Icon::Question:
+        return QMessageBox::Question;
+    case Icon::Error:
+        return QMessageBox::Critical;
+    case Icon::Exclamation:
+        return QMessageBox::Warning;
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -37,7 +42,9 @@ Prompts& prompts() {
     return current ? *current : qt;
 }
 
-void setPrompts(Prompts* p) { current = p; }
+void setPrompts(Prompts* p) {
+    current = p;
+}
 
 void QtPrompts::message(const QString& text, Icon icon, const QString& title) {
     QMessageBox box(qtIcon(icon), titleOr(title), text, QMessageBox::Ok, parentWindow());
@@ -46,13 +53,15 @@ void QtPrompts::message(const QString& text, Icon icon, const QString& title) {
 }
 
 bool QtPrompts::question(const QString& text, const QString& title) {
-    QMessageBox box(QMessageBox::Question, titleOr(title), text, QMessageBox::Yes | QMessageBox::No, parentWindow());
+    QMessageBox box(QMessageBox::Question, titleOr(title), text, QMessageBox::Yes | QMessageBox::No,
+                    parentWindow());
     box.button(QMessageBox::Yes)->setText(QStringLiteral("是(&Y)"));
     box.button(QMessageBox::No)->setText(QStringLiteral("否(&N)"));
     return box.exec() == QMessageBox::Yes;
 }
 
-std::optional<QString> QtPrompts::input(const QString& prompt, const QString& title, const QString& defaultText) {
+std::optional<QString> QtPrompts::input(const QString& prompt, const QString& title,
+                                        const QString& defaultText) {
     QInputDialog d(parentWindow());
     d.setWindowTitle(titleOr(title));
     d.setLabelText(prompt);

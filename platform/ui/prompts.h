@@ -11,7 +11,7 @@ namespace ui {
 enum class Icon { None, Question, Error, Exclamation, Information };
 
 class Prompts {
-public:
+  public:
     virtual ~Prompts() = default;
     // A null title means "no title of its own": the program's name is shown.
     virtual void message(const QString& text, Icon icon, const QString& title) = 0;
@@ -30,10 +30,11 @@ Prompts& prompts();
 void setPrompts(Prompts* p); // nullptr puts the Qt implementation back
 
 class QtPrompts : public Prompts {
-public:
+  public:
     void message(const QString& text, Icon icon, const QString& title) override;
     bool question(const QString& text, const QString& title) override;
-    std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
+    std::optional<QString> input(const QString& prompt, const QString& title,
+                                 const QString& defaultText) override;
     QString saveFileName(const QString& title, const QString& folder, const QString& filter,
                          const QString& defaultSuffix) override;
 };

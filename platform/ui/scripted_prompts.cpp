@@ -6,7 +6,8 @@ namespace ui {
 
 QStringList ScriptedPrompts::texts() const {
     QStringList out;
-    for (const auto& s : shown_) out << s.text;
+    for (const auto& s : shown_)
+        out << s.text;
     return out;
 }
 

@@ -10,7 +10,7 @@
 namespace ui {
 
 class ScriptedPrompts : public Prompts {
-public:
+  public:
     struct Shown {
         enum Kind { Message, Question, Input, SaveFile } kind;
         QString text;
@@ -37,11 +37,12 @@ public:
 
     void message(const QString& text, Icon icon, const QString& title) override;
     bool question(const QString& text, const QString& title) override;
-    std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
+    std::optional<QString> input(const QString& prompt, const QString& title,
+                                 const QString& defaultText) override;
     QString saveFileName(const QString& title, const QString& folder, const QString& filter,
                          const QString& defaultSuffix) override;
 
-private:
+  private:
     using Answer = std::variant<bool, std::optional<QString>, QString>;
     ScriptedPrompts& push(Answer a) {
         answers_.push_back(std::move(a));

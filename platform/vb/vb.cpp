@@ -9,16 +9,19 @@ double Val(const QString& text) {
     int i = 0;
     const int n = text.size();
     auto skipBlanks = [&] {
-        while (i < n && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\n' || text[i] == u'\r')) ++i;
+        while (i < n && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\n' || text[i] == u'\r'))
+            ++i;
     };
     skipBlanks();
     QString num;
     if (i < n && (text[i] == u'-' || text[i] == u'+')) num += text[i++];
     bool digits = false;
-    while (i < n && (text[i].isDigit() && text[i].unicode() < 128)) num += text[i++], digits = true;
+    while (i < n && (text[i].isDigit() && text[i].unicode() < 128))
+        num += text[i++], digits = true;
     if (i < n && text[i] == u'.') {
         num += text[i++];
-        while (i < n && (text[i].isDigit() && text[i].unicode() < 128)) num += text[i++], digits = true;
+        while (i < n && (text[i].isDigit() && text[i].unicode() < 128))
+            num += text[i++], digits = true;
     }
     if (!digits) return 0.0;
     if (i < n && (text[i] == u'e' || text[i] == u'E')) {
@@ -26,7 +29,8 @@ double Val(const QString& text) {
         QString exp = QStringLiteral("e");
         if (j < n && (text[j] == u'-' || text[j] == u'+')) exp += text[j++];
         bool expDigits = false;
-        while (j < n && text[j].isDigit() && text[j].unicode() < 128) exp += text[j++], expDigits = true;
+        while (j < n && text[j].isDigit() && text[j].unicode() < 128)
+            exp += text[j++], expDigits = true;
         if (expDigits) num += exp;
     }
     return num.toDouble();
@@ -34,20 +38,28 @@ double Val(const QString& text) {
 
 QString LTrim(const QString& text) {
     int b = 0;
-    while (b < text.size() && text[b] == u' ') ++b;
+    while (b < text.size() && text[b] == u' ')
+        ++b;
     return text.mid(b);
 }
 
 QString RTrim(const QString& text) {
     int e = text.size();
-    while (e > 0 && text[e - 1] == u' ') --e;
+    while (e > 0 && text[e - 1] == u' ')
+        --e;
     return text.left(e);
 }
 
-QString Trim(const QString& text) { return LTrim(RTrim(text)); }
+QString Trim(const QString& text) {
+    return LTrim(RTrim(text));
+}
 
-QString Left(const QString& text, int n) { return n <= 0 ? QString() : text.left(n); }
-QString Right(const QString& text, int n) { return n <= 0 ? QString() : text.right(n); }
+QString Left(const QString& text, int n) {
+    return n <= 0 ? QString() : text.left(n);
+}
+QString Right(const QString& text, int n) {
+    return n <= 0 ? QString() : text.right(n);
+}
 QString Mid(const QString& text, int start1, int length) {
     if (start1 < 1) start1 = 1;
     return text.mid(start1 - 1, length);
@@ -79,7 +91,9 @@ double RoundHalfEven(double value, int places) {
     return r / f;
 }
 
-int CInt(double value) { return static_cast<int>(RoundHalfEven(value, 0)); }
+int CInt(double value) {
+    return static_cast<int>(RoundHalfEven(value, 0));
+}
 
 int PatternPlaces(const QString& pattern) {
     const QString p = Trim(pattern);
@@ -104,7 +118,8 @@ QString FormatNumber(double value, const QString& pattern) {
     QString s = QString::number(std::fabs(r), 'f', places);
     if (grouping) {
         const int intEnd = s.indexOf(u'.') >= 0 ? s.indexOf(u'.') : s.size();
-        for (int i = intEnd - 3; i > 0; i -= 3) s.insert(i, u',');
+        for (int i = intEnd - 3; i > 0; i -= 3)
+            s.insert(i, u',');
     }
     if (r < 0 && std::fabs(r) > 0) s.prepend(u'-');
     return s;
@@ -116,7 +131,8 @@ QString FormatDate(const QDateTime& value, const QString& pattern) {
     int i = 0;
     auto run = [&](QChar c) {
         int j = i;
-        while (j < p.size() && p[j].toLower() == c) ++j;
+        while (j < p.size() && p[j].toLower() == c)
+            ++j;
         return j - i;
     };
     bool lastWasHour = false;

@@ -9,8 +9,8 @@ TEST(DiskGuard, LimitsInWholeMegabytes) {
     const struct {
         double mb;
         DiskState state;
-    } cases[] = {{1.4, DiskState::TooLow}, {1.6, DiskState::Low},     {2.5, DiskState::Low},
-                 {4.4, DiskState::Low},    {4.6, DiskState::Enough},  {4.5, DiskState::Low},
+    } cases[] = {{1.4, DiskState::TooLow}, {1.6, DiskState::Low},    {2.5, DiskState::Low},
+                 {4.4, DiskState::Low},    {4.6, DiskState::Enough}, {4.5, DiskState::Low},
                  {500, DiskState::Enough}, {0, DiskState::TooLow}};
     for (const auto& c : cases)
         EXPECT_EQ(diskStateFor(static_cast<qint64>(c.mb * MB)), c.state) << c.mb;

@@ -52,7 +52,8 @@ TEST_F(DbFixture, TablesKeepColumnOrderAndTypes) {
     ASSERT_EQ(cols.size(), 5u);
     const FieldType expected[] = {FieldType::Text, FieldType::Double, FieldType::Date, FieldType::Memo,
                                   FieldType::Long};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(cols[i].type, expected[i]) << i;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(cols[i].type, expected[i]) << i;
     EXPECT_TRUE(d->hasTable(QStringLiteral("第二")));
     EXPECT_FALSE(d->hasTable(QStringLiteral("第三")));
 }
@@ -67,7 +68,8 @@ TEST_F(DbFixture, ValuesAreBoundAndReadBackTyped) {
     EXPECT_EQ(rows[0][0].toString(), hostile);
     EXPECT_EQ(rows[0][2].toDate(), QDate(2026, 3, 5));
     EXPECT_EQ(rows[0][3].toString(), QStringLiteral("0012")); // text stays text
-    EXPECT_EQ(d->scalar(QStringLiteral("SELECT count(*) FROM 产品 WHERE 名称=?"), {hostile.toUpper()}).toInt(), 1)
+    EXPECT_EQ(
+        d->scalar(QStringLiteral("SELECT count(*) FROM 产品 WHERE 名称=?"), {hostile.toUpper()}).toInt(), 1)
         << "text compares ignore case";
 }
 
@@ -75,9 +77,10 @@ TEST_F(DbFixture, JetFunctionsInsideStatements) {
     auto d = make();
     d->exec(QStringLiteral("INSERT INTO 产品 (名称, 数量, 日期) VALUES (?,?,?)"),
             {QStringLiteral("  螺丝  "), 2.675, QDate(2026, 3, 5)});
-    const auto r = d->rows(QStringLiteral("SELECT Trim(名称), Len(名称), Left(Trim(名称),1), Year(日期), Month(日期), "
-                                          "Format(数量,'0.00'), CDbl('12'), Val('12abc'), Format(日期,'yyyymmdd') "
-                                          "FROM 产品"))[0];
+    const auto r =
+        d->rows(QStringLiteral("SELECT Trim(名称), Len(名称), Left(Trim(名称),1), Year(日期), Month(日期), "
+                               "Format(数量,'0.00'), CDbl('12'), Val('12abc'), Format(日期,'yyyymmdd') "
+                               "FROM 产品"))[0];
     EXPECT_EQ(r[0].toString(), QStringLiteral("螺丝"));
     EXPECT_EQ(r[1].toInt(), 6);
     EXPECT_EQ(r[2].toString(), QStringLiteral("螺"));
@@ -92,7 +95,8 @@ TEST_F(DbFixture, JetFunctionsInsideStatements) {
 TEST_F(DbFixture, RecordsetMovesAddsChangesAndDeletes) {
     auto d = make();
     for (int i = 1; i <= 3; ++i)
-        d->exec(QStringLiteral("INSERT INTO 产品 (名称, 数量) VALUES (?,?)"), {QStringLiteral("p%1").arg(i), i});
+        d->exec(QStringLiteral("INSERT INTO 产品 (名称, 数量) VALUES (?,?)"),
+                {QStringLiteral("p%1").arg(i), i});
     Recordset rs = d->table(QStringLiteral("产品"));
     EXPECT_EQ(rs.recordCount(), 3);
     EXPECT_EQ(rs.fieldCount(), 5);

@@ -6,9 +6,10 @@ TEST(Vb, ValReadsTheLeadingNumber) {
     const struct {
         const char* text;
         double value;
-    } cases[] = {{"12abc", 12}, {"  3.5", 3.5}, {"abc", 0}, {"", 0}, {"-2.25x", -2.25}, {"1e3", 1000},
+    } cases[] = {{"12abc", 12}, {"  3.5", 3.5}, {"abc", 0}, {"", 0},   {"-2.25x", -2.25}, {"1e3", 1000},
                  {"1e", 1},     {".5", 0.5},    {"0", 0},   {"+7", 7}, {"1 2", 1}};
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(vb::Val(QString::fromUtf8(c.text)), c.value) << c.text;
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(vb::Val(QString::fromUtf8(c.text)), c.value) << c.text;
 }
 
 TEST(Vb, TrimRemovesAsciiSpacesOnly) {
@@ -22,8 +23,8 @@ TEST(Vb, FormatRoundsHalfAwayFromZero) {
         double v;
         const char* pattern;
         const char* out;
-    } cases[] = {{2.675, "0.00", "2.68"}, {-2.675, "0.00", "-2.68"}, {2.5, "0", "3"},
-                 {0.125, "0.00", "0.13"}, {1234.5, "#,##0.00", "1,234.50"}, {-0.001, "0.00", "0.00"},
+    } cases[] = {{2.675, "0.00", "2.68"},  {-2.675, "0.00", "-2.68"},        {2.5, "0", "3"},
+                 {0.125, "0.00", "0.13"},  {1234.5, "#,##0.00", "1,234.50"}, {-0.001, "0.00", "0.00"},
                  {7, "0.00000", "7.00000"}};
     for (const auto& c : cases)
         EXPECT_EQ(vb::Format(c.v, QString::fromUtf8(c.pattern)), QString::fromUtf8(c.out)) << c.v;
@@ -34,7 +35,8 @@ TEST(Vb, FormatDates) {
     EXPECT_EQ(vb::Format(d, QStringLiteral("yyyy年mm月dd日")), QStringLiteral("2026年03月05日"));
     EXPECT_EQ(vb::Format(d, QStringLiteral("yyyymmdd")), QStringLiteral("20260305"));
     EXPECT_EQ(vb::Format(QStringLiteral("2026-03-05"), QStringLiteral("yyyy-mm")), QStringLiteral("2026-03"));
-    EXPECT_EQ(vb::Format(QDateTime(d, QTime(9, 7, 1)), QStringLiteral("hh:mm:ss")), QStringLiteral("09:07:01"));
+    EXPECT_EQ(vb::Format(QDateTime(d, QTime(9, 7, 1)), QStringLiteral("hh:mm:ss")),
+              QStringLiteral("09:07:01"));
 }
 
 TEST(Vb, RoundingModes) {

@@ -1,9 +1,11 @@
 #include "tests/support/program_fixture.h"
 
 #include "core/edition.h"
+#include "core/startup.h"
 #include "platform/os/files.h"
 #include "platform/os/program.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace testing_support {
@@ -14,18 +16,24 @@ void ProgramFolderTest::SetUp() {
     os::setProgramEndHandler([this](int) { ++programEnds; });
     os::setFreeBytesReader({});
     core::session().reset();
-    core::setEdition(core::Edition::hq());
+    edition = core::Edition::hq();
+    edition.name = QStringLiteral("hq-test-%1").arg(QCoreApplication::applicationPid());
+    core::setEdition(edition);
     core::session().AppTitle = core::edition().appTitle;
 }
 
 void ProgramFolderTest::TearDown() {
+    core::resetStartup();
+    core::setEdition(core::Edition::hq());
     core::session().reset();
     os::setProgramEndHandler({});
     os::setFreeBytesReader({});
     os::setProgramFolder(QString());
 }
 
-QString ProgramFolderTest::dataPath() const { return dir_.path() + QStringLiteral("/DATA/"); }
+QString ProgramFolderTest::dataPath() const {
+    return dir_.path() + QStringLiteral("/DATA/");
+}
 
 void ProgramFolderTest::signIn(const QString& company, const QString& kind, const QString& level,
                                const QString& operatorName) {

@@ -1,6 +1,7 @@
 #pragma once
 // A temporary program folder with its data folder, scripted prompts and modal windows, and a
 // recorded program end; the sign-in state starts fresh and is cleared afterwards.
+#include "core/edition.h"
 #include "core/session.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/scripted_prompts.h"
@@ -11,7 +12,7 @@
 namespace testing_support {
 
 class ProgramFolderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -24,8 +25,11 @@ protected:
     ui::ScriptedPrompts prompts;
     ui::ModalScript modals;
     int programEnds = 0; // how many times the program would have ended
+    // The head-office edition under a name of this test process, so parallel tests do not meet as
+    // running copies.
+    core::Edition edition;
 
-private:
+  private:
     QTemporaryDir dir_;
 };
 

@@ -1,0 +1,115 @@
+#include "core/company_window.h"
+
+#include "core/disk_guard.h"
+#include "core/edition.h"
+#include "core/parameter_database.h"
+#include "core/session.h"
+#include "core/startup_screens.h"
+#include "platform/os/program.h"
+#include "platform/ui/keyed_toolbar.h"
+#include "platform/ui/prompts.h"
+#include "platform/vb/vb.h"
+
+#include <QComboBox>
+
+namespace core {
+
+CompanyWindow::CompanyWindow(bool firstCompanyMode, QWidget* parent)
+    : EntryDialog(QStringLiteral("Form17"), edition().companyCaption, parent),
+      firstCompanyMode_(firstCompanyMode) {
+    if (firstCompanyMode) setAttribute(Qt::WA_DeleteOnClose);
+    addBox(0, QStringLiteral("单位名称："), false);
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->addItems({IndustrialKind, CommercialKind});
+    Combo1->setCurrentIndex(-1);
+    if (edition().hasCompanyKind)
+        addRow(QStringLiteral("单位属性："), Combo1);
+    else
+        Combo1->hide();
+    addBox(1, QStringLiteral("操作人员："), false);
+    addBox(2, QStringLiteral("操作密码："), true);
+    addBox(3, QStringLiteral("确认密码："), true);
+    finish(false, edition().hasCompanyKind ? Combo1 : nullptr);
+}
+
+void CompanyWindow::Toolbar1_ButtonClick(const QString& key) {
+    if (key != QLatin1String("OK")) return;
+    if (!CheckDiskSpace()) return;
+    const QString name = vb::Trim(Text1[0]->text());
+    if (name.isEmpty()) {
+        say(QStringLiteral("请正确输入：单位名称"));
+        focusBox(0);
+        return;
+    }
+    if (const QString why = unusableCompanyNameReason(name); !why.isEmpty()) {
+        say(why);
+        focusBox(0, true);
+        return;
+    }
+    const QString operatorName = vb::Trim(Text1[1]->text());
+    if (operatorName.isEmpty()) {
+        say(QStringLiteral("请正确输入：操作人员"));
+        focusBox(1);
+        return;
+    }
+    if (Text1[2]->text().isEmpty()) {
+        say(QStringLiteral("请正确输入密码！"));
+        focusBox(2);
+        return;
+    }
+    if (Text1[3]->text() != Text1[2]->text()) {
+        say(QStringLiteral("两次输入的密码不一样！“操作密码”和“确认密码”要一样！"));
+        focusBox(2);
+        return;
+    }
+    const bool withKind = edition().hasCompanyKind;
+    if (withKind && Combo1->currentIndex() < 0) {
+        say(QStringLiteral("请正确选择“单位属性”！"));
+        Combo1->setFocus();
+        return;
+    }
+    auto& s = session();
+    if (!s.Db) return;
+    if (companyExists(*s.Db, name)) {
+        say(QStringLiteral("已有此单位名称！请重新输入单位名称。"));
+        focusBox(0, true);
+        return;
+    }
+    auto& p = ui::prompts();
+    if (!p.question(QStringLiteral("单位名称是“") + Text1[0]->text() + QStringLiteral("”吗？"), s.AppTitle))
+        return;
+    if (!p.question(QStringLiteral("操作人员是“") + Text1[1]->text() + QStringLiteral("”吗？"), s.AppTitle))
+        return;
+    const QString kind = withKind ? Combo1->currentText() : QString();
+    if (withKind && !p.question(QStringLiteral("单位属性是“") + kind + QStringLiteral("”吗？"), s.AppTitle))
+        return;
+    try {
+        createCompany(*s.Db, name, operatorName, Text1[2]->text(), kind);
+    } catch (const db::DbError& e) {
+        p.message(QStringLiteral("出现未知错误！错误编号：") + QString::number(e.code()), ui::Icon::Error,
+                  s.AppTitle);
+        return;
+    }
+    if (firstCompanyMode_) {
+        s.FirstCompanyMode = false;
+        s.CompanyName = name;
+        s.OperatorName = operatorName;
+        s.OperatorTable = name;
+        s.CompanyKind = kind;
+        s.OperatorLevel = QStringLiteral("1");
+        (new WorkDateWindow)->show();
+    }
+    accept();
+}
+
+void CompanyWindow::Toolbar2_ButtonClick(const QString& key) {
+    if (key != QLatin1String("NO")) return;
+    if (firstCompanyMode_) {
+        os::endProgram(0);
+        return;
+    }
+    reject();
+}
+
+} // namespace core

@@ -1,0 +1,204 @@
+#include "core/login_dialog.h"
+
+#include "core/company_window.h"
+#include "core/disk_guard.h"
+#include "core/edition.h"
+#include "core/parameter_database.h"
+#include "core/session.h"
+#include "core/startup.h"
+#include "core/startup_screens.h"
+#include "platform/os/files.h"
+#include "platform/os/program.h"
+#include "platform/ui/focus.h"
+#include "platform/ui/keyed_toolbar.h"
+#include "platform/ui/prompts.h"
+#include "platform/ui/window_setup.h"
+#include "platform/vb/vb.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+
+namespace core {
+namespace {
+QPointer<CompanyWindow> firstCompanyWindow;
+}
+
+LoginDialog::LoginDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Form3"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(edition().loginCaption);
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo2 = new QComboBox(this);
+    Combo2->setObjectName(QStringLiteral("Combo2"));
+    Text2 = new QLineEdit(this);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2->setEchoMode(QLineEdit::Password);
+    for (QComboBox* c : {Combo1, Combo2})
+        c->setMinimumWidth(200);
+    Toolbar1 = new ui::KeyedToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->addButton(QStringLiteral("OK"), QStringLiteral("进入"));
+    Toolbar2 = new ui::KeyedToolBar(this);
+    Toolbar2->setObjectName(QStringLiteral("Toolbar2"));
+    Toolbar2->addButton(QStringLiteral("NO"), QStringLiteral("退出"));
+    connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this, &LoginDialog::Toolbar1_ButtonClick);
+    connect(Toolbar2, &ui::KeyedToolBar::buttonClick, this, &LoginDialog::Toolbar2_ButtonClick);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("单位名称："), Combo1);
+    form->addRow(QStringLiteral("操 作 员："), Combo2);
+    form->addRow(QStringLiteral("密    码："), Text2);
+    auto* bar = new QHBoxLayout;
+    bar->addStretch();
+    bar->addWidget(Toolbar1);
+    bar->addWidget(Toolbar2);
+    bar->addStretch();
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(form);
+    v->addLayout(bar);
+    setTabOrder(Combo1, Combo2);
+    setTabOrder(Combo2, Text2);
+
+    Combo1->installEventFilter(this);
+    ui::installFocusColours(Combo2);
+    ui::installFocusColours(Text2);
+    new ui::KeyChain(
+        {Combo1, Combo2, Text2}, [this] { Toolbar1_ButtonClick(QStringLiteral("OK")); }, false, this);
+    ui::setupFixedDialog(this, ui::CloseBox::Hidden);
+    OpeningSequence();
+}
+
+void LoginDialog::OpeningSequence() {
+    if (running_) return;
+    running_ = true;
+    struct Done {
+        bool& f;
+        ~Done() { f = false; }
+    } done{running_};
+
+    auto& s = session();
+    QString dataPath = os::programFolder();
+    if (!dataPath.endsWith(u'/')) dataPath += u'/';
+    s.DataPath = dataPath;
+    if (!CheckDiskSpace()) return;
+    if (!os::folderExists(dataPath + edition().dataFolderName))
+        os::makeFolder(dataPath + edition().dataFolderName);
+    s.DataPath = vb::Trim(dataPath + edition().dataFolderName + u'/');
+    try {
+        s.Db = openParameterDatabase();
+    } catch (const db::DbError& e) {
+        ui::prompts().message(
+            QStringLiteral("不能打开“%1”（数据库密码不对或文件已损坏），本系统将自动退出！错误编号：%2")
+                .arg(parameterDbPath())
+                .arg(e.code()),
+            ui::Icon::Error, s.AppTitle);
+        os::endProgram(1);
+        return;
+    }
+    s.ControlDbPath = vb::Trim(parameterDbPath());
+
+    Combo1->blockSignals(true);
+    Combo1->clear();
+    Combo1->addItems(companyNames(*s.Db));
+    Combo1->blockSignals(false);
+    if (Combo1->count() > 0) {
+        Combo1->setCurrentIndex(0);
+        Combo1_LostFocus();
+        return;
+    }
+    s.FirstCompanyMode = true;
+    s.AppTitle = edition().appTitle;
+    if (!firstCompanyWindow) firstCompanyWindow = new CompanyWindow(true);
+    firstCompanyWindow->show();
+    firstCompanyWindow->raise();
+    hide();
+}
+
+void LoginDialog::Combo1_LostFocus() {
+    ui::setBackground(Combo1, Qt::white);
+    auto& s = session();
+    s.OperatorTable = vb::Trim(Combo1->currentText());
+    if (s.OperatorTable.isEmpty() || !s.Db) return;
+    Combo2->clear();
+    try {
+        Combo2->addItems(operatorNames(*s.Db, s.OperatorTable));
+    } catch (const db::DbError& e) {
+        ui::prompts().message(QStringLiteral("出现未知错误！错误编号：") + QString::number(e.code()),
+                              ui::Icon::Error, s.AppTitle);
+    }
+    Combo2->setCurrentIndex(-1);
+}
+
+bool LoginDialog::eventFilter(QObject* o, QEvent* e) {
+    if (o == Combo1) {
+        if (e->type() == QEvent::FocusIn) {
+            ui::setBackground(Combo1, ui::FocusColour);
+            OpeningSequence();
+        } else if (e->type() == QEvent::FocusOut) {
+            Combo1_LostFocus();
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void LoginDialog::Form_Activate() {
+    session().AppTitle = edition().appTitle;
+}
+
+void LoginDialog::showEvent(QShowEvent* e) {
+    Form_Activate();
+    QDialog::showEvent(e);
+}
+
+void LoginDialog::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) Form_Activate();
+    QDialog::changeEvent(e);
+}
+
+void LoginDialog::Toolbar1_ButtonClick(const QString& key) {
+    if (key != QLatin1String("OK")) return;
+    auto& s = session();
+    s.CompanyName = vb::Trim(Combo1->currentText());
+    s.OperatorName = vb::Trim(Combo2->currentText());
+    s.OperatorTable = vb::Trim(Combo1->currentText());
+    LoginCheck check;
+    try {
+        if (s.Db) check = checkLogin(*s.Db, s.OperatorTable, s.OperatorName, Text2->text());
+    } catch (const db::DbError& e) {
+        ui::prompts().message(QStringLiteral("出现未知错误！错误编号：") + QString::number(e.code()),
+                              ui::Icon::Error, s.AppTitle);
+        return;
+    }
+    if (check.result == LoginCheck::NoOperator) {
+        ui::prompts().message(QStringLiteral("没找到该操作员!"), ui::Icon::Question, s.AppTitle);
+        // Focus in the company list reruns the opening sequence; a list that has the focus already, or a
+        // window that is not active, gets no focus event, so it is run here.
+        const bool had = Combo1->hasFocus();
+        Combo1->setFocus();
+        if (had || !isActiveWindow()) OpeningSequence();
+        return;
+    }
+    if (check.result == LoginCheck::WrongPassword) {
+        ui::prompts().message(QStringLiteral("密码错误!"), ui::Icon::Question, s.AppTitle);
+        Text2->setFocus();
+        Text2->selectAll();
+        return;
+    }
+    s.OperatorLevel = check.level;
+    s.CompanyKind = check.kind;
+    hide();
+    (new WorkDateWindow)->show();
+    close();
+}
+
+void LoginDialog::Toolbar2_ButtonClick(const QString& key) {
+    if (key == QLatin1String("NO")) os::endProgram(0);
+}
+
+} // namespace core

@@ -1,0 +1,78 @@
+#include "core/startup.h"
+
+#include "core/edition.h"
+#include "core/login_dialog.h"
+#include "core/session.h"
+#include "core/startup_screens.h"
+#include "platform/os/program.h"
+#include "platform/os/single_instance.h"
+#include "platform/ui/prompts.h"
+
+#include <QApplication>
+
+namespace core {
+namespace {
+std::function<QWidget*()> factory;
+QPointer<QWidget> main;
+QPointer<SplashWindow> splash;
+QPointer<LoginDialog> login;
+bool splashShown = false;
+os::SingleInstance* instance = nullptr;
+} // namespace
+
+void Main() {
+    const Edition& e = edition();
+    if (!instance) instance = new os::SingleInstance(e.name, e.instanceCaptions(), qApp);
+    if (instance->otherCopyRunning()) {
+        ui::prompts().message(e.alreadyRunningText, ui::Icon::Question, e.alreadyRunningTitle);
+        instance->raiseOtherCopy();
+        os::endProgram(0);
+        return;
+    }
+    instance->listen();
+    login = new LoginDialog;
+    if (!session().FirstCompanyMode) login->show();
+}
+
+void setMainWindowFactory(std::function<QWidget*()> f) {
+    factory = std::move(f);
+}
+
+QWidget* mainWindow() {
+    if (!main && factory) main = factory();
+    return main;
+}
+
+void ShowSplash() {
+    if (splashShown) return;
+    splashShown = true;
+    splash = new SplashWindow;
+    splash->show();
+    splash->raise();
+}
+
+SplashWindow* splashWindow() {
+    return splash;
+}
+
+void UnloadSplash() {
+    if (splash) {
+        splash->Timer1.stop();
+        splash->close();
+    }
+}
+
+LoginDialog* loginWindow() {
+    return login;
+}
+
+void resetStartup() {
+    if (splash) delete splash.data();
+    if (login) delete login.data();
+    if (main) delete main.data();
+    splashShown = false;
+    delete instance;
+    instance = nullptr;
+}
+
+} // namespace core

@@ -1,0 +1,336 @@
+#include "core/company_window.h"
+#include "core/login_dialog.h"
+#include "core/operator_windows.h"
+#include "core/parameter_database.h"
+#include "core/password_hash.h"
+#include "core/startup.h"
+#include "core/startup_screens.h"
+#include "platform/db/database.h"
+#include "platform/os/program.h"
+#include "platform/os/single_instance.h"
+#include "platform/ui/keyed_toolbar.h"
+#include "tests/support/program_fixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QTest>
+
+using namespace core;
+
+namespace {
+
+QStringList visibleWindows() {
+    QStringList out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) out << w->objectName();
+    out.sort();
+    return out;
+}
+
+template <class T> T* topLevel() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) return t;
+    return nullptr;
+}
+
+class StartupTest : public testing_support::ProgramFolderTest {
+  protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        setMainWindowFactory([] {
+            auto* w = new QWidget;
+            w->setObjectName(QStringLiteral("MDIForm1"));
+            w->setWindowTitle(session().AppTitle);
+            return w;
+        });
+    }
+    void TearDown() override {
+        setMainWindowFactory({});
+        ProgramFolderTest::TearDown();
+    }
+    // A parameter database with companies, as earlier runs leave it.
+    void makeCompanies() {
+        signIn(QString(), QString());
+        auto db = openParameterDatabase();
+        createCompany(*db, QStringLiteral("甲公司"), QStringLiteral("张三"), QStringLiteral("pw "),
+                      CommercialKind);
+        addOperator(*db, QStringLiteral("甲公司"), QStringLiteral("李四"), QStringLiteral("x"),
+                    CommercialKind);
+        createCompany(*db, QStringLiteral("乙公司"), QStringLiteral("王五"), QStringLiteral("y"),
+                      IndustrialKind);
+        session().DataPath.clear();
+    }
+    static void fill(CompanyWindow* w, const QString& name, int kind, const QString& op, const QString& pw,
+                     const QString& confirm) {
+        w->Text1[0]->setText(name);
+        w->Combo1->setCurrentIndex(kind);
+        w->Text1[1]->setText(op);
+        w->Text1[2]->setText(pw);
+        w->Text1[3]->setText(confirm);
+    }
+};
+
+} // namespace
+
+TEST_F(StartupTest, FirstStartCreatesTheFirstCompanyAndRunsTheChainToTheMainWindow) {
+    Main();
+    const QString paramDb = dataPath() + QStringLiteral("总店_控制系统参数数据库.mdb");
+    ASSERT_TRUE(QFile::exists(paramDb));
+    EXPECT_THROW(db::Database::open(paramDb, QStringLiteral("wrong")), db::DbError);
+    EXPECT_NO_THROW(db::Database::open(paramDb, os::databasePassword()));
+    EXPECT_EQ(visibleWindows(), QStringList{QStringLiteral("Form17")});
+    EXPECT_TRUE(session().FirstCompanyMode);
+
+    auto* f17 = topLevel<CompanyWindow>();
+    ASSERT_TRUE(f17);
+    EXPECT_EQ(f17->windowTitle(), QStringLiteral("增加使用单位"));
+    fill(f17, QStringLiteral("  甲公司 "), 1, QStringLiteral(" 张三"), QStringLiteral("pw"),
+         QStringLiteral("pw"));
+    prompts.yes().yes().yes();
+    f17->Toolbar1->press(QStringLiteral("OK"));
+    QApplication::processEvents();
+    EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("单位名称是“  甲公司 ”吗？"),
+                                            QStringLiteral("操作人员是“ 张三”吗？"),
+                                            QStringLiteral("单位属性是“商业企业存货管理”吗？")}));
+    EXPECT_EQ(prompts.shown().front().title, QStringLiteral("【Numora】进销存V2.0版"));
+    EXPECT_EQ(session().CompanyName, QStringLiteral("甲公司"));
+    EXPECT_EQ(session().OperatorName, QStringLiteral("张三"));
+    EXPECT_EQ(session().OperatorLevel, QStringLiteral("1"));
+    EXPECT_EQ(session().CompanyKind, CommercialKind);
+    EXPECT_FALSE(session().FirstCompanyMode);
+    EXPECT_TRUE(QDir(dataPath() + QStringLiteral("甲公司总店_修改数据前备份")).exists());
+    EXPECT_EQ(visibleWindows(), QStringList{QStringLiteral("Form20")});
+
+    auto* f20 = topLevel<WorkDateWindow>();
+    ASSERT_TRUE(f20);
+    EXPECT_EQ(f20->windowTitle(), QStringLiteral("【Numora】确认日期"));
+    EXPECT_EQ(f20->DTPicker1->date(), QDate::currentDate());
+    f20->DTPicker1->setDate(QDate(2026, 3, 5));
+    QTest::keyClick(f20->DTPicker1, Qt::Key_Space);
+    QApplication::processEvents();
+    EXPECT_EQ(session().WorkDate, QDate(2026, 3, 5));
+    EXPECT_EQ(visibleWindows(), QStringList{QStringLiteral("Form21")});
+    EXPECT_TRUE(splashWindow()->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(session().Db->path(), paramDb)
+        << "the parameter database stays open until the main window loads";
+
+    splashWindow()->Timer1_Timer();
+    ASSERT_TRUE(mainWindow());
+    EXPECT_TRUE(mainWindow()->isVisible());
+    EXPECT_EQ(mainWindow()->windowTitle(), QStringLiteral("【Numora】进销存V2.0版"));
+    UnloadSplash();
+    QApplication::processEvents();
+    EXPECT_EQ(visibleWindows(), QStringList{QStringLiteral("MDIForm1")});
+}
+
+TEST_F(StartupTest, CancellingTheFirstCompanyEndsTheProgram) {
+    Main();
+    auto* f17 = topLevel<CompanyWindow>();
+    ASSERT_TRUE(f17);
+    f17->Toolbar2->press(QStringLiteral("NO"));
+    EXPECT_EQ(programEnds, 1);
+}
+
+TEST_F(StartupTest, CompanyWindowChecksInOrder) {
+    makeCompanies();
+    Main();
+    auto* login = loginWindow();
+    ASSERT_TRUE(login);
+    CompanyWindow w(false);
+    const struct {
+        const char* name;
+        int kind;
+        const char* op;
+        const char* pw;
+        const char* confirm;
+        const char* message;
+    } cases[] = {
+        {"  ", 1, "a", "p", "p", "请正确输入：单位名称"},
+        {"a/b", 1, "a", "p", "p",
+         "单位名称中不能有“/”、“\\”、“..”、引号、方括号或控制字符！请重新输入单位名称。"},
+        {"丙", 1, " ", "p", "p", "请正确输入：操作人员"},
+        {"丙", 1, "a", "", "", "请正确输入密码！"},
+        {"丙", 1, "a", "p", "p ", "两次输入的密码不一样！“操作密码”和“确认密码”要一样！"},
+        {"丙", -1, "a", "p", "p", "请正确选择“单位属性”！"},
+        {" 甲公司", 1, "a", "p", "p", "已有此单位名称！请重新输入单位名称。"},
+        {"MSysAccess", 1, "a", "p", "p", "已有此单位名称！请重新输入单位名称。"},
+    };
+    for (const auto& c : cases) {
+        prompts.clear();
+        fill(&w, QString::fromUtf8(c.name), c.kind, QString::fromUtf8(c.op), QString::fromUtf8(c.pw),
+             QString::fromUtf8(c.confirm));
+        w.Toolbar1->press(QStringLiteral("OK"));
+        EXPECT_EQ(prompts.texts(), QStringList{QString::fromUtf8(c.message)}) << c.name;
+    }
+    // A No to any question writes nothing.
+    for (int noAt = 0; noAt < 3; ++noAt) {
+        prompts.clear();
+        for (int i = 0; i < noAt; ++i)
+            prompts.yes();
+        prompts.no();
+        fill(&w, QStringLiteral("丙"), 0, QStringLiteral("a"), QStringLiteral("p"), QStringLiteral("p"));
+        w.Toolbar1->press(QStringLiteral("OK"));
+        EXPECT_EQ(prompts.shown().size(), static_cast<size_t>(noAt + 1));
+    }
+    EXPECT_FALSE(session().Db->hasTable(QStringLiteral("丙")));
+    EXPECT_FALSE(QDir(dataPath() + QStringLiteral("丙总店_修改数据前备份")).exists());
+    // From the menu the company is created but does not become the signed-in one.
+    session().CompanyName = QStringLiteral("甲公司");
+    prompts.clear();
+    prompts.yes().yes().yes();
+    w.Toolbar1->press(QStringLiteral("OK"));
+    EXPECT_TRUE(session().Db->hasTable(QStringLiteral("丙")));
+    EXPECT_EQ(session().CompanyName, QStringLiteral("甲公司"));
+    EXPECT_EQ(programEnds, 0);
+}
+
+TEST_F(StartupTest, LoginListsCompaniesAndOperatorsAndSignsIn) {
+    makeCompanies();
+    Main();
+    auto* login = loginWindow();
+    ASSERT_TRUE(login);
+    EXPECT_EQ(visibleWindows(), QStringList{QStringLiteral("Form3")});
+    EXPECT_EQ(login->windowTitle(), QStringLiteral("【Numora】登陆界面"));
+    EXPECT_EQ(login->Combo1->count(), 2);
+    EXPECT_EQ(login->Combo1->currentText(), QStringLiteral("甲公司"));
+    EXPECT_EQ(login->Combo2->count(), 2);
+    EXPECT_EQ(login->Combo2->currentIndex(), -1) << "no operator is chosen";
+
+    login->Toolbar1_ButtonClick(QStringLiteral("OK"));
+    EXPECT_EQ(prompts.last(), QStringLiteral("没找到该操作员!"));
+
+    login->Combo1->setCurrentIndex(1);
+    login->Combo1_LostFocus();
+    EXPECT_EQ(login->Combo2->itemText(0), QStringLiteral("王五"));
+    login->Combo2->setCurrentIndex(0);
+    login->Text2->setText(QStringLiteral("y "));
+    login->Toolbar1_ButtonClick(QStringLiteral("OK"));
+    EXPECT_EQ(prompts.last(), QStringLiteral("密码错误!"));
+    EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Question);
+    EXPECT_EQ(prompts.shown().back().title, QStringLiteral("【Numora】进销存V2.0版"));
+    EXPECT_EQ(login->Text2->selectedText(), QStringLiteral("y "));
+    EXPECT_EQ(session().CompanyName, QStringLiteral("乙公司")) << "a refused attempt keeps its values";
+
+    login->Text2->setText(QStringLiteral("y"));
+    QTest::keyClick(login->Text2, Qt::Key_Return); // Enter in the password box signs in
+    QApplication::processEvents();
+    EXPECT_EQ(session().OperatorName, QStringLiteral("王五"));
+    EXPECT_EQ(session().CompanyKind, IndustrialKind);
+    EXPECT_EQ(session().OperatorLevel, QStringLiteral("1"));
+    EXPECT_EQ(visibleWindows(), QStringList{QStringLiteral("Form20")});
+    EXPECT_EQ(loginWindow(), nullptr) << "the login window is unloaded";
+}
+
+TEST_F(StartupTest, MenuWindowsWorkOnTheParameterDatabaseAndGiveTheCompanyDatabaseBack) {
+    makeCompanies();
+    signIn(QStringLiteral("甲公司"), CommercialKind, QStringLiteral("2"));
+    session().DatabasePath = dataPath() + QStringLiteral("甲公司进销存数据.mdb");
+    session().Db =
+        db::Database::open(session().DatabasePath, os::databasePassword(), db::Database::Mode::OpenOrCreate);
+
+    OpenParameterWindow(ParameterWindow::Company, nullptr);
+    OpenParameterWindow(ParameterWindow::Operator, nullptr);
+    EXPECT_EQ(prompts.texts(), QStringList(2, QStringLiteral("你的权限不能操作此项功能!")));
+    EXPECT_TRUE(modals.opened().isEmpty());
+
+    modals.on(QStringLiteral("Form25"), [&](QDialog& d) {
+        auto& w = static_cast<PasswordWindow&>(d);
+        EXPECT_EQ(session().Db->path(), dataPath() + QStringLiteral("总店_控制系统参数数据库.mdb"));
+        w.Text1[1]->setText(QStringLiteral("n1"));
+        w.Text1[2]->setText(QStringLiteral("n2"));
+        w.Toolbar1->press(QStringLiteral("OK"));
+        EXPECT_EQ(prompts.last(),
+                  QStringLiteral("两次输入的密码不一样！注:“输入新密码”和“确认新码密”要相等！"));
+        w.Text1[2]->setText(QStringLiteral("n1"));
+        w.Toolbar1->press(QStringLiteral("OK"));
+        EXPECT_EQ(prompts.last(), QStringLiteral("密码修改成功！"));
+    });
+    OpenParameterWindow(ParameterWindow::Password, nullptr);
+    EXPECT_EQ(modals.opened(), QStringList{QStringLiteral("Form25")});
+    EXPECT_EQ(session().Db->path(), session().DatabasePath);
+    auto p = openParameterDatabase();
+    EXPECT_EQ(checkLogin(*p, QStringLiteral("甲公司"), QStringLiteral("张三"), QStringLiteral("n1")).result,
+              LoginCheck::Ok);
+    EXPECT_EQ(checkLogin(*p, QStringLiteral("甲公司"), QStringLiteral("李四"), QStringLiteral("x")).result,
+              LoginCheck::Ok);
+}
+
+TEST_F(StartupTest, OperatorWindowChecksAndAdds) {
+    makeCompanies();
+    signIn(QStringLiteral("甲公司"), CommercialKind);
+    session().Db = openParameterDatabase();
+    OperatorWindow w;
+    const struct {
+        const char* op;
+        const char* pw;
+        const char* confirm;
+        const char* message;
+    } cases[] = {
+        {" ", "a", "a", "请正确输入“操作人员”！"},
+        {"赵六", "", "", "请正确输入“操作密码”！"},
+        {"赵六", "a", "b", "两次输入的密码不一样！注:“操作密码”和“确认码密”要相等！"},
+        {" 李四 ", "a", "a", "系统里已有该“操作人员”！请重新输入操作员！"},
+        {"赵六", "  ", "  ", "已成功增加了操作人员！"},
+    };
+    for (const auto& c : cases) {
+        w.Text1[1]->setText(QString::fromUtf8(c.op));
+        w.Text1[2]->setText(QString::fromUtf8(c.pw));
+        w.Text1[3]->setText(QString::fromUtf8(c.confirm));
+        w.Toolbar1->press(QStringLiteral("OK"));
+        EXPECT_EQ(prompts.last(), QString::fromUtf8(c.message)) << c.op;
+    }
+    EXPECT_EQ(
+        checkLogin(*session().Db, QStringLiteral("甲公司"), QStringLiteral("赵六"), QStringLiteral("  "))
+            .result,
+        LoginCheck::Ok);
+}
+
+TEST_F(StartupTest, AboutShowsTheCompany) {
+    session().CompanyName = QStringLiteral(" 甲公司 ");
+    AboutWindow w;
+    EXPECT_EQ(w.Label6->text(), QStringLiteral("甲公司"));
+}
+
+TEST_F(StartupTest, RaisesTheFirstWindowFoundByCaptionInOrder) {
+    QWidget login, date;
+    login.setWindowTitle(QStringLiteral("【Numora】登陆界面"));
+    date.setWindowTitle(QStringLiteral("【Numora】确认日期"));
+    EXPECT_FALSE(os::SingleInstance::raiseWindowByCaption(edition.instanceCaptions()));
+    login.show();
+    date.show();
+    EXPECT_TRUE(os::SingleInstance::raiseWindowByCaption(edition.instanceCaptions()));
+}
+
+// The first copy is the real program, started from a program folder of its own.
+TEST_F(StartupTest, SecondCopyIsToldAndEndsWithoutCreatingAnything) {
+    const QString exe = QStringLiteral(NUMORAHQ_PATH);
+    QTemporaryDir firstFolder;
+    const QString copy = firstFolder.filePath(QStringLiteral("Numorahq"));
+    ASSERT_TRUE(QFile::copy(exe, copy));
+    QProcess first;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    first.setProcessEnvironment(env);
+    first.start(copy, {});
+    ASSERT_TRUE(first.waitForStarted());
+    edition.name = Edition::hq().name;
+    os::SingleInstance probe(edition.name, {});
+    for (int i = 0; i < 100 && !probe.otherCopyRunning(); ++i)
+        QTest::qWait(100);
+    ASSERT_TRUE(probe.otherCopyRunning());
+    EXPECT_TRUE(QFile::exists(firstFolder.filePath(QStringLiteral("DATA/总店_控制系统参数数据库.mdb"))));
+
+    Main();
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("【Numora】进销存V2.0版已经启动！")});
+    EXPECT_EQ(prompts.shown().front().title, QStringLiteral("【Numora】进销存V2.0版！"));
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_FALSE(QDir(dataPath()).exists()) << "the second copy creates nothing";
+    EXPECT_EQ(loginWindow(), nullptr);
+    first.kill();
+    first.waitForFinished();
+}
