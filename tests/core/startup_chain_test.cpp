@@ -10,6 +10,7 @@
 #include "platform/os/single_instance.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/screenshot.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -89,6 +90,7 @@ TEST_F(StartupTest, FirstStartCreatesTheFirstCompanyAndRunsTheChainToTheMainWind
     auto* f17 = topLevel<CompanyWindow>();
     ASSERT_TRUE(f17);
     EXPECT_EQ(f17->windowTitle(), QStringLiteral("增加使用单位"));
+    testing_support::screenshot(f17, QStringLiteral("Form17"));
     fill(f17, QStringLiteral("  甲公司 "), 1, QStringLiteral(" 张三"), QStringLiteral("pw"),
          QStringLiteral("pw"));
     prompts.yes().yes().yes();
@@ -110,12 +112,14 @@ TEST_F(StartupTest, FirstStartCreatesTheFirstCompanyAndRunsTheChainToTheMainWind
     ASSERT_TRUE(f20);
     EXPECT_EQ(f20->windowTitle(), QStringLiteral("【Numora】确认日期"));
     EXPECT_EQ(f20->DTPicker1->date(), QDate::currentDate());
+    testing_support::screenshot(f20, QStringLiteral("Form20"));
     f20->DTPicker1->setDate(QDate(2026, 3, 5));
     QTest::keyClick(f20->DTPicker1, Qt::Key_Space);
     QApplication::processEvents();
     EXPECT_EQ(session().WorkDate, QDate(2026, 3, 5));
     EXPECT_EQ(visibleWindows(), QStringList{QStringLiteral("Form21")});
     EXPECT_TRUE(splashWindow()->windowFlags() & Qt::WindowStaysOnTopHint);
+    testing_support::screenshot(splashWindow(), QStringLiteral("Form21"));
     EXPECT_EQ(session().Db->path(), paramDb)
         << "the parameter database stays open until the main window loads";
 
@@ -200,6 +204,7 @@ TEST_F(StartupTest, LoginListsCompaniesAndOperatorsAndSignsIn) {
     EXPECT_EQ(login->Combo1->currentText(), QStringLiteral("甲公司"));
     EXPECT_EQ(login->Combo2->count(), 2);
     EXPECT_EQ(login->Combo2->currentIndex(), -1) << "no operator is chosen";
+    testing_support::screenshot(login, QStringLiteral("Form3"));
 
     login->Toolbar1_ButtonClick(QStringLiteral("OK"));
     EXPECT_EQ(prompts.last(), QStringLiteral("没找到该操作员!"));
@@ -293,6 +298,7 @@ TEST_F(StartupTest, OperatorWindowChecksAndAdds) {
 TEST_F(StartupTest, AboutShowsTheCompany) {
     session().CompanyName = QStringLiteral(" 甲公司 ");
     AboutWindow w;
+    testing_support::screenshot(&w, QStringLiteral("Form15"));
     EXPECT_EQ(w.Label6->text(), QStringLiteral("甲公司"));
 }
 

@@ -5,7 +5,8 @@
 #include "platform/os/files.h"
 #include "platform/os/program.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QWidget>
 #include <QDir>
 
 namespace testing_support {
@@ -24,6 +25,13 @@ void ProgramFolderTest::SetUp() {
 
 void ProgramFolderTest::TearDown() {
     core::resetStartup();
+    // Windows left open by a test (a program end closes none) do not reach the next test.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isWindow() && !w->parentWidget()) {
+            w->hide();
+            w->deleteLater();
+        }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     core::setEdition(core::Edition::hq());
     core::session().reset();
     os::setProgramEndHandler({});
