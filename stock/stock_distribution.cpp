@@ -1,0 +1,96 @@
+#include "stock/stock_distribution.h"
+
+#include "core/session.h"
+#include "platform/vb/vb.h"
+
+#include <map>
+
+namespace stock {
+namespace {
+
+// Sum of 数量 per warehouse column of one table for one product.
+void addSums(db::Database& db, const QString& table, const QString& warehouseColumn, const core::ProductKey& key,
+             double sign, std::map<QString, double, std::less<>>& into, const QStringList& warehouses) {
+    const auto rows = db.rows(QStringLiteral("SELECT %1, SUM(数量) FROM %2 WHERE %3 GROUP BY %1")
+                                  .arg(warehouseColumn, db.checkedTable(table), core::ProductKey::condition()),
+                              key.values());
+    for (const auto& r : rows) {
+        const QString w = r.value(0).toString();
+        // Warehouse names compare as the engine compares text: ignoring case.
+        for (const QString& known : warehouses)
+            if (known.compare(w, Qt::CaseInsensitive) == 0) into[known] += sign * r.value(1).toDouble();
+    }
+}
+
+} // namespace
+
+std::vector<WarehouseStock> WarehouseStockFormula(db::Database& db, const core::ProductKey& key, bool industrial) {
+    const QStringList warehouses = db.column(QStringLiteral("SELECT 仓库名称 FROM 仓库档案 GROUP BY 仓库名称"));
+    std::map<QString, double, std::less<>> stock;
+    for (const QString& w : warehouses) stock[w] = 0;
+    addSums(db, QStringLiteral("进货数据"), QStringLiteral("仓库名称"), key, +1, stock, warehouses);
+    addSums(db, QStringLiteral("发出存货"), QStringLiteral("仓库名称"), key, -1, stock, warehouses);
+    if (industrial) addSums(db, QStringLiteral("销售出货"), QStringLiteral("仓库名称"), key, -1, stock, warehouses);
+    addSums(db, QStringLiteral("商品调拔"), QStringLiteral("发货仓库"), key, -1, stock, warehouses);
+    addSums(db, QStringLiteral("商品调拔"), QStringLiteral("收货仓库"), key, +1, stock, warehouses);
+    std::vector<WarehouseStock> out;
+    out.reserve(warehouses.size());
+    for (const QString& w : warehouses) out.push_back({w, stock[w]});
+    return out;
+}
+
+bool RebuildStockDistribution(db::Database& db, const core::ProductKey& key) {
+    try {
+        db::Transaction t(db);
+        db.exec(QStringLiteral("DELETE FROM 商品分布"));
+        // A product without a catalogue row is still distributed, valued at 0.
+        const double price =
+            db.scalar(QStringLiteral("SELECT 单价 FROM 产品明细 WHERE %1 ORDER BY rowid LIMIT 1")
+                          .arg(core::ProductKey::condition()),
+                      key.values())
+                .toDouble();
+        for (const WarehouseStock& w : WarehouseStockFormula(db, key, core::session().isIndustrial()))
+            db.exec(QStringLiteral("INSERT INTO 商品分布 (仓库名称, 库存量, 平均进价, 总价) VALUES (?,?,?,?)"),
+                    {w.warehouse, w.quantity, price, price * w.quantity});
+        t.commit();
+        return true;
+    } catch (const db::DbError&) {
+        return false;
+    }
+}
+
+DistributionCheck CheckStockDistribution(db::Database& db, const std::vector<core::ProductKey>& products) {
+    if (products.empty()) return DistributionCheck::Differs;
+    const QString pattern = core::session().DecimalPattern.isEmpty() ? QStringLiteral("0.00")
+                                                                     : core::session().DecimalPattern;
+    bool agrees = true;
+    for (const core::ProductKey& key : products) {
+        if (!RebuildStockDistribution(db, key)) return DistributionCheck::RebuildFailed;
+        try {
+            const auto total = db.rows(QStringLiteral("SELECT 数量 FROM 产品明细 WHERE %1 ORDER BY rowid LIMIT 1")
+                                           .arg(core::ProductKey::condition()),
+                                       key.values());
+            if (total.empty()) return DistributionCheck::Differs;
+            const QVariant sum = db.scalar(QStringLiteral("SELECT SUM(库存量) FROM 商品分布"));
+            if (sum.isNull()) continue; // no warehouse: nothing to disagree with
+            if (!vb::AmountsEqual(sum.toDouble(), total.front().value(0).toDouble(), pattern)) agrees = false;
+        } catch (const db::DbError&) {
+            return DistributionCheck::Differs;
+        }
+    }
+    return agrees ? DistributionCheck::Agrees : DistributionCheck::Differs;
+}
+
+std::vector<core::ProductKey> keysOf(db::Database& db, const QString& sql, const QVariantList& params) {
+    db::Recordset rs = db.query(sql, params);
+    std::vector<int> idx;
+    for (const QString& c : core::ProductKey::columns()) idx.push_back(rs.fieldIndex(c));
+    std::vector<core::ProductKey> out;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        auto f = [&](int i) { return idx[i] < 0 ? QString() : rs.value(idx[i]).toString(); };
+        out.push_back({f(0), f(1), f(2), f(3), f(4), f(5), f(6), f(7)});
+    }
+    return out;
+}
+
+} // namespace stock

@@ -1,0 +1,34 @@
+#pragma once
+// Stock per warehouse, computed on demand from the document tables, and the check that the warehouse
+// figures of a product add up to its stock total.
+#include "core/product_key.h"
+#include "platform/db/database.h"
+
+#include "platform/db/recordset.h"
+
+#include <vector>
+
+namespace stock {
+
+struct WarehouseStock {
+    QString warehouse;
+    double quantity = 0;
+};
+
+// Receipts − issues − industrial sales − transfers out + transfers in of one product, for every
+// warehouse of 仓库档案 in the order of the grouped list (warehouses without movements at 0).
+std::vector<WarehouseStock> WarehouseStockFormula(db::Database& db, const core::ProductKey& key, bool industrial);
+
+// Replaces 商品分布 with the distribution of one product, valued at its 单价; false when a statement failed.
+bool RebuildStockDistribution(db::Database& db, const core::ProductKey& key);
+
+enum class DistributionCheck { Agrees, Differs, RebuildFailed };
+// Every product of the set in order: the warehouse figures must add up to 产品明细.数量 (within half a
+// unit of the decimal pattern's last place). An empty set, or a product without a 产品明细 row, differs.
+// The products' keys are read from rows holding the eight key columns by name.
+DistributionCheck CheckStockDistribution(db::Database& db, const std::vector<core::ProductKey>& products);
+
+// The keys of rows that hold the eight key columns (a null field gives the empty text).
+std::vector<core::ProductKey> keysOf(db::Database& db, const QString& sql, const QVariantList& params = {});
+
+} // namespace stock
