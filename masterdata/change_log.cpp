@@ -1,0 +1,58 @@
+#include "masterdata/change_log.h"
+
+#include "core/session.h"
+#include "platform/db/recordset.h"
+#include "platform/os/program.h"
+#include "platform/ui/prompts.h"
+#include "platform/vb/vb.h"
+
+namespace masterdata {
+
+QString NextChangeLogNumber(db::Database& db) {
+    try {
+        const QVariant last = db.scalar(QStringLiteral("SELECT MAX(编号) FROM 基础资料修改记录"));
+        if (last.isNull()) return QStringLiteral("00000001");
+        const qint64 next = static_cast<qint64>(vb::Val(last.toString())) + 1;
+        return QString::number(next).rightJustified(8, u'0');
+    } catch (const db::DbError&) {
+        return QStringLiteral("00000001");
+    }
+}
+
+bool StoreChangeStatement(db::Database& db, const QString& statement, const QString& number) {
+    db::Recordset rs = db.table(QStringLiteral("基础资料修改记录"), QStringLiteral("编号=?"), {vb::Trim(number)});
+    if (rs.recordCount() == 0) throw db::DbError(3021, QStringLiteral("无当前记录。"));
+    if (rs.recordCount() > 1) {
+        ui::prompts().message(QStringLiteral("在修改时发生错误！"), ui::Icon::Error, core::session().AppTitle);
+        return false;
+    }
+    rs.moveFirst();
+    rs.edit();
+    rs.setValue(QStringLiteral("修改语句"), statement);
+    rs.update();
+    return true;
+}
+
+void AppendChangeLogEntry(db::Database& db, const QString& table, const QString& statement, const QDate& workDate) {
+    const QString number = NextChangeLogNumber(db);
+    db::Transaction t(db);
+    db.exec(QStringLiteral("INSERT INTO 基础资料修改记录 (编号, 修改表名, 修改语句, 执行否, 创建时间) VALUES (?,?,?,?,?)"),
+            {number, vb::Trim(table), QStringLiteral(" "), QStringLiteral("否"), workDate});
+    if (!StoreChangeStatement(db, statement, number))
+        throw db::DbError(3021, QStringLiteral("在修改时发生错误！"));
+    t.commit();
+}
+
+QString sqlLiteral(const QString& value) {
+    QString v = value;
+    v.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + v + u'\'';
+}
+
+void FatalModifyError() {
+    ui::prompts().message(QStringLiteral("修改数据失败，本系统将自动退出，请重登陆后再试一次！"), ui::Icon::Error,
+                          core::session().AppTitle);
+    os::endProgram(1);
+}
+
+} // namespace masterdata

@@ -1,0 +1,29 @@
+#pragma once
+// The change log for the shops: every rename of master data the shops hold is kept as the statement
+// they replay, numbered "00000001" upwards.
+#include "platform/db/database.h"
+
+#include <QDate>
+#include <QString>
+
+namespace masterdata {
+
+// The greatest 编号 plus one, eight digits; "00000001" for an empty log.
+QString NextChangeLogNumber(db::Database& db);
+
+// Puts the statement into the row with that number; false (after "在修改时发生错误！") when more than
+// one row holds the number. Throws db::DbError when none does.
+bool StoreChangeStatement(db::Database& db, const QString& statement, const QString& number);
+
+// Adds one complete row (placeholder " " first, then the statement). Throws db::DbError when the row
+// cannot be completed.
+void AppendChangeLogEntry(db::Database& db, const QString& table, const QString& statement, const QDate& workDate);
+
+// A value as it stands inside a logged statement: between single quotes, a quote written twice.
+QString sqlLiteral(const QString& value);
+
+// "修改数据失败，本系统将自动退出，请重登陆后再试一次！", then the end of the program; the journal flag is
+// left as it is.
+void FatalModifyError();
+
+} // namespace masterdata

@@ -1,0 +1,137 @@
+#include "masterdata/rename_propagation.h"
+
+#include "masterdata/change_log.h"
+#include "platform/vb/vb.h"
+
+#include <set>
+
+namespace masterdata {
+namespace {
+
+const QString ProductTable = QStringLiteral("产品明细");
+const QString WarehouseTable = QStringLiteral("仓库档案");
+
+bool loggedTable(const QString& t) {
+    static const QStringList tables{QStringLiteral("发出存货"), QStringLiteral("销售出货"), QStringLiteral("总店已接收记录"),
+                                    QStringLiteral("商品调拔"), QStringLiteral("总店已接收记录_分店退库")};
+    return tables.contains(t);
+}
+
+// The text a value stands as in a statement; a null old value counts as unchanged.
+QString text(const QVariant& v) { return v.toString(); }
+
+class Propagation {
+public:
+    Propagation(db::Database& db, const RecordChange& c, bool log, const QDate& date)
+        : db_(db), c_(c), log_(log && (edited() == ProductTable || edited() == WarehouseTable)), date_(date) {}
+
+    PropagationResult run() {
+        const auto dependents =
+            db_.rows(QStringLiteral("SELECT DISTINCT Trim(表名), 字段名, 调入表 FROM 属性 WHERE Trim(调入表)=? "
+                                    "ORDER BY 表名, 字段名, 调入表"),
+                     {edited()});
+        for (const auto& dep : dependents) {
+            const QString t = dep.value(0).toString();
+            const QString d = dep.value(1).toString();
+            QStringList setList, setValues;
+            for (size_t i = 0; i < c_.fields.size(); ++i) {
+                const db::ColumnDef& f = c_.fields[i];
+                if (f.type != db::FieldType::Text) continue;
+                const QString e = dependentField(t, d, f.name);
+                if (e.isEmpty()) continue;
+                const QVariant oldV = c_.oldValues.value(static_cast<int>(i));
+                const QString newV = text(c_.newValues.value(static_cast<int>(i)));
+                if (oldV.isNull() || text(oldV) == newV) continue;
+                if (edited() == ProductTable) {
+                    setList << e;
+                    setValues << newV;
+                } else {
+                    updateOne(t, e, newV, text(oldV));
+                }
+            }
+            if (!setList.isEmpty()) updateProduct(t, setList, setValues);
+        }
+        return result_;
+    }
+
+private:
+    QString edited() const { return vb::Trim(c_.table); }
+
+    // The field of table t that takes its values from field f of the edited table, or "".
+    QString dependentField(const QString& t, const QString& d, const QString& f) {
+        QString sql = QStringLiteral("SELECT 字段名 FROM 属性 WHERE Trim(调入表)=? AND Trim(表名)=? AND 调入字段=?");
+        QVariantList p{edited(), t, f};
+        if (edited() == WarehouseTable) {
+            sql += QStringLiteral(" AND 字段名=?");
+            p << d;
+        }
+        sql += QStringLiteral(" GROUP BY 表名, 字段名 ORDER BY 字段名");
+        const QStringList names = db_.column(sql, p);
+        return names.isEmpty() ? QString() : names.first();
+    }
+
+    void updateOne(const QString& t, const QString& e, const QString& newV, const QString& oldV) {
+        const QString qt = db_.checkedTable(t), qe = db_.checkedColumn(t, e);
+        db_.exec(QStringLiteral("UPDATE %1 SET %2=? WHERE %2=?").arg(qt, qe), {newV, oldV});
+        const QString statement = QStringLiteral("UPDATE ") + t + QStringLiteral(" SET ") + e + u'=' + sqlLiteral(newV) +
+                                  QStringLiteral(" WHERE ") + e + u'=' + sqlLiteral(oldV);
+        executed(t, statement, QStringLiteral("UPDATE 仓库档案 SET 仓库名称=") + sqlLiteral(newV) +
+                                   QStringLiteral(" WHERE 仓库名称=") + sqlLiteral(oldV));
+    }
+
+    void updateProduct(const QString& t, const QStringList& setList, const QStringList& values) {
+        const QString qt = db_.checkedTable(t);
+        QStringList sets, setText;
+        QVariantList params;
+        for (int i = 0; i < setList.size(); ++i) {
+            sets << db_.checkedColumn(t, setList[i]) + QStringLiteral("=?");
+            setText << setList[i] + u'=' + sqlLiteral(values[i]);
+            params << values[i];
+        }
+        params << c_.oldKey.values();
+        db_.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(qt, sets.join(u','), core::ProductKey::condition()),
+                 params);
+        QStringList where;
+        const QVariantList key = c_.oldKey.values();
+        for (int i = 0; i < key.size(); ++i)
+            where << core::ProductKey::columns()[i] + u'=' + sqlLiteral(key[i].toString());
+        const QString statement = QStringLiteral("UPDATE ") + t + QStringLiteral(" SET ") + setText.join(u',') +
+                                  QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+        executed(t, statement, QStringLiteral("UPDATE 产品明细 ") + statement.mid(statement.indexOf(QLatin1String("SET"))));
+    }
+
+    // Logs a dependent statement once per table (every 商品调拔 statement of a warehouse rename), and
+    // after the first one the statement for the edited table itself.
+    void executed(const QString& t, const QString& statement, const QString& ownStatement) {
+        result_.statements << statement;
+        if (!log_) return;
+        const bool everyTransfer = edited() == WarehouseTable && t == QLatin1String("商品调拔");
+        if (loggedTable(t) && (everyTransfer || !logged_.count(t))) {
+            logged_.insert(t);
+            AppendChangeLogEntry(db_, t, statement, date_);
+            ++result_.logRows;
+        }
+        if (!ownLogged_) {
+            ownLogged_ = true;
+            AppendChangeLogEntry(db_, edited(), ownStatement, date_);
+            ++result_.logRows;
+        }
+    }
+
+    db::Database& db_;
+    const RecordChange& c_;
+    bool log_;
+    QDate date_;
+    std::set<QString> logged_;
+    bool ownLogged_ = false;
+    PropagationResult result_;
+};
+
+} // namespace
+
+PropagationResult PropagateRenamedValues(db::Database& db, const RecordChange& change, bool logForShops,
+                                         const QDate& workDate) {
+    return Propagation(db, change, logForShops, workDate).run();
+}
+
+} // namespace masterdata
