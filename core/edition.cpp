@@ -21,6 +21,8 @@ const Edition& Edition::hq() {
         x.exitBackupFolderSuffix = QStringLiteral("总店_退出前数据备份");
         x.manualBackupFolderSuffix = QStringLiteral("总店_数据备份");
         x.otherBackupFolderSuffix = QStringLiteral("总店_其他备份");
+        x.journalFlagTable = QStringLiteral("修改数据成功否");
+        x.abortOperationText = QStringLiteral("操作失败!本系统将自动退出,请重新登陆后再试一次！");
         x.lowDiskErrorText = QStringLiteral("磁盘“%1”的空间太低，不能运行程序！");
         x.lowDiskWarningText = QStringLiteral("磁盘“%1”的空间较低，可能造成数据不能正常保存！");
         return x;

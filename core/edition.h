@@ -23,6 +23,8 @@ struct Edition {
     QString exitBackupFolderSuffix;
     QString manualBackupFolderSuffix;
     QString otherBackupFolderSuffix;
+    QString journalFlagTable;   // "修改数据成功否"
+    QString abortOperationText; // the fatal message of a multi-step change that cannot go on
     QString lowDiskErrorText;   // with %1 for the drive
     QString lowDiskWarningText; // with %1 for the drive
     bool hasCompanyKind = true;

@@ -360,6 +360,16 @@ void Database::backupTo(const QString& targetPath) const {
     }
 }
 
+void Database::restoreFrom(const QString& sourcePath) {
+    const auto source = open(sourcePath, password_, Mode::OpenExisting);
+    sqlite3_backup* b = sqlite3_backup_init(db_, "main", source->db_, "main");
+    if (!b) fail(sqlite3_errcode(db_), sourcePath);
+    const int rc = sqlite3_backup_step(b, -1);
+    const int fin = sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE) fail(rc, sourcePath);
+    if (fin != SQLITE_OK) fail(fin, sourcePath);
+}
+
 void Database::attach(const QString& path, const QString& alias, const QString& password) {
     const_cast<Database*>(this)->exec(
         QStringLiteral("ATTACH DATABASE ? AS ") + quote(alias) + QStringLiteral(" KEY ?"), {path, password});

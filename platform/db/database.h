@@ -67,6 +67,9 @@ class Database {
 
     // A consistent copy of this open database into a new file with the same password.
     void backupTo(const QString& targetPath) const;
+    // Replaces the whole content of this open database with that of a copy (same password), inside one
+    // write of the engine: a failure or a crash on the way leaves the content as it was.
+    void restoreFrom(const QString& sourcePath);
 
     // Makes another file's tables reachable as alias.table inside statements.
     void attach(const QString& path, const QString& alias, const QString& password);

@@ -1,5 +1,6 @@
 #include "tests/support/program_fixture.h"
 
+#include "core/company_bootstrap.h"
 #include "core/edition.h"
 #include "core/startup.h"
 #include "platform/os/files.h"
@@ -54,6 +55,11 @@ void ProgramFolderTest::signIn(const QString& company, const QString& kind, cons
     s.OperatorLevel = level;
     s.CompanyKind = kind;
     s.WorkDate = QDate(2026, 12, 14);
+}
+
+void ProgramFolderTest::openCompany(const QString& company, const QString& kind) {
+    signIn(company, kind);
+    ASSERT_TRUE(core::LoadCompanyDatabase()) << prompts.texts().join(u'\n').toStdString();
 }
 
 } // namespace testing_support

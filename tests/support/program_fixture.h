@@ -5,6 +5,7 @@
 #include "core/session.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/scripted_prompts.h"
+#include "tests/support/qt_printers.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -21,6 +22,9 @@ class ProgramFolderTest : public ::testing::Test {
     // Signs an operator in without windows, as the login leaves the state.
     void signIn(const QString& company, const QString& kind, const QString& level = QStringLiteral("1"),
                 const QString& operatorName = QStringLiteral("张三"));
+    // Signs in and opens (or creates) the company's database through the real bootstrap, as the main
+    // window's load does; fails the test when the bootstrap ends the program.
+    void openCompany(const QString& company, const QString& kind);
 
     ui::ScriptedPrompts prompts;
     ui::ModalScript modals;

@@ -1,0 +1,70 @@
+#include "core/backup_commands.h"
+
+#include "core/company_paths.h"
+#include "core/crash_journal.h"
+#include "core/edition.h"
+#include "core/session.h"
+#include "platform/os/files.h"
+#include "platform/os/program.h"
+#include "platform/ui/prompts.h"
+#include "platform/vb/vb.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace core {
+
+QString ExitBackupFolder() {
+    return companyFolder(edition().exitBackupFolderSuffix);
+}
+QString ManualBackupFolder() {
+    return companyFolder(edition().manualBackupFolderSuffix);
+}
+
+void ExitWithBackup() {
+    auto& s = session();
+    QString flag;
+    try {
+        if (s.Db)
+            flag = s.Db->scalar(QStringLiteral("SELECT 成功否 FROM %1 ORDER BY rowid LIMIT 1")
+                                    .arg(s.Db->checkedTable(edition().journalFlagTable)))
+                       .toString();
+    } catch (const db::DbError&) {
+    }
+    os::makeFolder(ExitBackupFolder());
+    // With the flag at "0" the previous exit copy stays: it never shows a change half done.
+    if (s.Db && vb::Trim(flag) == QLatin1String("1"))
+        CopyFileToFolder(ExitBackupFolder(), s.DatabasePath, companyDatabaseName());
+    s.closeDatabases();
+    os::endProgram(0);
+}
+
+void ManualBackup() {
+    auto& s = session();
+    const QString file = ui::prompts().saveFileName(BackupDialogTitle, vb::Trim(ManualBackupFolder()),
+                                                    BackupFilter, QStringLiteral("mdb"));
+    if (file.isEmpty()) return;
+    const QFileInfo target(file);
+    if (QFileInfo::exists(target.dir().filePath(companyDatabaseName()))) {
+        ui::prompts().message(BackupRefusedText, ui::Icon::Error, s.AppTitle);
+        return;
+    }
+    if (target.exists() &&
+        !ui::prompts().question(QStringLiteral("文件名：%1已存在！要替换吗？").arg(target.fileName()),
+                                s.AppTitle))
+        return;
+    bool copied = false;
+    if (s.Db) {
+        try {
+            s.Db->backupTo(target.absoluteFilePath());
+            copied = true;
+        } catch (const db::DbError&) {
+        }
+    }
+    if (copied)
+        ui::prompts().message(BackupDoneText, ui::Icon::Exclamation, s.AppTitle);
+    else
+        ui::prompts().message(BackupFailedText, ui::Icon::Error, s.AppTitle);
+}
+
+} // namespace core

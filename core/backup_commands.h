@@ -1,0 +1,27 @@
+#pragma once
+// The two commands of the system menu that look after the company database file as a whole: the exit,
+// which leaves a copy of a consistent database behind, and the manual backup to a file the user names.
+#include <QString>
+
+namespace core {
+
+inline const QString BackupDialogTitle = QStringLiteral("数据另存为......");
+inline const QString BackupFilter = QStringLiteral("数据库文件(*.mdb)");
+inline const QString BackupRefusedText = QStringLiteral("不能将数据备份到该目录下！请选择其他目录。");
+inline const QString BackupDoneText = QStringLiteral("数据已成功备份！");
+inline const QString BackupFailedText = QStringLiteral("数据备份失败！");
+
+// `DataPath` + company + "总店_退出前数据备份"
+QString ExitBackupFolder();
+// `DataPath` + company + "总店_数据备份"
+QString ManualBackupFolder();
+
+// Copies the database into the exit-backup folder when the journal flag reads "1" (a flag that cannot be
+// read counts as not "1"), closes both connections and ends the program. Ignores every error.
+void ExitWithBackup();
+
+// Asks for a file name and copies the open database there; refuses a folder that holds a file of the live
+// database's name (the data folder and the company's backup folders).
+void ManualBackup();
+
+} // namespace core

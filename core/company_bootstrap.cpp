@@ -1,0 +1,70 @@
+#include "core/company_bootstrap.h"
+
+#include "core/company_paths.h"
+#include "core/company_schema.h"
+#include "core/crash_journal.h"
+#include "core/disk_guard.h"
+#include "core/edition.h"
+#include "core/session.h"
+#include "platform/os/files.h"
+#include "platform/os/program.h"
+#include "platform/ui/prompts.h"
+#include "platform/vb/vb.h"
+
+namespace core {
+namespace {
+
+const QString DefaultPattern = QStringLiteral("0.00");
+
+void fail(int code) {
+    auto& s = session();
+    const QString text = code == db::DiskFull
+                             ? QStringLiteral("磁盘“%1”的空间不足!不能正常启动.").arg(os::driveOf(s.DataPath))
+                             : QStringLiteral("出现未知错误！错误编号：%1").arg(code);
+    ui::prompts().message(text, ui::Icon::Error, s.AppTitle);
+    s.closeDatabases();
+    os::endProgram(0);
+}
+
+QString readDecimalPattern(db::Database& db) {
+    const QString v =
+        db.scalar(QStringLiteral("SELECT 位数 FROM 小数位数 ORDER BY rowid LIMIT 1")).toString();
+    return vb::Trim(v).isEmpty() ? DefaultPattern : v;
+}
+
+} // namespace
+
+bool LoadCompanyDatabase() {
+    if (!CheckDiskSpace()) return false;
+    auto& s = session();
+    s.StockOutTable = s.isIndustrial() ? SalesTableIndustrial : SalesTableCommercial;
+    if (!isSafeCompanyName(s.CompanyName)) {
+        ui::prompts().message(UnsafeCompanyNameText, ui::Icon::Error, s.AppTitle);
+        os::endProgram(0);
+        return false;
+    }
+    s.DatabasePath = companyDatabasePath();
+    // A missing backup folder is no reason to stop; the manual backup creates it again when it can.
+    os::makeFolder(companyFolder(edition().manualBackupFolderSuffix));
+    try {
+        s.closeDatabases();
+        const QString password = os::databasePassword();
+        s.Db = db::Database::open(s.DatabasePath, password, db::Database::Mode::OpenOrCreate);
+        db::createMissingTables(*s.Db, companySchema(s.isIndustrial(), s.CompanyName));
+        s.DecimalPattern = readDecimalPattern(*s.Db);
+        s.AdoConn = db::Database::open(s.DatabasePath, password);
+        s.JetProvider = QStringLiteral("Microsoft.Jet.OLEDB.4.0");
+    } catch (const db::DbError& e) {
+        fail(e.code());
+        return false;
+    }
+    if (RecoverIfModifyFailed(edition().journalFlagTable, edition().journalFolderSuffix)) {
+        try {
+            s.DecimalPattern = readDecimalPattern(*s.Db); // the restored file may hold another pattern
+        } catch (const db::DbError&) {
+        }
+    }
+    return true;
+}
+
+} // namespace core

@@ -1,0 +1,18 @@
+#pragma once
+// Makes the signed-in company's database ready for work when the main window loads: opens or creates
+// the file, adds the tables it lacks with their seed rows, reads the number format, opens the report
+// connection and puts the journal copy back after an unfinished change.
+#include <QString>
+
+namespace core {
+
+inline const QString SalesTableCommercial = QStringLiteral("发出存货");
+inline const QString SalesTableIndustrial = QStringLiteral("销售出货");
+
+// Runs after the main window has set itself up for the company kind (that side needs no database). Sets
+// `StockOutTable`, `DatabasePath`, `Db`, `DecimalPattern`, `AdoConn` and `JetProvider`. Returns false when
+// the program has been ended: too little disk space, or a database that could not be opened or built
+// (the failure is shown first; tables are added all or none).
+bool LoadCompanyDatabase();
+
+} // namespace core

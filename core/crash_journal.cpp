@@ -1,0 +1,105 @@
+#include "core/crash_journal.h"
+
+#include "core/company_paths.h"
+#include "core/edition.h"
+#include "core/session.h"
+#include "platform/os/files.h"
+#include "platform/os/program.h"
+#include "platform/ui/prompts.h"
+#include "platform/vb/vb.h"
+
+#include <QFileInfo>
+
+namespace core {
+namespace {
+
+bool samePath(const QString& a, const QString& b) {
+    const QFileInfo fa(a), fb(b);
+    return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
+}
+
+// First row of a one-row flag table; null when the table is missing or empty.
+QVariant readFlag(db::Database& db, const QString& flagTable) {
+    return db.scalar(
+        QStringLiteral("SELECT 成功否 FROM %1 ORDER BY rowid LIMIT 1").arg(db.checkedTable(flagTable)));
+}
+
+} // namespace
+
+QString JournalFolder() {
+    return companyFolder(edition().journalFolderSuffix);
+}
+
+bool CopyFileToFolder(const QString& folder, const QString& sourceFile, const QString& newName) {
+    // The name must stay a name inside the folder.
+    if (newName.isEmpty() || newName.contains(u'/') || newName.contains(u'\\') ||
+        newName == QLatin1String("..") || newName == QLatin1String("."))
+        return false;
+    if (!os::makeFolder(folder)) return false;
+    const QString target =
+        folder + (folder.endsWith(u'/') || folder.endsWith(u'\\') ? QString() : QStringLiteral("/")) +
+        newName;
+    auto& s = session();
+    if (s.Db && samePath(sourceFile, s.Db->path())) {
+        if (samePath(target, s.Db->path())) return false;
+        try {
+            s.Db->backupTo(target);
+            return true;
+        } catch (const db::DbError&) {
+            return false;
+        }
+    }
+    return os::copyFile(sourceFile, target);
+}
+
+bool SetModifyFlag(const QString& value) {
+    auto& s = session();
+    if (!s.Db) return false;
+    try {
+        db::Database& db = *s.Db;
+        const QString t = db.checkedTable(edition().journalFlagTable);
+        db::Transaction tx(db);
+        if (db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(t)).toLongLong() == 0)
+            db.exec(QStringLiteral("INSERT INTO %1 (成功否) VALUES (?)").arg(t), {value});
+        db.exec(QStringLiteral("UPDATE %1 SET 成功否=?").arg(t), {value});
+        tx.commit();
+        return readFlag(db, edition().journalFlagTable).toString() == value;
+    } catch (const db::DbError&) {
+        return false;
+    }
+}
+
+void AbortOperation() {
+    ui::prompts().message(edition().abortOperationText, ui::Icon::Error, session().AppTitle);
+    os::endProgram(0);
+}
+
+bool RecoverIfModifyFailed(const QString& flagTable, const QString& folderSuffix) {
+    auto& s = session();
+    if (!s.Db) return false;
+    try {
+        if (vb::Trim(readFlag(*s.Db, flagTable).toString()) != QLatin1String("0")) return false;
+    } catch (const db::DbError&) {
+        return false; // no flag to read: nothing is known to be unfinished
+    }
+    const QString copy = companyFolder(folderSuffix) + u'/' + companyDatabaseName();
+    bool restored = false;
+    if (os::fileExists(copy)) {
+        // The report connection is closed so that the engine can replace the file's content in one write.
+        s.AdoConn.reset();
+        try {
+            s.Db->restoreFrom(copy);
+            restored = true;
+        } catch (const db::DbError&) {
+        }
+        try {
+            s.AdoConn = db::Database::open(s.Db->path(), os::databasePassword());
+        } catch (const db::DbError&) {
+        }
+    }
+    if (restored && SetModifyFlag(QStringLiteral("1"))) return true;
+    ui::prompts().message(RestoreFailedText, ui::Icon::Error, s.AppTitle);
+    return false;
+}
+
+} // namespace core

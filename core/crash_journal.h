@@ -1,0 +1,36 @@
+#pragma once
+// The crash journal of the company database: one copy of the database taken before a multi-step change,
+// a one-row flag table that reads "0" while the change is under way, and the start-up recovery that puts
+// the copy back when the program ended with the flag at "0".
+//
+// A guarded change: CopyFileToFolder(JournalFolder(), DatabasePath, companyDatabaseName()); only when that
+// succeeded SetModifyFlag("0"); the change (in one transaction); SetModifyFlag("1").
+#include <QString>
+
+namespace core {
+
+// Shown when a journal copy exists but could not be put back, or no copy is there to put back.
+inline const QString RestoreFailedText =
+    QStringLiteral("上次修改数据没有正常完成，恢复修改前的备份数据失败！");
+
+// `DataPath` + company + "总店_修改数据前备份"
+QString JournalFolder();
+
+// Copies a file into a folder (created, one level, when missing) under a new name, replacing a file of that
+// name. A copy of the open company database is a consistent copy taken through the engine, so the file
+// never catches a write half done. True when the copy succeeded; never throws.
+bool CopyFileToFolder(const QString& folder, const QString& sourceFile, const QString& newName);
+
+// Writes the value into the flag table of `Db` (a row is added when it has none) and reads it back; true
+// when the table now holds the value. Never throws.
+bool SetModifyFlag(const QString& value);
+
+// The fatal message, then the end of the program; the flag keeps its value.
+void AbortOperation();
+
+// Puts the journal copy back when the flag reads "0": both connections end up open on the restored file and
+// the flag reads "1", without a message. When the copy is missing or cannot be put back the live file stays
+// as it is, the flag stays "0" and the user is told. True when a copy was put back.
+bool RecoverIfModifyFailed(const QString& flagTable, const QString& folderSuffix);
+
+} // namespace core
