@@ -1,0 +1,121 @@
+#include "core/backup_commands.h"
+#include "core/company_paths.h"
+#include "core/crash_journal.h"
+#include "core/session.h"
+#include "platform/os/files.h"
+#include "tests/support/program_fixture.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace core;
+
+namespace {
+QByteArray bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+void write(const QString& path, const QByteArray& content) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+int products(const QString& path) {
+    return db::Database::open(path, QStringLiteral("384961"))
+        ->scalar(QStringLiteral("SELECT count(*) FROM 产品明细"))
+        .toInt();
+}
+} // namespace
+
+class BackupCommandsTest : public testing_support::ProgramFolderTest {
+  protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        openCompany(QStringLiteral("甲公司"), IndustrialKind);
+        session().Db->exec(QStringLiteral("INSERT INTO 产品明细 (产品名称) VALUES ('螺丝')"));
+    }
+    QString exitCopy() const {
+        return dataPath() + QStringLiteral("甲公司总店_退出前数据备份/甲公司进销存数据.mdb");
+    }
+};
+
+TEST_F(BackupCommandsTest, ExitCopiesOnlyAConsistentDatabase) {
+    ExitWithBackup();
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_FALSE(session().Db);
+    EXPECT_FALSE(session().AdoConn);
+    EXPECT_EQ(products(exitCopy()), 1);
+
+    // Quitting in the middle of a guarded change keeps the copy of the last clean exit.
+    openCompany(QStringLiteral("甲公司"), IndustrialKind);
+    ASSERT_TRUE(SetModifyFlag(QStringLiteral("0")));
+    session().Db->exec(QStringLiteral("DELETE FROM 产品明细"));
+    const QByteArray previous = bytes(exitCopy());
+    ExitWithBackup();
+    EXPECT_EQ(programEnds, 2);
+    EXPECT_EQ(bytes(exitCopy()), previous);
+
+    // Nothing to read the flag from: no copy, and the program still ends.
+    session().reset();
+    ExitWithBackup();
+    EXPECT_EQ(programEnds, 3);
+    EXPECT_EQ(bytes(exitCopy()), previous);
+    EXPECT_TRUE(prompts.shown().empty());
+}
+
+TEST_F(BackupCommandsTest, ManualBackup) {
+    const QString title = session().AppTitle;
+    const QString elsewhere = programFolder() + QStringLiteral("/备份盘");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QString target = elsewhere + QStringLiteral("/周五.mdb");
+
+    prompts.chooseFile(QString()); // cancelled
+    ManualBackup();
+    EXPECT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.shown()[0].text, QStringLiteral("数据另存为......"));
+
+    // Folders that hold a file of the live database's name are refused: the data folder and the journal
+    // folder.
+    ASSERT_TRUE(CopyFileToFolder(JournalFolder(), session().DatabasePath, companyDatabaseName()));
+    for (const QString& file :
+         {dataPath() + QStringLiteral("x.mdb"), JournalFolder() + QStringLiteral("/x.mdb")}) {
+        prompts.clear();
+        prompts.chooseFile(file);
+        ManualBackup();
+        EXPECT_EQ(prompts.last(), QStringLiteral("不能将数据备份到该目录下！请选择其他目录。"));
+        EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Error);
+        EXPECT_EQ(prompts.shown().back().title, title);
+        EXPECT_FALSE(QFile::exists(file));
+    }
+
+    prompts.clear();
+    prompts.chooseFile(target);
+    ManualBackup();
+    EXPECT_EQ(prompts.last(), QStringLiteral("数据已成功备份！"));
+    EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Exclamation);
+    EXPECT_EQ(products(target), 1);
+
+    session().Db->exec(QStringLiteral("INSERT INTO 产品明细 (产品名称) VALUES ('螺母')"));
+    const QByteArray first = bytes(target);
+    prompts.clear();
+    prompts.chooseFile(target).no();
+    ManualBackup();
+    EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("数据另存为......"),
+                                            QStringLiteral("文件名：周五.mdb已存在！要替换吗？")}));
+    EXPECT_EQ(bytes(target), first);
+
+    prompts.clear();
+    prompts.chooseFile(target).yes();
+    ManualBackup();
+    EXPECT_EQ(prompts.last(), QStringLiteral("数据已成功备份！"));
+    EXPECT_EQ(products(target), 2);
+
+    // A file that cannot be written is a failed backup.
+    prompts.clear();
+    prompts.chooseFile(elsewhere + QStringLiteral("/没有/周六.mdb"));
+    ManualBackup();
+    EXPECT_EQ(prompts.last(), QStringLiteral("数据备份失败！"));
+    EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Error);
+    EXPECT_EQ(prompts.unused(), 0u);
+    EXPECT_TRUE(session().Db) << "the open database stays in use";
+}

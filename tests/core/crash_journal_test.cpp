@@ -1,0 +1,215 @@
+#include "core/company_bootstrap.h"
+#include "core/company_paths.h"
+#include "core/crash_journal.h"
+#include "core/edition.h"
+#include "core/session.h"
+#include "platform/os/files.h"
+#include "tests/support/program_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace core;
+
+namespace {
+
+QStringList dump(db::Database& d) {
+    QStringList out;
+    for (const QString& t : d.tables()) {
+        out << u'#' + t;
+        for (const auto& r :
+             d.rows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(d.checkedTable(t)))) {
+            QStringList cells;
+            for (const auto& v : r)
+                cells << v.toString();
+            out << cells.join(u'|');
+        }
+    }
+    return out;
+}
+
+QString flag(db::Database& d) {
+    return d.scalar(QStringLiteral("SELECT 成功否 FROM 修改数据成功否")).toString();
+}
+
+QByteArray bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class CrashJournalTest : public testing_support::ProgramFolderTest {
+  protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        openCompany(QStringLiteral("甲公司"), CommercialKind);
+        db().exec(QStringLiteral("INSERT INTO 产品明细 (产品名称, 数量) VALUES ('螺丝', 5)"));
+    }
+    db::Database& db() { return *session().Db; }
+    QString journalCopy() const {
+        return dataPath() + QStringLiteral("甲公司总店_修改数据前备份/甲公司进销存数据.mdb");
+    }
+    // The guarded change's start, as every caller makes it.
+    void beginGuardedChange() {
+        ASSERT_TRUE(CopyFileToFolder(JournalFolder(), session().DatabasePath, companyDatabaseName()));
+        ASSERT_TRUE(SetModifyFlag(QStringLiteral("0")));
+    }
+    // A new start of the program on the same company.
+    bool restart() {
+        session().reset();
+        signIn(QStringLiteral("甲公司"), CommercialKind);
+        return LoadCompanyDatabase();
+    }
+};
+
+TEST_F(CrashJournalTest, CopyFileToFolderMakesTheFolderAndReplaces) {
+    const QString source = programFolder() + QStringLiteral("/a.txt");
+    QFile f(source);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("first");
+    f.close();
+    EXPECT_TRUE(CopyFileToFolder(dataPath() + QStringLiteral("新/"), source, QStringLiteral("b.txt")));
+    EXPECT_EQ(bytes(dataPath() + QStringLiteral("新/b.txt")), QByteArray("first")) << "no doubled separator";
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("second");
+    f.close();
+    EXPECT_TRUE(CopyFileToFolder(dataPath() + QStringLiteral("新"), source, QStringLiteral("b.txt")));
+    EXPECT_EQ(bytes(dataPath() + QStringLiteral("新/b.txt")), QByteArray("second"));
+
+    EXPECT_FALSE(CopyFileToFolder(dataPath() + QStringLiteral("新"), source + QStringLiteral("x"),
+                                  QStringLiteral("c")));
+    EXPECT_FALSE(CopyFileToFolder(dataPath() + QStringLiteral("无/有"), source, QStringLiteral("c")))
+        << "one level only";
+    EXPECT_FALSE(CopyFileToFolder(dataPath(), source, QStringLiteral("../c.txt")));
+    EXPECT_FALSE(QFile::exists(programFolder() + QStringLiteral("/c.txt")));
+}
+
+TEST_F(CrashJournalTest, JournalCopyOfTheOpenDatabaseIsAConsistentDatabase) {
+    beginGuardedChange();
+    auto copy = db::Database::open(journalCopy(), QStringLiteral("384961"));
+    EXPECT_EQ(flag(*copy), QStringLiteral("1")) << "taken before the flag was set";
+    EXPECT_EQ(copy->scalar(QStringLiteral("SELECT count(*) FROM 产品明细")).toInt(), 1);
+
+    // Inside an unfinished transaction no copy is taken, so it never holds half a change.
+    db().begin();
+    db().exec(QStringLiteral("DELETE FROM 产品明细"));
+    EXPECT_FALSE(CopyFileToFolder(JournalFolder(), session().DatabasePath, companyDatabaseName()));
+    db().rollback();
+    EXPECT_EQ(copy->scalar(QStringLiteral("SELECT count(*) FROM 产品明细")).toInt(), 1);
+}
+
+TEST_F(CrashJournalTest, SetModifyFlag) {
+    db().exec(QStringLiteral("DELETE FROM 修改数据成功否"));
+    EXPECT_TRUE(SetModifyFlag(QStringLiteral("0")));
+    EXPECT_EQ(db().column(QStringLiteral("SELECT 成功否 FROM 修改数据成功否")),
+              QStringList{QStringLiteral("0")});
+    db().exec(QStringLiteral("INSERT INTO 修改数据成功否 VALUES ('0')"));
+    EXPECT_TRUE(SetModifyFlag(QStringLiteral("1")));
+    EXPECT_EQ(db().column(QStringLiteral("SELECT 成功否 FROM 修改数据成功否")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("1")}));
+
+    db().dropTable(QStringLiteral("修改数据成功否"));
+    EXPECT_FALSE(SetModifyFlag(QStringLiteral("0")));
+    session().closeDatabases();
+    EXPECT_FALSE(SetModifyFlag(QStringLiteral("0")));
+    EXPECT_TRUE(prompts.shown().empty());
+}
+
+TEST_F(CrashJournalTest, AbortOperationLeavesTheFlag) {
+    beginGuardedChange();
+    AbortOperation();
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_EQ(prompts.last(), QStringLiteral("操作失败!本系统将自动退出,请重新登陆后再试一次！"));
+    EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Error);
+    EXPECT_EQ(prompts.shown().back().title, session().AppTitle);
+    EXPECT_EQ(flag(db()), QStringLiteral("0"));
+}
+
+TEST_F(CrashJournalTest, NextStartAfterACleanEndRestoresNothing) {
+    beginGuardedChange();
+    db().exec(QStringLiteral("UPDATE 产品明细 SET 数量=7"));
+    ASSERT_TRUE(SetModifyFlag(QStringLiteral("1")));
+    ASSERT_TRUE(restart());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT 数量 FROM 产品明细")).toDouble(), 7.0);
+    EXPECT_FALSE(
+        RecoverIfModifyFailed(QStringLiteral("修改数据成功否"), QStringLiteral("总店_修改数据前备份")));
+    EXPECT_TRUE(prompts.shown().empty());
+}
+
+TEST_F(CrashJournalTest, NextStartPutsTheCopyBackSilently) {
+    const QStringList before = dump(db());
+    beginGuardedChange();
+    db().exec(QStringLiteral("UPDATE 产品明细 SET 数量=7"));
+    db().exec(QStringLiteral("UPDATE 小数位数 SET 位数='0.0000'"));
+    ASSERT_TRUE(restart()); // the program ended with the flag at "0"
+    EXPECT_TRUE(prompts.shown().empty());
+    EXPECT_EQ(dump(db()), before);
+    EXPECT_EQ(flag(db()), QStringLiteral("1"));
+    EXPECT_EQ(session().DecimalPattern, QStringLiteral("0.00")) << "read from the restored file";
+    ASSERT_TRUE(session().AdoConn);
+    EXPECT_EQ(session().AdoConn->scalar(QStringLiteral("SELECT 数量 FROM 产品明细")).toDouble(), 5.0);
+}
+
+TEST_F(CrashJournalTest, NoCopyToPutBackIsToldAndTheFlagStays) {
+    beginGuardedChange();
+    db().exec(QStringLiteral("UPDATE 产品明细 SET 数量=7"));
+    ASSERT_TRUE(QFile::remove(journalCopy()));
+    ASSERT_TRUE(restart());
+    EXPECT_EQ(prompts.texts(), QStringList{RestoreFailedText});
+    EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Error);
+    EXPECT_EQ(flag(db()), QStringLiteral("0"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT 数量 FROM 产品明细")).toDouble(), 7.0)
+        << "live file untouched";
+
+    // A copy that is no database of ours is not put back either.
+    QFile f(journalCopy());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    prompts.clear();
+    ASSERT_TRUE(restart());
+    EXPECT_EQ(prompts.texts(), QStringList{RestoreFailedText});
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT 数量 FROM 产品明细")).toDouble(), 7.0);
+    EXPECT_EQ(flag(db()), QStringLiteral("0"));
+}
+
+TEST_F(CrashJournalTest, KilledInTheMiddleOfAGuardedChange) {
+    const QStringList before = dump(db());
+    const QString live = session().DatabasePath;
+    session().reset();
+
+    QProcess child;
+    child.start(QStringLiteral(GUARDED_CHANGE_CHILD), {programFolder(), QStringLiteral("甲公司")});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    QByteArray out;
+    while (!out.contains("ready") && child.waitForReadyRead(60000))
+        out += child.readAllStandardOutput();
+    ASSERT_TRUE(out.contains("ready")) << child.readAllStandardError().toStdString();
+    child.kill(); // SIGKILL: nothing of the program runs any more
+    ASSERT_TRUE(child.waitForFinished(10000));
+    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit);
+    ASSERT_TRUE(QFile::exists(live + QStringLiteral("-journal"))) << "killed with a write half done";
+
+    {
+        // What the killed program left: its committed statements and the flag at "0" (looked at in a copy,
+        // so that the start below meets the file exactly as the kill left it).
+        QTemporaryDir side;
+        const QString copy = side.filePath(QStringLiteral("甲公司进销存数据.mdb"));
+        ASSERT_TRUE(QFile::copy(live, copy));
+        ASSERT_TRUE(QFile::copy(live + QStringLiteral("-journal"), copy + QStringLiteral("-journal")));
+        auto left = db::Database::open(copy, QStringLiteral("384961"));
+        EXPECT_EQ(flag(*left), QStringLiteral("0"));
+        EXPECT_EQ(left->scalar(QStringLiteral("SELECT count(*) FROM 产品明细")).toInt(), 2);
+        EXPECT_EQ(left->scalar(QStringLiteral("SELECT count(*) FROM 进货数据")).toInt(), 0) << "uncommitted";
+    }
+
+    signIn(QStringLiteral("甲公司"), CommercialKind);
+    ASSERT_TRUE(LoadCompanyDatabase());
+    EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(u'\n').toStdString();
+    EXPECT_EQ(flag(db()), QStringLiteral("1"));
+    EXPECT_EQ(dump(db()), before);
+    EXPECT_EQ(db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+}
