@@ -5,6 +5,7 @@
 #include "core/crash_journal.h"
 #include "core/disk_guard.h"
 #include "core/edition.h"
+#include "core/parameter_database.h"
 #include "core/session.h"
 #include "platform/os/files.h"
 #include "platform/os/program.h"
@@ -38,8 +39,12 @@ bool LoadCompanyDatabase() {
     if (!CheckDiskSpace()) return false;
     auto& s = session();
     s.StockOutTable = s.isIndustrial() ? SalesTableIndustrial : SalesTableCommercial;
-    if (!isSafeCompanyName(s.CompanyName)) {
-        ui::prompts().message(UnsafeCompanyNameText, ui::Icon::Error, s.AppTitle);
+    // Every path below is built from the company name: it must not lead out of the data folder.
+    QString refusal = unusableCompanyNameReason(vb::Trim(s.CompanyName));
+    if (refusal.isEmpty() && vb::Trim(s.CompanyName).isEmpty())
+        refusal = QStringLiteral("请正确输入：单位名称");
+    if (!refusal.isEmpty()) {
+        ui::prompts().message(refusal, ui::Icon::Error, s.AppTitle);
         os::endProgram(0);
         return false;
     }

@@ -6,25 +6,6 @@
 
 namespace core {
 
-bool isSafeCompanyName(const QString& name) {
-    if (vb::Trim(name).isEmpty() || name.contains(QLatin1String(".."))) return false;
-    for (const QChar c : name) {
-        if (c.category() == QChar::Other_Control) return false;
-        switch (c.unicode()) {
-        case u'/':
-        case u'\\':
-        case u'\'':
-        case u'"':
-        case u'[':
-        case u']':
-            return false;
-        default:
-            break;
-        }
-    }
-    return true;
-}
-
 QString companyDatabaseName() {
     return vb::Trim(session().CompanyName) + edition().companyDbSuffix;
 }

@@ -1,14 +1,18 @@
 // Numorahq: the head-office edition.
+#include "core/backup_commands.h"
+#include "core/company_bootstrap.h"
 #include "core/edition.h"
 #include "core/session.h"
 #include "core/startup.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QMainWindow>
 
 namespace {
-// The main window: its caption is the program title; its activation ends the splash.
+// The main window: its caption is the program title; its activation ends the splash; closing it ends the
+// program with the exit backup.
 class MainWindow : public QMainWindow {
   public:
     MainWindow() {
@@ -21,6 +25,10 @@ class MainWindow : public QMainWindow {
     void changeEvent(QEvent* e) override {
         if (e->type() == QEvent::ActivationChange && isActiveWindow()) core::UnloadSplash();
         QMainWindow::changeEvent(e);
+    }
+    void closeEvent(QCloseEvent* e) override {
+        e->accept();
+        core::ExitWithBackup();
     }
     void showEvent(QShowEvent* e) override {
         QMainWindow::showEvent(e);
@@ -36,6 +44,8 @@ int main(int argc, char** argv) {
     core::setEdition(core::Edition::hq());
     core::setMainWindowFactory([] {
         auto* w = new MainWindow;
+        // The load: the company's database is made ready before the window is used.
+        core::LoadCompanyDatabase();
         QObject::connect(qApp, &QApplication::lastWindowClosed, qApp, &QApplication::quit);
         return w;
     });

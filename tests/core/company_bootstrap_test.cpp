@@ -1,5 +1,6 @@
 #include "core/company_bootstrap.h"
 #include "core/company_paths.h"
+#include "core/parameter_database.h"
 #include "core/session.h"
 #include "platform/db/database.h"
 #include "platform/db/table_spec.h"
@@ -345,7 +346,8 @@ TEST_F(CompanyBootstrapTest, UnusableDatabaseOrCompanyNameEndsTheProgram) {
     for (const char* name : {"../甲", "甲/乙", "甲'", "[甲]", "  ", "甲\t"}) {
         signIn(QString::fromUtf8(name), CommercialKind);
         EXPECT_FALSE(LoadCompanyDatabase()) << name;
-        EXPECT_EQ(prompts.last(), UnsafeCompanyNameText);
+        EXPECT_EQ(prompts.last(), QString(*name == ' ' ? QStringLiteral("请正确输入：单位名称")
+                                                       : unusableCompanyNameReason(QString::fromUtf8(name))));
     }
     EXPECT_EQ(programEnds, 7);
     EXPECT_EQ(QDir(programFolder()).entryList(QDir::Files).size(), 0u)

@@ -7,8 +7,8 @@
 #include "platform/os/program.h"
 
 #include <QApplication>
-#include <QWidget>
 #include <QDir>
+#include <QWidget>
 
 namespace testing_support {
 
