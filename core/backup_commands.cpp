@@ -23,17 +23,10 @@ QString ManualBackupFolder() {
 
 void ExitWithBackup() {
     auto& s = session();
-    QString flag;
-    try {
-        if (s.Db)
-            flag = s.Db->scalar(QStringLiteral("SELECT 成功否 FROM %1 ORDER BY rowid LIMIT 1")
-                                    .arg(s.Db->checkedTable(edition().journalFlagTable)))
-                       .toString();
-    } catch (const db::DbError&) {
-    }
+    const QString flag = ReadModifyFlag(edition().journalFlagTable);
     os::makeFolder(ExitBackupFolder());
     // With the flag at "0" the previous exit copy stays: it never shows a change half done.
-    if (s.Db && vb::Trim(flag) == QLatin1String("1"))
+    if (vb::Trim(flag) == QLatin1String("1"))
         CopyFileToFolder(ExitBackupFolder(), s.DatabasePath, companyDatabaseName());
     s.closeDatabases();
     os::endProgram(0);

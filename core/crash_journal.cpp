@@ -18,13 +18,20 @@ bool samePath(const QString& a, const QString& b) {
     return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
 }
 
-// First row of a one-row flag table; null when the table is missing or empty.
-QVariant readFlag(db::Database& db, const QString& flagTable) {
-    return db.scalar(
-        QStringLiteral("SELECT 成功否 FROM %1 ORDER BY rowid LIMIT 1").arg(db.checkedTable(flagTable)));
-}
-
 } // namespace
+
+QString ReadModifyFlag(const QString& flagTable) {
+    auto& s = session();
+    if (!s.Db) return QString();
+    try {
+        return s.Db
+            ->scalar(QStringLiteral("SELECT 成功否 FROM %1 ORDER BY rowid LIMIT 1")
+                         .arg(s.Db->checkedTable(flagTable)))
+            .toString();
+    } catch (const db::DbError&) {
+        return QString();
+    }
+}
 
 QString JournalFolder() {
     return companyFolder(edition().journalFolderSuffix);
@@ -63,7 +70,7 @@ bool SetModifyFlag(const QString& value) {
             db.exec(QStringLiteral("INSERT INTO %1 (成功否) VALUES (?)").arg(t), {value});
         db.exec(QStringLiteral("UPDATE %1 SET 成功否=?").arg(t), {value});
         tx.commit();
-        return readFlag(db, edition().journalFlagTable).toString() == value;
+        return ReadModifyFlag(edition().journalFlagTable) == value;
     } catch (const db::DbError&) {
         return false;
     }
@@ -76,12 +83,8 @@ void AbortOperation() {
 
 bool RecoverIfModifyFailed(const QString& flagTable, const QString& folderSuffix) {
     auto& s = session();
-    if (!s.Db) return false;
-    try {
-        if (vb::Trim(readFlag(*s.Db, flagTable).toString()) != QLatin1String("0")) return false;
-    } catch (const db::DbError&) {
-        return false; // no flag to read: nothing is known to be unfinished
-    }
+    // A flag that cannot be read tells of no unfinished change.
+    if (vb::Trim(ReadModifyFlag(flagTable)) != QLatin1String("0")) return false;
     const QString copy = companyFolder(folderSuffix) + u'/' + companyDatabaseName();
     bool restored = false;
     if (os::fileExists(copy)) {

@@ -21,6 +21,9 @@ QString JournalFolder();
 // never catches a write half done. True when the copy succeeded; never throws.
 bool CopyFileToFolder(const QString& folder, const QString& sourceFile, const QString& newName);
 
+// 成功否 of the first row of the flag table of `Db`; empty when it cannot be read. Never throws.
+QString ReadModifyFlag(const QString& flagTable);
+
 // Writes the value into the flag table of `Db` (a row is added when it has none) and reads it back; true
 // when the table now holds the value. Never throws.
 bool SetModifyFlag(const QString& value);
