@@ -11,8 +11,8 @@ const QString Levels =
     QStringLiteral("一级类型 Text, 二级类型 Text, 三级类型 Text, 四级类型 Text, 五级类型 Text, ");
 
 // One column list per table, exactly as the books define it.
-db::TableSpec table(const QString& name, const QString& columns, std::vector<Row> seeds = {},
-                    QStringList indexed = {}) {
+db::TableDef table(const QString& name, const QString& columns, std::vector<Row> seeds = {},
+                   QStringList indexed = {}) {
     return {name, columnsFromText(columns), std::move(seeds), std::move(indexed)};
 }
 

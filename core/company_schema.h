@@ -1,7 +1,7 @@
 #pragma once
 // The fixed tables of a head-office company database, in the order they are created, with their seed
 // rows. The company kind decides two tables and the layout of 发出存货.
-#include "platform/db/table_spec.h"
+#include "platform/db/table_def.h"
 
 namespace core {
 

@@ -3,17 +3,19 @@
 #include "core/parameter_database.h"
 #include "core/session.h"
 #include "platform/db/database.h"
-#include "platform/db/table_spec.h"
+#include "platform/db/table_def.h"
 #include "platform/os/files.h"
 #include "platform/os/program.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/table_text.h"
 
 #include <QDir>
 #include <QFile>
-#include <QMap>
 
 using namespace core;
 using db::FieldType;
+using testing_support::layoutText;
+using testing_support::rowsText;
 
 namespace {
 
@@ -98,40 +100,6 @@ const char16_t* RequisitionLayout = u"一级类型 T,二级类型 T,三级类型
                                     u"单价 D,总价 D,领料日期 A,仓库名称 T,所属项目 T,出库类别 T,特殊说明 "
                                     u"T,备注 M,始发站 T,到达站 T,收货人 T,托运商 T,"
                                     u"附加说明 T";
-
-QString layoutText(const db::ColumnList& cols) {
-    QStringList out;
-    for (const auto& c : cols) {
-        const char* code = c.type == FieldType::Text     ? "T"
-                           : c.type == FieldType::Double ? "D"
-                           : c.type == FieldType::Date   ? "A"
-                           : c.type == FieldType::Memo   ? "M"
-                           : c.type == FieldType::Long   ? "L"
-                                                         : "?";
-        out << c.name + u' ' + QLatin1String(code);
-    }
-    return out.join(u',');
-}
-
-QStringList rowsText(db::Database& d, const QString& table) {
-    QStringList out;
-    for (const auto& r :
-         d.rows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(d.checkedTable(table)))) {
-        QStringList cells;
-        for (const auto& v : r)
-            cells << v.toString();
-        out << cells.join(u'|');
-    }
-    return out;
-}
-
-// Every table's layout and rows, for "nothing else changed".
-QMap<QString, QStringList> dump(db::Database& d) {
-    QMap<QString, QStringList> out;
-    for (const QString& t : d.tables())
-        out[t] = QStringList{layoutText(d.columns(t))} + rowsText(d, t);
-    return out;
-}
 
 } // namespace
 
@@ -275,7 +243,7 @@ TEST_F(CompanyBootstrapTest, OlderFileGainsOnlyItsMissingTablesWithTheirSeeds) {
         d->exec(QStringLiteral("DELETE FROM 入库类别"));
         d->exec(QStringLiteral("INSERT INTO 属性 VALUES ('用户自建_甲','名称','仓库档案','仓库名称')"));
         d->exec(QStringLiteral("UPDATE 小数位数 SET 位数='0.000'"));
-        before = dump(*d);
+        before = testing_support::tablesText(*d);
     }
 
     openCompany(QStringLiteral("甲公司"), CommercialKind);
@@ -288,7 +256,7 @@ TEST_F(CompanyBootstrapTest, OlderFileGainsOnlyItsMissingTablesWithTheirSeeds) {
     EXPECT_EQ(rowsText(d, QStringLiteral("数据类型")).size(), 4) << "created now, so seeded now";
 
     // Every table that was there is exactly as it was: layout and rows.
-    const auto after = dump(d);
+    const auto after = testing_support::tablesText(d);
     EXPECT_EQ(after.size(), before.size() + 3);
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();

@@ -5,6 +5,7 @@
 #include "core/session.h"
 #include "platform/os/files.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/table_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,21 +15,6 @@
 using namespace core;
 
 namespace {
-
-QStringList dump(db::Database& d) {
-    QStringList out;
-    for (const QString& t : d.tables()) {
-        out << u'#' + t;
-        for (const auto& r :
-             d.rows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(d.checkedTable(t)))) {
-            QStringList cells;
-            for (const auto& v : r)
-                cells << v.toString();
-            out << cells.join(u'|');
-        }
-    }
-    return out;
-}
 
 QString flag(db::Database& d) {
     return d.scalar(QStringLiteral("SELECT 成功否 FROM 修改数据成功否")).toString();
@@ -140,13 +126,13 @@ TEST_F(CrashJournalTest, NextStartAfterACleanEndRestoresNothing) {
 }
 
 TEST_F(CrashJournalTest, NextStartPutsTheCopyBackSilently) {
-    const QStringList before = dump(db());
+    const auto before = testing_support::tablesText(db());
     beginGuardedChange();
     db().exec(QStringLiteral("UPDATE 产品明细 SET 数量=7"));
     db().exec(QStringLiteral("UPDATE 小数位数 SET 位数='0.0000'"));
     ASSERT_TRUE(restart()); // the program ended with the flag at "0"
     EXPECT_TRUE(prompts.shown().empty());
-    EXPECT_EQ(dump(db()), before);
+    EXPECT_EQ(testing_support::tablesText(db()), before);
     EXPECT_EQ(flag(db()), QStringLiteral("1"));
     EXPECT_EQ(session().DecimalPattern, QStringLiteral("0.00")) << "read from the restored file";
     ASSERT_TRUE(session().AdoConn);
@@ -177,7 +163,7 @@ TEST_F(CrashJournalTest, NoCopyToPutBackIsToldAndTheFlagStays) {
 }
 
 TEST_F(CrashJournalTest, KilledInTheMiddleOfAGuardedChange) {
-    const QStringList before = dump(db());
+    const auto before = testing_support::tablesText(db());
     const QString live = session().DatabasePath;
     session().reset();
 
@@ -210,6 +196,6 @@ TEST_F(CrashJournalTest, KilledInTheMiddleOfAGuardedChange) {
     ASSERT_TRUE(LoadCompanyDatabase());
     EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(u'\n').toStdString();
     EXPECT_EQ(flag(db()), QStringLiteral("1"));
-    EXPECT_EQ(dump(db()), before);
+    EXPECT_EQ(testing_support::tablesText(db()), before);
     EXPECT_EQ(db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
 }

@@ -2,7 +2,7 @@
 #include "core/new_row_defaults.h"
 #include "core/session.h"
 #include "platform/db/recordset.h"
-#include "platform/db/table_spec.h"
+#include "platform/db/table_def.h"
 #include "tests/support/program_fixture.h"
 
 using namespace core;

@@ -1,4 +1,4 @@
-#include "platform/db/table_spec.h"
+#include "platform/db/table_def.h"
 
 #include <stdexcept>
 
@@ -32,7 +32,7 @@ ColumnList columnsFromText(const QString& text) {
 
 namespace {
 
-void insertRows(Database& db, const TableSpec& t) {
+void insertRows(Database& db, const TableDef& t) {
     if (t.seedRows.empty()) return;
     QString marks;
     for (size_t i = 0; i < t.columns.size(); ++i)
@@ -43,7 +43,7 @@ void insertRows(Database& db, const TableSpec& t) {
 }
 
 // Index names are the table and column joined, which no table of the books uses.
-void ensureIndexes(Database& db, const TableSpec& t) {
+void ensureIndexes(Database& db, const TableDef& t) {
     const ColumnList present = db.columns(t.name);
     for (const QString& column : t.indexed) {
         // An older file may hold the table without the column: it keeps its layout and gets no index.
@@ -68,13 +68,13 @@ QStringList createMissingTables(Database& db, const Schema& schema) {
     };
     QStringList created;
     Transaction tx(db);
-    for (const TableSpec& t : schema) {
+    for (const TableDef& t : schema) {
         if (present(t.name)) continue;
         db.createTable(t.name, t.columns);
         insertRows(db, t);
         created << t.name;
     }
-    for (const TableSpec& t : schema)
+    for (const TableDef& t : schema)
         if (!t.indexed.isEmpty()) ensureIndexes(db, t);
     tx.commit();
     return created;

@@ -9,13 +9,13 @@
 
 namespace db {
 
-struct TableSpec {
+struct TableDef {
     QString name;
     ColumnList columns;
     std::vector<Row> seedRows; // written only when the table is created
     QStringList indexed;       // columns given an index of their own (not part of the layout)
 };
-using Schema = std::vector<TableSpec>;
+using Schema = std::vector<TableDef>;
 
 // Reads a column list written as "名称 Text, 数量 Double, 日期 Date, 备注 Memo, 级别 Long".
 // Throws std::invalid_argument on a malformed entry or an unknown type word.
