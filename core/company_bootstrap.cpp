@@ -64,9 +64,13 @@ bool LoadCompanyDatabase() {
         return false;
     }
     if (RecoverIfModifyFailed(edition().journalFlagTable, edition().journalFolderSuffix)) {
+        // The copy put back may be older than the tables just added, and hold another pattern.
         try {
-            s.DecimalPattern = readDecimalPattern(*s.Db); // the restored file may hold another pattern
-        } catch (const db::DbError&) {
+            db::createMissingTables(*s.Db, companySchema(s.isIndustrial(), s.CompanyName));
+            s.DecimalPattern = readDecimalPattern(*s.Db);
+        } catch (const db::DbError& e) {
+            fail(e.code());
+            return false;
         }
     }
     return true;

@@ -139,6 +139,15 @@ TEST_F(CrashJournalTest, NextStartPutsTheCopyBackSilently) {
     EXPECT_EQ(session().AdoConn->scalar(QStringLiteral("SELECT 数量 FROM 产品明细")).toDouble(), 5.0);
 }
 
+TEST_F(CrashJournalTest, ACopyOlderThanTheSchemaGetsTheMissingTablesBack) {
+    db().dropTable(QStringLiteral("主仓库")); // as an older release had it when the change began
+    beginGuardedChange();
+    ASSERT_TRUE(restart());
+    EXPECT_TRUE(db().hasTable(QStringLiteral("主仓库")));
+    EXPECT_EQ(flag(db()), QStringLiteral("1"));
+    EXPECT_TRUE(prompts.shown().empty());
+}
+
 TEST_F(CrashJournalTest, NoCopyToPutBackIsToldAndTheFlagStays) {
     beginGuardedChange();
     db().exec(QStringLiteral("UPDATE 产品明细 SET 数量=7"));
