@@ -20,10 +20,12 @@ QString NextChangeLogNumber(db::Database& db) {
 }
 
 bool StoreChangeStatement(db::Database& db, const QString& statement, const QString& number) {
-    db::Recordset rs = db.table(QStringLiteral("基础资料修改记录"), QStringLiteral("编号=?"), {vb::Trim(number)});
+    db::Recordset rs =
+        db.table(QStringLiteral("基础资料修改记录"), QStringLiteral("编号=?"), {vb::Trim(number)});
     if (rs.recordCount() == 0) throw db::DbError(3021, QStringLiteral("无当前记录。"));
     if (rs.recordCount() > 1) {
-        ui::prompts().message(QStringLiteral("在修改时发生错误！"), ui::Icon::Error, core::session().AppTitle);
+        ui::prompts().message(QStringLiteral("在修改时发生错误！"), ui::Icon::Error,
+                              core::session().AppTitle);
         return false;
     }
     rs.moveFirst();
@@ -33,11 +35,14 @@ bool StoreChangeStatement(db::Database& db, const QString& statement, const QStr
     return true;
 }
 
-void AppendChangeLogEntry(db::Database& db, const QString& table, const QString& statement, const QDate& workDate) {
+void AppendChangeLogEntry(db::Database& db, const QString& table, const QString& statement,
+                          const QDate& workDate) {
     const QString number = NextChangeLogNumber(db);
     db::Transaction t(db);
-    db.exec(QStringLiteral("INSERT INTO 基础资料修改记录 (编号, 修改表名, 修改语句, 执行否, 创建时间) VALUES (?,?,?,?,?)"),
-            {number, vb::Trim(table), QStringLiteral(" "), QStringLiteral("否"), workDate});
+    db.exec(
+        QStringLiteral(
+            "INSERT INTO 基础资料修改记录 (编号, 修改表名, 修改语句, 执行否, 创建时间) VALUES (?,?,?,?,?)"),
+        {number, vb::Trim(table), QStringLiteral(" "), QStringLiteral("否"), workDate});
     if (!StoreChangeStatement(db, statement, number))
         throw db::DbError(3021, QStringLiteral("在修改时发生错误！"));
     t.commit();
@@ -50,8 +55,8 @@ QString sqlLiteral(const QString& value) {
 }
 
 void FatalModifyError() {
-    ui::prompts().message(QStringLiteral("修改数据失败，本系统将自动退出，请重登陆后再试一次！"), ui::Icon::Error,
-                          core::session().AppTitle);
+    ui::prompts().message(QStringLiteral("修改数据失败，本系统将自动退出，请重登陆后再试一次！"),
+                          ui::Icon::Error, core::session().AppTitle);
     os::endProgram(1);
 }
 

@@ -17,7 +17,8 @@ bool StoreChangeStatement(db::Database& db, const QString& statement, const QStr
 
 // Adds one complete row (placeholder " " first, then the statement). Throws db::DbError when the row
 // cannot be completed.
-void AppendChangeLogEntry(db::Database& db, const QString& table, const QString& statement, const QDate& workDate);
+void AppendChangeLogEntry(db::Database& db, const QString& table, const QString& statement,
+                          const QDate& workDate);
 
 // A value as it stands inside a logged statement: between single quotes, a quote written twice.
 QString sqlLiteral(const QString& value);

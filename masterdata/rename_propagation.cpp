@@ -12,24 +12,28 @@ const QString ProductTable = QStringLiteral("产品明细");
 const QString WarehouseTable = QStringLiteral("仓库档案");
 
 bool loggedTable(const QString& t) {
-    static const QStringList tables{QStringLiteral("发出存货"), QStringLiteral("销售出货"), QStringLiteral("总店已接收记录"),
-                                    QStringLiteral("商品调拔"), QStringLiteral("总店已接收记录_分店退库")};
+    static const QStringList tables{QStringLiteral("发出存货"), QStringLiteral("销售出货"),
+                                    QStringLiteral("总店已接收记录"), QStringLiteral("商品调拔"),
+                                    QStringLiteral("总店已接收记录_分店退库")};
     return tables.contains(t);
 }
 
 // The text a value stands as in a statement; a null old value counts as unchanged.
-QString text(const QVariant& v) { return v.toString(); }
+QString text(const QVariant& v) {
+    return v.toString();
+}
 
 class Propagation {
-public:
+  public:
     Propagation(db::Database& db, const RecordChange& c, bool log, const QDate& date)
-        : db_(db), c_(c), log_(log && (edited() == ProductTable || edited() == WarehouseTable)), date_(date) {}
+        : db_(db), c_(c), log_(log && (edited() == ProductTable || edited() == WarehouseTable)), date_(date) {
+    }
 
     PropagationResult run() {
-        const auto dependents =
-            db_.rows(QStringLiteral("SELECT DISTINCT Trim(表名), 字段名, 调入表 FROM 属性 WHERE Trim(调入表)=? "
-                                    "ORDER BY 表名, 字段名, 调入表"),
-                     {edited()});
+        const auto dependents = db_.rows(
+            QStringLiteral("SELECT DISTINCT Trim(表名), 字段名, 调入表 FROM 属性 WHERE Trim(调入表)=? "
+                           "ORDER BY 表名, 字段名, 调入表"),
+            {edited()});
         for (const auto& dep : dependents) {
             const QString t = dep.value(0).toString();
             const QString d = dep.value(1).toString();
@@ -54,12 +58,13 @@ public:
         return result_;
     }
 
-private:
+  private:
     QString edited() const { return vb::Trim(c_.table); }
 
     // The field of table t that takes its values from field f of the edited table, or "".
     QString dependentField(const QString& t, const QString& d, const QString& f) {
-        QString sql = QStringLiteral("SELECT 字段名 FROM 属性 WHERE Trim(调入表)=? AND Trim(表名)=? AND 调入字段=?");
+        QString sql =
+            QStringLiteral("SELECT 字段名 FROM 属性 WHERE Trim(调入表)=? AND Trim(表名)=? AND 调入字段=?");
         QVariantList p{edited(), t, f};
         if (edited() == WarehouseTable) {
             sql += QStringLiteral(" AND 字段名=?");
@@ -73,10 +78,11 @@ private:
     void updateOne(const QString& t, const QString& e, const QString& newV, const QString& oldV) {
         const QString qt = db_.checkedTable(t), qe = db_.checkedColumn(t, e);
         db_.exec(QStringLiteral("UPDATE %1 SET %2=? WHERE %2=?").arg(qt, qe), {newV, oldV});
-        const QString statement = QStringLiteral("UPDATE ") + t + QStringLiteral(" SET ") + e + u'=' + sqlLiteral(newV) +
-                                  QStringLiteral(" WHERE ") + e + u'=' + sqlLiteral(oldV);
-        executed(t, statement, QStringLiteral("UPDATE 仓库档案 SET 仓库名称=") + sqlLiteral(newV) +
-                                   QStringLiteral(" WHERE 仓库名称=") + sqlLiteral(oldV));
+        const QString statement = QStringLiteral("UPDATE ") + t + QStringLiteral(" SET ") + e + u'=' +
+                                  sqlLiteral(newV) + QStringLiteral(" WHERE ") + e + u'=' + sqlLiteral(oldV);
+        executed(t, statement,
+                 QStringLiteral("UPDATE 仓库档案 SET 仓库名称=") + sqlLiteral(newV) +
+                     QStringLiteral(" WHERE 仓库名称=") + sqlLiteral(oldV));
     }
 
     void updateProduct(const QString& t, const QStringList& setList, const QStringList& values) {
@@ -89,15 +95,18 @@ private:
             params << values[i];
         }
         params << c_.oldKey.values();
-        db_.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(qt, sets.join(u','), core::ProductKey::condition()),
+        db_.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                     .arg(qt, sets.join(u','), core::ProductKey::condition()),
                  params);
         QStringList where;
         const QVariantList key = c_.oldKey.values();
         for (int i = 0; i < key.size(); ++i)
             where << core::ProductKey::columns()[i] + u'=' + sqlLiteral(key[i].toString());
-        const QString statement = QStringLiteral("UPDATE ") + t + QStringLiteral(" SET ") + setText.join(u',') +
-                                  QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-        executed(t, statement, QStringLiteral("UPDATE 产品明细 ") + statement.mid(statement.indexOf(QLatin1String("SET"))));
+        const QString statement = QStringLiteral("UPDATE ") + t + QStringLiteral(" SET ") +
+                                  setText.join(u',') + QStringLiteral(" WHERE ") +
+                                  where.join(QStringLiteral(" AND "));
+        executed(t, statement,
+                 QStringLiteral("UPDATE 产品明细 ") + statement.mid(statement.indexOf(QLatin1String("SET"))));
     }
 
     // Logs a dependent statement once per table (every 商品调拔 statement of a warehouse rename), and
@@ -105,7 +114,7 @@ private:
     void executed(const QString& t, const QString& statement, const QString& ownStatement) {
         result_.statements << statement;
         if (!log_) return;
-        const bool everyTransfer = edited() == WarehouseTable && t == QLatin1String("商品调拔");
+        const bool everyTransfer = edited() == WarehouseTable && t == QStringLiteral("商品调拔");
         if (loggedTable(t) && (everyTransfer || !logged_.count(t))) {
             logged_.insert(t);
             AppendChangeLogEntry(db_, t, statement, date_);

@@ -11,11 +11,11 @@
 namespace masterdata {
 
 struct RecordChange {
-    QString table;            // the edited table
-    db::ColumnList fields;    // its shown fields, in order
-    QVariantList oldValues;   // the record as it was, field by field
-    QVariantList newValues;   // the record as saved, field by field
-    core::ProductKey oldKey;  // 产品明细 only: the product's key before the change
+    QString table;           // the edited table
+    db::ColumnList fields;   // its shown fields, in order
+    QVariantList oldValues;  // the record as it was, field by field
+    QVariantList newValues;  // the record as saved, field by field
+    core::ProductKey oldKey; // 产品明细 only: the product's key before the change
 };
 
 struct PropagationResult {

@@ -9,11 +9,13 @@ namespace stock {
 namespace {
 
 // Sum of 数量 per warehouse column of one table for one product.
-void addSums(db::Database& db, const QString& table, const QString& warehouseColumn, const core::ProductKey& key,
-             double sign, std::map<QString, double, std::less<>>& into, const QStringList& warehouses) {
-    const auto rows = db.rows(QStringLiteral("SELECT %1, SUM(数量) FROM %2 WHERE %3 GROUP BY %1")
-                                  .arg(warehouseColumn, db.checkedTable(table), core::ProductKey::condition()),
-                              key.values());
+void addSums(db::Database& db, const QString& table, const QString& warehouseColumn,
+             const core::ProductKey& key, double sign, std::map<QString, double, std::less<>>& into,
+             const QStringList& warehouses) {
+    const auto rows =
+        db.rows(QStringLiteral("SELECT %1, SUM(数量) FROM %2 WHERE %3 GROUP BY %1")
+                    .arg(warehouseColumn, db.checkedTable(table), core::ProductKey::condition()),
+                key.values());
     for (const auto& r : rows) {
         const QString w = r.value(0).toString();
         // Warehouse names compare as the engine compares text: ignoring case.
@@ -24,18 +26,23 @@ void addSums(db::Database& db, const QString& table, const QString& warehouseCol
 
 } // namespace
 
-std::vector<WarehouseStock> WarehouseStockFormula(db::Database& db, const core::ProductKey& key, bool industrial) {
-    const QStringList warehouses = db.column(QStringLiteral("SELECT 仓库名称 FROM 仓库档案 GROUP BY 仓库名称"));
+std::vector<WarehouseStock> WarehouseStockFormula(db::Database& db, const core::ProductKey& key,
+                                                  bool industrial) {
+    const QStringList warehouses =
+        db.column(QStringLiteral("SELECT 仓库名称 FROM 仓库档案 GROUP BY 仓库名称"));
     std::map<QString, double, std::less<>> stock;
-    for (const QString& w : warehouses) stock[w] = 0;
+    for (const QString& w : warehouses)
+        stock[w] = 0;
     addSums(db, QStringLiteral("进货数据"), QStringLiteral("仓库名称"), key, +1, stock, warehouses);
     addSums(db, QStringLiteral("发出存货"), QStringLiteral("仓库名称"), key, -1, stock, warehouses);
-    if (industrial) addSums(db, QStringLiteral("销售出货"), QStringLiteral("仓库名称"), key, -1, stock, warehouses);
+    if (industrial)
+        addSums(db, QStringLiteral("销售出货"), QStringLiteral("仓库名称"), key, -1, stock, warehouses);
     addSums(db, QStringLiteral("商品调拔"), QStringLiteral("发货仓库"), key, -1, stock, warehouses);
     addSums(db, QStringLiteral("商品调拔"), QStringLiteral("收货仓库"), key, +1, stock, warehouses);
     std::vector<WarehouseStock> out;
     out.reserve(warehouses.size());
-    for (const QString& w : warehouses) out.push_back({w, stock[w]});
+    for (const QString& w : warehouses)
+        out.push_back({w, stock[w]});
     return out;
 }
 
@@ -50,8 +57,9 @@ bool RebuildStockDistribution(db::Database& db, const core::ProductKey& key) {
                       key.values())
                 .toDouble();
         for (const WarehouseStock& w : WarehouseStockFormula(db, key, core::session().isIndustrial()))
-            db.exec(QStringLiteral("INSERT INTO 商品分布 (仓库名称, 库存量, 平均进价, 总价) VALUES (?,?,?,?)"),
-                    {w.warehouse, w.quantity, price, price * w.quantity});
+            db.exec(
+                QStringLiteral("INSERT INTO 商品分布 (仓库名称, 库存量, 平均进价, 总价) VALUES (?,?,?,?)"),
+                {w.warehouse, w.quantity, price, price * w.quantity});
         t.commit();
         return true;
     } catch (const db::DbError&) {
@@ -61,15 +69,16 @@ bool RebuildStockDistribution(db::Database& db, const core::ProductKey& key) {
 
 DistributionCheck CheckStockDistribution(db::Database& db, const std::vector<core::ProductKey>& products) {
     if (products.empty()) return DistributionCheck::Differs;
-    const QString pattern = core::session().DecimalPattern.isEmpty() ? QStringLiteral("0.00")
-                                                                     : core::session().DecimalPattern;
+    const QString pattern =
+        core::session().DecimalPattern.isEmpty() ? QStringLiteral("0.00") : core::session().DecimalPattern;
     bool agrees = true;
     for (const core::ProductKey& key : products) {
         if (!RebuildStockDistribution(db, key)) return DistributionCheck::RebuildFailed;
         try {
-            const auto total = db.rows(QStringLiteral("SELECT 数量 FROM 产品明细 WHERE %1 ORDER BY rowid LIMIT 1")
-                                           .arg(core::ProductKey::condition()),
-                                       key.values());
+            const auto total =
+                db.rows(QStringLiteral("SELECT 数量 FROM 产品明细 WHERE %1 ORDER BY rowid LIMIT 1")
+                            .arg(core::ProductKey::condition()),
+                        key.values());
             if (total.empty()) return DistributionCheck::Differs;
             const QVariant sum = db.scalar(QStringLiteral("SELECT SUM(库存量) FROM 商品分布"));
             if (sum.isNull()) continue; // no warehouse: nothing to disagree with
@@ -84,7 +93,8 @@ DistributionCheck CheckStockDistribution(db::Database& db, const std::vector<cor
 std::vector<core::ProductKey> keysOf(db::Database& db, const QString& sql, const QVariantList& params) {
     db::Recordset rs = db.query(sql, params);
     std::vector<int> idx;
-    for (const QString& c : core::ProductKey::columns()) idx.push_back(rs.fieldIndex(c));
+    for (const QString& c : core::ProductKey::columns())
+        idx.push_back(rs.fieldIndex(c));
     std::vector<core::ProductKey> out;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         auto f = [&](int i) { return idx[i] < 0 ? QString() : rs.value(idx[i]).toString(); };

@@ -17,7 +17,8 @@ struct WarehouseStock {
 
 // Receipts − issues − industrial sales − transfers out + transfers in of one product, for every
 // warehouse of 仓库档案 in the order of the grouped list (warehouses without movements at 0).
-std::vector<WarehouseStock> WarehouseStockFormula(db::Database& db, const core::ProductKey& key, bool industrial);
+std::vector<WarehouseStock> WarehouseStockFormula(db::Database& db, const core::ProductKey& key,
+                                                  bool industrial);
 
 // Replaces 商品分布 with the distribution of one product, valued at its 单价; false when a statement failed.
 bool RebuildStockDistribution(db::Database& db, const core::ProductKey& key);
