@@ -146,7 +146,7 @@ db::Schema companySchema(bool industrial, const QString& companyName) {
                                 "数量 Double, 单价 Double, 总价 Double, 进货日期 Date, 仓库名称 Text, "
                                 "经办人员 Text, 入库类别 Text, 存放地点 Text, 发票号码 Text, "
                                 "特殊说明 Text, 备注 Memo"),
-        {}, {QStringLiteral("进货单号")}));
+        {}, {QStringLiteral("进货单号"), QStringLiteral("产品名称")}));
     s.push_back(
         table(QStringLiteral("客户资料"),
               QStringLiteral(
@@ -203,7 +203,8 @@ db::Schema companySchema(bool industrial, const QString& companyName) {
         QStringLiteral("商品调拔"),
         Levels + QStringLiteral("调拔单号 Text, 附加说明 Text, 调拔日期 Date, 发货仓库 Text, 收货仓库 Text, "
                                 "产品名称 Text, 规格型号 Text, 单位 Text, 数量 Double, 经办人员 Text, "
-                                "备注 Memo, 发送否 Text")));
+                                "备注 Memo, 发送否 Text"),
+        {}, {QStringLiteral("产品名称")}));
     s.push_back(table(QStringLiteral("商品分布"),
                       QStringLiteral("仓库名称 Text, 库存量 Double, 平均进价 Double, 总价 Double")));
     s.push_back(table(
@@ -233,11 +234,20 @@ db::Schema companySchema(bool industrial, const QString& companyName) {
                   QStringLiteral("报表头 Text, 报表脚 Text, 领料人员 Long, 出货单号 Long, 领料日期 Long, "
                                  "经办人员 Long, 软件商标 Long"),
                   printLayout(QStringLiteral("出库单"), companyName)));
-    s.push_back({QStringLiteral("销售出货"), salesLayout(), {}, {QStringLiteral("出货单号")}});
+    s.push_back({QStringLiteral("销售出货"),
+                 salesLayout(),
+                 {},
+                 {QStringLiteral("出货单号"), QStringLiteral("产品名称")}});
     if (industrial)
-        s.push_back({QStringLiteral("发出存货"), requisitionLayout(), {}, {QStringLiteral("出库单号")}});
+        s.push_back({QStringLiteral("发出存货"),
+                     requisitionLayout(),
+                     {},
+                     {QStringLiteral("出库单号"), QStringLiteral("产品名称")}});
     else
-        s.push_back({QStringLiteral("发出存货"), salesLayout(), {}, {QStringLiteral("出货单号")}});
+        s.push_back({QStringLiteral("发出存货"),
+                     salesLayout(),
+                     {},
+                     {QStringLiteral("出货单号"), QStringLiteral("产品名称")}});
     return s;
 }
 
