@@ -1,0 +1,25 @@
+#pragma once
+// A changed master record under the crash journal: the journal copy, the flag at "0", the record itself
+// with every renamed value carried into the tables that draw on it and the change log, all in one
+// transaction; for a product the stock check; then the flag back at "1".
+#include "masterdata/rename_propagation.h"
+
+#include <functional>
+
+namespace masterdata {
+
+enum class RecordChangeOutcome {
+    Done,         // written; the flag reads "1"
+    BackupFailed, // "修改数据失败，请重登陆本系统后再试一次！": nothing written, the dialog stays open
+    Ended,        // a fatal message was shown and the program ended
+};
+
+// `writeRecord` writes the edited row itself; it runs inside the transaction after the dependent tables.
+// `logForShops` is whether a transfer has been sent (asked once at the start of the command).
+RecordChangeOutcome ChangeRecord(db::Database& db, const RecordChange& change,
+                                 const std::function<void()>& writeRecord, bool logForShops);
+
+// The product's key after the change: its category as before, 产品名称, 规格型号 and 单位 as saved.
+core::ProductKey newProductKey(const RecordChange& change);
+
+} // namespace masterdata
