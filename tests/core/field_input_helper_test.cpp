@@ -3,7 +3,6 @@
 #include "core/input_source.h"
 #include "core/pick_list_dialog.h"
 #include "core/text_entry_box.h"
-#include "tests/core/company_tables.h"
 #include "tests/support/program_fixture.h"
 
 #include <QListWidget>
@@ -12,8 +11,6 @@
 #include <QTableView>
 
 using namespace core;
-using testing_support::addRegistryRow;
-using testing_support::openTestCompany;
 
 namespace {
 
@@ -24,8 +21,8 @@ class FieldInputHelperTest : public testing_support::ProgramFolderTest {
   protected:
     void SetUp() override {
         ProgramFolderTest::SetUp();
-        signIn(QStringLiteral("甲公司"), CommercialKind);
-        db = &openTestCompany(dataPath());
+        openCompany(QStringLiteral("甲公司"), CommercialKind);
+        db = session().Db.get();
         owner = new QWidget; // closed by the fixture with every window a test leaves
         owner->show();
         grid = new QTableView(owner);
@@ -35,14 +32,15 @@ class FieldInputHelperTest : public testing_support::ProgramFolderTest {
         model->setData(model->index(0, 1), 3.0);
         model->setData(model->index(0, 2), QStringLiteral("  旧的说明 "));
         grid->setModel(model);
-        addRegistryRow(*db, Products, QStringLiteral("数量"), NumberSource, QStringLiteral(" "));
-        addRegistryRow(*db, Products, QStringLiteral("备注"), QStringLiteral(" 文本输入框 "),
-                       QStringLiteral(" "));
-        addRegistryRow(*db, Products, QStringLiteral("单位"), QStringLiteral("仓库档案"),
-                       QStringLiteral("仓库名称"));
-        addRegistryRow(*db, Products, QStringLiteral("单位"), QStringLiteral("人事库"),
-                       QStringLiteral("姓名"));
+        addSource(QStringLiteral("数量"), NumberSource, QStringLiteral(" "));
+        addSource(QStringLiteral("备注"), QStringLiteral(" 文本输入框 "), QStringLiteral(" "));
+        addSource(QStringLiteral("单位"), QStringLiteral("仓库档案"), QStringLiteral("仓库名称"));
+        addSource(QStringLiteral("单位"), QStringLiteral("人事库"), QStringLiteral("姓名"));
         db->exec(QStringLiteral("INSERT INTO 仓库档案 (仓库名称) VALUES ('主仓库')"));
+    }
+    void addSource(const QString& field, const QString& source, const QString& sourceField) {
+        db->exec(QStringLiteral("INSERT INTO 属性 VALUES (?, ?, ?, ?)"),
+                 {Products, field, source, sourceField});
     }
     QVariant cell(int column) const { return model->data(model->index(0, column)); }
     void helpAt(int column) {
@@ -149,7 +147,21 @@ TEST_F(FieldInputHelperTest, RegistryLookupIsExactOnTableAndFieldAndTakesTheFirs
     const auto text = LookupInputSource(*db, Products, QStringLiteral("备注"));
     ASSERT_TRUE(text);
     EXPECT_EQ(text->kind(), InputSource::Kind::Text) << "the source name is compared after trimming";
-    EXPECT_FALSE(LookupInputSource(*db, QStringLiteral("进货数据"), QStringLiteral("单位")));
+    EXPECT_FALSE(LookupInputSource(*db, QStringLiteral("进货数据"), QStringLiteral("数量")));
+    const auto seeded = LookupInputSource(*db, QStringLiteral("进货数据"), QStringLiteral("仓库名称"));
+    ASSERT_TRUE(seeded);
+    EXPECT_EQ(seeded->table, QStringLiteral("仓库档案"));
+    EXPECT_EQ(seeded->field, QStringLiteral("仓库名称"));
     db->dropTable(RegistryTable);
     EXPECT_FALSE(LookupInputSource(*db, Products, QStringLiteral("单位"))) << "no registry is no row";
+}
+
+TEST_F(FieldInputHelperTest, OnAFreshCompanyNoProductColumnHasASource) {
+    db->exec(QStringLiteral("DELETE FROM 属性 WHERE 表名 = ?"), {Products});
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM 属性")).toInt(), 26)
+        << "the seeds are all there";
+    for (const QString& column : db->columnNames(Products))
+        EXPECT_FALSE(LookupInputSource(*db, Products, column)) << column.toStdString();
+    helpAt(1);
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("按钮的属性还未设置！请点击右键设置。")});
 }

@@ -2,7 +2,6 @@
 #include "platform/db/recordset.h"
 #include "platform/os/desktop.h"
 #include "platform/os/program.h"
-#include "tests/core/company_tables.h"
 #include "tests/support/program_fixture.h"
 
 #include <QApplication>
@@ -13,7 +12,6 @@
 #include <QTest>
 
 using namespace core;
-using testing_support::openTestCompany;
 
 namespace {
 
@@ -21,8 +19,8 @@ class FormHelpersTest : public testing_support::ProgramFolderTest {
   protected:
     void SetUp() override {
         ProgramFolderTest::SetUp();
-        signIn(QStringLiteral("甲公司"), CommercialKind);
-        db = &openTestCompany(dataPath());
+        openCompany(QStringLiteral("甲公司"), CommercialKind);
+        db = session().Db.get();
         owner = new QWidget; // closed by the fixture with every window a test leaves
         grid = new QTableView(owner);
     }

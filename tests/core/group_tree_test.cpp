@@ -1,11 +1,9 @@
 #include "core/group_tree.h"
-#include "tests/core/company_tables.h"
 #include "tests/support/program_fixture.h"
 
 #include <QTreeWidget>
 
 using namespace core;
-using testing_support::openTestCompany;
 
 namespace {
 
@@ -17,8 +15,8 @@ class GroupTreeTest : public testing_support::ProgramFolderTest {
   protected:
     void SetUp() override {
         ProgramFolderTest::SetUp();
-        signIn(QStringLiteral("甲公司"), CommercialKind);
-        db = &openTestCompany(dataPath());
+        openCompany(QStringLiteral("甲公司"), CommercialKind);
+        db = session().Db.get();
     }
     // One category node per row, its lower levels " ".
     void addCategory(const QStringList& path) {

@@ -2,7 +2,6 @@
 #include "core/pick_list_dialog.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/keyed_toolbar.h"
-#include "tests/core/company_tables.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/screenshot.h"
 
@@ -16,7 +15,6 @@
 #include <QTest>
 
 using namespace core;
-using testing_support::openTestCompany;
 
 namespace {
 
@@ -32,8 +30,8 @@ class PickListDialogTest : public testing_support::ProgramFolderTest {
   protected:
     void SetUp() override {
         ProgramFolderTest::SetUp();
-        signIn(QStringLiteral("甲公司"), CommercialKind);
-        db = &openTestCompany(dataPath());
+        openCompany(QStringLiteral("甲公司"), CommercialKind);
+        db = session().Db.get();
         for (const char* name : {"主仓库", " ", "分仓", "主仓库"})
             db->exec(QStringLiteral("INSERT INTO 仓库档案 (仓库名称) VALUES (?)"), {QString::fromUtf8(name)});
         for (const auto& [name, kind] :

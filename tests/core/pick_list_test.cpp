@@ -1,9 +1,7 @@
 #include "core/pick_list.h"
-#include "tests/core/company_tables.h"
 #include "tests/support/program_fixture.h"
 
 using namespace core;
-using testing_support::openTestCompany;
 
 namespace {
 
@@ -11,8 +9,8 @@ class PickListTest : public testing_support::ProgramFolderTest {
   protected:
     void SetUp() override {
         ProgramFolderTest::SetUp();
-        signIn(QStringLiteral("甲公司"), CommercialKind);
-        db = &openTestCompany(dataPath());
+        openCompany(QStringLiteral("甲公司"), CommercialKind);
+        db = session().Db.get();
         for (const char* name : {"主仓库", " ", "分仓", "", "主仓库", " 西仓 "})
             db->exec(QStringLiteral("INSERT INTO 仓库档案 (仓库名称, 备注) VALUES (?, ?)"),
                      {QString::fromUtf8(name), QStringLiteral("同一说明")});
