@@ -88,6 +88,11 @@ TEST_F(PickListDialogTest, ListsTheFieldsValuesAndADoubleClickWritesTheEntry) {
         EXPECT_EQ(f.Combo1->currentText(), QString());
         EXPECT_EQ(f.PickListCount, 1);
         EXPECT_EQ(ui::backgroundOf(f.List1), QColor(192, 255, 192));
+        QApplication::setActiveWindow(&f);
+        f.Combo1->setFocus();
+        EXPECT_EQ(ui::backgroundOf(f.Combo1), ui::FocusColour);
+        f.List1->setFocus();
+        EXPECT_EQ(ui::backgroundOf(f.Combo1), QColor(Qt::white));
         testing_support::screenshot(&f, QStringLiteral("Form8"));
         QListWidgetItem* item = f.List1->item(1);
         const QPoint at = f.List1->visualItemRect(item).center();
