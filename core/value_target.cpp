@@ -17,10 +17,11 @@ ValueTarget ValueTarget::of(QLineEdit* box) {
 ValueTarget ValueTarget::of(QComboBox* box) {
     return ValueTarget([p = QPointer<QComboBox>(box)](const QVariant& v) {
         if (!p) return;
-        if (p->isEditable())
+        if (p->isEditable()) {
             p->setEditText(v.toString());
-        else
-            p->setCurrentIndex(p->findText(v.toString()));
+        } else if (const int i = p->findText(v.toString()); i >= 0) {
+            p->setCurrentIndex(i); // a list-only box keeps its choice for a value it does not offer
+        }
     });
 }
 
