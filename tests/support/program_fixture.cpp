@@ -2,6 +2,7 @@
 
 #include "core/company_bootstrap.h"
 #include "core/edition.h"
+#include "core/hand_over.h"
 #include "core/startup.h"
 #include "platform/os/files.h"
 #include "platform/os/program.h"
@@ -18,6 +19,7 @@ void ProgramFolderTest::SetUp() {
     os::setProgramEndHandler([this](int) { ++programEnds; });
     os::setFreeBytesReader({});
     core::session().reset();
+    core::handOver() = core::HandOver();
     edition = core::Edition::hq();
     edition.name = QStringLiteral("hq-test-%1").arg(QCoreApplication::applicationPid());
     core::setEdition(edition);

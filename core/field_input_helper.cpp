@@ -1,0 +1,59 @@
+#include "core/field_input_helper.h"
+
+#include "core/hand_over.h"
+#include "core/input_source.h"
+#include "core/pick_list_dialog.h"
+#include "core/session.h"
+#include "core/text_entry_box.h"
+#include "platform/ui/prompts.h"
+#include "platform/vb/vb.h"
+
+#include <QAbstractItemView>
+
+namespace core {
+
+void ShowFieldInputHelper(const QString& table, const QString& field, const QString& currentText,
+                          const ValueTarget& target, QWidget* owner) {
+    auto& h = handOver();
+    auto& s = session();
+    h.AttrTable = vb::Trim(table);
+    h.AttrField = vb::Trim(field);
+    const auto source = s.Db ? LookupInputSource(*s.Db, h.AttrTable, h.AttrField) : std::nullopt;
+    if (!source) {
+        ui::prompts().message(QStringLiteral("按钮的属性还未设置！请点击右键设置。"), ui::Icon::Question,
+                              s.AppTitle);
+        return;
+    }
+    h.SourceTable = source->table;
+    h.SourceField = source->field;
+    switch (source->kind()) {
+    case InputSource::Kind::Number: {
+        const NumberAnswer a =
+            ReadNumberAnswer(ui::prompts().input(QStringLiteral("请输入数量"), s.AppTitle, QString()));
+        if (a.kind == NumberAnswer::Kind::Number)
+            target.write(a.value);
+        else if (a.kind == NumberAnswer::Kind::Refused)
+            ui::prompts().message(QStringLiteral("请正确输入数量"), ui::Icon::Question, s.AppTitle);
+        break;
+    }
+    case InputSource::Kind::Text:
+        h.EntryText = vb::Trim(currentText);
+        ShowTextEntryBox(owner, target);
+        break;
+    case InputSource::Kind::Table:
+        ShowPickList(owner, target);
+        break;
+    }
+}
+
+void ShowFieldInputHelper(const QString& table, QAbstractItemView* grid, QWidget* owner) {
+    if (!grid || !grid->model()) return;
+    const QModelIndex cell = grid->currentIndex();
+    const QString caption =
+        grid->model()->headerData(cell.column(), Qt::Horizontal, Qt::DisplayRole).toString();
+    grid->setFocus();
+    ShowFieldInputHelper(table, caption, grid->model()->data(cell, Qt::DisplayRole).toString(),
+                         ValueTarget::currentCell(grid), owner);
+}
+
+} // namespace core

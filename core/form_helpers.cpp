@@ -1,0 +1,125 @@
+#include "core/form_helpers.h"
+
+#include "core/session.h"
+#include "platform/db/db_error.h"
+#include "platform/db/recordset.h"
+#include "platform/os/desktop.h"
+#include "platform/os/files.h"
+#include "platform/os/program.h"
+#include "platform/ui/prompts.h"
+#include "platform/vb/vb.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDir>
+
+namespace core {
+namespace {
+
+QString columnCaption(const QAbstractItemView* grid, int column) {
+    if (!grid || !grid->model()) return {};
+    return vb::Trim(grid->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
+}
+
+void tell(const QString& text, ui::Icon icon) {
+    ui::prompts().message(text, icon, session().AppTitle);
+}
+
+} // namespace
+
+int FindRowByValue(const db::Recordset& rs, const QString& field, const QString& answer) {
+    const int f = rs.fieldIndex(field);
+    if (f < 0) return -1;
+    for (int row = 0; row < rs.recordCount(); ++row)
+        if (vb::Trim(rs.valueAt(row, f).toString()) == answer) return row;
+    return -1;
+}
+
+void FindRecordByInput(QAbstractItemView* grid, int column, db::Recordset& data) {
+    const QString caption = columnCaption(grid, column);
+    const auto typed =
+        ui::prompts().input(QStringLiteral("请输入：") + caption, session().AppTitle, QString());
+    const QString answer = vb::Trim(typed.value_or(QString()));
+    if (answer.isEmpty()) return;
+    int row = FindRowByValue(data, caption, answer);
+    if (row < 0) {
+        tell(QStringLiteral("没有找到！"), ui::Icon::Question);
+        row = data.recordCount() - 1;
+    }
+    if (row < 0) return;
+    data.moveTo(row);
+    if (grid && grid->model() && row < grid->model()->rowCount()) {
+        const QModelIndex i = grid->model()->index(row, column);
+        grid->setCurrentIndex(i);
+        grid->scrollTo(i);
+    }
+}
+
+ConditionRowGap conditionRowGap(const QString& fieldText, const QString& operatorText) {
+    if (vb::Trim(fieldText).isEmpty()) return ConditionRowGap::Field;
+    if (vb::Trim(operatorText).isEmpty()) return ConditionRowGap::Operator;
+    return ConditionRowGap::None;
+}
+
+bool CheckFieldAndOperator(QComboBox* fieldBox, QComboBox* operatorBox) {
+    switch (conditionRowGap(fieldBox->currentText(), operatorBox->currentText())) {
+    case ConditionRowGap::Field:
+        tell(QStringLiteral("请正确选择字段！"), ui::Icon::Question);
+        fieldBox->setFocus();
+        return false;
+    case ConditionRowGap::Operator:
+        tell(QStringLiteral("请正确选择运算符！"), ui::Icon::Question);
+        operatorBox->setFocus();
+        return false;
+    case ConditionRowGap::None:
+        break;
+    }
+    return true;
+}
+
+std::optional<QVariant> EmptyFieldDefault(db::FieldType type, const QDate& today) {
+    switch (type) {
+    case db::FieldType::Date:
+        return QVariant(today);
+    case db::FieldType::Text:
+    case db::FieldType::Memo:
+        return QVariant(QStringLiteral(" "));
+    case db::FieldType::Double:
+        return QVariant(0.0);
+    default:
+        return std::nullopt;
+    }
+}
+
+void FillEmptyFieldDefault(QAbstractItemView* grid, const db::Recordset& data) {
+    if (!grid || !grid->model()) return;
+    const QModelIndex cell = grid->currentIndex();
+    if (!cell.isValid()) return;
+    if (!grid->model()->data(cell, Qt::DisplayRole).toString().isEmpty()) return;
+    const QString caption = columnCaption(grid, cell.column());
+    const int f = data.fieldIndex(caption);
+    if (f < 0) throw db::DbError(db::NoSuchObject, QStringLiteral("没有此字段：") + caption);
+    if (const auto v = EmptyFieldDefault(data.fieldType(f), QDate::currentDate()))
+        grid->model()->setData(cell, *v, Qt::EditRole);
+}
+
+QString HelpFilePath(const QString& fileName) {
+    return QDir(os::programFolder()).filePath(fileName);
+}
+
+void ShowHelp(const QString& fileName) {
+    const QString path = HelpFilePath(fileName);
+    if (!os::fileExists(path)) {
+        tell(QStringLiteral("没找到帮助文件，请与软件供应商联系！"), ui::Icon::Error);
+        return;
+    }
+    if (!os::openWithDesktop(path)) tell(QStringLiteral("启动帮助程序失败！"), ui::Icon::Error);
+}
+
+void RunCalculator() {
+    const QString calculator = os::findCalculator();
+    if (calculator.isEmpty() || !os::startProgram(calculator, {}))
+        tell(QStringLiteral("没找到计算器程序！"), ui::Icon::Question);
+}
+
+} // namespace core

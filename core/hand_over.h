@@ -1,0 +1,34 @@
+#pragma once
+// The hand-over variables one window sets before it opens another, which reads them on load: what
+// to open and in which mode. They keep their values until the next opener or reader changes them.
+#include <QString>
+
+namespace core {
+
+struct HandOver {
+    QString DocTypeName; // the document kind of the stock-in and stock-out windows
+    bool OpenedFromMenu = false;
+    QString AccountAction;  // ledger mode: "增加", "支付" or "收回"
+    QString AccountParty;   // the business partner a ledger opens on
+    QString BaseTableName;  // the table the table browser shows
+    QString CustomerFilter; // partner kind: "销货单位", "供货单位", "其他单位" or "全部单位"
+    bool CatalogueMode = false;
+    bool ProductQueryMode = false;
+    bool CategoryPickMode = false;
+    int CashBankKind = -1; // the cash window's preset kind, -1 for none
+    QString PresetProductName;
+    QString PresetUnit;
+    QString PresetMinStock;
+    QString PresetRemark;
+    QString PrintSetTable; // the print-settings table the print layout window edits
+
+    QString SourceTable; // the pick list's table, or "数据类型" for the designer's type words
+    QString SourceField; // the field whose values the pick list offers
+    QString EntryText;   // the text the text-entry box starts with
+    QString AttrTable;   // the input-source registry key of the field being helped: table ...
+    QString AttrField;   // ... and field
+};
+
+HandOver& handOver();
+
+} // namespace core

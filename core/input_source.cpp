@@ -1,0 +1,36 @@
+#include "core/input_source.h"
+
+#include "platform/db/database.h"
+#include "platform/vb/vb.h"
+
+namespace core {
+
+InputSource::Kind InputSource::kind() const {
+    if (table == NumberSource) return Kind::Number;
+    if (table == TextSource) return Kind::Text;
+    return Kind::Table;
+}
+
+std::optional<InputSource> LookupInputSource(db::Database& db, const QString& table, const QString& field) {
+    try {
+        const auto rows =
+            db.rows(QStringLiteral("SELECT 调入表, 调入字段 FROM ") + db.checkedTable(RegistryTable) +
+                        QStringLiteral(" WHERE 表名 = ? AND 字段名 = ? ORDER BY rowid LIMIT 1"),
+                    {table, field});
+        if (rows.empty()) return std::nullopt;
+        return InputSource{vb::Trim(rows.front().value(0).toString()),
+                           vb::Trim(rows.front().value(1).toString())};
+    } catch (const db::DbError&) {
+        return std::nullopt;
+    }
+}
+
+NumberAnswer ReadNumberAnswer(const std::optional<QString>& answer) {
+    const QString text = vb::Trim(answer.value_or(QString()));
+    const double n = vb::Val(text);
+    if (n != 0) return {NumberAnswer::Kind::Number, n};
+    if (text.isEmpty()) return {NumberAnswer::Kind::Cancelled, 0};
+    return {NumberAnswer::Kind::Refused, 0};
+}
+
+} // namespace core

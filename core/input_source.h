@@ -1,0 +1,36 @@
+#pragma once
+// The input-source registry (table 属性): where an entry field takes its value from, a number
+// prompt, the text-entry box or the values of another table's field, and how a number answer reads.
+#include <QString>
+#include <optional>
+
+namespace db {
+class Database;
+}
+
+namespace core {
+
+inline const QString RegistryTable = QStringLiteral("属性");
+inline const QString NumberSource = QStringLiteral("数字输入框");
+inline const QString TextSource = QStringLiteral("文本输入框");
+
+struct InputSource {
+    QString table; // 调入表, trimmed
+    QString field; // 调入字段, trimmed
+    enum class Kind { Number, Text, Table };
+    Kind kind() const;
+};
+
+// The source registered for field `field` of table `table` (the first row the registry returns);
+// nothing when the registry holds none or cannot be read.
+std::optional<InputSource> LookupInputSource(db::Database& db, const QString& table, const QString& field);
+
+// What an answer to the number prompt gives: a number, nothing (blank or Cancel) or a refusal (an
+// answer that does not start with a number other than 0).
+struct NumberAnswer {
+    enum class Kind { Cancelled, Refused, Number } kind;
+    double value = 0;
+};
+NumberAnswer ReadNumberAnswer(const std::optional<QString>& answer);
+
+} // namespace core

@@ -1,0 +1,101 @@
+#include "core/pick_list.h"
+
+#include "platform/db/database.h"
+#include "platform/vb/vb.h"
+
+namespace core {
+
+QStringList DataTypeWords() {
+    return {QStringLiteral("字符型"), QStringLiteral("数值型"), QStringLiteral("日期型"),
+            QStringLiteral("备注型")};
+}
+
+PickSourceState pickSourceState(db::Database& db, const QString& table) {
+    const QString name = vb::Trim(table);
+    if (name.isEmpty() || !db.hasTable(name)) return PickSourceState::Missing;
+    const QVariant any =
+        db.scalar(QStringLiteral("SELECT 1 FROM ") + db.checkedTable(name) + QStringLiteral(" LIMIT 1"));
+    return any.isNull() ? PickSourceState::Empty : PickSourceState::Filled;
+}
+
+QString PartnerKindOf(const QString& customerFilter) {
+    return vb::Left(vb::Trim(customerFilter), 4);
+}
+
+namespace {
+
+db::FieldType typeOf(db::Database& db, const QString& table, const QString& field) {
+    for (const auto& c : db.columns(table))
+        if (c.name.compare(field, Qt::CaseInsensitive) == 0) return c.type;
+    throw db::DbError(db::NoSuchObject, QStringLiteral("数据表“%1”中没有此字段：%2").arg(table, field));
+}
+
+} // namespace
+
+QStringList PickListValues(db::Database& db, const QString& table, const QString& field,
+                           const std::optional<QString>& partnerKind) {
+    const QString t = db.checkedTable(table);
+    const QString f = db.checkedColumn(table, field);
+    const bool memo = typeOf(db, table, field) == db::FieldType::Memo;
+    QString sql = QStringLiteral("SELECT ") + f + QStringLiteral(" FROM ") + t;
+    QVariantList params;
+    if (partnerKind) {
+        sql += QStringLiteral(" WHERE ") + db.checkedColumn(table, QStringLiteral("性质")) +
+               QStringLiteral(" = ?");
+        params << *partnerKind;
+    }
+    sql += memo ? QStringLiteral(" ORDER BY rowid")
+                : QStringLiteral(" GROUP BY ") + f + QStringLiteral(" ORDER BY ") + f;
+    QStringList out;
+    for (const auto& row : db.rows(sql, params)) {
+        const QString v = vb::Trim(row.value(0).toString());
+        if (!v.isEmpty()) out << v;
+    }
+    return out;
+}
+
+std::optional<QVariant> PickedValue(db::Database& db, const QString& table, const QString& field,
+                                    const QString& searchText, const std::optional<QString>& listEntry,
+                                    bool conditionQueryOpener) {
+    if (vb::Trim(searchText).isEmpty()) {
+        if (listEntry) return QVariant(*listEntry);
+        return std::nullopt;
+    }
+    try {
+        if (typeOf(db, table, field) == db::FieldType::Double) return QVariant(vb::Val(searchText));
+    } catch (const db::DbError&) {
+        // an unknown table or field is no Double field
+    }
+    if (conditionQueryOpener) return QVariant(searchText);
+    try {
+        const QVariant found =
+            db.scalar(QStringLiteral("SELECT 1 FROM ") + db.checkedTable(table) + QStringLiteral(" WHERE ") +
+                          db.checkedColumn(table, field) + QStringLiteral(" = ? LIMIT 1"),
+                      {searchText});
+        if (!found.isNull()) return QVariant(searchText);
+    } catch (const db::DbError&) {
+    }
+    return std::nullopt;
+}
+
+AddRowsWindow AddRowsWindowFor(const QString& table, bool emptyTableOffer) {
+    static const QStringList both = {QStringLiteral("人事库"),   QStringLiteral("客户资料"),
+                                     QStringLiteral("入库类别"), QStringLiteral("托运商"),
+                                     QStringLiteral("出库类别"), QStringLiteral("项目名称"),
+                                     QStringLiteral("仓库档案"), QStringLiteral("开户银行")};
+    static const QStringList settlement = {QStringLiteral("应付帐款结算方式"),
+                                           QStringLiteral("应收帐款结算方式")};
+    const QString t = vb::Trim(table);
+    const bool products = t == QStringLiteral("产品明细");
+    if (both.contains(t)) return AddRowsWindow::TableBrowser;
+    if (emptyTableOffer) return products ? AddRowsWindow::TableBrowser : AddRowsWindow::None;
+    if (settlement.contains(t)) return AddRowsWindow::TableBrowser;
+    return products ? AddRowsWindow::ProductCatalogue : AddRowsWindow::None;
+}
+
+QString EmptySourceQuestion(const QString& table) {
+    return QStringLiteral("“基础资料”里没有《") + vb::Trim(table) + QStringLiteral("》数据") +
+           QStringLiteral("现在设置吗？");
+}
+
+} // namespace core

@@ -1,0 +1,50 @@
+#pragma once
+// What the pick list offers and what a choice in it writes: the values of one field of one table
+// (or the designer's four type words), partners by kind, and the rules that decide a choice.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+namespace db {
+class Database;
+}
+
+namespace core {
+
+inline const QString TypeListSource = QStringLiteral("数据类型");
+inline const QString PartnerTable = QStringLiteral("客户资料");
+inline const QString ConditionQueryCaption = QStringLiteral("条件查询");
+
+// The four type words of the user-table designer, in their order.
+QStringList DataTypeWords();
+
+// Whether the source table exists and holds rows.
+enum class PickSourceState { Missing, Empty, Filled };
+PickSourceState pickSourceState(db::Database& db, const QString& table);
+
+// The partner kind a filter names: its first four characters ("供货单位(&Z)" reads "供货单位").
+QString PartnerKindOf(const QString& customerFilter);
+
+// The list's entries: the values of `field`, trimmed, blanks left out; one per distinct value in
+// ascending order, or every row's value in table order for a Memo field. With a partner kind, only the
+// rows of 客户资料 whose 性质 is that kind. Throws db::DbError when the table or the field is missing.
+QStringList PickListValues(db::Database& db, const QString& table, const QString& field,
+                           const std::optional<QString>& partnerKind = std::nullopt);
+
+// What a choice writes, if anything. An empty search text lets the list's selected entry through;
+// a Double field takes the leading number of the search text; the condition-query window takes the
+// text as typed; anything else is written only when the table holds it.
+std::optional<QVariant> PickedValue(db::Database& db, const QString& table, const QString& field,
+                                    const QString& searchText, const std::optional<QString>& listEntry,
+                                    bool conditionQueryOpener);
+
+// The window that adds rows to a source table: from the offer made for an empty table, or from the
+// "增加" button, which differ for 产品明细 and the two settlement-method tables.
+enum class AddRowsWindow { None, TableBrowser, ProductCatalogue };
+AddRowsWindow AddRowsWindowFor(const QString& table, bool emptyTableOffer);
+
+// The question asked when the source table has no rows.
+QString EmptySourceQuestion(const QString& table);
+
+} // namespace core

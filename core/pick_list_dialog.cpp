@@ -1,0 +1,270 @@
+#include "core/pick_list_dialog.h"
+
+#include "core/hand_over.h"
+#include "core/pick_list.h"
+#include "core/session.h"
+#include "platform/ui/focus.h"
+#include "platform/ui/keyed_toolbar.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/prompts.h"
+#include "platform/ui/window_setup.h"
+#include "platform/vb/vb.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+namespace core {
+namespace {
+
+const QString SourceGoneText = QStringLiteral("你要打开的资料已被删除，请重新建立！或退出本系统重新登陆！");
+
+QString sourceTable() {
+    return vb::Trim(handOver().SourceTable);
+}
+QString sourceField() {
+    return vb::Trim(handOver().SourceField);
+}
+
+} // namespace
+
+PickListDialog::PickListDialog(ValueTarget target, QWidget* owner)
+    : QDialog(owner), target_(std::move(target)) {
+    setObjectName(QStringLiteral("Form8"));
+    setWindowTitle(QStringLiteral("选择框"));
+    conditionQueryOpener_ = owner && owner->window()->windowTitle() == ConditionQueryCaption;
+
+    Toolbar1 = new ui::KeyedToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->addButton(QStringLiteral("append0"), QStringLiteral("选择"));
+    Toolbar1->addButton(QStringLiteral("append1"), QStringLiteral("选入"), QStringLiteral("选入所选项目"));
+    // The table browser and the catalogue that add rows are not part of the program yet.
+    Toolbar1->addButton(QStringLiteral("append3"), QStringLiteral("增加"), QStringLiteral("增加项目"))
+        ->setEnabled(false);
+    Toolbar1->addButton(QStringLiteral("append4"), QStringLiteral("刷新"), QStringLiteral("刷新内容"));
+    Toolbar1->addButton(QStringLiteral("append2"), QStringLiteral("退出"), QStringLiteral("退出"));
+    connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this,
+            [this](const QString& k) { Toolbar1_ButtonClick(k); });
+
+    Label4 = new QLabel(QStringLiteral("请选择以下单位："), this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4->setStyleSheet(QStringLiteral("color: blue"));
+    Check2 = new QCheckBox(QStringLiteral("显示所有单位"), this);
+    Check2->setObjectName(QStringLiteral("Check2"));
+    connect(Check2, &QCheckBox::clicked, this, [this] { Check2_Click(); });
+
+    Label1 = new QLabel(QStringLiteral("搜 索"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setEditable(true);
+    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    Combo1->setCompleter(nullptr);
+    Combo1->setMaxVisibleItems(12);
+    ui::installFocusColours(Combo1);
+    Combo1->installEventFilter(this);
+    Combo1->view()->installEventFilter(this);
+
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    ui::setBackground(List1, QColor(192, 255, 192));
+    connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(Label4);
+    top->addStretch();
+    top->addWidget(Check2);
+    auto* search = new QHBoxLayout;
+    search->addWidget(Label1);
+    search->addWidget(Combo1, 1);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(Toolbar1);
+    v->addLayout(top);
+    v->addLayout(search);
+    v->addWidget(List1, 1);
+    // 5025 x 4900 twips
+    setFixedSize(335, 327);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    ui::centreOnScreen(this);
+}
+
+bool PickListDialog::Form_Load() {
+    TypeAheadIndex = 0;
+    TypeAheadText.clear();
+    return buildList();
+}
+
+void PickListDialog::addEntry(const QString& v) {
+    ++PickListCount;
+    List1->insertItem(PickListCount, v);
+    Combo1->insertItem(PickListCount, v);
+}
+
+bool PickListDialog::buildList() {
+    List1->clear();
+    Combo1->clear();
+    PickListCount = -1;
+    const QString table = sourceTable();
+    if (table == TypeListSource) {
+        Label4->setText(QStringLiteral("请选择以下的数据类型："));
+        Label4->setVisible(true);
+        Check2->setVisible(false);
+        for (const QString& w : DataTypeWords())
+            addEntry(w);
+        Combo1->setCurrentIndex(-1);
+        Combo1->setEditText(QString());
+        return true;
+    }
+    const bool partners = table == PartnerTable;
+    Label4->setVisible(partners);
+    Check2->setVisible(partners);
+
+    auto& s = session();
+    auto say = [&](const QString& text) { ui::prompts().message(text, ui::Icon::Question, s.AppTitle); };
+    PickSourceState state = PickSourceState::Missing;
+    try {
+        if (s.Db) state = pickSourceState(*s.Db, table);
+    } catch (const db::DbError&) {
+        state = PickSourceState::Missing;
+    }
+    if (state == PickSourceState::Missing) {
+        say(SourceGoneText);
+        return false;
+    }
+    if (state == PickSourceState::Empty) {
+        if (!ui::prompts().question(EmptySourceQuestion(table), s.AppTitle)) return false;
+        openAddWindow(AddRowsWindowFor(table, true));
+    }
+    QStringList values;
+    try {
+        std::optional<QString> kind;
+        if (partners && !Check2->isChecked()) kind = PartnerKindOf(handOver().CustomerFilter);
+        values = PickListValues(*s.Db, table, sourceField(), kind);
+    } catch (const db::DbError&) {
+        // a field the table does not hold: refused like a missing table
+        say(SourceGoneText);
+        return false;
+    }
+    for (const QString& v : values)
+        addEntry(v);
+    Combo1->setCurrentIndex(-1);
+    Combo1->setEditText(QString());
+    return true;
+}
+
+void PickListDialog::rebuild() {
+    if (!buildList()) reject();
+}
+
+void PickListDialog::openAddWindow(AddRowsWindow window) {
+    // The table browser and the catalogue are shown here once they exist; the list is rebuilt after.
+    if (window == AddRowsWindow::TableBrowser) handOver().BaseTableName = sourceTable();
+}
+
+void PickListDialog::Check2_Click() {
+    rebuild();
+}
+
+void PickListDialog::List1_DblClick() {
+    choose();
+}
+
+void PickListDialog::choose() {
+    Combo1->hidePopup();
+    hide();
+    handOver().OpenedFromMenu = true;
+    std::optional<QString> entry;
+    const auto selected = List1->selectedItems();
+    if (!selected.isEmpty()) entry = selected.first()->text();
+    const QString typed = Combo1->currentText();
+    std::optional<QVariant> value;
+    if (auto& db = session().Db)
+        value = PickedValue(*db, sourceTable(), sourceField(), typed, entry, conditionQueryOpener_);
+    else if (vb::Trim(typed).isEmpty() && entry)
+        value = *entry;
+    if (value) target_.write(*value);
+    accept();
+}
+
+void PickListDialog::Toolbar1_ButtonClick(const QString& key) {
+    handOver().OpenedFromMenu = false;
+    if (key == QLatin1String("append1")) {
+        List1->setFocus();
+        choose();
+    } else if (key == QLatin1String("append3")) {
+        openAddWindow(AddRowsWindowFor(sourceTable(), false));
+        rebuild();
+    } else if (key == QLatin1String("append4")) {
+        rebuild();
+    } else if (key == QLatin1String("append2")) {
+        reject();
+    }
+}
+
+bool PickListDialog::Combo1_KeyPress(QKeyEvent* e) {
+    QLineEdit* box = Combo1->lineEdit();
+    const int key = e->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (TypeAheadIndex >= 0 && TypeAheadIndex < Combo1->count()) {
+            const QString entry = Combo1->itemText(TypeAheadIndex);
+            box->setText(entry);
+            box->setSelection(entry.length(), -(entry.length() - TypeAheadText.length()));
+        }
+        List1->setFocus();
+        choose();
+        return true;
+    }
+    QString ch;
+    if (key == Qt::Key_Backspace)
+        ch = QStringLiteral("\b");
+    else if (!e->text().isEmpty() && e->text().at(0).isPrint())
+        ch = e->text();
+    else
+        return false;
+    if (!Combo1->view()->isVisible() && Combo1->count() > 0) Combo1->showPopup();
+    const int caret = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
+    TypeAheadText = box->text().left(caret) + ch;
+    TypeAheadIndex = key == Qt::Key_Backspace ? -1 : Combo1->findText(TypeAheadText, Qt::MatchStartsWith);
+    if (TypeAheadIndex < 0) return false;
+    const QString entry = Combo1->itemText(TypeAheadIndex);
+    Combo1->setCurrentIndex(TypeAheadIndex);
+    box->setText(entry);
+    box->setSelection(entry.length(), -(entry.length() - TypeAheadText.length()));
+    return true;
+}
+
+bool PickListDialog::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() != QEvent::KeyPress) return QDialog::eventFilter(o, e);
+    auto* key = static_cast<QKeyEvent*>(e);
+    if (o == Combo1) return Combo1_KeyPress(key);
+    if (o == Combo1->view()) {
+        // While the drop-down is open it has the keyboard: typing still goes to the search box.
+        const int k = key->key();
+        const bool enter = k == Qt::Key_Return || k == Qt::Key_Enter;
+        const bool typing = k == Qt::Key_Backspace || (!key->text().isEmpty() && key->text().at(0).isPrint());
+        if (!enter && !typing) return false;
+        if (enter) Combo1->hidePopup();
+        if (!Combo1_KeyPress(key)) {
+            if (k == Qt::Key_Backspace)
+                Combo1->lineEdit()->backspace();
+            else
+                Combo1->lineEdit()->insert(key->text());
+        }
+        return true;
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void ShowPickList(QWidget* owner, const ValueTarget& target) {
+    PickListDialog dialog(target, owner);
+    if (!dialog.Form_Load()) return;
+    ui::showModal(&dialog);
+}
+
+} // namespace core

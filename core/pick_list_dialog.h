@@ -1,0 +1,65 @@
+#pragma once
+// "Form8" 选择框: offers the values of field `SourceField` of table `SourceTable` (or the designer's type
+// words) and writes the chosen one to the opener's target. Partners are listed by `CustomerFilter`
+// unless "显示所有单位" is ticked; the search box completes a typed beginning from the list.
+#include "core/pick_list.h"
+#include "core/value_target.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QKeyEvent;
+class QLabel;
+class QListWidget;
+
+namespace ui {
+class KeyedToolBar;
+}
+
+namespace core {
+
+class PickListDialog : public QDialog {
+    Q_OBJECT
+  public:
+    PickListDialog(ValueTarget target, QWidget* owner);
+
+    QListWidget* List1;
+    QComboBox* Combo1;
+    QLabel* Label1;
+    QLabel* Label4;
+    QCheckBox* Check2;
+    ui::KeyedToolBar* Toolbar1;
+
+    QString TypeAheadText;
+    int TypeAheadIndex = 0;
+    int PickListCount = -1;
+
+    // Builds the list; false when the dialog must not stay open (source missing, or an empty source
+    // the user does not want to fill now).
+    bool Form_Load();
+    void Toolbar1_ButtonClick(const QString& key);
+    void List1_DblClick();
+    void Check2_Click();
+    // The search box's keys; true when the key was consumed.
+    bool Combo1_KeyPress(QKeyEvent* e);
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+  private:
+    bool buildList();
+    void rebuild();
+    void choose();
+    void openAddWindow(AddRowsWindow window);
+    void addEntry(const QString& v);
+
+    ValueTarget target_;
+    bool conditionQueryOpener_ = false;
+};
+
+// Shows the pick list over `owner` for the hand-over `SourceTable` and `SourceField`; the chosen value
+// goes to `target`. The owner's caption "条件查询" marks the condition-query window.
+void ShowPickList(QWidget* owner, const ValueTarget& target);
+
+} // namespace core

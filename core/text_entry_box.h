@@ -1,0 +1,35 @@
+#pragma once
+// "Form13" 录入框: free text of one or several lines for a field whose source is the text-entry box.
+// Starts with the hand-over `EntryText`; accepting writes the text to the opener's target.
+#include "core/value_target.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPlainTextEdit;
+
+namespace ui {
+class KeyedToolBar;
+}
+
+namespace core {
+
+class TextEntryBox : public QDialog {
+    Q_OBJECT
+  public:
+    TextEntryBox(ValueTarget target, QWidget* owner);
+
+    QLabel* Label1;
+    QPlainTextEdit* Text1;
+    ui::KeyedToolBar* Toolbar1;
+
+    void Toolbar1_ButtonClick(const QString& key);
+
+  private:
+    ValueTarget target_;
+};
+
+// Shows the text-entry box over `owner`, starting with `EntryText`; the accepted text goes to `target`.
+void ShowTextEntryBox(QWidget* owner, const ValueTarget& target);
+
+} // namespace core

@@ -1,0 +1,36 @@
+#pragma once
+// Where a dialog hands its value back: the control its opener named when it opened the dialog (a text
+// box, a combo box, a multi-line box or the current cell of a grid), or any setter the opener gives.
+#include <QVariant>
+#include <functional>
+
+class QAbstractItemView;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace core {
+
+class ValueTarget {
+  public:
+    ValueTarget() = default; // writes nowhere
+    explicit ValueTarget(std::function<void(const QVariant&)> write) : write_(std::move(write)) {}
+
+    // The box's text becomes the value (a number as its shortest decimal text).
+    static ValueTarget of(QLineEdit* box);
+    static ValueTarget of(QComboBox* box);
+    static ValueTarget of(QPlainTextEdit* box);
+    // The grid's current cell, as an edit of its model (saved with the row by the grid).
+    static ValueTarget currentCell(QAbstractItemView* grid);
+
+    bool isSet() const { return static_cast<bool>(write_); }
+    // Writes the value; a control that no longer exists is left alone.
+    void write(const QVariant& value) const {
+        if (write_) write_(value);
+    }
+
+  private:
+    std::function<void(const QVariant&)> write_;
+};
+
+} // namespace core
