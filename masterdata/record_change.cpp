@@ -27,9 +27,12 @@ core::ProductKey newProductKey(const RecordChange& change) {
     for (size_t i = 0; i < change.fields.size(); ++i) {
         const QString& n = change.fields[i].name;
         const QString v = change.newValues.value(static_cast<int>(i)).toString();
-        if (n == QStringLiteral("产品名称")) k.name = v;
-        else if (n == QStringLiteral("规格型号")) k.spec = v;
-        else if (n == QStringLiteral("单位")) k.unit = v;
+        if (n == QStringLiteral("产品名称"))
+            k.name = v;
+        else if (n == QStringLiteral("规格型号"))
+            k.spec = v;
+        else if (n == QStringLiteral("单位"))
+            k.unit = v;
     }
     return k;
 }
@@ -38,7 +41,8 @@ RecordChangeOutcome ChangeRecord(db::Database& db, const RecordChange& change,
                                  const std::function<void()>& writeRecord, bool logForShops) {
     auto& s = core::session();
     if (!core::CopyFileToFolder(core::JournalFolder(), s.DatabasePath, core::companyDatabaseName())) {
-        ui::prompts().message(QStringLiteral("修改数据失败，请重登陆本系统后再试一次！"), ui::Icon::None, QString());
+        ui::prompts().message(QStringLiteral("修改数据失败，请重登陆本系统后再试一次！"), ui::Icon::None,
+                              QString());
         return RecordChangeOutcome::BackupFailed;
     }
     if (!core::SetModifyFlag(QStringLiteral("0"))) return endWith(FatalText);
@@ -59,7 +63,8 @@ RecordChangeOutcome ChangeRecord(db::Database& db, const RecordChange& change,
             return RecordChangeOutcome::Ended;
         }
         // Warehouse figures and the stock total must still agree.
-        if (stock::CheckStockDistribution(db, {key}) != stock::DistributionCheck::Agrees) return endWith(FatalText);
+        if (stock::CheckStockDistribution(db, {key}) != stock::DistributionCheck::Agrees)
+            return endWith(FatalText);
     }
     if (!core::SetModifyFlag(QStringLiteral("1"))) return endWith(FatalText);
     return RecordChangeOutcome::Done;

@@ -9,9 +9,9 @@
 namespace masterdata {
 
 enum class RecordChangeOutcome {
-    Done,         // written; the flag reads "1"
+    Done, // written; the flag reads "1"
     BackupFailed, // "修改数据失败，请重登陆本系统后再试一次！": nothing written, the dialog stays open
-    Ended,        // a fatal message was shown and the program ended
+    Ended, // a fatal message was shown and the program ended
 };
 
 // `writeRecord` writes the edited row itself; it runs inside the transaction after the dependent tables.
