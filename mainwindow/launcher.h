@@ -1,0 +1,32 @@
+#pragma once
+// One command of the main window, a panel or a chooser: the hand-over values it sets and the window
+// or command it then runs.
+#include <QString>
+#include <optional>
+
+namespace mainwindow {
+
+// Who owns the opened window.
+enum class Owner { MainWindow, None, Opener };
+
+// How a command sets `StockOutTable`.
+enum class StockOutRule { Keep, WhenIndustrial, Always };
+
+struct Launcher {
+    QString name;   // menu item, toolbar key, window ("Form36") or chooser entry ("Form36:销售退回")
+    QString target; // the window class or command that runs, looked up in the target table
+    Owner owner = Owner::MainWindow;
+    bool fullRightsOnly = false; // refused to an operator who may only browse
+
+    std::optional<QString> DocTypeName;
+    std::optional<bool> OpenedFromMenu;
+    std::optional<QString> AccountAction;
+    std::optional<QString> BaseTableName;
+    std::optional<QString> CustomerFilter;
+    std::optional<bool> CatalogueMode;
+    std::optional<QString> PrintSetTable;
+    QString StockOutTable;
+    StockOutRule stockOutRule = StockOutRule::Keep;
+};
+
+} // namespace mainwindow

@@ -1,0 +1,19 @@
+#pragma once
+// Every command that opens a working window or runs a system command, with the hand-over values it
+// sets first: the main menu, the pop-up menus, the toolbars, the picture panels and the choosers.
+#include "mainwindow/launcher.h"
+
+#include <vector>
+
+namespace mainwindow {
+
+const std::vector<Launcher>& launchers();
+const Launcher* findLauncher(const QString& name);
+
+// The name of a chooser entry's launcher: "Form36:销售退回".
+QString chooserEntry(const QString& formName, const QString& entry);
+
+// Sets the launcher's hand-over values (and `StockOutTable` by its rule and the company kind).
+void applyHandOver(const Launcher& l);
+
+} // namespace mainwindow

@@ -1,0 +1,514 @@
+#include "mainwindow/main_window.h"
+
+#include "core/disk_guard.h"
+#include "core/hand_over.h"
+#include "core/session.h"
+#include "mainwindow/button_pictures.h"
+#include "mainwindow/hover_picture_button.h"
+#include "mainwindow/menu_tree.h"
+#include "mainwindow/navigation_panels.h"
+#include "mainwindow/picture_button.h"
+#include "mainwindow/picture_panel.h"
+#include "mainwindow/target_table.h"
+#include "platform/os/program.h"
+#include "platform/ui/keyed_toolbar.h"
+#include "platform/ui/prompts.h"
+#include "platform/ui/screen.h"
+#include "platform/vb/vb.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPointer>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+
+namespace mainwindow {
+namespace {
+
+// Lengths of the layout are kept in twips, 15 to a pixel.
+constexpr int TwipsPerPixel = 15;
+int px(int twips) {
+    return qRound(static_cast<double>(twips) / TwipsPerPixel);
+}
+int twips(int pixels) {
+    return pixels * TwipsPerPixel;
+}
+short toShort(double v) {
+    return static_cast<short>(vb::CInt(v));
+}
+
+const QString PanelOrder[] = {QStringLiteral("Picture12"), QStringLiteral("Picture10"),
+                              QStringLiteral("Picture13"), QStringLiteral("Picture15"),
+                              QStringLiteral("Picture4"),  QStringLiteral("Picture6")};
+
+struct ToolButtonDef {
+    const char* key;
+    const char* caption;
+    const char* toolTip;
+    enum Style { Button, Separator, Placeholder, DropDown } style;
+    Glyph glyph;
+};
+
+} // namespace
+
+std::optional<QString> resolutionHint(const QSize& screen) {
+    if (screen.width() == 800) return std::nullopt;
+    return vb::Trim(QStringLiteral("现在屏幕的分辩率是 %1*%2,建议你将屏幕的分辩率改为800*600")
+                        .arg(screen.width())
+                        .arg(screen.height()));
+}
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("MDIForm1"));
+    resize(960, 680);
+    buildMenus();
+    buildToolbars();
+    buildNavigationArea();
+    buildStatusBar();
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(300);
+    connect(Timer1, &QTimer::timeout, this, &MainWindow::Timer1_Timer);
+    Timer1->start();
+}
+
+MainWindow::~MainWindow() = default;
+
+// ---- building the window ----
+
+void MainWindow::buildMenus() {
+    const auto addItems = [this](auto& self, QMenu* into, const QString& parent) -> void {
+        for (const MenuItemDef* d : childrenOf(parent)) {
+            QAction* a = nullptr;
+            if (d->separator()) {
+                a = into->addSeparator();
+            } else if (!childrenOf(d->name).empty()) {
+                QMenu* sub = into->addMenu(d->caption);
+                sub->setObjectName(d->name);
+                menus_.insert(d->name, sub);
+                self(self, sub, d->name);
+                a = sub->menuAction();
+            } else {
+                a = into->addAction(d->caption);
+                const QString name = d->name;
+                a->setEnabled(isAvailable(name));
+                connect(a, &QAction::triggered, this, [this, name] { runCommand(name); });
+            }
+            a->setObjectName(d->name);
+            if (!d->key.isEmpty()) a->setShortcut(d->key);
+            if (d->hidden()) a->setVisible(false);
+            items_.insert(d->name, a);
+        }
+    };
+    for (const MenuItemDef* top : childrenOf(QString())) {
+        QMenu* m = top->popup() ? new QMenu(top->caption, this) : menuBar()->addMenu(top->caption);
+        m->setObjectName(top->name);
+        m->menuAction()->setObjectName(top->name);
+        menus_.insert(top->name, m);
+        items_.insert(top->name, m->menuAction());
+        addItems(addItems, m, top->name);
+    }
+}
+
+void MainWindow::buildToolbars() {
+    using S = ToolButtonDef;
+    static const ToolButtonDef bar1[] = {
+        {"LLL1", "", "", S::Separator, Glyph::None},
+        {"Create", "应付帐款", "设置“应付帐款”的增加和减少", S::DropDown, Glyph::Ledger},
+        {"wu", "应收帐款", "设置“应收帐款”的增加和减少", S::DropDown, Glyph::CashIn},
+        {"open1", "往来查询", "应收、应付查询", S::DropDown, Glyph::Query},
+        {"q1", "", "", S::Placeholder, Glyph::None},
+        {"KC_now", "库存管理", "目前存货明细", S::Button, Glyph::Stock},
+        {"q4", "价格跟踪", "查询某种存货的价格变动", S::DropDown, Glyph::Price},
+        {"", "", "", S::Placeholder, Glyph::None},
+        {"Tol_ZG", "采购统计", "采购的明细情况", S::DropDown, Glyph::Purchase},
+        {"Tol_CK", "出库统计", "领料或销售的明细情况", S::DropDown, Glyph::Chart},
+        {"", "", "", S::Placeholder, Glyph::None},
+        {"SC_XM", "项目核算", "某项目的用料情况", S::Button, Glyph::Project},
+    };
+    static const ToolButtonDef bar3[] = {
+        {"Tool_Line1", "", "", S::Placeholder, Glyph::None},
+        {"Tool_Cash_Bank", "现金银行", "", S::Button, Glyph::Cash},
+        {"Tool_Find", "数据查询", "", S::DropDown, Glyph::Query},
+        {"Tool_Line2", "", "", S::Separator, Glyph::None},
+        {"Tool_UserData", "自建数据", "", S::DropDown, Glyph::Table},
+    };
+    const auto fill = [this](ui::KeyedToolBar* bar, const auto& defs, auto dropDown) {
+        bar->setIconSize(QSize(24, 24));
+        for (const ToolButtonDef& d : defs) {
+            const QString key = QString::fromUtf8(d.key);
+            if (d.style == S::Separator) {
+                bar->addSeparator()->setObjectName(key);
+                continue;
+            }
+            if (d.style == S::Placeholder) {
+                auto* gap = new QWidget(bar);
+                gap->setFixedWidth(12);
+                bar->addWidget(gap)->setObjectName(key);
+                continue;
+            }
+            QAction* a = bar->addButton(key, QString::fromUtf8(d.caption), QString::fromUtf8(d.toolTip));
+            a->setIcon(drawToolIcon(d.glyph));
+            if (d.style == S::DropDown) {
+                a->setMenu((this->*dropDown)(key));
+                if (auto* tb = qobject_cast<QToolButton*>(bar->widgetForAction(a)))
+                    tb->setPopupMode(QToolButton::MenuButtonPopup);
+            }
+        }
+    };
+    Toolbar1 = new ui::KeyedToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    addToolBar(Qt::TopToolBarArea, Toolbar1);
+    fill(Toolbar1, bar1, &MainWindow::Toolbar1_ButtonDropDown);
+    connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this, &MainWindow::Toolbar1_ButtonClick);
+    Toolbar1->button(QStringLiteral("KC_now"))->setEnabled(isAvailable(QStringLiteral("CP_Name_1")));
+    Toolbar1->button(QStringLiteral("SC_XM"))->setEnabled(isAvailable(QStringLiteral("Form12")));
+
+    addToolBarBreak(Qt::TopToolBarArea);
+    Toolbar3 = new ui::KeyedToolBar(this);
+    Toolbar3->setObjectName(QStringLiteral("Toolbar3"));
+    addToolBar(Qt::TopToolBarArea, Toolbar3);
+    fill(Toolbar3, bar3, &MainWindow::Toolbar3_ButtonDropDown);
+    connect(Toolbar3, &ui::KeyedToolBar::buttonClick, this, &MainWindow::Toolbar3_ButtonClick);
+    Toolbar3->button(QStringLiteral("Tool_Cash_Bank"))->setEnabled(isAvailable(QStringLiteral("Form39")));
+}
+
+void MainWindow::buildNavigationArea() {
+    Picture1 = new QWidget(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setAutoFillBackground(true);
+    QPalette pal = Picture1->palette();
+    pal.setColor(QPalette::Window, QColor(236, 242, 250));
+    Picture1->setPalette(pal);
+    Picture1->installEventFilter(this);
+    setCentralWidget(Picture1);
+
+    Shape1 = new QFrame(Picture1);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setFrameShape(QFrame::Box);
+    Shape1->setStyleSheet(
+        QStringLiteral("QFrame#Shape1 { border: 1px solid #7BBAEF; background: #FFFFFF; }"));
+    Shape1->setGeometry(px(1600), 0, 400, 300);
+
+    std::vector<ButtonLook> navigation;
+    for (const auto& def : navigationPanels())
+        navigation.push_back(def.navigation);
+    ImageList4_ = drawNavigationImages(navigation);
+    for (int i = 0; i < static_cast<int>(navigation.size()); ++i) {
+        auto* b = new PictureButton(QStringLiteral("Picture3"), i, &ImageList4_, Picture1);
+        b->move(5, 8 + i * 68);
+        b->setCursor(Qt::PointingHandCursor);
+        connect(b, &PictureButton::mouseMoved, this,
+                [this](int index, QPointF p) { Picture3_MouseMove(index, p.x(), p.y()); });
+        connect(b, &PictureButton::clicked, this, &MainWindow::Picture3_Click);
+        Picture3.push_back(b);
+    }
+    Image14 = new QLabel(Picture1);
+    Image14->setObjectName(QStringLiteral("Image14"));
+    Image14->setPixmap(drawMarker());
+    Image14->resize(Image14->pixmap().size());
+
+    for (const auto& def : navigationPanels()) {
+        auto* p = new PicturePanel(def, Picture1);
+        panels_.insert(def.name, p);
+        int last = 0;
+        for (const auto& b : def.buttons)
+            last = std::max(last, b.index);
+        std::vector<ButtonLook> looks(last + 1, ButtonLook{QString(), Glyph::None, false});
+        for (const auto& b : def.buttons)
+            looks[b.index] = b.look;
+        imageLists_.insert(def.imageListName, drawButtonImages(looks));
+        const ImageList* images = &imageLists_[def.imageListName];
+        std::vector<PictureButton*> array(last + 1, nullptr);
+        const QString arrayName = def.arrayName;
+        for (const auto& b : def.buttons) {
+            auto* w = new PictureButton(arrayName, b.index, images, p);
+            w->move(b.pos);
+            if (!b.toolTip.isEmpty()) w->setToolTip(b.toolTip);
+            if (!b.command.isEmpty() && !b.popup) w->setEnabled(isAvailable(b.command));
+            connect(w, &PictureButton::mouseMoved, this, [this, arrayName](int index, QPointF pos) {
+                PictureArray_MouseMove(arrayName, index, pos.x(), pos.y());
+            });
+            connect(w, &PictureButton::mouseUp, this, [this, arrayName](int index, Qt::MouseButton button) {
+                PictureArray_MouseUp(arrayName, index, button);
+            });
+            array[b.index] = w;
+        }
+        arrays_.insert(arrayName, array);
+        p->setVisible(def.name == QLatin1String("Picture12"));
+    }
+
+    Image1 = new QLabel(Picture1);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(drawLogo());
+    Image1->resize(Image1->pixmap().size());
+    Image1->move(Picture1->width() - px(1500), 6);
+    Image1->hide();
+    Image14->move(Picture3[0]->x() + Picture3[0]->width() + 1, Picture3[0]->y() - px(10));
+}
+
+void MainWindow::buildStatusBar() {
+    StatusBar1 = statusBar();
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    for (int i = 1; i <= 5; ++i) {
+        auto* l = new QLabel(StatusBar1);
+        const QString key = QStringLiteral("sta%1").arg(i);
+        l->setObjectName(key);
+        l->setFrameShape(QFrame::StyledPanel);
+        l->setFrameShadow(QFrame::Sunken);
+        StatusBar1->addWidget(l, i >= 4 ? 1 : 0);
+        statusPanels_.insert(key, l);
+    }
+}
+
+void MainWindow::styleMenus() {
+    // Menu colours: light blue highlight, navy text, a pale band behind the menus.
+    const QString style =
+        QStringLiteral("QMenuBar { background: #FFFFFF; }"
+                       "QMenuBar::item { padding: 4px 6px; color: #000080; background: transparent; }"
+                       "QMenuBar::item:selected { background: #A5C3FF; }"
+                       "QMenu { background: #FFFFFF; border: 1px solid #7BBAEF; }"
+                       "QMenu::item { padding: 4px 24px 4px 20px; color: #000080; }"
+                       "QMenu::item:selected { background: #A5C3FF; color: #000000; }"
+                       "QMenu::item:disabled { color: #9A9A9A; }"
+                       "QMenu::separator { height: 1px; background: #C6E3FF; margin: 3px 6px; }");
+    menuBar()->setStyleSheet(style);
+    for (QMenu* m : std::as_const(menus_))
+        m->setStyleSheet(style);
+}
+
+// ---- load, activation, resize, close, timer ----
+
+void MainWindow::MDIForm_Load() {
+    if (!core::CheckDiskSpace()) return;
+    InitMainWindow();
+}
+
+void MainWindow::InitMainWindow() {
+    styleMenus();
+    auto& h = core::handOver();
+    h.CashBankKind = -1;
+    h.ProductQueryMode = false;
+    h.CategoryPickMode = false;
+    h.OpenedFromMenu = false;
+    h.PresetProductName.clear();
+    h.PresetUnit.clear();
+    h.PresetMinStock.clear();
+    h.PresetRemark.clear();
+
+    const auto& s = core::session();
+    setWindowTitle(s.AppTitle);
+    if (s.CompanyKind == core::CommercialKind) {
+        for (const auto& d : menuTree())
+            if (d.industrialOnly()) items_.value(d.name)->setVisible(false);
+        Toolbar1->button(QStringLiteral("SC_XM"))->setVisible(false);
+    }
+    // The requisition print layout exists only in an industrial company.
+    if (!s.isIndustrial()) items_.value(QStringLiteral("Set_Potpt_LN"))->setVisible(false);
+
+    layOutNavigationArea(false);
+    show();
+
+    statusPanel(QStringLiteral("sta1"))->setText(QStringLiteral("操作员：") + vb::Trim(s.OperatorName));
+    statusPanel(QStringLiteral("sta2"))->hide();
+    statusPanel(QStringLiteral("sta3"))
+        ->setText(QStringLiteral("操作日期：") + vb::Format(s.WorkDate, QStringLiteral("yyyy年mm月dd日")));
+    const QWidget* active = QApplication::activeWindow();
+    statusPanel(QStringLiteral("sta4"))
+        ->setText(QStringLiteral("操作内容：") + (active ? active : this)->windowTitle());
+    statusPanel(QStringLiteral("sta5"))
+        ->setText(vb::Trim(QStringLiteral("单位名称：") + vb::Trim(s.CompanyName)));
+}
+
+void MainWindow::MDIForm_Activate() {
+    Image1->move(Picture1->width() - px(1500), Image1->y());
+    Image1->show();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("Form21")) w->close();
+    if (!ResolutionHintShown) {
+        if (const auto hint = resolutionHint(ui::screenSize())) {
+            ResolutionHintShown = true;
+            ui::prompts().message(*hint, ui::Icon::Exclamation, core::session().AppTitle);
+        }
+    }
+}
+
+void MainWindow::MDIForm_Resize() {
+    layOutNavigationArea(true);
+}
+
+void MainWindow::layOutNavigationArea(bool centrePanels) {
+    Shape1->setGeometry(px(1600), 0, std::max(0, Picture1->width() - px(1600)), Picture1->height());
+    if (!centrePanels) return;
+    PanelCenterY = toShort(twips(Shape1->height()) / 2.0 + twips(Shape1->y()));
+    PanelCenterX = toShort(twips(Shape1->width()) / 2.0 + twips(Shape1->x()));
+    if (PanelCenterY >= 3000 && PanelCenterX >= 5500) {
+        Image1->move(Picture1->width() - px(1500), Image1->y());
+        CenterPanels();
+    }
+}
+
+void MainWindow::CenterPanels() {
+    for (const QString& name : PanelOrder) {
+        QWidget* p = panels_.value(name);
+        p->move(p->x(), px(PanelCenterY) - p->height() / 2);
+    }
+    for (const QString& name : PanelOrder) {
+        QWidget* p = panels_.value(name);
+        p->move(px(PanelCenterX) - p->width() / 2, p->y());
+    }
+}
+
+void MainWindow::HideAllPanels() {
+    for (const QString& name : PanelOrder)
+        panels_.value(name)->hide();
+}
+
+void MainWindow::MDIForm_Unload() {
+    try {
+        if (launch(QStringLiteral("menu_quit"), this)) return;
+    } catch (...) {
+    }
+    os::endProgram(0);
+}
+
+void MainWindow::Timer1_Timer() {
+    try {
+        const QWidget* active = QApplication::activeModalWidget();
+        if (!active) active = QApplication::activeWindow();
+        if (!active) active = this;
+        statusPanel(QStringLiteral("sta4"))
+            ->setText(QStringLiteral("当前操作内容：") + active->windowTitle());
+    } catch (...) {
+    }
+}
+
+bool MainWindow::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) MDIForm_Activate();
+    return QMainWindow::event(e);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == Picture1 && e->type() == QEvent::Resize) MDIForm_Resize();
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+    if (!closing_) {
+        closing_ = true;
+        MDIForm_Unload();
+    }
+    e->accept();
+}
+
+// ---- toolbars ----
+
+void MainWindow::Toolbar1_ButtonClick(const QString& key) {
+    const QString k = vb::Trim(key);
+    if (k == QLatin1String("KC_now"))
+        runCommand(QStringLiteral("CP_Name_1"));
+    else if (k == QLatin1String("SC_XM"))
+        runCommand(QStringLiteral("Form12"));
+}
+
+QMenu* MainWindow::Toolbar1_ButtonDropDown(const QString& key) const {
+    static const QHash<QString, QString> popups = {
+        {QStringLiteral("Create"), QStringLiteral("ToolMenu_YH")},
+        {QStringLiteral("wu"), QStringLiteral("ToolMenu_YS")},
+        {QStringLiteral("open1"), QStringLiteral("ToolMenu_WL")},
+        {QStringLiteral("q4"), QStringLiteral("ToolMenu_ZG")},
+        {QStringLiteral("Tol_ZG"), QStringLiteral("ToolMenu_ZG_GROUP")},
+        {QStringLiteral("Tol_CK"), QStringLiteral("ToolMenu_CK")},
+    };
+    return menu(popups.value(vb::Trim(key)));
+}
+
+void MainWindow::Toolbar3_ButtonClick(const QString& key) {
+    if (key == QLatin1String("Tool_Cash_Bank")) runCommand(QStringLiteral("Form39"));
+}
+
+QMenu* MainWindow::Toolbar3_ButtonDropDown(const QString& key) const {
+    if (key == QLatin1String("Tool_UserData")) return menu(QStringLiteral("menu_create_table"));
+    if (key == QLatin1String("Tool_Find")) return menu(QStringLiteral("Tool3_FindData"));
+    return nullptr;
+}
+
+// ---- picture buttons ----
+
+void MainWindow::Picture3_Click(int index) {
+    if (index < 0 || index >= static_cast<int>(Picture3.size())) return;
+    HideAllPanels();
+    panels_.value(navigationPanels()[index].name)->show();
+    Image14->move(Image14->x(), Picture3[index]->y() - px(10));
+}
+
+void MainWindow::Picture3_MouseMove(int index, double x, double y) {
+    if (index < 0 || index >= static_cast<int>(Picture3.size())) return;
+    PictureButton* b = Picture3[index];
+    HoverPictureButton(b, b->images(), b->hotPicture(), b->restPicture(), x, y);
+}
+
+void MainWindow::PictureArray_MouseMove(const QString& array, int index, double x, double y) {
+    const PanelButtonDef* def = findPanelButton(array, index);
+    PictureButton* b = button(array, index);
+    // Pictures that are not buttons, and buttons whose window is not built yet, stay as they are.
+    if (!def || !b || !def->look.button || !b->isEnabled()) return;
+    HoverPictureButton(b, b->images(), b->hotPicture(), b->restPicture(), x, y);
+}
+
+void MainWindow::PictureArray_MouseUp(const QString& array, int index, Qt::MouseButton) {
+    const PanelButtonDef* def = findPanelButton(array, index);
+    PictureButton* b = button(array, index);
+    if (!def || !b || def->command.isEmpty() || !b->isEnabled()) return;
+    if (QWidget::mouseGrabber() == b) b->releaseMouse();
+    if (def->popup) {
+        if (QMenu* m = menu(def->command)) m->exec(b->mapToGlobal(QPoint(b->width(), 0)));
+    } else {
+        runCommand(def->command);
+    }
+    b->showRest();
+}
+
+// ---- commands and lookups ----
+
+void MainWindow::runCommand(const QString& launcherName) {
+    launch(launcherName, this);
+}
+
+QAction* MainWindow::item(const QString& name) const {
+    return items_.value(name);
+}
+QMenu* MainWindow::menu(const QString& name) const {
+    return menus_.value(name);
+}
+QWidget* MainWindow::panel(const QString& name) const {
+    return panels_.value(name);
+}
+QLabel* MainWindow::statusPanel(const QString& key) const {
+    return statusPanels_.value(key);
+}
+
+PictureButton* MainWindow::button(const QString& array, int index) const {
+    if (array == QLatin1String("Picture3"))
+        return index >= 0 && index < static_cast<int>(Picture3.size()) ? Picture3[index] : nullptr;
+    const auto it = arrays_.constFind(array);
+    if (it == arrays_.constEnd() || index < 0 || index >= static_cast<int>(it->size())) return nullptr;
+    return (*it)[index];
+}
+
+MainWindow* ShowMainWindow() {
+    static QPointer<MainWindow> window;
+    if (window) {
+        window->show();
+        return window;
+    }
+    window = new MainWindow;
+    window->MDIForm_Load();
+    return window;
+}
+
+} // namespace mainwindow

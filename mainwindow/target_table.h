@@ -1,0 +1,29 @@
+#pragma once
+// The windows and commands the launchers run. A target without an opener is not built yet: its
+// menu items, buttons and chooser entries are shown disabled until the opener is filled in.
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace mainwindow {
+
+struct Target {
+    QString name;     // the window class or command
+    QString formName; // the window's object name, empty for a command
+    std::function<void(QWidget* owner)> open;
+};
+
+const std::vector<Target>& targets();
+const Target* findTarget(const QString& name);
+
+// True when the launcher exists and its target is built.
+bool isAvailable(const QString& launcherName);
+
+// Runs a launcher: refuses an operator who may only browse where it must, sets the hand-over values
+// and opens the window, owned by the main window, by nobody or by the opener as the launcher says.
+// False when nothing was opened.
+bool launch(const QString& launcherName, QWidget* mainWindow, QWidget* opener = nullptr);
+
+} // namespace mainwindow

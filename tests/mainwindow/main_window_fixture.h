@@ -1,0 +1,24 @@
+#pragma once
+// A signed-in company with its main window loaded, offscreen.
+#include "mainwindow/main_window.h"
+#include "platform/ui/screen.h"
+#include "tests/support/program_fixture.h"
+
+#include <QApplication>
+#include <memory>
+
+class MainWindowTest : public testing_support::ProgramFolderTest {
+  protected:
+    void TearDown() override {
+        ui::setScreenSizeReader({});
+        ProgramFolderTest::TearDown();
+    }
+    std::unique_ptr<mainwindow::MainWindow> openMainWindow(const QString& kind,
+                                                           const QString& level = QStringLiteral("1")) {
+        signIn(QStringLiteral("甲"), kind, level);
+        auto w = std::make_unique<mainwindow::MainWindow>();
+        w->MDIForm_Load();
+        QApplication::processEvents();
+        return w;
+    }
+};

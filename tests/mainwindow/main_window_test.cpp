@@ -1,0 +1,223 @@
+#include "mainwindow/main_window.h"
+#include "mainwindow/menu_tree.h"
+#include "platform/ui/keyed_toolbar.h"
+#include "platform/ui/screen.h"
+#include "tests/mainwindow/main_window_fixture.h"
+#include "tests/support/screenshot.h"
+
+#include <QDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace mainwindow;
+
+namespace {
+
+QStringList hiddenItems(const MainWindow& w) {
+    QStringList out;
+    for (const MenuItemDef& d : menuTree())
+        if (!w.item(d.name)->isVisible()) out << d.name;
+    out.sort();
+    return out;
+}
+
+// The menu as the user sees it: captions of the visible entries, "-" for separators.
+QStringList shown(const QMenu* m) {
+    QStringList out;
+    for (const QAction* a : m->actions())
+        if (a->isVisible()) out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return out;
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, MenusDifferByCompanyKindExactlyInTheRequisitionAndProjectItems) {
+    auto commercial = openMainWindow(core::CommercialKind);
+    testing_support::screenshot(commercial.get(), QStringLiteral("main_window_commercial"));
+    QStringList expected = {"menu_cangping_name",
+                            "L4",
+                            "menu_find_fayu",
+                            "menu_xin_zuang",
+                            "LN_Quit",
+                            "Set_Progrm",
+                            "Set_Potpt_LN",
+                            "NL_ONE_MOUTH",
+                            "NL_GROUP",
+                            "NL_ONE",
+                            "User_TO",
+                            "ToolMenu_Line7"};
+    expected.sort();
+    EXPECT_EQ(hiddenItems(*commercial), expected);
+    EXPECT_FALSE(commercial->Toolbar1->button(QStringLiteral("SC_XM"))->isVisible());
+    EXPECT_EQ(shown(commercial->menu(QStringLiteral("menu_zuangxiang"))),
+              (QStringList{"销售出库", "-", "采购退货出库", "盘点损失", "-", "其他方式出库"}));
+    EXPECT_EQ(shown(commercial->menu(QStringLiteral("mune_pai_chan"))),
+              (QStringList{"建帐期初数", "-", "采购入库", "销售退回    ", "盘点盈余", "-", "其他方式入库"}));
+    EXPECT_EQ(shown(commercial->menu(QStringLiteral("ToolMenu_CK"))),
+              (QStringList{"本月销售统计表", "-", "某类商品销售统计表", "某种商品销售统计表", "-",
+                           "自定义销售统计表"}));
+    EXPECT_EQ(shown(commercial->menu(QStringLiteral("Set_Porpt"))),
+              (QStringList{"入库单打印设置", "出库单打印设置"}));
+    commercial.reset();
+
+    auto industrial = openMainWindow(core::IndustrialKind);
+    testing_support::screenshot(industrial.get(), QStringLiteral("main_window_industrial"));
+    EXPECT_EQ(hiddenItems(*industrial), QStringList{"menu_cangping_name"});
+    EXPECT_TRUE(industrial->Toolbar1->button(QStringLiteral("SC_XM"))->isVisible());
+    EXPECT_EQ(shown(industrial->menu(QStringLiteral("menu_zuangxiang"))),
+              (QStringList{"领料出库", "销售出库", "-", "采购退货出库", "盘点损失", "-", "其他方式出库"}));
+    EXPECT_EQ(shown(industrial->menu(QStringLiteral("B_Sum"))),
+              (QStringList{"采购汇总表", "-", "销售汇总表", "-", "领料汇总表", "-", "销售利润表"}));
+}
+
+TEST_F(MainWindowTest, MenuBarHoldsTheSevenTopMenusAndThePopUpsOnlyAsPopUps) {
+    auto w = openMainWindow(core::IndustrialKind);
+    QStringList bar;
+    for (const QAction* a : w->menuBar()->actions())
+        bar << a->text();
+    EXPECT_EQ(bar, (QStringList{"  【系统设置】 ", " 【门店接口】 ", " 【基础资料】 ", " 【存货入库】 ",
+                                " 【存货出库】 ", " 【统计报表】 ", " 【系统帮助】 "}));
+    EXPECT_EQ(w->item(QStringLiteral("Data_Copy"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+B")));
+    EXPECT_EQ(w->item(QStringLiteral("Sys_Mn"))->shortcut(), QKeySequence(QStringLiteral("F1")));
+}
+
+TEST_F(MainWindowTest, CommandsWhoseWindowIsNotBuiltAreShownDisabled) {
+    auto w = openMainWindow(core::IndustrialKind);
+    for (const char* name :
+         {"ZK_Cg", "menu_Xiao_Sou", "menu_lu_ru1", "YH_ZK_add", "B_C_sum_By", "Tool3_FindData_GoIn"})
+        EXPECT_FALSE(w->item(QString::fromUtf8(name))->isEnabled()) << name;
+    EXPECT_TRUE(w->item(QStringLiteral("menu_create_table"))->isEnabled())
+        << "a submenu stays open to browse";
+    EXPECT_FALSE(w->Toolbar1->button(QStringLiteral("KC_now"))->isEnabled()) << "as 库存商品 is";
+    EXPECT_FALSE(w->Toolbar3->button(QStringLiteral("Tool_Cash_Bank"))->isEnabled());
+    // Triggering a disabled item does nothing.
+    w->item(QStringLiteral("ZK_Cg"))->trigger();
+    EXPECT_TRUE(modals.opened().isEmpty());
+}
+
+TEST_F(MainWindowTest, StatusBarShowsOperatorDateAndCompanyTrimmed) {
+    signIn(QStringLiteral(" 甲 "), core::CommercialKind, QStringLiteral("1"), QStringLiteral(" 李四 "));
+    core::session().WorkDate = QDate(2026, 5, 4);
+    MainWindow w;
+    w.MDIForm_Load();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("【Numora】进销存V2.0版"));
+    EXPECT_EQ(w.statusPanel(QStringLiteral("sta1"))->text(), QStringLiteral("操作员：李四"));
+    EXPECT_TRUE(w.statusPanel(QStringLiteral("sta2"))->isHidden());
+    EXPECT_EQ(w.statusPanel(QStringLiteral("sta3"))->text(), QStringLiteral("操作日期：2026年05月04日"));
+    EXPECT_TRUE(w.statusPanel(QStringLiteral("sta4"))->text().startsWith(QStringLiteral("操作内容：")));
+    EXPECT_EQ(w.statusPanel(QStringLiteral("sta5"))->text(), QStringLiteral("单位名称：甲"));
+}
+
+TEST_F(MainWindowTest, StatusTextFollowsTheModalWindowOpenOverTheMainWindow) {
+    auto w = openMainWindow(core::IndustrialKind);
+    EXPECT_EQ(w->Timer1->interval(), 300);
+    EXPECT_TRUE(w->Timer1->isActive());
+    QString whileOpen;
+    modals.on(QStringLiteral("Form35"), [&](QDialog&) {
+        QApplication::processEvents();
+        w->Timer1_Timer();
+        whileOpen = w->statusPanel(QStringLiteral("sta4"))->text();
+    });
+    w->PictureArray_MouseUp(QStringLiteral("Picture2"), 0, Qt::LeftButton);
+    EXPECT_EQ(whileOpen, QStringLiteral("当前操作内容：基础资料设置"));
+    QApplication::processEvents();
+    w->activateWindow();
+    QApplication::processEvents();
+    w->Timer1_Timer();
+    EXPECT_EQ(w->statusPanel(QStringLiteral("sta4"))->text(),
+              QStringLiteral("当前操作内容：【Numora】进销存V2.0版"));
+}
+
+TEST_F(MainWindowTest, CloseBoxEndsTheProgramAsTheExitItemDoes) {
+    auto w = openMainWindow(core::CommercialKind);
+    w->close();
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST(ResolutionHint, OnlyOnAScreenNot800PixelsWide) {
+    EXPECT_FALSE(resolutionHint(QSize(800, 600)));
+    EXPECT_FALSE(resolutionHint(QSize(800, 1280)));
+    EXPECT_EQ(resolutionHint(QSize(1024, 768)),
+              QStringLiteral("现在屏幕的分辩率是 1024*768,建议你将屏幕的分辩率改为800*600"));
+    EXPECT_EQ(resolutionHint(QSize(640, 480)),
+              QStringLiteral("现在屏幕的分辩率是 640*480,建议你将屏幕的分辩率改为800*600"));
+}
+
+TEST_F(MainWindowTest, ResolutionHintIsShownOncePerLoadOfTheWindow) {
+    ui::setScreenSizeReader([] { return QSize(1280, 1024); });
+    auto w = openMainWindow(core::IndustrialKind);
+    w->MDIForm_Activate();
+    w->MDIForm_Activate();
+    ASSERT_EQ(prompts.texts(), QStringList{"现在屏幕的分辩率是 1280*1024,建议你将屏幕的分辩率改为800*600"});
+    EXPECT_EQ(prompts.shown()[0].icon, ui::Icon::Exclamation);
+    EXPECT_EQ(prompts.shown()[0].title, QStringLiteral("【Numora】进销存V2.0版"));
+    w.reset();
+    prompts.clear();
+    auto again = openMainWindow(core::IndustrialKind);
+    again->MDIForm_Activate();
+    EXPECT_EQ(prompts.texts().size(), 1) << "a new load shows it again";
+
+    ui::setScreenSizeReader([] { return QSize(800, 600); });
+    prompts.clear();
+    auto narrow = openMainWindow(core::IndustrialKind);
+    narrow->MDIForm_Activate();
+    EXPECT_TRUE(prompts.texts().isEmpty());
+}
+
+TEST_F(MainWindowTest, PanelsStayCentredInTheFrameAndStayPutInAWindowTooSmall) {
+    auto w = openMainWindow(core::IndustrialKind);
+    w->resize(1000, 720);
+    QApplication::processEvents();
+    QWidget* daily = w->panel(QStringLiteral("Picture12"));
+    QWidget* reports = w->panel(QStringLiteral("Picture6"));
+    EXPECT_EQ(w->Shape1->x(), 107);
+    EXPECT_EQ(w->Shape1->width(), w->Picture1->width() - 107);
+    EXPECT_EQ(w->Shape1->height(), w->Picture1->height());
+    EXPECT_NEAR(daily->geometry().center().x(), w->Shape1->geometry().center().x(), 1);
+    EXPECT_NEAR(daily->geometry().center().y(), w->Shape1->geometry().center().y(), 1);
+    EXPECT_EQ(reports->pos(), daily->pos()) << "hidden panels are placed too";
+    EXPECT_EQ(w->Image1->x(), w->Picture1->width() - 100);
+
+    const QPoint before = daily->pos();
+    w->resize(420, 360);
+    QApplication::processEvents();
+    EXPECT_LT(w->PanelCenterX, 5500);
+    EXPECT_EQ(daily->pos(), before);
+    EXPECT_EQ(w->Shape1->width(), w->Picture1->width() - 107) << "the frame still follows the window";
+    EXPECT_EQ(w->Shape1->height(), w->Picture1->height());
+}
+
+TEST_F(MainWindowTest, DropDownButtonsOpenTheirPopUpOnlyFromTheArrow) {
+    auto w = openMainWindow(core::IndustrialKind);
+    const struct {
+        ui::KeyedToolBar* bar;
+        const char* key;
+        const char* popup;
+    } cases[] = {
+        {w->Toolbar1, "Create", "ToolMenu_YH"},       {w->Toolbar1, "wu", "ToolMenu_YS"},
+        {w->Toolbar1, "open1", "ToolMenu_WL"},        {w->Toolbar1, "q4", "ToolMenu_ZG"},
+        {w->Toolbar1, "Tol_ZG", "ToolMenu_ZG_GROUP"}, {w->Toolbar1, "Tol_CK", "ToolMenu_CK"},
+        {w->Toolbar3, "Tool_Find", "Tool3_FindData"}, {w->Toolbar3, "Tool_UserData", "menu_create_table"}};
+    for (const auto& c : cases) {
+        const QString key = QString::fromUtf8(c.key);
+        SCOPED_TRACE(c.key);
+        QAction* a = c.bar->button(key);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->menu(), w->menu(QString::fromUtf8(c.popup)));
+        auto* tb = qobject_cast<QToolButton*>(c.bar->widgetForAction(a));
+        ASSERT_NE(tb, nullptr);
+        EXPECT_EQ(tb->popupMode(), QToolButton::MenuButtonPopup);
+        c.bar->press(key);
+    }
+    EXPECT_TRUE(modals.opened().isEmpty()) << "the face of a drop-down button does nothing";
+    EXPECT_TRUE(prompts.shown().empty());
+    EXPECT_EQ(w->Toolbar1_ButtonDropDown(QStringLiteral("KC_now")), nullptr);
+    EXPECT_EQ(w->Toolbar3_ButtonDropDown(QStringLiteral(" Tool_Find")), nullptr)
+        << "Toolbar3 keys are not trimmed";
+}

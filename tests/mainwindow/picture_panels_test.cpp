@@ -1,0 +1,167 @@
+#include "mainwindow/hover_picture_button.h"
+#include "mainwindow/picture_button.h"
+#include "tests/mainwindow/main_window_fixture.h"
+
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
+
+using namespace mainwindow;
+
+namespace {
+
+void moveTo(PictureButton* b, QPointF at) {
+    QMouseEvent e(QEvent::MouseMove, at, b->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(b, &e);
+}
+
+void release(PictureButton* b, Qt::MouseButton button) {
+    const QPointF at(5, 5);
+    QMouseEvent e(QEvent::MouseButtonRelease, at, b->mapToGlobal(at), button, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(b, &e);
+}
+
+bool shows(const PictureButton* b, int picture) {
+    return b->pixmap().toImage() == b->images().picture(picture).toImage();
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, ButtonLightsUpUnderThePointerAndKeepsTheCaptureUntilItLeaves) {
+    auto w = openMainWindow(core::IndustrialKind);
+    PictureButton* b = w->button(QStringLiteral("Picture2"), 3);
+    ASSERT_TRUE(shows(b, 7)) << "element i rests on picture 2i+1";
+    moveTo(b, {10, 10});
+    EXPECT_TRUE(shows(b, 8));
+    EXPECT_EQ(QWidget::mouseGrabber(), b);
+    moveTo(b, QPointF(b->width(), b->height()));
+    EXPECT_TRUE(shows(b, 8)) << "the border counts as inside";
+    moveTo(b, QPointF(b->width() + 1, 10));
+    EXPECT_TRUE(shows(b, 7));
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    moveTo(b, {10, -1});
+    EXPECT_TRUE(shows(b, 7));
+
+    PictureButton* nav = w->Picture3[2];
+    moveTo(nav, {4, 4});
+    EXPECT_TRUE(shows(nav, 6));
+    moveTo(nav, {-1, 4});
+    EXPECT_TRUE(shows(nav, 5));
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
+
+TEST_F(MainWindowTest, AnyMouseButtonReleasedOnAButtonRunsItsCommandAndPutsItsPictureBack) {
+    auto w = openMainWindow(core::IndustrialKind);
+    for (Qt::MouseButton mouse : {Qt::LeftButton, Qt::RightButton}) {
+        for (const auto& [array, index, form] : {std::tuple{"Picture2", 0, "Form35"},
+                                                 {"Picture2", 1, "Form38"},
+                                                 {"Picture2", 3, "Form36"},
+                                                 {"Picture2", 4, "Form37"},
+                                                 {"Picture11", 1, "Form36"},
+                                                 {"Picture14", 3, "Form37"}}) {
+            PictureButton* b = w->button(QString::fromUtf8(array), index);
+            moveTo(b, {5, 5});
+            release(b, mouse);
+            EXPECT_EQ(modals.opened().last(), QString::fromUtf8(form)) << array << index;
+            EXPECT_TRUE(shows(b, 2 * index + 1));
+            EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+        }
+    }
+    EXPECT_EQ(modals.opened().size(), 12);
+}
+
+TEST_F(MainWindowTest, PicturesThatAreNotButtonsAndButtonsWithoutTheirWindowDoNotReact) {
+    auto w = openMainWindow(core::IndustrialKind);
+    const std::pair<const char*, int> inert[] = {
+        {"Picture5", 0}, {"Picture5", 1},  {"Picture7", 6}, {"Picture7", 7}, {"Picture7", 8},
+        {"Picture7", 9}, {"Picture7", 15}, {"Picture2", 2}, {"Picture5", 2}, {"Picture16", 3}};
+    for (const auto& [array, index] : inert) {
+        SCOPED_TRACE(std::string(array) + " " + std::to_string(index));
+        PictureButton* b = w->button(QString::fromUtf8(array), index);
+        ASSERT_NE(b, nullptr);
+        moveTo(b, {5, 5});
+        EXPECT_TRUE(shows(b, 2 * index + 1));
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+        release(b, Qt::LeftButton);
+    }
+    EXPECT_TRUE(modals.opened().isEmpty());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    // An element outside the arrays does nothing.
+    w->PictureArray_MouseUp(QStringLiteral("Picture7"), 12, Qt::LeftButton);
+    w->PictureArray_MouseMove(QStringLiteral("Picture2"), 9, 1, 1);
+    w->Picture3_Click(6);
+    EXPECT_TRUE(w->panel(QStringLiteral("Picture12"))->isVisible());
+}
+
+TEST_F(MainWindowTest, NavigationButtonShowsItsPanelAndMovesTheMarker) {
+    auto w = openMainWindow(core::IndustrialKind);
+    EXPECT_TRUE(w->panel(QStringLiteral("Picture12"))->isVisible());
+    const char* panels[] = {"Picture12", "Picture10", "Picture13", "Picture15", "Picture4", "Picture6"};
+    for (int i : {4, 1, 5, 0}) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), w->Picture3[i]->mapToGlobal(QPointF(5, 5)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w->Picture3[i], &press);
+        release(w->Picture3[i], Qt::LeftButton);
+        for (int p = 0; p < 6; ++p)
+            EXPECT_EQ(w->panel(QString::fromUtf8(panels[p]))->isVisible(), p == i) << i << " " << panels[p];
+        EXPECT_EQ(w->Image14->y(), w->Picture3[i]->y() - 1) << "10 twips above the button";
+    }
+}
+
+TEST_F(MainWindowTest, ReportButtonPopsItsMenuAtItsTopRightCornerWithTheCompanyKindsItems) {
+    auto w = openMainWindow(core::CommercialKind);
+    w->Picture3_Click(5);
+    PictureButton* b = w->button(QStringLiteral("Picture7"), 1);
+    QString popped;
+    QStringList items;
+    QPoint at;
+    QTimer::singleShot(0, [&] {
+        auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!m) return;
+        popped = m->objectName();
+        at = m->pos();
+        for (QAction* a : m->actions())
+            if (a->isVisible()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        m->close();
+    });
+    moveTo(b, {5, 5});
+    release(b, Qt::LeftButton);
+    EXPECT_EQ(popped, QStringLiteral("ToolMenu_CK"));
+    EXPECT_EQ(items, (QStringList{"本月销售统计表", "-", "某类商品销售统计表", "某种商品销售统计表", "-",
+                                  "自定义销售统计表"}));
+    EXPECT_EQ(at, b->mapToGlobal(QPoint(b->width(), 0)));
+    EXPECT_TRUE(shows(b, 3)) << "back at rest after the pop-up closed";
+
+    for (const auto& [index, menu] : {std::pair{0, "Pic7_Content"},
+                                      {2, "Requit_YS"},
+                                      {3, "Requit_YH"},
+                                      {4, "Cash_Bank"},
+                                      {5, "Behalf_Table"}}) {
+        popped.clear();
+        QTimer::singleShot(0, [&] {
+            if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                popped = m->objectName();
+                m->close();
+            }
+        });
+        w->PictureArray_MouseUp(QStringLiteral("Picture7"), index, Qt::RightButton);
+        EXPECT_EQ(popped, QString::fromUtf8(menu));
+    }
+}
+
+TEST(HoverPictureButtonAlone, WorksOnAnyBoxAndImageList) {
+    ImageList images;
+    for (QColor c : {Qt::red, Qt::green, Qt::blue}) {
+        QPixmap p(10, 10);
+        p.fill(c);
+        images.add(p);
+    }
+    QLabel box;
+    box.resize(40, 20);
+    box.show();
+    HoverPictureButton(&box, images, 3, 1, 40, 0);
+    EXPECT_EQ(box.pixmap().toImage(), images.picture(3).toImage());
+    HoverPictureButton(&box, images, 3, 1, 40.5, 0);
+    EXPECT_EQ(box.pixmap().toImage(), images.picture(1).toImage());
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
