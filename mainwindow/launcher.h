@@ -16,7 +16,6 @@ struct Launcher {
     QString name;   // menu item, toolbar key, window ("Form36") or chooser entry ("Form36:销售退回")
     QString target; // the window class or command that runs, looked up in the target table
     Owner owner = Owner::MainWindow;
-    bool fullRightsOnly = false; // refused to an operator who may only browse
 
     std::optional<QString> DocTypeName;
     std::optional<bool> OpenedFromMenu;

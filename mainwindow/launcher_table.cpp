@@ -17,11 +17,6 @@ Launcher run(const QString& name, const char* target, Owner owner = Owner::MainW
     return l;
 }
 
-Launcher fullRights(Launcher l) {
-    l.fullRightsOnly = true;
-    return l;
-}
-
 Launcher stockIn(const QString& name, const char* kind, Owner owner = Owner::MainWindow) {
     Launcher l = run(QString(), "StockInDocument", owner);
     l.name = name;
@@ -93,8 +88,8 @@ Launcher report(const char* name) {
 std::vector<Launcher> table() {
     return {
         // 【系统设置】
-        fullRights(run("Add_套帐", "CompanyWindow")),
-        fullRights(run("menu_user", "OperatorWindow")),
+        run("Add_套帐", "CompanyWindow"),
+        run("menu_user", "OperatorWindow"),
         run("menu_system_edit", "PasswordWindow"),
         printLayout("Set_Potpt_RK", "入库报表设置"),
         printLayout("Set_Potpt_CK", "出库报表设置"),

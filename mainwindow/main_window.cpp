@@ -3,6 +3,7 @@
 #include "core/disk_guard.h"
 #include "core/hand_over.h"
 #include "core/session.h"
+#include "core/startup.h"
 #include "mainwindow/button_pictures.h"
 #include "mainwindow/hover_picture_button.h"
 #include "mainwindow/menu_tree.h"
@@ -21,7 +22,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -327,8 +327,7 @@ void MainWindow::InitMainWindow() {
 void MainWindow::MDIForm_Activate() {
     Image1->move(Picture1->width() - px(1500), Image1->y());
     Image1->show();
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("Form21")) w->close();
+    core::UnloadSplash();
     if (!ResolutionHintShown) {
         if (const auto hint = resolutionHint(ui::screenSize())) {
             ResolutionHintShown = true;
@@ -498,17 +497,6 @@ PictureButton* MainWindow::button(const QString& array, int index) const {
     const auto it = arrays_.constFind(array);
     if (it == arrays_.constEnd() || index < 0 || index >= static_cast<int>(it->size())) return nullptr;
     return (*it)[index];
-}
-
-MainWindow* ShowMainWindow() {
-    static QPointer<MainWindow> window;
-    if (window) {
-        window->show();
-        return window;
-    }
-    window = new MainWindow;
-    window->MDIForm_Load();
-    return window;
 }
 
 } // namespace mainwindow

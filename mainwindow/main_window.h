@@ -102,8 +102,4 @@ class MainWindow : public QMainWindow {
     bool closing_ = false;
 };
 
-// Shows the main window, creating it and running its load the first time; the splash window's timer
-// calls it at every tick.
-MainWindow* ShowMainWindow();
-
 } // namespace mainwindow

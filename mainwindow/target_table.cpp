@@ -1,6 +1,7 @@
 #include "mainwindow/target_table.h"
 
-#include "core/level_guard.h"
+#include "core/operator_windows.h"
+#include "core/startup_screens.h"
 #include "mainwindow/launcher_table.h"
 #include "mainwindow/master_data_chooser.h"
 #include "mainwindow/opening_balance_chooser.h"
@@ -28,11 +29,15 @@ std::vector<Target> table() {
         {"OtherStockInChooser", "Form36", modal<OtherStockInChooser>},
         {"OtherStockOutChooser", "Form37", modal<OtherStockOutChooser>},
         {"OpeningBalanceChooser", "Form38", modal<OpeningBalanceChooser>},
-        // Sign-in windows, opened from the system menu over the parameter database
-        awaiting("CompanyWindow", "Form17"),
-        awaiting("OperatorWindow", "Form24"),
-        awaiting("PasswordWindow", "Form25"),
-        awaiting("AboutWindow", "Form15"),
+        // Sign-in windows: the company, operator and password windows work on the parameter database
+        // and refuse the operators who may only browse where they must.
+        {"CompanyWindow", "Form17",
+         [](QWidget* o) { core::OpenParameterWindow(core::ParameterWindow::Company, o); }},
+        {"OperatorWindow", "Form24",
+         [](QWidget* o) { core::OpenParameterWindow(core::ParameterWindow::Operator, o); }},
+        {"PasswordWindow", "Form25",
+         [](QWidget* o) { core::OpenParameterWindow(core::ParameterWindow::Password, o); }},
+        {"AboutWindow", "Form15", modal<core::AboutWindow>},
         // Company database commands
         awaiting("ExitWithBackup"),
         awaiting("ManualBackup"),
@@ -132,7 +137,6 @@ bool isAvailable(const QString& launcherName) {
 bool launch(const QString& launcherName, QWidget* mainWindow, QWidget* opener) {
     if (!isAvailable(launcherName)) return false;
     const Launcher& l = *findLauncher(launcherName);
-    if (l.fullRightsOnly && !core::requireFullRights()) return false;
     applyHandOver(l);
     QWidget* owner = l.owner == Owner::MainWindow ? mainWindow : l.owner == Owner::Opener ? opener : nullptr;
     findTarget(l.target)->open(owner);

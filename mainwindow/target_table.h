@@ -21,9 +21,8 @@ const Target* findTarget(const QString& name);
 // True when the launcher exists and its target is built.
 bool isAvailable(const QString& launcherName);
 
-// Runs a launcher: refuses an operator who may only browse where it must, sets the hand-over values
-// and opens the window, owned by the main window, by nobody or by the opener as the launcher says.
-// False when nothing was opened.
+// Runs a launcher: sets its hand-over values and opens its window, owned by the main window, by nobody
+// or by the opener as the launcher says. False when its target is not built.
 bool launch(const QString& launcherName, QWidget* mainWindow, QWidget* opener = nullptr);
 
 } // namespace mainwindow

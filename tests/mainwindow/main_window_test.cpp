@@ -1,3 +1,5 @@
+#include "core/startup.h"
+#include "core/startup_screens.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/menu_tree.h"
 #include "platform/ui/keyed_toolbar.h"
@@ -220,4 +222,24 @@ TEST_F(MainWindowTest, DropDownButtonsOpenTheirPopUpOnlyFromTheArrow) {
     EXPECT_EQ(w->Toolbar1_ButtonDropDown(QStringLiteral("KC_now")), nullptr);
     EXPECT_EQ(w->Toolbar3_ButtonDropDown(QStringLiteral(" Tool_Find")), nullptr)
         << "Toolbar3 keys are not trimmed";
+}
+
+TEST_F(MainWindowTest, ActivationUnloadsTheSplashWindow) {
+    core::ShowSplash();
+    ASSERT_TRUE(core::splashWindow()->isVisible());
+    auto w = openMainWindow(core::IndustrialKind);
+    w->MDIForm_Activate();
+    EXPECT_FALSE(core::splashWindow() && core::splashWindow()->isVisible());
+    EXPECT_TRUE(w->Image1->isVisible());
+}
+
+TEST_F(MainWindowTest, SystemMenuOpensTheSignInWindowsAndRefusesABrowsingOperatorWhereItMust) {
+    auto w = openMainWindow(core::CommercialKind, QStringLiteral("2"));
+    QWidget* aboutOwner = nullptr;
+    modals.on(QStringLiteral("Form15"), [&](QDialog& d) { aboutOwner = d.parentWidget(); });
+    for (const char* name : {"Add_套帐", "menu_user", "menu_system_edit", "Sys_Zt"})
+        w->item(QString::fromUtf8(name))->trigger();
+    EXPECT_EQ(prompts.texts(), QStringList(2, QStringLiteral("你的权限不能操作此项功能!")));
+    EXPECT_EQ(modals.opened(), (QStringList{"Form25", "Form15"}));
+    EXPECT_EQ(aboutOwner, w.get());
 }
