@@ -499,4 +499,10 @@ PictureButton* MainWindow::button(const QString& array, int index) const {
     return (*it)[index];
 }
 
+MainWindow* MakeMainWindow() {
+    auto* w = new MainWindow;
+    w->MDIForm_Load();
+    return w;
+}
+
 } // namespace mainwindow

@@ -102,4 +102,7 @@ class MainWindow : public QMainWindow {
     bool closing_ = false;
 };
 
+// Makes the main window and runs its load: the factory the splash window's first tick calls.
+MainWindow* MakeMainWindow();
+
 } // namespace mainwindow

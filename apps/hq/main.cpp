@@ -10,12 +10,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Numorahq"));
     QApplication::setQuitOnLastWindowClosed(false);
     core::setEdition(core::Edition::hq());
-    // The splash window's first tick makes the main window; its load shows it.
-    core::setMainWindowFactory([] {
-        auto* w = new mainwindow::MainWindow;
-        w->MDIForm_Load();
-        return w;
-    });
+    core::setMainWindowFactory(mainwindow::MakeMainWindow);
     core::Main();
     return app.exec();
 }

@@ -243,3 +243,18 @@ TEST_F(MainWindowTest, SystemMenuOpensTheSignInWindowsAndRefusesABrowsingOperato
     EXPECT_EQ(modals.opened(), (QStringList{"Form25", "Form15"}));
     EXPECT_EQ(aboutOwner, w.get());
 }
+
+TEST_F(MainWindowTest, SplashTickMakesAndLoadsTheMainWindowWhoseActivationUnloadsTheSplash) {
+    signIn(QStringLiteral("甲"), core::IndustrialKind);
+    core::setMainWindowFactory(MakeMainWindow);
+    core::ShowSplash();
+    core::splashWindow()->Timer1_Timer();
+    auto* w = qobject_cast<MainWindow*>(core::mainWindow());
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("【Numora】进销存V2.0版"));
+    EXPECT_EQ(w->statusPanel(QStringLiteral("sta1"))->text(), QStringLiteral("操作员：张三"));
+    QApplication::processEvents();
+    EXPECT_FALSE(core::splashWindow() && core::splashWindow()->isVisible());
+    core::setMainWindowFactory({});
+}
