@@ -1,5 +1,6 @@
 #include "mainwindow/main_window.h"
 
+#include "core/company_bootstrap.h"
 #include "core/disk_guard.h"
 #include "core/hand_over.h"
 #include "core/session.h"
@@ -286,6 +287,7 @@ void MainWindow::styleMenus() {
 void MainWindow::MDIForm_Load() {
     if (!core::CheckDiskSpace()) return;
     InitMainWindow();
+    core::LoadCompanyDatabase();
 }
 
 void MainWindow::InitMainWindow() {

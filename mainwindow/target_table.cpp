@@ -1,5 +1,7 @@
 #include "mainwindow/target_table.h"
 
+#include "core/backup_commands.h"
+#include "core/form_helpers.h"
 #include "core/operator_windows.h"
 #include "core/startup_screens.h"
 #include "mainwindow/launcher_table.h"
@@ -38,10 +40,10 @@ std::vector<Target> table() {
         {"PasswordWindow", "Form25",
          [](QWidget* o) { core::OpenParameterWindow(core::ParameterWindow::Password, o); }},
         {"AboutWindow", "Form15", modal<core::AboutWindow>},
-        // Company database commands
-        awaiting("ExitWithBackup"),
-        awaiting("ManualBackup"),
-        awaiting("ShowHelp"),
+        // System commands
+        {"ExitWithBackup", "", [](QWidget*) { core::ExitWithBackup(); }},
+        {"ManualBackup", "", [](QWidget*) { core::ManualBackup(); }},
+        {"ShowHelp", "", [](QWidget*) { core::ShowHelp(); }},
         // Working windows
         awaiting("StockInDocument", "Form18"),
         awaiting("StockOutDocument", "Form7"),

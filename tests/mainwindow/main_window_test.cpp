@@ -1,3 +1,4 @@
+#include "core/backup_commands.h"
 #include "core/startup.h"
 #include "core/startup_screens.h"
 #include "mainwindow/main_window.h"
@@ -8,6 +9,7 @@
 #include "tests/support/screenshot.h"
 
 #include <QDialog>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -135,11 +137,43 @@ TEST_F(MainWindowTest, StatusTextFollowsTheModalWindowOpenOverTheMainWindow) {
               QStringLiteral("当前操作内容：【Numora】进销存V2.0版"));
 }
 
-TEST_F(MainWindowTest, CloseBoxEndsTheProgramAsTheExitItemDoes) {
+TEST_F(MainWindowTest, LoadMakesTheCompanyDatabaseReady) {
     auto w = openMainWindow(core::CommercialKind);
-    w->close();
-    EXPECT_EQ(programEnds, 1);
-    EXPECT_FALSE(w->isVisible());
+    const auto& s = core::session();
+    ASSERT_TRUE(s.Db);
+    EXPECT_TRUE(s.AdoConn);
+    EXPECT_EQ(s.DatabasePath, dataPath() + QStringLiteral("甲进销存数据.mdb"));
+    EXPECT_TRUE(s.Db->hasTable(QStringLiteral("产品明细")));
+    EXPECT_EQ(s.StockOutTable, QStringLiteral("发出存货"));
+    EXPECT_EQ(programEnds, 0);
+}
+
+TEST_F(MainWindowTest, CloseBoxAndExitItemBothEndWithTheExitBackup) {
+    for (const bool closeBox : {true, false}) {
+        SCOPED_TRACE(closeBox ? "close box" : "退    出");
+        programEnds = 0;
+        auto w = openMainWindow(core::CommercialKind);
+        const QString copy = core::ExitBackupFolder() + QStringLiteral("/甲进销存数据.mdb");
+        QFile::remove(copy);
+        if (closeBox)
+            w->close();
+        else
+            w->item(QStringLiteral("menu_quit"))->trigger();
+        EXPECT_EQ(programEnds, 1);
+        EXPECT_TRUE(QFile::exists(copy));
+        EXPECT_FALSE(core::session().Db) << "both connections closed";
+    }
+}
+
+TEST_F(MainWindowTest, BackupAndHelpItemsRunTheirCommands) {
+    auto w = openMainWindow(core::IndustrialKind);
+    prompts.chooseFile(QString());
+    w->item(QStringLiteral("Data_Copy"))->trigger();
+    w->item(QStringLiteral("Sys_Mn"))->trigger();
+    ASSERT_EQ(prompts.shown().size(), 2u);
+    EXPECT_EQ(prompts.shown()[0].kind, ui::ScriptedPrompts::Shown::SaveFile);
+    EXPECT_EQ(prompts.shown()[0].title, QStringLiteral("数据另存为......"));
+    EXPECT_EQ(prompts.shown()[1].text, QStringLiteral("没找到帮助文件，请与软件供应商联系！"));
 }
 
 TEST(ResolutionHint, OnlyOnAScreenNot800PixelsWide) {
