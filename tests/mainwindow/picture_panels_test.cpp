@@ -1,6 +1,7 @@
 #include "mainwindow/hover_picture_button.h"
 #include "mainwindow/picture_button.h"
 #include "tests/mainwindow/main_window_fixture.h"
+#include "tests/support/screenshot.h"
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -120,6 +121,7 @@ TEST_F(MainWindowTest, ReportButtonPopsItsMenuAtItsTopRightCornerWithTheCompanyK
         if (!m) return;
         popped = m->objectName();
         at = m->pos();
+        testing_support::screenshot(m, QStringLiteral("popup_ToolMenu_CK_commercial"));
         for (QAction* a : m->actions())
             if (a->isVisible()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
         m->close();
