@@ -10,8 +10,12 @@ void setupFixedDialog(QWidget* w, CloseBox closeBox) {
     Qt::WindowFlags f = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (closeBox == CloseBox::Shown) f |= Qt::WindowCloseButtonHint;
     w->setWindowFlags(f);
-    w->adjustSize();
-    w->setFixedSize(w->sizeHint().expandedTo(w->minimumSizeHint()));
+    if (w->layout()) {
+        w->adjustSize();
+        w->setFixedSize(w->sizeHint().expandedTo(w->minimumSizeHint()));
+    } else {
+        w->setFixedSize(w->size()); // a window laid out by hand keeps the size it was given
+    }
     centreOnScreen(w);
 }
 

@@ -1,0 +1,208 @@
+#include "platform/ui/data_grid.h"
+
+#include "platform/ui/cell_button_delegate.h"
+#include "platform/vb/vb.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace ui {
+
+DataGrid::DataGrid(QWidget* parent)
+    : QTableView(parent), model_(new RecordsetModel(this)), buttonDelegate_(new CellButtonDelegate(this)) {
+    setModel(model_);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    rowHeight_ = fontMetrics().height() + 6;
+    verticalHeader()->setDefaultSectionSize(rowHeight_);
+    verticalHeader()->setMinimumSectionSize(4);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    verticalHeader()->setFixedWidth(fontMetrics().height());
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSortIndicatorShown(false);
+    horizontalHeader()->setMinimumHeight(fontMetrics().height() * 3 / 2 + 4);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::headClick);
+    connect(verticalHeader(), &QHeaderView::sectionResized, this, &DataGrid::rowSectionResized);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &DataGrid::columnSectionResized);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
+        if (i.isValid()) model_->recordset().moveTo(i.row());
+        viewport()->update();
+    });
+}
+
+void DataGrid::setRecordset(db::Recordset rs) {
+    model_->setRecordset(std::move(rs));
+    if (hiddenColumn_ >= 0) setColumnHidden(hiddenColumn_, true);
+    moveFirst();
+}
+
+void DataGrid::setEditable(bool on) {
+    model_->setEditable(on);
+    setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed
+                       : QAbstractItemView::NoEditTriggers);
+}
+
+QString DataGrid::columnCaption(int column) const {
+    return model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+}
+
+int DataGrid::columnOf(const QString& caption) const {
+    const QString c = vb::Trim(caption);
+    for (int i = 0; i < columnCount(); ++i)
+        if (columnCaption(i) == c) return i;
+    return -1;
+}
+
+int DataGrid::currentRow() const {
+    const QModelIndex i = currentIndex();
+    return i.isValid() && i.row() < rowCount() ? i.row() : -1;
+}
+
+int DataGrid::currentColumn() const {
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.column() : 0;
+}
+
+qint64 DataGrid::currentRowId() const {
+    const int r = currentRow();
+    return r < 0 ? -1 : model_->recordset().rowIdAt(r);
+}
+
+void DataGrid::setCurrentRow(int row, int column) {
+    if (row < 0 || row >= rowCount()) {
+        setCurrentIndex(QModelIndex());
+        return;
+    }
+    if (column < 0) column = currentIndex().isValid() ? currentIndex().column() : 0;
+    if (column >= columnCount()) column = 0;
+    if (isColumnHidden(column))
+        for (int c = 0; c < columnCount(); ++c)
+            if (!isColumnHidden(c)) {
+                column = c;
+                break;
+            }
+    const QModelIndex i = model_->index(row, column);
+    setCurrentIndex(i);
+    model_->recordset().moveTo(row);
+    scrollTo(i);
+    viewport()->update();
+}
+
+bool DataGrid::setCurrentRowId(qint64 rowId) {
+    for (int r = 0; r < rowCount(); ++r)
+        if (model_->recordset().rowIdAt(r) == rowId) {
+            setCurrentRow(r);
+            return true;
+        }
+    return false;
+}
+
+bool DataGrid::setCurrentValues(const QVariantMap& values) {
+    const int r = currentRow();
+    return r >= 0 && model_->setRowValues(r, values);
+}
+
+void DataGrid::commitEdit() {
+    if (state() != QAbstractItemView::EditingState) return;
+    for (QWidget* editor : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (editor->isVisible()) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+}
+
+void DataGrid::refresh() {
+    const int column = currentColumn();
+    model_->requery();
+    if (hiddenColumn_ >= 0) setColumnHidden(hiddenColumn_, true);
+    setCurrentRow(0, column);
+}
+
+void DataGrid::reread() {
+    const qint64 id = currentRowId();
+    const int row = currentRow();
+    const int column = currentColumn();
+    model_->requery();
+    if (hiddenColumn_ >= 0) setColumnHidden(hiddenColumn_, true);
+    if (id < 0 || !setCurrentRowId(id))
+        setCurrentRow(qMin(row, rowCount() - 1), column);
+    else
+        setCurrentRow(currentRow(), column);
+}
+
+void DataGrid::setButtonColumn(int column) {
+    if (buttonColumn_ >= 0) setItemDelegateForColumn(buttonColumn_, nullptr);
+    buttonColumn_ = column;
+    if (column >= 0) setItemDelegateForColumn(column, buttonDelegate_);
+    viewport()->update();
+}
+
+QRect DataGrid::buttonRect(int row) const {
+    if (buttonColumn_ < 0 || row < 0 || row != currentRow()) return {};
+    return CellButtonDelegate::buttonRect(visualRect(model_->index(row, buttonColumn_)));
+}
+
+void DataGrid::keepColumnHidden(int column) {
+    hiddenColumn_ = column;
+    setColumnHidden(column, true);
+}
+
+void DataGrid::keyPressEvent(QKeyEvent* e) {
+    const QString t = e->text();
+    const bool character = !t.isEmpty() && t.at(0).isPrint() && !(e->modifiers() & Qt::ControlModifier);
+    if (character && !model_->isEditable()) {
+        emit keyTyped(t);
+        e->accept();
+        return;
+    }
+    QTableView::keyPressEvent(e);
+}
+
+void DataGrid::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) {
+        const QRect b = buttonRect(currentRow());
+        if (b.isValid() && b.contains(e->position().toPoint())) {
+            e->accept();
+            emit buttonClick(buttonColumn_);
+            return;
+        }
+    }
+    if (e->button() == Qt::RightButton) {
+        e->accept(); // the right button does not move the current row
+        return;
+    }
+    QTableView::mousePressEvent(e);
+}
+
+void DataGrid::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::RightButton) {
+        emit rightButtonUp(e->globalPosition().toPoint());
+        e->accept();
+        return;
+    }
+    QTableView::mouseReleaseEvent(e);
+}
+
+void DataGrid::rowSectionResized(int logical, int, int newSize) {
+    if (restoring_ || newSize == rowHeight_) return;
+    restoring_ = true;
+    verticalHeader()->resizeSection(logical, rowHeight_);
+    restoring_ = false;
+    emit rowResize();
+}
+
+void DataGrid::columnSectionResized(int logical, int, int newSize) {
+    if (restoring_ || logical != hiddenColumn_ || newSize == 0) return;
+    restoring_ = true;
+    setColumnHidden(logical, true);
+    restoring_ = false;
+    emit hiddenColumnResize(logical);
+}
+
+} // namespace ui
