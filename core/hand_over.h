@@ -1,7 +1,10 @@
 #pragma once
 // The hand-over variables one window sets before it opens another, which reads them on load: what
 // to open and in which mode. They keep their values until the next opener or reader changes them.
+#include "platform/db/bound_sql.h"
+
 #include <QString>
+#include <QStringList>
 
 namespace core {
 
@@ -27,6 +30,16 @@ struct HandOver {
     QString EntryText;   // the text the text-entry box starts with
     QString AttrTable;   // the input-source registry key of the field being helped: table ...
     QString AttrField;   // ... and field
+
+    QString RecordTable;           // the table the record entry dialog adds to or changes
+    bool RecordModifyMode = false; // true: it changes its opener's current row
+    QString ContactCompany;        // the partner whose contacts the contact list shows
+    QStringList CataloguePath;     // the catalogue's category path, slots 1 to 10 (index 0 is slot 1)
+    QString PrintTable;            // the table whose fields the print window offers; the report title
+    db::BoundSql PrintSql;         // the rows to print: a bare table name or a statement with its values
+    db::BoundSql ExportSql;        // the statement whose rows are exported, with its values
+    QString QueryTable;            // the table the condition query builds its conditions over
+    bool QueryExportMode = false;  // the condition query hands its query to the print window
 };
 
 HandOver& handOver();

@@ -1,0 +1,592 @@
+#include "masterdata/base_data_browser.h"
+
+#include "core/disk_guard.h"
+#include "core/form_helpers.h"
+#include "core/hand_over.h"
+#include "core/level_guard.h"
+#include "core/pick_list.h"
+#include "core/session.h"
+#include "masterdata/customer_contacts.h"
+#include "masterdata/master_tables.h"
+#include "masterdata/record_entry.h"
+#include "masterdata/record_entry_dialog.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/keyed_toolbar.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/prompts.h"
+#include "platform/ui/twips.h"
+#include "platform/ui/window_setup.h"
+#include "platform/vb/vb.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabBar>
+#include <QToolButton>
+
+namespace masterdata {
+namespace {
+
+constexpr int ClientWidth = 8790;
+constexpr int ClientHeight = 5655;
+constexpr int FrameTop = 1200;
+constexpr int FrameTopWithoutTabs = 800;
+constexpr int HintTop = 2600;
+constexpr int HintHighest = 2300;
+const QString ContactsColumn = QStringLiteral("联系人");
+const QString PartnerNameColumn = QStringLiteral("单位名称");
+
+QWidget* placeholder(QWidget* parent, const QString& key) {
+    auto* w = new QWidget(parent);
+    w->setObjectName(key);
+    w->setFixedWidth(ui::twips(150));
+    return w;
+}
+
+QPixmap hintArrow() {
+    QPixmap p(ui::twips(480), ui::twips(480));
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    const double w = p.width(), h = p.height();
+    QPainterPath arrow;
+    arrow.moveTo(w / 2, 1);
+    arrow.lineTo(w - 2, h * 0.45);
+    arrow.lineTo(w * 0.66, h * 0.45);
+    arrow.lineTo(w * 0.66, h - 1);
+    arrow.lineTo(w * 0.34, h - 1);
+    arrow.lineTo(w * 0.34, h * 0.45);
+    arrow.lineTo(2, h * 0.45);
+    arrow.closeSubpath();
+    g.fillPath(arrow, QColor(220, 40, 40));
+    g.setPen(QPen(QColor(120, 0, 0), 1));
+    g.drawPath(arrow);
+    return p;
+}
+
+void say(const QString& text) {
+    ui::prompts().message(text, ui::Icon::Question, core::session().AppTitle);
+}
+
+void unknownError(const db::DbError& e) {
+    ui::prompts().message(QStringLiteral("出现未知错误！错误编号") + QString::number(e.code()),
+                          ui::Icon::Error, core::session().AppTitle);
+}
+
+} // namespace
+
+BaseDataBrowser::BaseDataBrowser(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Form10"));
+    setWindowTitle(QStringLiteral("Open_Table"));
+    QFont f = font();
+    f.setPixelSize(12);
+    setFont(f);
+
+    Toolbar1 = new ui::KeyedToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setIconSize(QSize(16, 16));
+    auto button = [this](const QString& key, const QString& caption, const QString& tip,
+                         QStyle::StandardPixmap icon) {
+        QAction* a = Toolbar1->addButton(key, caption, tip);
+        a->setIcon(style()->standardIcon(icon));
+        return a;
+    };
+    Toolbar1->addWidget(placeholder(Toolbar1, QStringLiteral("append0")));
+    button(QStringLiteral("append1"), QStringLiteral("保存"), QStringLiteral("保存新输入内容"),
+           QStyle::SP_DialogSaveButton);
+    button(QStringLiteral("append2"), QStringLiteral("增加"), QStringLiteral("增加内容"),
+           QStyle::SP_FileDialogNewFolder);
+    button(QStringLiteral("app"), QStringLiteral("查找"), QStringLiteral("条件查找"),
+           QStyle::SP_FileDialogContentsView);
+    button(QStringLiteral("Mod"), QStringLiteral("修改"), QStringLiteral("修改表格中当前内容"),
+           QStyle::SP_FileDialogDetailedView);
+    Toolbar1->addWidget(placeholder(Toolbar1, QStringLiteral("app1")));
+    // The print and export windows are not part of the program yet: their buttons stay disabled.
+    button(QStringLiteral("Prin"), QStringLiteral("打印"), QStringLiteral("打印表格内容"),
+           QStyle::SP_FileIcon)
+        ->setEnabled(false);
+    QAction* toExcel =
+        button(QStringLiteral("ToExcel"), QStringLiteral("导出"), QString(), QStyle::SP_ArrowDown);
+    button(QStringLiteral("help_10"), QStringLiteral("帮助"), QStringLiteral("帮助"),
+           QStyle::SP_DialogHelpButton);
+    button(QStringLiteral("append3"), QStringLiteral("退出"), QStringLiteral("退出"),
+           QStyle::SP_DialogCloseButton);
+    connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this, &BaseDataBrowser::Toolbar1_ButtonClick);
+
+    M1 = new QMenu(QStringLiteral("【表格菜单】"), this);
+    M1->setObjectName(QStringLiteral("M1"));
+    find1 = M1->addAction(QStringLiteral("查找"));
+    find1->setObjectName(QStringLiteral("find1"));
+    Modify = M1->addAction(QStringLiteral("修改数据"));
+    Modify->setObjectName(QStringLiteral("Modify"));
+    Add = M1->addAction(QStringLiteral("增加联系人"));
+    Add->setObjectName(QStringLiteral("Add"));
+    line1 = M1->addSeparator();
+    line1->setObjectName(QStringLiteral("line1"));
+    Dele = M1->addAction(QStringLiteral("删除这一行"));
+    Dele->setObjectName(QStringLiteral("Dele"));
+    connect(find1, &QAction::triggered, this, &BaseDataBrowser::find1_Click);
+    connect(Modify, &QAction::triggered, this, &BaseDataBrowser::Modify_Click);
+    connect(Add, &QAction::triggered, this, &BaseDataBrowser::Add_Click);
+    connect(Dele, &QAction::triggered, this, &BaseDataBrowser::Dele_Click);
+
+    Menu_ToExcel = new QMenu(QStringLiteral("导出"), this);
+    Menu_ToExcel->setObjectName(QStringLiteral("Menu_ToExcel"));
+    Menu_To_Z = Menu_ToExcel->addAction(QStringLiteral("直接导出"));
+    Menu_To_Z->setObjectName(QStringLiteral("Menu_To_Z"));
+    Menu_To_Line1 = Menu_ToExcel->addSeparator();
+    Menu_To_Line1->setObjectName(QStringLiteral("Menu_To_Line1"));
+    Menu_To_If = Menu_ToExcel->addAction(QStringLiteral("条件导出"));
+    Menu_To_If->setObjectName(QStringLiteral("Menu_To_If"));
+    Menu_To_Z->setEnabled(false);
+    Menu_To_If->setEnabled(false);
+    toExcel->setMenu(Menu_ToExcel);
+    toExcel->setEnabled(false);
+    if (auto* b = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(toExcel)))
+        b->setPopupMode(QToolButton::MenuButtonPopup);
+
+    TabStrip1 = new QTabBar(this);
+    TabStrip1->setObjectName(QStringLiteral("TabStrip1"));
+    TabStrip1->setExpanding(false);
+    for (const PartnerTab& t : PartnerTabs())
+        TabStrip1->setTabData(TabStrip1->addTab(t.caption), t.key);
+    TabPane = new QFrame(this);
+    TabPane->setObjectName(QStringLiteral("TabPane"));
+    TabPane->setFrameShape(QFrame::StyledPanel);
+    TabPane->setFrameShadow(QFrame::Raised);
+
+    Frame1 = new QFrame(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    DBGrid1 = new ui::DataGrid(Frame1);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    Label3 = new QLabel(QStringLiteral("搜 索:"), Frame1);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Combo1 = new QComboBox(Frame1);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setEditable(true);
+    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    Combo1->setCompleter(nullptr);
+    Combo1->setToolTip(QStringLiteral("输入搜索条件"));
+    Command1 = new QPushButton(QStringLiteral("找"), Frame1);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setToolTip(QStringLiteral("开始查找"));
+    Label4 = new QLabel(QStringLiteral("根 据:"), Frame1);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Combo2 = new QComboBox(Frame1);
+    Combo2->setObjectName(QStringLiteral("Combo2"));
+    Combo2->setToolTip(QStringLiteral("选择根据什么搜索"));
+    Text2 = new QLineEdit(QStringLiteral("在上面表格里点击鼠标右键！操作相关选项！"), Frame1);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2->setReadOnly(true);
+    Text2->setFrame(false);
+    Text2->setFocusPolicy(Qt::NoFocus);
+    Text2->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFont bold = Text2->font();
+    bold.setBold(true);
+    Text2->setFont(bold);
+    Text2->setStyleSheet(QStringLiteral("background: palette(window);"));
+    Picture2 = new QLabel(Frame1);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    Picture2->setPixmap(hintArrow());
+    Picture2->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Timer2.setInterval(50);
+
+    Toolbar1->setGeometry(0, 0, ui::twips(ClientWidth), ui::twips(615));
+    const int tabHeight = TabStrip1->sizeHint().height();
+    TabStrip1->setGeometry(ui::twips(210), ui::twips(750), ui::twips(8325), tabHeight);
+    TabPane->setGeometry(ui::twips(210), ui::twips(750) + tabHeight - 1, ui::twips(8325),
+                         ui::twips(4545) - tabHeight + 1);
+    Frame1->setGeometry(ui::twipsRect(330, FrameTop, 8115, 4035));
+    DBGrid1->setGeometry(ui::twipsRect(30, 50, 8025, 3500));
+    Label3->setGeometry(ui::twipsRect(30, 3660, 660, 270));
+    Combo1->setGeometry(ui::twipsRect(690, 3615, 3000, 330));
+    Command1->setGeometry(ui::twipsRect(3750, 3600, 495, 360));
+    Label4->setGeometry(ui::twipsRect(4440, 3660, 660, 270));
+    Combo2->setGeometry(ui::twipsRect(5100, 3615, 2925, 330));
+    Text2->setGeometry(ui::twipsRect(2490, 3045, 4005, 270));
+    Picture2->setGeometry(ui::twipsRect(3780, HintTop, 480, 480));
+    Text2->raise();
+    Picture2->raise();
+    TabPane->lower();
+
+    connect(TabStrip1, &QTabBar::tabBarClicked, this, [this](int i) {
+        TabStrip1->setCurrentIndex(i);
+        TabStrip1_Click();
+    });
+    connect(DBGrid1, &ui::DataGrid::headClick, this, &BaseDataBrowser::DBGrid1_HeadClick);
+    connect(DBGrid1, &ui::DataGrid::buttonClick, this, &BaseDataBrowser::DBGrid1_ButtonClick);
+    connect(DBGrid1, &ui::DataGrid::keyTyped, this, &BaseDataBrowser::DBGrid1_KeyPress);
+    connect(DBGrid1, &ui::DataGrid::rowResize, this, &BaseDataBrowser::DBGrid1_RowResize);
+    connect(DBGrid1, &ui::DataGrid::rightButtonUp, this, &BaseDataBrowser::DBGrid1_MouseUp);
+    connect(Command1, &QPushButton::clicked, this, &BaseDataBrowser::Command1_Click);
+    connect(&Timer2, &QTimer::timeout, this, &BaseDataBrowser::Timer2_Timer);
+    Combo1->installEventFilter(this);
+
+    setFixedSize(ui::twips(ClientWidth), ui::twips(ClientHeight));
+    ui::setupFixedDialog(this, ui::CloseBox::Shown);
+    load();
+}
+
+bool BaseDataBrowser::isPartnerTable() const {
+    return table_ == PartnerTable;
+}
+
+void BaseDataBrowser::load() {
+    auto& h = core::handOver();
+    SavedCustomerFilter = h.CustomerFilter; // put back on closing, also after a program end here
+    if (!core::CheckDiskSpace()) return;
+    fromMenu_ = h.OpenedFromMenu;
+    Modify->setEnabled(fromMenu_);
+    Toolbar1->button(QStringLiteral("Mod"))->setEnabled(fromMenu_);
+
+    setWindowTitle(h.BaseTableName);
+    table_ = vb::Trim(h.BaseTableName);
+    Data1Source = db::ListQuery{table_};
+    auto& db = core::session().Db;
+    try {
+        if (db) DBGrid1->setRecordset(Data1Source.open(*db));
+    } catch (const db::DbError& e) {
+        // A table that the database does not hold is refused.
+        ui::prompts().message(e.message(), ui::Icon::Error, core::session().AppTitle);
+    }
+    if (fromMenu_) setModifyEnabled();
+    for (int c = 0; c < DBGrid1->columnCount(); ++c)
+        Combo2->addItem(vb::Trim(DBGrid1->columnCaption(c)));
+    Combo2->setCurrentIndex(Combo2->count() > 0 ? 0 : -1);
+
+    if (isPartnerTable()) {
+        // A kind that names no tab lists every partner, on the tab that says so.
+        const int tab = PartnerTabOf(h.CustomerFilter);
+        TabStrip1->setCurrentIndex(tab < 0 ? 3 : tab);
+        TabStrip1_Click();
+    } else {
+        TabStrip1->hide();
+        TabPane->hide();
+        Frame1->move(Frame1->x(), ui::twips(FrameTopWithoutTabs));
+        setFixedSize(width(), ui::twips(ClientHeight - 300));
+    }
+    putCellButton();
+    if (DBGrid1->rowCount() > 0) DBGrid1->moveLast();
+    showHint(HintAtLoad(DBGrid1->rowCount()));
+    CurrentSource = Data1Source;
+    SortAscending.assign(DBGrid1->columnCount() + 1, false);
+    DBGrid1->setFocus();
+}
+
+void BaseDataBrowser::putCellButton() {
+    DBGrid1->setButtonColumn(isPartnerTable() && DBGrid1->columnCount() > 3 ? 3 : -1);
+}
+
+void BaseDataBrowser::setModifyEnabled() {
+    Toolbar1->button(QStringLiteral("Mod"))->setEnabled(fromMenu_ && DBGrid1->rowCount() > 0);
+}
+
+void BaseDataBrowser::showRows(bool keepRow) {
+    auto& db = core::session().Db;
+    if (!db) return;
+    try {
+        if (keepRow)
+            DBGrid1->reread();
+        else
+            DBGrid1->setRecordset(Data1Source.open(*db));
+    } catch (const db::DbError&) {
+        // the list keeps what it showed
+    }
+    putCellButton();
+}
+
+void BaseDataBrowser::showHint(bool on) {
+    Text2->setVisible(on);
+    Picture2->setVisible(on);
+    movePicture(HintTop);
+    if (on)
+        Timer2.start();
+    else
+        Timer2.stop();
+}
+
+bool BaseDataBrowser::hintShown() const {
+    return !Text2->isHidden() && !Picture2->isHidden() && Timer2.isActive();
+}
+
+void BaseDataBrowser::movePicture(int top) {
+    pictureTop_ = top;
+    Picture2->move(Picture2->x(), ui::twips(top));
+}
+
+void BaseDataBrowser::Timer2_Timer() {
+    const int top = pictureTop_ - 10;
+    movePicture(top <= HintHighest ? HintTop : top);
+}
+
+void BaseDataBrowser::TabStrip1_Click() {
+    const int tab = TabStrip1->currentIndex();
+    if (tab < 0) return;
+    Data1Source = PartnerTabQuery(table_, tab);
+    CurrentSource = Data1Source;
+    showRows();
+    if (fromMenu_) setModifyEnabled();
+    DBGrid1->setFocus();
+    showHint(HintAfterChange(DBGrid1->rowCount()));
+}
+
+void BaseDataBrowser::DBGrid1_HeadClick(int column) {
+    auto& db = core::session().Db;
+    if (CurrentSource.table.isEmpty() || !db || !DBGrid1->recordset().isOpen()) return;
+    const QString caption = DBGrid1->columnCaption(column);
+    if (caption.isEmpty() || DBGrid1->recordset().fieldType(column) == db::FieldType::Memo) return;
+    try {
+        if (static_cast<int>(SortAscending.size()) <= column + 1) SortAscending.resize(column + 2, false);
+        SortAscending[column + 1] = !SortAscending[column + 1];
+        db::ListQuery sorted = CurrentSource;
+        sorted.sortColumn = caption;
+        sorted.ascending = SortAscending[column + 1];
+        DBGrid1->setRecordset(sorted.open(*db));
+        Data1Source = sorted;
+        DBGrid1->setCurrentRow(0, column);
+        putCellButton();
+    } catch (const db::DbError& e) {
+        unknownError(e);
+    }
+}
+
+void BaseDataBrowser::DBGrid1_ButtonClick(int) {
+    openContacts();
+}
+
+void BaseDataBrowser::DBGrid1_KeyPress() {
+    say(fromMenu_ ? QStringLiteral("你想要修改该数据吗？请点击上面的“修改”按钮！")
+                  : QStringLiteral("些时禁止修改数据！请从主界面的“基础资料”进入后再操作！"));
+}
+
+void BaseDataBrowser::DBGrid1_RowResize() {
+    say(QStringLiteral("不能改变行的高度！"));
+}
+
+void BaseDataBrowser::prepareGridMenu() {
+    find1->setText(QStringLiteral("根据：") + DBGrid1->columnCaption(DBGrid1->currentColumn()) +
+                   QStringLiteral("查找"));
+    Add->setVisible(isPartnerTable());
+    if (isPartnerTable()) {
+        const QString name = vb::Trim(DBGrid1->currentText(PartnerNameColumn));
+        Add->setText(QStringLiteral("增加：“") +
+                     (name.size() > 30 ? vb::Left(name, 20) + QStringLiteral("...") : name) +
+                     QStringLiteral("”的联系人！"));
+    }
+}
+
+void BaseDataBrowser::DBGrid1_MouseUp(const QPoint& globalPos) {
+    if (DBGrid1->rowCount() == 0) return;
+    prepareGridMenu();
+    M1->popup(globalPos);
+}
+
+bool BaseDataBrowser::eventFilter(QObject* o, QEvent* e) {
+    if (o == Combo1) {
+        if (e->type() == QEvent::FocusIn) Combo1_GotFocus();
+        if (e->type() == QEvent::KeyPress) return Combo1_KeyPress(static_cast<QKeyEvent*>(e));
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void BaseDataBrowser::Combo1_GotFocus() {
+    showRows();
+    Combo1->clear();
+    TypeAheadIndex = -1;
+    const int column = DBGrid1->columnOf(Combo2->currentText());
+    if (column < 0) return;
+    for (int r = 0; r < DBGrid1->rowCount(); ++r)
+        Combo1->addItem(DBGrid1->text(r, column));
+    Combo1->setCurrentIndex(-1);
+    Combo1->setEditText(QString());
+}
+
+bool BaseDataBrowser::Combo1_KeyPress(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (TypeAheadIndex != -1) {
+            Combo1->setCurrentIndex(TypeAheadIndex);
+            Combo1->setEditText(Combo1->itemText(TypeAheadIndex));
+            rowSearch();
+        }
+        return true;
+    }
+    const QString typed = e->text();
+    if (typed.isEmpty()) return false;
+    if (!typed.at(0).isPrint()) {
+        TypeAheadIndex = -1;
+        return false;
+    }
+    QLineEdit* edit = Combo1->lineEdit();
+    const int caret = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+    TypeAheadText = edit->text().left(caret) + typed;
+    TypeAheadIndex = Combo1->findText(TypeAheadText, Qt::MatchStartsWith);
+    if (TypeAheadIndex < 0) return false;
+    const QString entry = Combo1->itemText(TypeAheadIndex);
+    Combo1->setCurrentIndex(TypeAheadIndex);
+    edit->setText(entry);
+    edit->setSelection(static_cast<int>(TypeAheadText.size()),
+                       static_cast<int>(entry.size() - TypeAheadText.size()));
+    return true;
+}
+
+void BaseDataBrowser::Command1_Click() {
+    if (Combo1->count() == 0) return;
+    rowSearch();
+}
+
+void BaseDataBrowser::rowSearch() {
+    const int column = DBGrid1->columnOf(Combo2->currentText());
+    if (column < 0 || DBGrid1->rowCount() == 0) return;
+    const QString wanted = vb::Trim(Combo1->currentText());
+    for (int r = 0; r < DBGrid1->rowCount(); ++r)
+        if (vb::Trim(DBGrid1->text(r, column)) == wanted) {
+            DBGrid1->setFocus();
+            DBGrid1->setCurrentRow(r, column);
+            return;
+        }
+    DBGrid1->moveLast();
+}
+
+void BaseDataBrowser::Toolbar1_ButtonClick(const QString& key) {
+    auto& h = core::handOver();
+    if (key == QLatin1String("append1")) {
+        showRows();
+    } else if (key == QLatin1String("append2")) {
+        addRow();
+    } else if (key == QLatin1String("app")) {
+        core::FindRecordByInput(DBGrid1, 0, DBGrid1->recordset());
+    } else if (key == QLatin1String("Mod")) {
+        changeRow();
+    } else if (key == QLatin1String("Prin")) {
+        auto& db = core::session().Db;
+        if (!db) return;
+        h.PrintTable = table_;
+        h.PrintSql = Data1Source.recordSource(*db);
+        // The print field chooser opens here once it is part of the program.
+    } else if (key == QLatin1String("help_10")) {
+        core::ShowHelp();
+    } else if (key == QLatin1String("append3")) {
+        reject();
+    }
+}
+
+void BaseDataBrowser::find1_Click() {
+    core::FindRecordByInput(DBGrid1, DBGrid1->currentColumn(), DBGrid1->recordset());
+}
+
+void BaseDataBrowser::Modify_Click() {
+    changeRow();
+}
+
+void BaseDataBrowser::Add_Click() {
+    openContacts();
+}
+
+void BaseDataBrowser::Dele_Click() {
+    deleteRow();
+}
+
+void BaseDataBrowser::Menu_To_Z_Click() {
+    auto& db = core::session().Db;
+    if (!db) return;
+    core::handOver().ExportSql = Data1Source.statement(*db);
+    // The export window opens here once it is part of the program.
+}
+
+void BaseDataBrowser::Menu_To_If_Click() {
+    auto& h = core::handOver();
+    h.QueryExportMode = true;
+    h.QueryTable = h.BaseTableName;
+    // The condition query opens here once it is part of the program.
+}
+
+void BaseDataBrowser::addRow() {
+    if (!core::requireFullRights()) return;
+    auto& h = core::handOver();
+    h.CustomerFilter = vb::Trim(TabStrip1->tabText(TabStrip1->currentIndex()));
+    h.RecordTable = table_;
+    if (isPartnerTable() && core::PartnerKindOf(h.CustomerFilter) == AllPartnersKind)
+        h.CustomerFilter =
+            ui::prompts().question(
+                QStringLiteral("您增加的单位属于“销货单位”还是 “供货单位”?(销售单位选择‘是’)"), QString())
+                ? QStringLiteral("销货单位")
+                : QStringLiteral("供货单位");
+    h.RecordModifyMode = false;
+    {
+        RecordEntryDialog dialog(this);
+        ui::showModal(&dialog);
+    }
+    showRows();
+    if (fromMenu_) setModifyEnabled();
+    if (DBGrid1->rowCount() > 0) DBGrid1->moveLast();
+    showHint(HintAfterChange(DBGrid1->rowCount()));
+}
+
+void BaseDataBrowser::changeRow() {
+    if (!core::requireFullRights()) return;
+    auto& h = core::handOver();
+    h.RecordModifyMode = true;
+    h.RecordTable = table_;
+    {
+        RecordEntryDialog dialog(this);
+        ui::showModal(&dialog);
+    }
+    showRows(true);
+}
+
+void BaseDataBrowser::deleteRow() {
+    if (!core::requireFullRights()) return;
+    auto& db = core::session().Db;
+    if (!db) return;
+    bool feeds = true;
+    try {
+        feeds = FeedsOtherTables(*db, table_);
+    } catch (const db::DbError&) {
+        // the registry cannot be read: nothing is deleted
+    }
+    if (feeds) {
+        say(CannotDeleteText);
+        return;
+    }
+    if (ui::prompts().question(DeleteQuestion, core::session().AppTitle) && DBGrid1->currentRow() >= 0) {
+        try {
+            DBGrid1->recordset().moveTo(DBGrid1->currentRow());
+            DBGrid1->recordset().deleteCurrent();
+        } catch (const db::DbError&) {
+        }
+    }
+    showRows();
+    DBGrid1->setFocus();
+    setModifyEnabled();
+}
+
+void BaseDataBrowser::openContacts() {
+    if (!isPartnerTable() || DBGrid1->currentRow() < 0) return;
+    core::handOver().ContactCompany = DBGrid1->currentText(PartnerNameColumn);
+    {
+        CustomerContacts contacts(this);
+        ui::showModal(&contacts);
+    }
+    putCellButton();
+}
+
+void BaseDataBrowser::done(int r) {
+    if (!closed_) {
+        closed_ = true;
+        Timer2.stop();
+        auto& h = core::handOver();
+        h.OpenedFromMenu = false;
+        h.CustomerFilter = SavedCustomerFilter;
+    }
+    QDialog::done(r);
+}
+
+} // namespace masterdata

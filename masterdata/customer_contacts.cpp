@@ -1,0 +1,168 @@
+#include "masterdata/customer_contacts.h"
+
+#include "core/hand_over.h"
+#include "core/level_guard.h"
+#include "core/session.h"
+#include "masterdata/partner_contacts.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/keyed_toolbar.h"
+#include "platform/ui/prompts.h"
+#include "platform/ui/twips.h"
+#include "platform/ui/window_setup.h"
+#include "platform/vb/vb.h"
+
+#include <QLabel>
+#include <QStyle>
+
+namespace masterdata {
+namespace {
+
+QWidget* placeholder(QWidget* parent) {
+    auto* w = new QWidget(parent);
+    w->setFixedWidth(ui::twips(150));
+    return w;
+}
+
+void say(const QString& text) {
+    ui::prompts().message(text, ui::Icon::Question, core::session().AppTitle);
+}
+
+} // namespace
+
+CustomerContacts::CustomerContacts(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("Form26"));
+    setWindowTitle(QStringLiteral("客户资料—联系人"));
+    company_ = core::handOver().ContactCompany;
+    fullRights_ = vb::Trim(core::session().OperatorLevel) == QLatin1String("1");
+
+    Toolbar1 = new ui::KeyedToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setIconSize(QSize(16, 16));
+    Toolbar1->addWidget(placeholder(Toolbar1));
+    Toolbar1->addButton(QStringLiteral("Add"), QStringLiteral("增加"), QStringLiteral("增加联系人"))
+        ->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+    Toolbar1->addWidget(placeholder(Toolbar1));
+    Toolbar1->addButton(QStringLiteral("Dele"), QStringLiteral("删除"), QStringLiteral("删除表格当前内容"))
+        ->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    Toolbar1->addWidget(placeholder(Toolbar1));
+    // The print window is not part of the program yet.
+    QAction* print =
+        Toolbar1->addButton(QStringLiteral("Print"), QStringLiteral("打印"), QStringLiteral("打印表格内容"));
+    print->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    print->setEnabled(false);
+    Toolbar1->addButton(QStringLiteral("Quit"), QStringLiteral("退出"), QStringLiteral("退出"))
+        ->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this, &CustomerContacts::Toolbar1_ButtonClick);
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    DBGrid1 = new ui::DataGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setEditable(fullRights_);
+    DBGrid1->keepColumnHidden(0);
+    connect(DBGrid1, &ui::DataGrid::hiddenColumnResize, this, &CustomerContacts::DBGrid1_ColResize);
+
+    Toolbar1->setGeometry(0, 0, ui::twips(9540), ui::twips(615));
+    Label1->setGeometry(ui::twipsRect(120, 700, 9300, 300));
+    DBGrid1->setGeometry(ui::twipsRect(120, 1040, 9300, 3580));
+    setFixedSize(ui::twips(9540), ui::twips(4740));
+    ui::setupFixedDialog(this, ui::CloseBox::Hidden);
+
+    Label1->setText(ContactsLabel(company_));
+    showList(false);
+    DBGrid1->setFocus();
+}
+
+void CustomerContacts::showList(bool last) {
+    auto& db = core::session().Db;
+    if (!db) return;
+    try {
+        DBGrid1->setRecordset(ContactsOf(company_).open(*db));
+    } catch (const db::DbError& e) {
+        ui::prompts().message(e.message(), ui::Icon::Error, core::session().AppTitle);
+        return;
+    }
+    if (last) DBGrid1->moveLast();
+    DBGrid1->setCurrentRow(DBGrid1->currentRow(), 1);
+}
+
+void CustomerContacts::Toolbar1_ButtonClick(const QString& key) {
+    const QString k = vb::Trim(key);
+    DBGrid1->commitEdit();
+    if (k == QLatin1String("Add"))
+        addContact();
+    else if (k == QLatin1String("Dele"))
+        deleteContact();
+    else if (k == QLatin1String("Print"))
+        print();
+    else if (k == QLatin1String("Quit"))
+        quit();
+}
+
+void CustomerContacts::addContact() {
+    if (!core::requireFullRights()) return;
+    try {
+        AddBlankContact(*core::session().Db, company_);
+    } catch (const db::DbError& e) {
+        ui::prompts().message(e.message(), ui::Icon::Error, core::session().AppTitle);
+        return;
+    }
+    showList(true);
+    DBGrid1->setFocus();
+}
+
+void CustomerContacts::deleteContact() {
+    if (!core::requireFullRights()) return;
+    if (DBGrid1->rowCount() == 0) {
+        say(NoContactsText);
+        return;
+    }
+    const QString name = vb::Trim(DBGrid1->currentText(QStringLiteral("联系人")));
+    if (!ui::prompts().question(QStringLiteral("你确定删除：“") + name + QStringLiteral("”吗？"),
+                                core::session().AppTitle))
+        return;
+    try {
+        DBGrid1->recordset().moveTo(DBGrid1->currentRow());
+        DBGrid1->recordset().deleteCurrent();
+    } catch (const db::DbError& e) {
+        ui::prompts().message(e.message(), ui::Icon::Error, core::session().AppTitle);
+    }
+    showList(false);
+    DBGrid1->setFocus();
+}
+
+void CustomerContacts::print() {
+    auto& h = core::handOver();
+    h.PrintTable = ContactTable;
+    h.PrintSql = ContactsOf(company_).recordSource(*core::session().Db);
+    // The print field chooser opens here once it is part of the program.
+}
+
+void CustomerContacts::quit() {
+    if (closing_) return;
+    closing_ = true;
+    hide();
+    QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    DBGrid1->commitEdit();
+    DBGrid1->moveFirst();
+    auto* grid = owner ? owner->findChild<ui::DataGrid*>(QStringLiteral("DBGrid1")) : nullptr;
+    if (fullRights_ && grid && vb::Trim(owner->windowTitle()) == QStringLiteral("客户资料")) {
+        try {
+            if (const auto first = FirstContact(*core::session().Db, company_))
+                grid->setCurrentValues(*first);
+        } catch (const db::DbError& e) {
+            ui::prompts().message(e.message(), ui::Icon::Error, core::session().AppTitle);
+        }
+    }
+    QDialog::accept();
+}
+
+void CustomerContacts::reject() {
+    quit();
+}
+
+void CustomerContacts::DBGrid1_ColResize(int) {
+    say(QStringLiteral("不能改变这一列的宽度！"));
+}
+
+} // namespace masterdata

@@ -1,0 +1,47 @@
+#include "masterdata/partner_contacts.h"
+
+#include "platform/db/database.h"
+#include "platform/vb/vb.h"
+
+namespace masterdata {
+
+const QStringList& ContactSummaryFields() {
+    static const QStringList fields{QStringLiteral("联系人"),   QStringLiteral("手机号码"),
+                                    QStringLiteral("电话号码"), QStringLiteral("传真号码"),
+                                    QStringLiteral("部门"),     QStringLiteral("职务")};
+    return fields;
+}
+
+db::ListQuery ContactsOf(const QString& company) {
+    db::ListQuery q;
+    q.table = ContactTable;
+    q.filterColumn = QStringLiteral("单位名称");
+    q.filterValue = company;
+    return q;
+}
+
+void AddBlankContact(db::Database& db, const QString& company) {
+    const QString blank = QStringLiteral(" ");
+    db.exec(QStringLiteral(
+                "INSERT INTO 联系人 (单位名称, 联系人, 手机号码, 电话号码, 传真号码, 部门, 职务, 备注) "
+                "VALUES (?,?,?,?,?,?,?,?)"),
+            {company, blank, blank, blank, blank, blank, blank, blank});
+}
+
+std::optional<QVariantMap> FirstContact(db::Database& db, const QString& company) {
+    const auto rows = db.rows(QStringLiteral("SELECT 联系人, 手机号码, 电话号码, 传真号码, 部门, 职务 FROM "
+                                             "联系人 WHERE 单位名称=? ORDER BY rowid LIMIT 1"),
+                              {company});
+    if (rows.empty()) return std::nullopt;
+    QVariantMap out;
+    for (int i = 0; i < ContactSummaryFields().size(); ++i)
+        out.insert(ContactSummaryFields()[i], rows.front().value(i));
+    return out;
+}
+
+QString ContactsLabel(const QString& company) {
+    const QString name = company.size() <= 30 ? company : vb::Left(company, 26) + QStringLiteral("...");
+    return QStringLiteral("“") + name + QStringLiteral("”的联系人如下：");
+}
+
+} // namespace masterdata

@@ -1,0 +1,72 @@
+#pragma once
+// "Form29", "添加资料库": adds a row to any table, or changes the row its opener's grid shows as current,
+// with one label and one box (or date picker) per field of the table, built when it opens.
+#include "platform/db/field_type.h"
+
+#include <QDialog>
+#include <QTimer>
+#include <map>
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+
+namespace ui {
+class DataGrid;
+class KeyedToolBar;
+} // namespace ui
+
+namespace masterdata {
+
+class RecordEntryDialog : public QDialog {
+    Q_OBJECT
+  public:
+    // `opener`: the window whose grid "DBGrid1" shows the row to change.
+    explicit RecordEntryDialog(QWidget* opener = nullptr);
+
+    // Element 0 of each is the hidden template the others copy.
+    std::map<int, QLabel*> Label1;
+    std::map<int, QLineEdit*> Text1;
+    std::map<int, QDateEdit*> DTPicker1;
+    ui::KeyedToolBar* Toolbar1;
+    ui::KeyedToolBar* Toolbar2;
+    QTimer Timer1;
+
+    int HiddenFieldCount = 0;
+    int LongestNameLength = 0;
+    int TextBoxCount = 0;
+    int DatePickerCount = 0;
+    QLineEdit* BlinkBox = nullptr;
+    int BlinkCount = 0;
+
+    void Toolbar1_ButtonClick(const QString& key);
+    void Toolbar2_ButtonClick(const QString& key);
+    void Timer1_Timer();
+
+    // The colour of a blinking box between its window-coloured ticks.
+    static QColor desktopColour();
+
+    void done(int r) override;
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+  private:
+    void build();
+    void place(int i, const db::ColumnDef& f, bool secondColumn);
+    void save();
+    bool change(const db::ColumnList& fields, const QVariantList& values);
+    QWidget* boxOf(int field) const;
+
+    QString table_;
+    bool modify_ = false;
+    db::ColumnList fields_;
+    std::vector<QWidget*> boxes_; // the box or picker of each shown field
+    ui::DataGrid* openerGrid_ = nullptr;
+    qint64 rowId_ = -1;
+    bool unloaded_ = false;
+    // Layout in twips, as the window computes it.
+    std::map<int, int> labelTop_, labelLeft_;
+};
+
+} // namespace masterdata
