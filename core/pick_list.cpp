@@ -98,4 +98,16 @@ QString EmptySourceQuestion(const QString& table) {
            QStringLiteral("现在设置吗？");
 }
 
+QString addRowsWindowName(AddRowsWindow window) {
+    switch (window) {
+    case AddRowsWindow::TableBrowser:
+        return QStringLiteral("BaseDataBrowser");
+    case AddRowsWindow::ProductCatalogue:
+        return QStringLiteral("ProductCatalogue");
+    case AddRowsWindow::None:
+        break;
+    }
+    return QString();
+}
+
 } // namespace core

@@ -43,6 +43,8 @@ std::optional<QVariant> PickedValue(db::Database& db, const QString& table, cons
 // "增加" button, which differ for 产品明细 and the two settlement-method tables.
 enum class AddRowsWindow { None, TableBrowser, ProductCatalogue };
 AddRowsWindow AddRowsWindowFor(const QString& table, bool emptyTableOffer);
+// The name the window is registered under ("BaseDataBrowser", "ProductCatalogue").
+QString addRowsWindowName(AddRowsWindow window);
 
 // The question asked when the source table has no rows.
 QString EmptySourceQuestion(const QString& table);

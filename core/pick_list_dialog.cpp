@@ -1,5 +1,7 @@
 #include "core/pick_list_dialog.h"
 
+#include "core/window_openers.h"
+
 #include "core/hand_over.h"
 #include "core/pick_list.h"
 #include "core/session.h"
@@ -44,9 +46,11 @@ PickListDialog::PickListDialog(ValueTarget target, QWidget* owner)
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     Toolbar1->addButton(QStringLiteral("append0"), QStringLiteral("选择"));
     Toolbar1->addButton(QStringLiteral("append1"), QStringLiteral("选入"), QStringLiteral("选入所选项目"));
-    // The table browser and the catalogue that add rows are not part of the program yet.
+    // Rows are added in the table browser or the catalogue: shown disabled while that window is not part
+    // of the program.
+    const AddRowsWindow adder = AddRowsWindowFor(sourceTable(), false);
     Toolbar1->addButton(QStringLiteral("append3"), QStringLiteral("增加"), QStringLiteral("增加项目"))
-        ->setEnabled(false);
+        ->setEnabled(adder == AddRowsWindow::None || hasWindowOpener(addRowsWindowName(adder)));
     Toolbar1->addButton(QStringLiteral("append4"), QStringLiteral("刷新"), QStringLiteral("刷新内容"));
     Toolbar1->addButton(QStringLiteral("append2"), QStringLiteral("退出"), QStringLiteral("退出"));
     connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this,
@@ -163,8 +167,9 @@ void PickListDialog::rebuild() {
 }
 
 void PickListDialog::openAddWindow(AddRowsWindow window) {
-    // The table browser and the catalogue are shown here once they exist; the list is rebuilt after.
+    if (window == AddRowsWindow::None) return;
     if (window == AddRowsWindow::TableBrowser) handOver().BaseTableName = sourceTable();
+    openRegisteredWindow(addRowsWindowName(window), this);
 }
 
 void PickListDialog::Check2_Click() {

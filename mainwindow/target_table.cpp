@@ -9,6 +9,7 @@
 #include "mainwindow/opening_balance_chooser.h"
 #include "mainwindow/other_stock_in_chooser.h"
 #include "mainwindow/other_stock_out_chooser.h"
+#include "masterdata/base_data_browser.h"
 #include "platform/ui/modal.h"
 
 namespace mainwindow {
@@ -51,7 +52,7 @@ std::vector<Target> table() {
         awaiting("ReceivablesLedger", "Form6"),
         awaiting("CashBankJournal", "Form39"),
         awaiting("ProjectAccounting", "Form12"),
-        awaiting("BaseDataBrowser", "Form10"),
+        {"BaseDataBrowser", "Form10", modal<masterdata::BaseDataBrowser>},
         awaiting("ProductCatalogue", "Form11"),
         awaiting("TransferSlip", "Form45"),
         awaiting("DecimalPlacesSetting", "Form43"),

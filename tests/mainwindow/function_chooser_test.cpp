@@ -3,6 +3,7 @@
 #include "mainwindow/opening_balance_chooser.h"
 #include "mainwindow/other_stock_in_chooser.h"
 #include "mainwindow/other_stock_out_chooser.h"
+#include "mainwindow/target_table.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "tests/mainwindow/main_window_fixture.h"
 #include "tests/support/screenshot.h"
@@ -103,15 +104,21 @@ TEST_F(FunctionChooserTest, AcceptWithoutASelectionAsksForOneAndStaysOpen) {
 
 TEST_F(FunctionChooserTest, EntriesWhoseWindowIsNotBuiltCannotBeChosen) {
     signIn(QStringLiteral("甲"), core::IndustrialKind);
+    int built = 0, awaiting = 0;
     for (const char* form : {"Form35", "Form36", "Form37", "Form38"}) {
         auto c = make(QString::fromUtf8(form));
         for (int i = 0; i < c->List1->count(); ++i) {
             const QString text = c->List1->item(i)->text();
-            EXPECT_FALSE(c->List1->item(i)->flags() & Qt::ItemIsEnabled) << form << text.toStdString();
-            EXPECT_FALSE(c->select(text));
+            const bool available = isAvailable(QString::fromUtf8(form) + u':' + text);
+            (available ? built : awaiting)++;
+            EXPECT_EQ(bool(c->List1->item(i)->flags() & Qt::ItemIsEnabled), available)
+                << form << text.toStdString();
+            EXPECT_EQ(c->select(text), available);
+            if (!available) EXPECT_NE(c->selectedText(), text);
         }
-        EXPECT_TRUE(c->selectedText().isEmpty());
     }
+    EXPECT_GT(built, 0);
+    EXPECT_GT(awaiting, 0);
 }
 
 TEST_F(MainWindowTest, ChooserOpenedFromItsPanelButtonClosesWithItsExitButton) {

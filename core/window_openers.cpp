@@ -1,0 +1,28 @@
+#include "core/window_openers.h"
+
+#include <map>
+
+namespace core {
+namespace {
+std::map<QString, WindowOpener>& openers() {
+    static std::map<QString, WindowOpener> m;
+    return m;
+}
+} // namespace
+
+void registerWindowOpener(const QString& window, WindowOpener opener) {
+    openers()[window] = std::move(opener);
+}
+
+bool hasWindowOpener(const QString& window) {
+    return openers().count(window) > 0;
+}
+
+bool openRegisteredWindow(const QString& window, QWidget* owner) {
+    const auto it = openers().find(window);
+    if (it == openers().end()) return false;
+    it->second(owner);
+    return true;
+}
+
+} // namespace core

@@ -1,0 +1,39 @@
+#include "core/hand_over.h"
+#include "mainwindow/function_chooser.h"
+#include "mainwindow/target_table.h"
+#include "tests/mainwindow/main_window_fixture.h"
+
+#include <QAction>
+#include <QListWidget>
+
+// The table browser is part of the program: its menu items and chooser entries open it on their table.
+TEST_F(MainWindowTest, MasterDataCommandsOpenTheTableBrowser) {
+    auto w = openMainWindow(core::CommercialKind);
+    QStringList titles;
+    modals.on(QStringLiteral("Form10"), [&](QDialog& d) { titles << d.windowTitle(); });
+    ASSERT_TRUE(w->item(QStringLiteral("menu_lu_ru1"))->isEnabled());
+    w->item(QStringLiteral("menu_lu_ru1"))->trigger();
+    EXPECT_EQ(titles, QStringList{QStringLiteral("客户资料")});
+    EXPECT_EQ(core::handOver().CustomerFilter, QStringLiteral("全部单位"));
+}
+
+// A chooser entry opens its window on a double click, and the chooser stays open with the same entry
+// selected when that window has closed.
+TEST_F(MainWindowTest, ChooserOpensAnEntryOnDoubleClickAndStaysOpen) {
+    auto w = openMainWindow(core::CommercialKind);
+    QStringList titles;
+    QString selectedAfter;
+    bool openAfter = false;
+    modals.on(QStringLiteral("Form10"), [&](QDialog& d) { titles << d.windowTitle(); });
+    modals.on(QStringLiteral("Form35"), [&](QDialog& d) {
+        auto& c = static_cast<mainwindow::FunctionChooser&>(d);
+        ASSERT_TRUE(c.select(QStringLiteral("人事资料")));
+        emit c.List1->itemDoubleClicked(c.List1->currentItem());
+        selectedAfter = c.selectedText();
+        openAfter = c.isVisible();
+    });
+    mainwindow::launch(QStringLiteral("Form35"), w.get());
+    EXPECT_EQ(titles, QStringList{QStringLiteral("人事库")});
+    EXPECT_EQ(selectedAfter, QStringLiteral("人事资料"));
+    EXPECT_TRUE(openAfter);
+}

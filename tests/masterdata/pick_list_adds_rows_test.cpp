@@ -1,0 +1,74 @@
+#include "core/hand_over.h"
+#include "core/pick_list_dialog.h"
+#include "core/session.h"
+#include "core/value_target.h"
+#include "masterdata/base_data_browser.h"
+#include "masterdata/master_windows.h"
+#include "platform/ui/keyed_toolbar.h"
+#include "tests/support/program_fixture.h"
+
+#include <QApplication>
+#include <QListWidget>
+
+using namespace core;
+
+namespace {
+
+class PickListAddsRowsTest : public testing_support::ProgramFolderTest {
+  protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        openCompany(QStringLiteral("甲公司"), CommercialKind);
+        masterdata::registerMasterDataWindows();
+        session().Db->exec(QStringLiteral("INSERT INTO 仓库档案 (仓库名称) VALUES ('主仓库')"));
+        owner = new QWidget; // closed by the fixture with every window a test leaves
+        owner->show();
+    }
+    QStringList listOf(PickListDialog& f) {
+        QStringList out;
+        for (int i = 0; i < f.List1->count(); ++i)
+            out << f.List1->item(i)->text();
+        return out;
+    }
+    QWidget* owner = nullptr;
+};
+
+} // namespace
+
+// "增加" opens the table browser on the source table; what was added there is listed when it closes.
+TEST_F(PickListAddsRowsTest, AddOpensTheTableBrowserAndListsTheNewRows) {
+    QStringList before, after;
+    QString browsed;
+    modals.on(QStringLiteral("Form10"), [&](QDialog& d) {
+        browsed = d.windowTitle();
+        session().Db->exec(QStringLiteral("INSERT INTO 仓库档案 (仓库名称) VALUES ('分仓')"));
+    });
+    modals.on(QStringLiteral("Form8"), [&](QDialog& d) {
+        auto& f = dynamic_cast<PickListDialog&>(d);
+        before = listOf(f);
+        ASSERT_TRUE(f.Toolbar1->button(QStringLiteral("append3"))->isEnabled());
+        f.Toolbar1->press(QStringLiteral("append3"));
+        after = listOf(f);
+    });
+    handOver().SourceTable = QStringLiteral("仓库档案");
+    handOver().SourceField = QStringLiteral("仓库名称");
+    ShowPickList(owner, ValueTarget([](const QVariant&) {}));
+    EXPECT_EQ(modals.opened(), (QStringList{QStringLiteral("Form8"), QStringLiteral("Form10")}));
+    EXPECT_EQ(handOver().BaseTableName, QStringLiteral("仓库档案"));
+    EXPECT_EQ(browsed, QStringLiteral("仓库档案"));
+    EXPECT_EQ(before, QStringList{QStringLiteral("主仓库")});
+    EXPECT_EQ(after, (QStringList{QStringLiteral("主仓库"), QStringLiteral("分仓")}));
+}
+
+// The catalogue is not part of the program yet: for 产品明细 the command is shown disabled.
+TEST_F(PickListAddsRowsTest, AddIsDisabledWhereItsWindowIsNotBuilt) {
+    session().Db->exec(QStringLiteral("INSERT INTO 产品明细 (产品名称) VALUES ('螺丝')"));
+    bool enabled = true;
+    modals.on(QStringLiteral("Form8"), [&](QDialog& d) {
+        enabled = dynamic_cast<PickListDialog&>(d).Toolbar1->button(QStringLiteral("append3"))->isEnabled();
+    });
+    handOver().SourceTable = QStringLiteral("产品明细");
+    handOver().SourceField = QStringLiteral("产品名称");
+    ShowPickList(owner, ValueTarget([](const QVariant&) {}));
+    EXPECT_FALSE(enabled);
+}
