@@ -3,8 +3,10 @@
 #include "core/hand_over.h"
 #include "core/level_guard.h"
 #include "core/session.h"
+#include "masterdata/base_data_browser.h"
 #include "masterdata/user_tables.h"
 #include "platform/ui/keyed_toolbar.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/window_setup.h"
 #include "platform/vb/vb.h"
@@ -21,8 +23,7 @@ namespace {
 const QString EditMode = QStringLiteral("编辑");
 
 void showDbError(const db::DbError& e) {
-    ui::prompts().message(QStringLiteral("出现未知错误！错误编号：") + QString::number(e.code()),
-                          ui::Icon::Error, core::session().AppTitle);
+    ui::prompts().message(UnknownErrorText(e.code()), ui::Icon::Error, core::session().AppTitle);
 }
 
 QString selectedLine(const QListWidget* list) {
@@ -53,8 +54,7 @@ UserTablePicker::UserTablePicker(QWidget* owner) : QDialog(owner) {
     Toolbar2 = new ui::KeyedToolBar(this);
     Toolbar2->setObjectName(QStringLiteral("Toolbar2"));
     Toolbar2->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    // The table browser is not part of the program yet.
-    Toolbar2->addButton(QStringLiteral("OK"), QStringLiteral("确定"))->setEnabled(false);
+    Toolbar2->addButton(QStringLiteral("OK"), QStringLiteral("确定"));
     connect(Toolbar2, &ui::KeyedToolBar::buttonClick, this,
             [this](const QString& k) { Toolbar2_ButtonClick(k); });
     Toolbar3 = new ui::KeyedToolBar(this);
@@ -129,6 +129,8 @@ void UserTablePicker::Toolbar2_ButtonClick(const QString&) {
     h.AttrTable = UserTableName(line);
     h.OpenedFromMenu = true;
     h.BaseTableName = h.AttrTable;
+    BaseDataBrowser browser(this);
+    ui::showModal(&browser);
 }
 
 void UserTablePicker::Toolbar3_ButtonClick(const QString&) {

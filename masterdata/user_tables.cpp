@@ -109,12 +109,14 @@ QString TypeWordsMessage() {
 
 DesignCheck CheckFieldDesign(const FieldDesignCells& cells) {
     DesignCheck check;
-    auto refuse = [&check](const QString& text, int field) {
+    auto refuse = [&check](const QString& text, int field, DesignCheck::Row row = DesignCheck::Row::Names) {
         check.refusal = text;
+        check.row = row;
         check.field = field;
         check.columns.clear();
         return check;
     };
+    if (cells.names.isEmpty()) return refuse(NoFieldName, -1);
     QStringList names;
     for (int k = 0; k < cells.names.size(); ++k) {
         const QVariant& cell = cells.names[k];
@@ -128,7 +130,7 @@ DesignCheck CheckFieldDesign(const FieldDesignCells& cells) {
     const QStringList words = TypeWords();
     for (int k = 0; k < names.size(); ++k) {
         const QString word = k < cells.types.size() ? cells.types[k].toString() : QString();
-        if (!words.contains(word)) return refuse(TypeWordsMessage(), k);
+        if (!words.contains(word)) return refuse(TypeWordsMessage(), k, DesignCheck::Row::Types);
         check.columns.push_back({names[k], typeOfWord(word)});
     }
     return check;
@@ -161,6 +163,10 @@ QStringList UserTableNames(db::Database& db) {
         if (name.startsWith(UserTablePrefix)) out << name.mid(UserTablePrefix.size());
     }
     return out;
+}
+
+QString UnknownErrorText(int code) {
+    return QStringLiteral("出现未知错误！错误编号：") + QString::number(code);
 }
 
 void DropUserTable(db::Database& db, const QString& shownName) {

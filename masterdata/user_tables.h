@@ -46,11 +46,13 @@ QStringList TypeWords();
 // "请正确选择“字段类型”如：" and the four words, each on its own line after three spaces.
 QString TypeWordsMessage();
 
-// A design checked: the columns to create, or the message that refuses it and the field to go to
-// (0-based; -1 when the current field stays).
+// A design checked: the columns to create, or the message that refuses it and the cell to go to: the
+// row of names or of types, and the field (0-based; -1 when the current field stays).
 struct DesignCheck {
+    enum class Row { Names, Types };
     db::ColumnList columns;
     QString refusal;
+    Row row = Row::Names;
     int field = -1;
     bool ok() const { return refusal.isEmpty(); }
 };
@@ -67,6 +69,9 @@ void CreateUserTable(db::Database& db, const QString& table, const db::ColumnLis
 
 // The user-built tables as the chooser lists them: without the prefix, in the database's own order.
 QStringList UserTableNames(db::Database& db);
+// "出现未知错误！错误编号：" and the number of a database error.
+QString UnknownErrorText(int code);
+
 // Deletes the user-built table listed as `shownName`, with its rows.
 void DropUserTable(db::Database& db, const QString& shownName);
 

@@ -104,6 +104,7 @@ TEST(FieldDesignTest, DesignsRefusedWithTheFieldToGoTo) {
         QString refusal;
         int field;
     } cases[] = {
+        {{}, {}, noName, -1},
         {texts({"编号", nullptr, "数量"}), threeTypes, noName, -1},
         {texts({"编号", " ", "数量"}), threeTypes, noName, 1},
         {texts({"编号", "名称", "数量"}), texts({"字符型", "字符型", nullptr}), typeWords, 2},
@@ -129,8 +130,10 @@ TEST(FieldDesignTest, DesignsRefusedWithTheFieldToGoTo) {
     };
     for (const auto& c : cases) {
         const DesignCheck check = CheckFieldDesign({c.names, c.types});
-        EXPECT_EQ(check.refusal, c.refusal) << c.names.at(1).toString().toStdString();
-        EXPECT_EQ(check.field, c.field) << c.names.at(1).toString().toStdString();
+        const std::string at = c.names.value(1).toString().toStdString();
+        EXPECT_EQ(check.refusal, c.refusal) << at;
+        EXPECT_EQ(check.field, c.field) << at;
+        EXPECT_EQ(check.row == DesignCheck::Row::Types, c.refusal == typeWords) << at;
         EXPECT_TRUE(check.columns.empty());
     }
 }
