@@ -7,6 +7,7 @@
 #include "tests/support/screenshot.h"
 
 #include <QListWidget>
+#include <QTest>
 
 using namespace masterdata;
 
@@ -81,9 +82,27 @@ TEST_F(UserTablePickerTest, DeleteRefusedWithoutRightsOrChoice) {
     w.Toolbar1->press(QStringLiteral("append1"));
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("请选择要删除的表！")});
     prompts.clear();
-    w.Toolbar2_ButtonClick(QStringLiteral("OK"));
+    w.Toolbar2->press(QStringLiteral("OK"));
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("请正确选择上面的表")});
     EXPECT_EQ(UserTableNames(db()).size(), 2);
+}
+
+TEST_F(UserTablePickerTest, EnterAndDoubleClickOpenTheChosenTableInTheBrowser) {
+    QStringList browsed;
+    modals.on(QStringLiteral("Form10"), [&](QDialog& d) { browsed << d.windowTitle(); });
+    UserTablePicker w;
+    ASSERT_TRUE(w.Form_Load());
+    w.show();
+    select(w, QStringLiteral("车辆"));
+    QTest::keyClick(w.List1, Qt::Key_Return);
+    select(w, QStringLiteral("商品"));
+    const QRect line = w.List1->visualItemRect(w.List1->currentItem());
+    QTest::mouseClick(w.List1->viewport(), Qt::LeftButton, {}, line.center());
+    QTest::mouseDClick(w.List1->viewport(), Qt::LeftButton, {}, line.center());
+    EXPECT_EQ(browsed, QStringList({QStringLiteral("用户自建_车辆"), QStringLiteral("用户自建_商品")}));
+    EXPECT_EQ(core::handOver().AttrTable, QStringLiteral("用户自建_商品"));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(lines(w), QStringList({QStringLiteral("商品"), QStringLiteral("车辆")}));
 }
 
 TEST_F(UserTablePickerTest, EitherQuitButtonCloses) {
