@@ -2,9 +2,11 @@
 // The hand-over variables one window sets before it opens another, which reads them on load: what
 // to open and in which mode. They keep their values until the next opener or reader changes them.
 #include "platform/db/bound_sql.h"
+#include "platform/db/database.h"
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace core {
 
@@ -40,6 +42,11 @@ struct HandOver {
     db::BoundSql ExportSql;        // the statement whose rows are exported, with its values
     QString QueryTable;            // the table the condition query builds its conditions over
     bool QueryExportMode = false;  // the condition query hands its query to the print window
+
+    QString UserTableMode; // the user-table chooser's mode: "编辑" lists the user-built tables
+    QString NewFieldCount; // the trimmed answer to the field-count question of a new user table
+    // The table designer's scratch file, open from one new design until the next one replaces it.
+    std::unique_ptr<db::Database> FieldDefDb;
 };
 
 HandOver& handOver();

@@ -10,6 +10,7 @@
 #include "mainwindow/other_stock_in_chooser.h"
 #include "mainwindow/other_stock_out_chooser.h"
 #include "masterdata/base_data_browser.h"
+#include "masterdata/user_table_commands.h"
 #include "platform/ui/modal.h"
 
 namespace mainwindow {
@@ -60,8 +61,8 @@ std::vector<Target> table() {
         awaiting("ExportTablePicker", "Form40"),
         awaiting("ImportStoreSales"),
         awaiting("ImportStoreReturns"),
-        awaiting("NewUserTable"),
-        awaiting("EditUserTables"),
+        {"NewUserTable", "", masterdata::NewUserTableCommand},
+        {"EditUserTables", "", masterdata::EditUserTableCommand},
     };
     // The summary, report-list and free-query commands, each named after its menu item.
     for (const char* item : {"B_C_sum_By",
