@@ -1,4 +1,5 @@
 #include "core/company_bootstrap.h"
+#include "core/error_messages.h"
 
 #include "core/company_paths.h"
 #include "core/company_schema.h"
@@ -21,7 +22,7 @@ void fail(int code) {
     auto& s = session();
     const QString text = code == db::DiskFull
                              ? QStringLiteral("磁盘“%1”的空间不足!不能正常启动.").arg(os::driveOf(s.DataPath))
-                             : QStringLiteral("出现未知错误！错误编号：%1").arg(code);
+                             : UnknownErrorText(code);
     ui::prompts().message(text, ui::Icon::Error, s.AppTitle);
     s.closeDatabases();
     os::endProgram(0);

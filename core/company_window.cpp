@@ -1,4 +1,5 @@
 #include "core/company_window.h"
+#include "core/error_messages.h"
 
 #include "core/disk_guard.h"
 #include "core/edition.h"
@@ -87,8 +88,7 @@ void CompanyWindow::Toolbar1_ButtonClick(const QString& key) {
     try {
         createCompany(*s.Db, name, operatorName, Text1[2]->text(), kind);
     } catch (const db::DbError& e) {
-        p.message(QStringLiteral("出现未知错误！错误编号：") + QString::number(e.code()), ui::Icon::Error,
-                  s.AppTitle);
+        ShowUnknownError(e.code());
         return;
     }
     if (firstCompanyMode_) {

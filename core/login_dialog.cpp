@@ -1,4 +1,5 @@
 #include "core/login_dialog.h"
+#include "core/error_messages.h"
 
 #include "core/company_window.h"
 #include "core/disk_guard.h"
@@ -129,8 +130,7 @@ void LoginDialog::Combo1_LostFocus() {
     try {
         Combo2->addItems(operatorNames(*s.Db, s.OperatorTable));
     } catch (const db::DbError& e) {
-        ui::prompts().message(QStringLiteral("出现未知错误！错误编号：") + QString::number(e.code()),
-                              ui::Icon::Error, s.AppTitle);
+        ShowUnknownError(e.code());
     }
     Combo2->setCurrentIndex(-1);
 }
@@ -171,8 +171,7 @@ void LoginDialog::Toolbar1_ButtonClick(const QString& key) {
     try {
         if (s.Db) check = checkLogin(*s.Db, s.OperatorTable, s.OperatorName, Text2->text());
     } catch (const db::DbError& e) {
-        ui::prompts().message(QStringLiteral("出现未知错误！错误编号：") + QString::number(e.code()),
-                              ui::Icon::Error, s.AppTitle);
+        ShowUnknownError(e.code());
         return;
     }
     if (check.result == LoginCheck::NoOperator) {

@@ -1,4 +1,5 @@
 #include "core/operator_windows.h"
+#include "core/error_messages.h"
 
 #include "core/company_window.h"
 #include "core/level_guard.h"
@@ -36,8 +37,7 @@ void OperatorWindow::Toolbar1_ButtonClick(const QString& key) {
         }
         addOperator(*s.Db, vb::Trim(s.CompanyName), name, Text1[2]->text(), vb::Trim(s.CompanyKind));
     } catch (const db::DbError& e) {
-        ui::prompts().message(QStringLiteral("出现未知错误！错误编号：") + QString::number(e.code()),
-                              ui::Icon::Error, s.AppTitle);
+        ShowUnknownError(e.code());
         return;
     }
     say(QStringLiteral("已成功增加了操作人员！"));
@@ -64,8 +64,7 @@ void PasswordWindow::Toolbar1_ButtonClick(const QString& key) {
     try {
         changePassword(*s.Db, vb::Trim(s.CompanyName), vb::Trim(s.OperatorName), Text1[1]->text());
     } catch (const db::DbError& e) {
-        ui::prompts().message(QStringLiteral("出现未知错误！错误编号：") + QString::number(e.code()),
-                              ui::Icon::Error, s.AppTitle);
+        ShowUnknownError(e.code());
         return;
     }
     say(QStringLiteral("密码修改成功！"));
@@ -82,8 +81,7 @@ void OpenParameterWindow(ParameterWindow which, QWidget* owner) {
     try {
         s.Db = openParameterDatabase();
     } catch (const db::DbError& e) {
-        ui::prompts().message(QStringLiteral("出现未知错误！错误编号：") + QString::number(e.code()),
-                              ui::Icon::Error, s.AppTitle);
+        ShowUnknownError(e.code());
         s.Db.reset();
     }
     if (s.Db) {
@@ -107,8 +105,7 @@ void OpenParameterWindow(ParameterWindow which, QWidget* owner) {
     try {
         s.Db = db::Database::open(s.DatabasePath, os::databasePassword());
     } catch (const db::DbError& e) {
-        ui::prompts().message(QStringLiteral("出现未知错误！错误编号：") + QString::number(e.code()),
-                              ui::Icon::Error, s.AppTitle);
+        ShowUnknownError(e.code());
     }
 }
 

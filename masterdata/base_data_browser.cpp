@@ -1,4 +1,5 @@
 #include "masterdata/base_data_browser.h"
+#include "core/error_messages.h"
 
 #include "core/disk_guard.h"
 #include "core/form_helpers.h"
@@ -77,8 +78,7 @@ void say(const QString& text) {
 }
 
 void unknownError(const db::DbError& e) {
-    ui::prompts().message(QStringLiteral("出现未知错误！错误编号") + QString::number(e.code()),
-                          ui::Icon::Error, core::session().AppTitle);
+    core::ShowUnknownError(e.code(), false);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "masterdata/record_entry_dialog.h"
+#include "core/error_messages.h"
 
 #include "core/crash_journal.h"
 #include "core/disk_guard.h"
@@ -241,8 +242,7 @@ void RecordEntryDialog::save() {
         check = CheckEntries(db, table_, fields_, entries,
                              modify_ ? std::optional<qint64>(rowId_) : std::nullopt);
     } catch (const db::DbError& e) {
-        ui::prompts().message(QStringLiteral("出现未知错误！错误编号") + QString::number(e.code()),
-                              ui::Icon::Error, s.AppTitle);
+        core::ShowUnknownError(e.code(), false);
         return;
     }
     if (!check.passed()) {
@@ -269,8 +269,7 @@ void RecordEntryDialog::save() {
         try {
             AddRecord(db, table_, fields_, check.values, core::handOver().CataloguePath);
         } catch (const db::DbError& e) {
-            ui::prompts().message(QStringLiteral("出现未知错误！错误编号") + QString::number(e.code()),
-                                  ui::Icon::Error, s.AppTitle);
+            core::ShowUnknownError(e.code(), false);
             return;
         }
     }
@@ -290,8 +289,7 @@ bool RecordEntryDialog::change(const db::ColumnList& fields, const QVariantList&
     try {
         change = MakeRecordChange(db, table_, rowId_, fields, values);
     } catch (const db::DbError& e) {
-        ui::prompts().message(QStringLiteral("出现未知错误！错误编号") + QString::number(e.code()),
-                              ui::Icon::Error, core::session().AppTitle);
+        core::ShowUnknownError(e.code(), false);
         return false;
     }
     const auto write = [&] { WriteRecord(db, table_, rowId_, fields, values); };

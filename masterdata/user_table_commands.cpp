@@ -1,4 +1,5 @@
 #include "masterdata/user_table_commands.h"
+#include "core/error_messages.h"
 
 #include "core/hand_over.h"
 #include "core/session.h"
@@ -25,7 +26,7 @@ void NewUserTableCommand(QWidget* owner) {
     try {
         h.FieldDefDb = PrepareFieldDesign(core::session().DataPath, n.count);
     } catch (const db::DbError& e) {
-        ui::prompts().message(UnknownErrorText(e.code()), ui::Icon::Error, core::session().AppTitle);
+        core::ShowUnknownError(e.code());
         return;
     }
     UserTableDesigner designer(owner);

@@ -1,4 +1,5 @@
 #include "masterdata/user_table_designer.h"
+#include "core/error_messages.h"
 
 #include "core/disk_guard.h"
 #include "core/hand_over.h"
@@ -168,7 +169,7 @@ void UserTableDesigner::save() {
             return say(refusal);
         CreateUserTable(*s.Db, table, check.columns);
     } catch (const db::DbError& e) {
-        ui::prompts().message(UnknownErrorText(e.code()), ui::Icon::Error, s.AppTitle);
+        core::ShowUnknownError(e.code());
         return;
     }
     if (!ui::prompts().question(QStringLiteral("表已建立，现在输入数据吗？"), s.AppTitle)) return;

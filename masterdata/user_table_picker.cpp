@@ -1,4 +1,5 @@
 #include "masterdata/user_table_picker.h"
+#include "core/error_messages.h"
 
 #include "core/hand_over.h"
 #include "core/level_guard.h"
@@ -23,7 +24,7 @@ namespace {
 const QString EditMode = QStringLiteral("编辑");
 
 void showDbError(const db::DbError& e) {
-    ui::prompts().message(UnknownErrorText(e.code()), ui::Icon::Error, core::session().AppTitle);
+    core::ShowUnknownError(e.code());
 }
 
 QString selectedLine(const QListWidget* list) {

@@ -165,10 +165,6 @@ QStringList UserTableNames(db::Database& db) {
     return out;
 }
 
-QString UnknownErrorText(int code) {
-    return QStringLiteral("出现未知错误！错误编号：") + QString::number(code);
-}
-
 void DropUserTable(db::Database& db, const QString& shownName) {
     db.dropTable(UserTableName(shownName));
 }

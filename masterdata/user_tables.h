@@ -69,9 +69,6 @@ void CreateUserTable(db::Database& db, const QString& table, const db::ColumnLis
 
 // The user-built tables as the chooser lists them: without the prefix, in the database's own order.
 QStringList UserTableNames(db::Database& db);
-// "出现未知错误！错误编号：" and the number of a database error.
-QString UnknownErrorText(int code);
-
 // Deletes the user-built table listed as `shownName`, with its rows.
 void DropUserTable(db::Database& db, const QString& shownName);
 
