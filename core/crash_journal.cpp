@@ -1,4 +1,5 @@
 #include "core/crash_journal.h"
+#include "core/error_messages.h"
 
 #include "core/company_paths.h"
 #include "core/edition.h"
@@ -77,8 +78,7 @@ bool SetModifyFlag(const QString& value) {
 }
 
 void AbortOperation() {
-    ui::prompts().message(edition().abortOperationText, ui::Icon::Error, session().AppTitle);
-    os::endProgram(0);
+    EndWithMessage(edition().abortOperationText);
 }
 
 bool RecoverIfModifyFailed(const QString& flagTable, const QString& folderSuffix) {

@@ -16,12 +16,10 @@ EntryDialog::EntryDialog(const QString& objectName, const QString& caption, QWid
     setObjectName(objectName);
     setWindowTitle(caption);
     form_ = new QFormLayout;
-    Toolbar1 = new ui::KeyedToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->addButton(QStringLiteral("OK"), QStringLiteral("确定"));
-    Toolbar2 = new ui::KeyedToolBar(this);
-    Toolbar2->setObjectName(QStringLiteral("Toolbar2"));
-    Toolbar2->addButton(QStringLiteral("NO"), QStringLiteral("放弃"));
+    Toolbar1 = ui::KeyedToolBar::withButton(this, QStringLiteral("Toolbar1"), QStringLiteral("OK"),
+                                            QStringLiteral("确定"));
+    Toolbar2 = ui::KeyedToolBar::withButton(this, QStringLiteral("Toolbar2"), QStringLiteral("NO"),
+                                            QStringLiteral("放弃"));
     connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this,
             [this](const QString& k) { Toolbar1_ButtonClick(k); });
     connect(Toolbar2, &ui::KeyedToolBar::buttonClick, this,

@@ -1,6 +1,7 @@
 #include "core/error_messages.h"
 
 #include "core/session.h"
+#include "platform/os/program.h"
 #include "platform/ui/prompts.h"
 
 namespace core {
@@ -12,6 +13,11 @@ QString UnknownErrorText(int code, bool colon) {
 
 void ShowUnknownError(int code, bool colon) {
     ui::prompts().message(UnknownErrorText(code, colon), ui::Icon::Error, session().AppTitle);
+}
+
+void EndWithMessage(const QString& text) {
+    ui::prompts().message(text, ui::Icon::Error, session().AppTitle);
+    os::endProgram(1);
 }
 
 } // namespace core

@@ -42,12 +42,10 @@ LoginDialog::LoginDialog(QWidget* parent) : QDialog(parent) {
     Text2->setEchoMode(QLineEdit::Password);
     for (QComboBox* c : {Combo1, Combo2})
         c->setMinimumWidth(200);
-    Toolbar1 = new ui::KeyedToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->addButton(QStringLiteral("OK"), QStringLiteral("进入"));
-    Toolbar2 = new ui::KeyedToolBar(this);
-    Toolbar2->setObjectName(QStringLiteral("Toolbar2"));
-    Toolbar2->addButton(QStringLiteral("NO"), QStringLiteral("退出"));
+    Toolbar1 = ui::KeyedToolBar::withButton(this, QStringLiteral("Toolbar1"), QStringLiteral("OK"),
+                                            QStringLiteral("进入"));
+    Toolbar2 = ui::KeyedToolBar::withButton(this, QStringLiteral("Toolbar2"), QStringLiteral("NO"),
+                                            QStringLiteral("退出"));
     connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this, &LoginDialog::Toolbar1_ButtonClick);
     connect(Toolbar2, &ui::KeyedToolBar::buttonClick, this, &LoginDialog::Toolbar2_ButtonClick);
 

@@ -49,9 +49,8 @@ WorkDateWindow::WorkDateWindow(QWidget* parent) : QDialog(parent) {
     DTPicker1->setCalendarPopup(true);
     DTPicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     DTPicker1->installEventFilter(this);
-    Toolbar1 = new ui::KeyedToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->addButton(QStringLiteral("OK"), QStringLiteral("确定"));
+    Toolbar1 = ui::KeyedToolBar::withButton(this, QStringLiteral("Toolbar1"), QStringLiteral("OK"),
+                                            QStringLiteral("确定"));
     connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this, &WorkDateWindow::Toolbar1_ButtonClick);
 
     auto* row = new QHBoxLayout;

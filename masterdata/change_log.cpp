@@ -1,4 +1,5 @@
 #include "masterdata/change_log.h"
+#include "core/error_messages.h"
 
 #include "core/session.h"
 #include "platform/db/recordset.h"

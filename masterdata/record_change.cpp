@@ -1,4 +1,5 @@
 #include "masterdata/record_change.h"
+#include "core/error_messages.h"
 
 #include "core/company_paths.h"
 #include "core/crash_journal.h"
@@ -15,8 +16,7 @@ namespace {
 const QString FatalText = QStringLiteral("修改数据失败,本系统将自动退出，请重登陆后再试一次！");
 
 RecordChangeOutcome endWith(const QString& text) {
-    ui::prompts().message(text, ui::Icon::Error, core::session().AppTitle);
-    os::endProgram(1);
+    core::EndWithMessage(text);
     return RecordChangeOutcome::Ended;
 }
 

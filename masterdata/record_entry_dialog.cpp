@@ -43,16 +43,14 @@ const QString FailedAndEndText = QStringLiteral("修改数据失败,本系统将
 
 ui::KeyedToolBar* singleButton(QWidget* parent, const QString& name, const QString& key,
                                const QString& caption, QStyle::StandardPixmap icon) {
-    auto* t = new ui::KeyedToolBar(parent);
-    t->setObjectName(name);
+    auto* t = ui::KeyedToolBar::withButton(parent, name, key, caption);
     t->setIconSize(QSize(16, 16));
-    t->addButton(key, caption)->setIcon(parent->style()->standardIcon(icon));
+    t->button(key)->setIcon(parent->style()->standardIcon(icon));
     return t;
 }
 
 void fatal(const QString& text) {
-    ui::prompts().message(text, ui::Icon::Error, core::session().AppTitle);
-    os::endProgram(1);
+    core::EndWithMessage(text);
 }
 
 } // namespace

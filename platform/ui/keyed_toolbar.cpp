@@ -8,6 +8,14 @@ KeyedToolBar::KeyedToolBar(QWidget* parent) : QToolBar(parent) {
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
 }
 
+KeyedToolBar* KeyedToolBar::withButton(QWidget* parent, const QString& objectName, const QString& key,
+                                       const QString& caption) {
+    auto* t = new KeyedToolBar(parent);
+    t->setObjectName(objectName);
+    t->addButton(key, caption);
+    return t;
+}
+
 QAction* KeyedToolBar::addButton(const QString& key, const QString& caption, const QString& toolTip) {
     QAction* a = addAction(caption);
     a->setObjectName(key);

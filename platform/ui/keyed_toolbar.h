@@ -9,6 +9,9 @@ class KeyedToolBar : public QToolBar {
     Q_OBJECT
   public:
     explicit KeyedToolBar(QWidget* parent = nullptr);
+    // A toolbar of one button, named `objectName` ("Toolbar1").
+    static KeyedToolBar* withButton(QWidget* parent, const QString& objectName, const QString& key,
+                                    const QString& caption);
     QAction* addButton(const QString& key, const QString& caption, const QString& toolTip = QString());
     QAction* button(const QString& key) const;
     QStringList keys() const;
