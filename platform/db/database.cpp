@@ -371,8 +371,7 @@ void Database::restoreFrom(const QString& sourcePath) {
 }
 
 void Database::attach(const QString& path, const QString& alias, const QString& password) {
-    const_cast<Database*>(this)->exec(
-        QStringLiteral("ATTACH DATABASE ? AS ") + quote(alias) + QStringLiteral(" KEY ?"), {path, password});
+    exec(QStringLiteral("ATTACH DATABASE ? AS ") + quote(alias) + QStringLiteral(" KEY ?"), {path, password});
 }
 
 void Database::detach(const QString& alias) {
