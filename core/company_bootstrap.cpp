@@ -4,7 +4,6 @@
 #include "core/company_paths.h"
 #include "core/company_schema.h"
 #include "core/crash_journal.h"
-#include "core/disk_guard.h"
 #include "core/edition.h"
 #include "core/parameter_database.h"
 #include "core/session.h"
@@ -37,7 +36,6 @@ QString readDecimalPattern(db::Database& db) {
 } // namespace
 
 bool LoadCompanyDatabase() {
-    if (!CheckDiskSpace()) return false;
     auto& s = session();
     s.StockOutTable = s.isIndustrial() ? SalesTableIndustrial : SalesTableCommercial;
     // Every path below is built from the company name: it must not lead out of the data folder.

@@ -9,9 +9,10 @@ namespace core {
 inline const QString SalesTableCommercial = QStringLiteral("发出存货");
 inline const QString SalesTableIndustrial = QStringLiteral("销售出货");
 
-// Runs after the main window has set itself up for the company kind (that side needs no database). Sets
+// Runs after the main window's load has checked the disk space and set the window up for the company kind
+// (that side needs no database). Sets
 // `StockOutTable`, `DatabasePath`, `Db`, `DecimalPattern`, `AdoConn` and `JetProvider`. Returns false when
-// the program has been ended: too little disk space, or a database that could not be opened or built
+// the program has been ended: a database that could not be opened or built
 // (the failure is shown first; tables are added all or none).
 bool LoadCompanyDatabase();
 

@@ -15,7 +15,11 @@ QString companyDatabasePath() {
 }
 
 QString companyFolder(const QString& suffix) {
-    return session().DataPath + vb::Trim(session().CompanyName) + suffix;
+    return companyFolder(session().CompanyName, suffix);
+}
+
+QString companyFolder(const QString& company, const QString& suffix) {
+    return session().DataPath + vb::Trim(company) + suffix;
 }
 
 } // namespace core

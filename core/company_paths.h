@@ -10,5 +10,7 @@ QString companyDatabaseName();
 QString companyDatabasePath();
 // `DataPath` + company + suffix, the folder without a closing "/".
 QString companyFolder(const QString& suffix);
+// The same for another company (one being created).
+QString companyFolder(const QString& company, const QString& suffix);
 
 } // namespace core

@@ -1,5 +1,6 @@
 #include "core/parameter_database.h"
 
+#include "core/company_paths.h"
 #include "core/edition.h"
 #include "core/password_hash.h"
 #include "core/session.h"
@@ -82,9 +83,9 @@ bool companyExists(db::Database& db, const QString& name) {
 }
 
 QStringList companyFolders(const QString& name) {
-    const QString base = session().DataPath + name;
-    return {base + edition().journalFolderSuffix, base + edition().exitBackupFolderSuffix,
-            base + edition().otherBackupFolderSuffix};
+    const Edition& e = edition();
+    return {companyFolder(name, e.journalFolderSuffix), companyFolder(name, e.exitBackupFolderSuffix),
+            companyFolder(name, e.otherBackupFolderSuffix)};
 }
 
 namespace {

@@ -48,7 +48,7 @@ void TextEntryBox::Toolbar1_ButtonClick(const QString& key) {
     if (key == QLatin1String("append1")) {
         hide();
         const QString text = Text1->toPlainText();
-        target_.write(vb::Trim(text).isEmpty() ? QStringLiteral(" ") : text);
+        target_.write(vb::BlankIfEmpty(text));
         accept();
     } else if (key == QLatin1String("append2")) {
         reject();

@@ -28,8 +28,7 @@ int indexOf(const db::ColumnList& fields, const QString& name) {
 
 // The text a blank or trimmed entry is stored as.
 QString stored(const QString& text) {
-    const QString t = vb::Trim(text);
-    return t.isEmpty() ? QStringLiteral(" ") : t;
+    return vb::BlankIfEmpty(vb::Trim(text));
 }
 
 EntryCheck refuse(const QString& message, ui::Icon icon, int field, bool blink = false) {
@@ -178,7 +177,7 @@ QStringList CategoryLevels(const QStringList& path) {
             QStringList levels;
             for (int k = 0; k < 5; ++k) {
                 const QString v = slot(s + k);
-                levels << (vb::Trim(v).isEmpty() ? QStringLiteral(" ") : v);
+                levels << vb::BlankIfEmpty(v);
             }
             return levels;
         }

@@ -262,6 +262,7 @@ void RecordEntryDialog::save() {
     }
 
     if (modify_) {
+        // The guarded change sets the journal flag back to "1" itself.
         if (!change(fields_, check.values)) return;
     } else {
         try {
@@ -270,10 +271,10 @@ void RecordEntryDialog::save() {
             core::ShowUnknownError(e.code(), false);
             return;
         }
-    }
-    if (!core::SetModifyFlag(QStringLiteral("1"))) {
-        fatal(FailedAndEndText);
-        return;
+        if (!core::SetModifyFlag(QStringLiteral("1"))) {
+            fatal(FailedAndEndText);
+            return;
+        }
     }
     accept();
 }

@@ -74,6 +74,10 @@ void bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
     }
 }
 
+DbError noSuchTable(const QString& name) {
+    return DbError(NoSuchObject, QStringLiteral("没有此数据表：") + name);
+}
+
 struct StmtGuard {
     sqlite3_stmt* st;
     ~StmtGuard() { sqlite3_finalize(st); }
@@ -222,14 +226,14 @@ Recordset Database::query(const QString& sql, const QVariantList& params) {
 
 Recordset Database::table(const QString& table, const QString& where, const QVariantList& params,
                           const QString& orderBy) {
-    const QString q = checkedTable(table);
-    QString sql = QStringLiteral("SELECT rowid AS __rowid, * FROM ") + q;
+    const QString stored = storedTableName(table);
+    if (stored.isEmpty()) throw noSuchTable(table);
+    QString sql = QStringLiteral("SELECT rowid AS __rowid, * FROM ") + quote(stored);
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
     sql += QStringLiteral(" ORDER BY ") + (orderBy.isEmpty() ? QStringLiteral("rowid") : orderBy);
     Recordset rs;
     rs.db_ = this;
-    for (const QString& t : tables())
-        if (t.compare(table, Qt::CaseInsensitive) == 0) rs.table_ = t;
+    rs.table_ = stored;
     rs.sql_ = sql;
     rs.params_ = params;
     rs.load();
@@ -250,10 +254,14 @@ QStringList Database::tables() const {
     return out;
 }
 
-bool Database::hasTable(const QString& name) const {
+QString Database::storedTableName(const QString& name) const {
     for (const QString& t : tables())
-        if (t.compare(name, Qt::CaseInsensitive) == 0) return true;
-    return false;
+        if (t.compare(name, Qt::CaseInsensitive) == 0) return t;
+    return QString();
+}
+
+bool Database::hasTable(const QString& name) const {
+    return !storedTableName(name).isEmpty();
 }
 
 ColumnList Database::columns(const QString& table) const {
@@ -300,9 +308,9 @@ QString Database::quote(const QString& name) {
 }
 
 QString Database::checkedTable(const QString& name) const {
-    for (const QString& t : tables())
-        if (t.compare(name, Qt::CaseInsensitive) == 0) return quote(t);
-    throw DbError(NoSuchObject, QStringLiteral("没有此数据表：") + name);
+    const QString t = storedTableName(name);
+    if (t.isEmpty()) throw noSuchTable(name);
+    return quote(t);
 }
 
 QString Database::checkedColumn(const QString& table, const QString& column) const {

@@ -54,6 +54,10 @@ QString Trim(const QString& text) {
     return LTrim(RTrim(text));
 }
 
+QString BlankIfEmpty(const QString& text) {
+    return Trim(text).isEmpty() ? QStringLiteral(" ") : text;
+}
+
 QString Left(const QString& text, int n) {
     return n <= 0 ? QString() : text.left(n);
 }

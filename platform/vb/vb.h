@@ -15,6 +15,9 @@ QString Trim(const QString& text);
 QString LTrim(const QString& text);
 QString RTrim(const QString& text);
 
+// The stored form of a text: one space when it is empty or only spaces, the text itself otherwise.
+QString BlankIfEmpty(const QString& text);
+
 // The first n characters (all of them when n exceeds the length; "" when n <= 0).
 QString Left(const QString& text, int n);
 QString Right(const QString& text, int n);
