@@ -8,6 +8,10 @@ std::map<QString, WindowOpener>& openers() {
     static std::map<QString, WindowOpener> m;
     return m;
 }
+std::map<QString, LinePickerOpener>& pickers() {
+    static std::map<QString, LinePickerOpener> m;
+    return m;
+}
 } // namespace
 
 void registerWindowOpener(const QString& window, WindowOpener opener) {
@@ -22,6 +26,21 @@ bool openRegisteredWindow(const QString& window, QWidget* owner) {
     const auto it = openers().find(window);
     if (it == openers().end()) return false;
     it->second(owner);
+    return true;
+}
+
+void registerLinePicker(const QString& window, LinePickerOpener opener) {
+    pickers()[window] = std::move(opener);
+}
+
+bool hasLinePicker(const QString& window) {
+    return pickers().count(window) > 0;
+}
+
+bool openLinePicker(const QString& window, QWidget* owner, DocumentLineTarget& line) {
+    const auto it = pickers().find(window);
+    if (it == pickers().end()) return false;
+    it->second(owner, line);
     return true;
 }
 
