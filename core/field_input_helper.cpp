@@ -13,7 +13,7 @@
 namespace core {
 
 void ShowFieldInputHelper(const QString& table, const QString& field, const QString& currentText,
-                          const ValueTarget& target, QWidget* owner) {
+                          const ValueTarget& target, QWidget* owner, TypedText typed) {
     auto& h = handOver();
     auto& s = session();
     h.AttrTable = vb::Trim(table);
@@ -41,7 +41,7 @@ void ShowFieldInputHelper(const QString& table, const QString& field, const QStr
         ShowTextEntryBox(owner, target);
         break;
     case InputSource::Kind::Table:
-        ShowPickList(owner, target);
+        ShowPickList(owner, target, typed);
         break;
     }
 }

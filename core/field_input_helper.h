@@ -1,6 +1,7 @@
 #pragma once
 // Obtains a value for an entry field from the source the input-source registry names for it: the
 // number prompt, the text-entry box or the pick list.
+#include "core/pick_list.h"
 #include "core/value_target.h"
 
 #include <QString>
@@ -12,9 +13,10 @@ namespace core {
 
 // For field `field` of table `table`: looks the field up in the registry (setting `AttrTable` and
 // `AttrField`), sets `SourceTable` and `SourceField` and asks the source for a value, which goes to
-// `target`. `currentText` is the field's present value, the text-entry box's starting text.
+// `target`. `currentText` is the field's present value, the text-entry box's starting text; `typed` is
+// the pick list's rule for a typed text.
 void ShowFieldInputHelper(const QString& table, const QString& field, const QString& currentText,
-                          const ValueTarget& target, QWidget* owner);
+                          const ValueTarget& target, QWidget* owner, TypedText typed = TypedText::LookedUp);
 
 // The same for the current cell of a grid that edits `table`: the column caption names the field,
 // the value arrives in the cell as an edit of the grid.

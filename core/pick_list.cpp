@@ -56,7 +56,7 @@ QStringList PickListValues(db::Database& db, const QString& table, const QString
 
 std::optional<QVariant> PickedValue(db::Database& db, const QString& table, const QString& field,
                                     const QString& searchText, const std::optional<QString>& listEntry,
-                                    bool conditionQueryOpener) {
+                                    TypedText typed) {
     if (vb::Trim(searchText).isEmpty()) {
         if (listEntry) return QVariant(*listEntry);
         return std::nullopt;
@@ -66,7 +66,7 @@ std::optional<QVariant> PickedValue(db::Database& db, const QString& table, cons
     } catch (const db::DbError&) {
         // an unknown table or field is no Double field
     }
-    if (conditionQueryOpener) return QVariant(searchText);
+    if (typed == TypedText::AsTyped) return QVariant(searchText);
     try {
         const QVariant found =
             db.scalar(QStringLiteral("SELECT 1 FROM ") + db.checkedTable(table) + QStringLiteral(" WHERE ") +

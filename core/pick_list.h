@@ -1,6 +1,8 @@
 #pragma once
 // What the pick list offers and what a choice in it writes: the values of one field of one table
 // (or the designer's four type words), partners by kind, and the rules that decide a choice.
+#include "core/schema_names.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -12,9 +14,12 @@ class Database;
 
 namespace core {
 
-inline const QString TypeListSource = QStringLiteral("数据类型");
-inline const QString PartnerTable = QStringLiteral("客户资料");
-inline const QString ConditionQueryCaption = QStringLiteral("条件查询");
+inline const QString& TypeListSource = tables::DataTypes;
+inline const QString& PartnerTable = tables::Partners;
+
+// What a typed search text writes when it is no number for a Double field: only a value the source table
+// holds (`LookedUp`), or the text as typed (`AsTyped`: the condition query's value boxes).
+enum class TypedText { LookedUp, AsTyped };
 
 // The four type words of the user-table designer, in their order.
 QStringList DataTypeWords();
@@ -33,11 +38,11 @@ QStringList PickListValues(db::Database& db, const QString& table, const QString
                            const std::optional<QString>& partnerKind = std::nullopt);
 
 // What a choice writes, if anything. An empty search text lets the list's selected entry through;
-// a Double field takes the leading number of the search text; the condition-query window takes the
-// text as typed; anything else is written only when the table holds it.
+// a Double field takes the leading number of the search text; otherwise the text is written as typed
+// or only when the table holds it, as `typed` says.
 std::optional<QVariant> PickedValue(db::Database& db, const QString& table, const QString& field,
                                     const QString& searchText, const std::optional<QString>& listEntry,
-                                    bool conditionQueryOpener);
+                                    TypedText typed = TypedText::LookedUp);
 
 // The window that adds rows to a source table: from the offer made for an empty table, or from the
 // "增加" button, which differ for 产品明细 and the two settlement-method tables.

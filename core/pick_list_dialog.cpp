@@ -36,11 +36,10 @@ QString sourceField() {
 
 } // namespace
 
-PickListDialog::PickListDialog(ValueTarget target, QWidget* owner)
-    : QDialog(owner), target_(std::move(target)) {
+PickListDialog::PickListDialog(ValueTarget target, QWidget* owner, TypedText typed)
+    : QDialog(owner), target_(std::move(target)), typed_(typed) {
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QStringLiteral("选择框"));
-    conditionQueryOpener_ = owner && owner->window()->windowTitle() == ConditionQueryCaption;
 
     Toolbar1 = new ui::KeyedToolBar(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
@@ -190,7 +189,7 @@ void PickListDialog::choose() {
     const QString typed = Combo1->currentText();
     std::optional<QVariant> value;
     if (auto& db = session().Db)
-        value = PickedValue(*db, sourceTable(), sourceField(), typed, entry, conditionQueryOpener_);
+        value = PickedValue(*db, sourceTable(), sourceField(), typed, entry, typed_);
     else if (vb::Trim(typed).isEmpty() && entry)
         value = *entry;
     if (value) target_.write(*value);
@@ -266,8 +265,8 @@ bool PickListDialog::eventFilter(QObject* o, QEvent* e) {
     return QDialog::eventFilter(o, e);
 }
 
-void ShowPickList(QWidget* owner, const ValueTarget& target) {
-    PickListDialog dialog(target, owner);
+void ShowPickList(QWidget* owner, const ValueTarget& target, TypedText typed) {
+    PickListDialog dialog(target, owner, typed);
     if (!dialog.Form_Load()) return;
     ui::showModal(&dialog);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // "Form8" 选择框: offers the values of field `SourceField` of table `SourceTable` (or the designer's type
-// words) and writes the chosen one to the opener's target. Partners are listed by `CustomerFilter`
+// words) and writes the chosen one to the opener's target, a typed text as the opener's `TypedText`
+// says. Partners are listed by `CustomerFilter`
 // unless "显示所有单位" is ticked; the search box completes a typed beginning from the list.
 #include "core/pick_list.h"
 #include "core/value_target.h"
@@ -22,7 +23,7 @@ namespace core {
 class PickListDialog : public QDialog {
     Q_OBJECT
   public:
-    PickListDialog(ValueTarget target, QWidget* owner);
+    PickListDialog(ValueTarget target, QWidget* owner, TypedText typed = TypedText::LookedUp);
 
     QListWidget* List1;
     QComboBox* Combo1;
@@ -55,11 +56,11 @@ class PickListDialog : public QDialog {
     void addEntry(const QString& v);
 
     ValueTarget target_;
-    bool conditionQueryOpener_ = false;
+    TypedText typed_;
 };
 
 // Shows the pick list over `owner` for the hand-over `SourceTable` and `SourceField`; the chosen value
-// goes to `target`. The owner's caption "条件查询" marks the condition-query window.
-void ShowPickList(QWidget* owner, const ValueTarget& target);
+// goes to `target`; `typed` says what a typed text the list does not hold writes.
+void ShowPickList(QWidget* owner, const ValueTarget& target, TypedText typed = TypedText::LookedUp);
 
 } // namespace core

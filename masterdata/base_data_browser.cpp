@@ -6,6 +6,7 @@
 #include "core/hand_over.h"
 #include "core/level_guard.h"
 #include "core/pick_list.h"
+#include "core/schema_names.h"
 #include "core/session.h"
 #include "masterdata/customer_contacts.h"
 #include "masterdata/master_tables.h"
@@ -42,8 +43,8 @@ constexpr int FrameTop = 1200;
 constexpr int FrameTopWithoutTabs = 800;
 constexpr int HintTop = 2600;
 constexpr int HintHighest = 2300;
-const QString ContactsColumn = QStringLiteral("联系人");
-const QString PartnerNameColumn = QStringLiteral("单位名称");
+const QString& ContactsColumn = core::columns::ContactPerson;
+const QString& PartnerNameColumn = core::columns::PartnerName;
 
 QWidget* placeholder(QWidget* parent, const QString& key) {
     auto* w = new QWidget(parent);
@@ -536,7 +537,9 @@ void BaseDataBrowser::changeRow() {
     h.RecordModifyMode = true;
     h.RecordTable = table_;
     {
-        RecordEntryDialog dialog(this);
+        std::optional<qint64> current;
+        if (DBGrid1->currentRow() >= 0) current = DBGrid1->currentRowId();
+        RecordEntryDialog dialog(this, current);
         ui::showModal(&dialog);
     }
     showRows(true);
@@ -572,10 +575,10 @@ void BaseDataBrowser::openContacts() {
     if (!isPartnerTable() || DBGrid1->currentRow() < 0) return;
     core::handOver().ContactCompany = DBGrid1->currentText(PartnerNameColumn);
     {
-        CustomerContacts contacts(this);
+        CustomerContacts contacts(this, DBGrid1->currentRowId());
         ui::showModal(&contacts);
     }
-    putCellButton();
+    showRows(true); // the partner row may have taken over the first contact
 }
 
 void BaseDataBrowser::done(int r) {

@@ -29,7 +29,8 @@ void say(const QString& text) {
 
 } // namespace
 
-CustomerContacts::CustomerContacts(QWidget* owner) : QDialog(owner) {
+CustomerContacts::CustomerContacts(QWidget* owner, std::optional<qint64> partnerRow)
+    : QDialog(owner), partnerRow_(partnerRow) {
     setObjectName(QStringLiteral("Form26"));
     setWindowTitle(QStringLiteral("客户资料—联系人"));
     company_ = core::handOver().ContactCompany;
@@ -142,14 +143,11 @@ void CustomerContacts::quit() {
     if (closing_) return;
     closing_ = true;
     hide();
-    QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
     DBGrid1->commitEdit();
     DBGrid1->moveFirst();
-    auto* grid = owner ? owner->findChild<ui::DataGrid*>(QStringLiteral("DBGrid1")) : nullptr;
-    if (fullRights_ && grid && vb::Trim(owner->windowTitle()) == QStringLiteral("客户资料")) {
+    if (fullRights_ && partnerRow_) {
         try {
-            if (const auto first = FirstContact(*core::session().Db, company_))
-                grid->setCurrentValues(*first);
+            TakeOverFirstContact(*core::session().Db, company_, *partnerRow_);
         } catch (const db::DbError& e) {
             ui::prompts().message(e.message(), ui::Icon::Error, core::session().AppTitle);
         }

@@ -1,7 +1,8 @@
 #pragma once
-// "Form26", "客户资料—联系人": the contacts of one business partner; on closing, the partner row shown
-// by the opening browser takes over the first contact's name and numbers.
+// "Form26", "客户资料—联系人": the contacts of one business partner; on closing, the partner row its
+// opener names takes over the first contact's name and numbers.
 #include <QDialog>
+#include <optional>
 
 class QLabel;
 
@@ -15,8 +16,9 @@ namespace masterdata {
 class CustomerContacts : public QDialog {
     Q_OBJECT
   public:
-    // `owner`: the window whose grid takes over the first contact (when it is captioned "客户资料").
-    explicit CustomerContacts(QWidget* owner = nullptr);
+    // Lists the contacts of `ContactCompany`. `partnerRow`: the rowid of the 客户资料 row that takes over
+    // the first contact on closing (none: no row takes it over).
+    explicit CustomerContacts(QWidget* owner = nullptr, std::optional<qint64> partnerRow = std::nullopt);
 
     ui::KeyedToolBar* Toolbar1;
     QLabel* Label1;
@@ -36,6 +38,7 @@ class CustomerContacts : public QDialog {
     void showList(bool last);
 
     QString company_;
+    std::optional<qint64> partnerRow_;
     bool fullRights_ = false;
     bool closing_ = false;
 };

@@ -1,21 +1,22 @@
 #include "masterdata/partner_contacts.h"
 
+#include "core/schema_names.h"
 #include "platform/db/database.h"
 #include "platform/vb/vb.h"
 
 namespace masterdata {
 
+using namespace core::columns;
+
 const QStringList& ContactSummaryFields() {
-    static const QStringList fields{QStringLiteral("联系人"),   QStringLiteral("手机号码"),
-                                    QStringLiteral("电话号码"), QStringLiteral("传真号码"),
-                                    QStringLiteral("部门"),     QStringLiteral("职务")};
+    static const QStringList fields{ContactPerson, Mobile, Phone, Fax, Department, Position};
     return fields;
 }
 
 db::ListQuery ContactsOf(const QString& company) {
     db::ListQuery q;
     q.table = ContactTable;
-    q.filterColumn = QStringLiteral("单位名称");
+    q.filterColumn = PartnerName;
     q.filterValue = company;
     return q;
 }
@@ -37,6 +38,21 @@ std::optional<QVariantMap> FirstContact(db::Database& db, const QString& company
     for (int i = 0; i < ContactSummaryFields().size(); ++i)
         out.insert(ContactSummaryFields()[i], rows.front().value(i));
     return out;
+}
+
+void TakeOverFirstContact(db::Database& db, const QString& company, qint64 partnerRow) {
+    const auto first = FirstContact(db, company);
+    if (!first) return;
+    QStringList sets;
+    QVariantList values;
+    for (const QString& field : ContactSummaryFields()) {
+        sets << db.checkedColumn(core::tables::Partners, field) + QStringLiteral("=?");
+        values << first->value(field);
+    }
+    values << partnerRow;
+    db.exec(QStringLiteral("UPDATE ") + db.checkedTable(core::tables::Partners) + QStringLiteral(" SET ") +
+                sets.join(u',') + QStringLiteral(" WHERE rowid=?"),
+            values);
 }
 
 QString ContactsLabel(const QString& company) {

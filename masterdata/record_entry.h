@@ -1,6 +1,7 @@
 #pragma once
 // The decisions of the record entry dialog: which fields it shows, the checks of its boxes, a new row,
 // and a change of an existing row with its renamed values carried into the tables that use them.
+#include "core/schema_names.h"
 #include "masterdata/rename_propagation.h"
 #include "platform/db/database.h"
 #include "platform/ui/prompts.h"
@@ -12,8 +13,8 @@
 
 namespace masterdata {
 
-inline const QString ProductTable = QStringLiteral("产品明细");
-inline const QString PartnerTable = QStringLiteral("客户资料");
+inline const QString& ProductTable = core::tables::Products;
+inline const QString& PartnerTable = core::tables::Partners;
 inline const QString ProductFiguresText = QStringLiteral("期初建帐、日常出入库中生成！");
 inline const QString ProductFiguresRefusedText = QStringLiteral("期初建帐,日常出入库中生成！");
 inline const QString QuoteRefusal = QStringLiteral("输入的资料中不能包含单引号！");

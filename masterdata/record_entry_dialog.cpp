@@ -5,15 +5,16 @@
 #include "core/disk_guard.h"
 #include "core/hand_over.h"
 #include "core/pick_list.h"
+#include "core/schema_names.h"
 #include "core/session.h"
 #include "exchange/transfer_state.h"
 #include "masterdata/record_change.h"
 #include "masterdata/record_entry.h"
 #include "platform/os/program.h"
-#include "platform/ui/data_grid.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/prompts.h"
+#include "platform/ui/recordset_model.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_setup.h"
 #include "platform/vb/vb.h"
@@ -59,7 +60,8 @@ QColor RecordEntryDialog::desktopColour() {
     return QColor(58, 110, 165);
 }
 
-RecordEntryDialog::RecordEntryDialog(QWidget* opener) : QDialog(opener) {
+RecordEntryDialog::RecordEntryDialog(QWidget* opener, std::optional<qint64> rowToChange)
+    : QDialog(opener), rowId_(rowToChange.value_or(-1)) {
     setObjectName(QStringLiteral("Form29"));
     setWindowTitle(QStringLiteral("添加资料库"));
     QFont f = font();
@@ -84,7 +86,6 @@ RecordEntryDialog::RecordEntryDialog(QWidget* opener) : QDialog(opener) {
     Timer1.setInterval(300);
     connect(&Timer1, &QTimer::timeout, this, &RecordEntryDialog::Timer1_Timer);
 
-    if (opener) openerGrid_ = opener->window()->findChild<ui::DataGrid*>(QStringLiteral("DBGrid1"));
     build();
 }
 
@@ -96,8 +97,17 @@ void RecordEntryDialog::build() {
     HiddenFieldCount = masterdata::HiddenFieldCount(table_);
     auto& db = core::session().Db;
     db::ColumnList all;
+    QStringList cells; // the texts of the row to change, field by field
     try {
         if (db) all = db->columns(table_);
+        if (db && modify_ && rowId_ >= 0) {
+            const db::Recordset row = db->table(table_, QStringLiteral("rowid = ?"), {rowId_});
+            if (row.recordCount() == 1)
+                for (int c = 0; c < row.fieldCount(); ++c)
+                    cells << ui::RecordsetModel::textOf(row.valueAt(0, c));
+            else
+                rowId_ = -1;
+        }
     } catch (const db::DbError& e) {
         ui::prompts().message(e.message(), ui::Icon::Error, core::session().AppTitle);
     }
@@ -105,8 +115,7 @@ void RecordEntryDialog::build() {
         LongestNameLength = qMax(LongestNameLength, static_cast<int>(c.name.size()));
     fields_.assign(all.begin() + qMin<size_t>(HiddenFieldCount, all.size()), all.end());
 
-    const int row = modify_ && openerGrid_ ? openerGrid_->currentRow() : -1;
-    if (row >= 0) rowId_ = openerGrid_->currentRowId();
+    const bool shown = !cells.isEmpty();
     labelTop_[0] = TemplateTop;
     labelLeft_[0] = TemplateLeft;
     std::vector<QWidget*> textBoxes;
@@ -127,7 +136,7 @@ void RecordEntryDialog::build() {
         const QRect boxRect = ui::twipsRect(labelLeft_[i] + LongestNameLength * CharWidth + CharWidth,
                                             labelTop_[i] - 70, BoxWidth, BoxHeight);
         const int column = i - 1 + HiddenFieldCount;
-        const QString cell = row >= 0 ? openerGrid_->text(row, column) : QString();
+        const QString cell = shown ? cells.value(column) : QString();
         if (f.type == db::FieldType::Date) {
             auto* picker = new QDateEdit(this);
             DTPicker1[++DatePickerCount] = picker;
@@ -135,15 +144,14 @@ void RecordEntryDialog::build() {
             picker->setCalendarPopup(true);
             picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
             const QDate d = QDate::fromString(cell.left(10), QStringLiteral("yyyy-MM-dd"));
-            picker->setDate(row >= 0 && d.isValid() ? d : QDate::currentDate());
+            picker->setDate(shown && d.isValid() ? d : QDate::currentDate());
             picker->setGeometry(boxRect);
             boxes_.push_back(picker);
         } else {
             auto* box = new QLineEdit(this);
             Text1[++TextBoxCount] = box;
             box->setObjectName(QStringLiteral("Text1_%1").arg(TextBoxCount));
-            box->setText(row >= 0 ? cell
-                                  : (f.type == db::FieldType::Double ? QStringLiteral("0") : QString()));
+            box->setText(shown ? cell : (f.type == db::FieldType::Double ? QStringLiteral("0") : QString()));
             box->setGeometry(boxRect);
             ui::installFocusColours(box);
             box->installEventFilter(this);
@@ -179,7 +187,7 @@ void RecordEntryDialog::build() {
             }
     } else if (table_ == PartnerTable && !modify_) {
         for (size_t i = 0; i < fields_.size(); ++i)
-            if (fields_[i].name == QStringLiteral("性质"))
+            if (fields_[i].name == core::columns::PartnerKind)
                 if (auto* box = qobject_cast<QLineEdit*>(boxes_[i]))
                     box->setText(core::PartnerKindOf(h.CustomerFilter));
     }

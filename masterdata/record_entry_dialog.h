@@ -1,28 +1,29 @@
 #pragma once
-// "Form29", "添加资料库": adds a row to any table, or changes the row its opener's grid shows as current,
-// with one label and one box (or date picker) per field of the table, built when it opens.
+// "Form29", "添加资料库": adds a row to any table, or changes the row its opener names by rowid, with one
+// label and one box (or date picker) per field of the table, built when it opens.
 #include "platform/db/field_type.h"
 
 #include <QDialog>
 #include <QTimer>
 #include <map>
+#include <optional>
 
 class QDateEdit;
 class QLabel;
 class QLineEdit;
 
 namespace ui {
-class DataGrid;
 class KeyedToolBar;
-} // namespace ui
+}
 
 namespace masterdata {
 
 class RecordEntryDialog : public QDialog {
     Q_OBJECT
   public:
-    // `opener`: the window whose grid "DBGrid1" shows the row to change.
-    explicit RecordEntryDialog(QWidget* opener = nullptr);
+    // Reads `RecordTable` and `RecordModifyMode`. `rowToChange`: in change mode, the rowid of the row the
+    // opener shows as current; without one there is no current row and nothing can be changed.
+    explicit RecordEntryDialog(QWidget* opener = nullptr, std::optional<qint64> rowToChange = std::nullopt);
 
     // Element 0 of each is the hidden template the others copy.
     std::map<int, QLabel*> Label1;
@@ -62,7 +63,6 @@ class RecordEntryDialog : public QDialog {
     bool modify_ = false;
     db::ColumnList fields_;
     std::vector<QWidget*> boxes_; // the box or picker of each shown field
-    ui::DataGrid* openerGrid_ = nullptr;
     qint64 rowId_ = -1;
     bool unloaded_ = false;
     // Layout in twips, as the window computes it.

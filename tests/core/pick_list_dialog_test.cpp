@@ -51,11 +51,11 @@ class PickListDialogTest : public testing_support::ProgramFolderTest {
         owner->setObjectName(QStringLiteral("Owner"));
         owner->show();
     }
-    void open(const QString& table, const QString& field) {
+    void open(const QString& table, const QString& field, TypedText typed = TypedText::LookedUp) {
         handOver().SourceTable = table;
         handOver().SourceField = field;
         written.reset();
-        ShowPickList(owner, ValueTarget([this](const QVariant& v) { written = v; }));
+        ShowPickList(owner, ValueTarget([this](const QVariant& v) { written = v; }), typed);
     }
     static QStringList comboItems(const PickListDialog& f) {
         QStringList out;
@@ -114,24 +114,24 @@ TEST_F(PickListDialogTest, WhatTheSearchBoxWrites) {
     struct Case {
         const char* what;
         QString table, field;
-        QString ownerCaption;
+        TypedText typedText;
         std::function<void(PickListDialog&)> keys;
         std::optional<QVariant> expected;
     };
     auto typing = [](const QString& text) { return [text](PickListDialog& f) { typeText(f.Combo1, text); }; };
     const QString store = QStringLiteral("仓库档案"), storeName = QStringLiteral("仓库名称");
     const Case cases[] = {
-        {"a typed beginning is completed and Enter writes the whole entry", store, storeName, QString(),
-         typing(QStringLiteral("分")), QVariant(QStringLiteral("分仓"))},
+        {"a typed beginning is completed and Enter writes the whole entry", store, storeName,
+         TypedText::LookedUp, typing(QStringLiteral("分")), QVariant(QStringLiteral("分仓"))},
         {"Enter in an untouched box chooses the first entry",
          store,
          storeName,
-         QString(),
+         TypedText::LookedUp,
          {},
          QVariant(QStringLiteral("主仓库"))},
-        {"letters complete regardless of case", QStringLiteral("产品明细"), QStringLiteral("单位"), QString(),
-         typing(QStringLiteral("a")), QVariant(QStringLiteral("ABC"))},
-        {"Backspace takes back a completion", store, storeName, QString(),
+        {"letters complete regardless of case", QStringLiteral("产品明细"), QStringLiteral("单位"),
+         TypedText::LookedUp, typing(QStringLiteral("a")), QVariant(QStringLiteral("ABC"))},
+        {"Backspace takes back a completion", store, storeName, TypedText::LookedUp,
          [](PickListDialog& f) {
              typeText(f.Combo1, QStringLiteral("主"));
              QTest::keyClick(f.Combo1, Qt::Key_Backspace);
@@ -139,22 +139,21 @@ TEST_F(PickListDialogTest, WhatTheSearchBoxWrites) {
              typeText(f.Combo1, QStringLiteral("分"));
          },
          QVariant(QStringLiteral("分仓"))},
-        {"a value the table does not hold writes nothing", store, storeName, QString(),
+        {"a value the table does not hold writes nothing", store, storeName, TypedText::LookedUp,
          typing(QStringLiteral("东仓")), std::nullopt},
-        {"the condition-query window takes a value the table does not hold", store, storeName,
-         QStringLiteral("条件查询"), typing(QStringLiteral("东仓")), QVariant(QStringLiteral("东仓"))},
+        {"the condition query takes a value the table does not hold", store, storeName, TypedText::AsTyped,
+         typing(QStringLiteral("东仓")), QVariant(QStringLiteral("东仓"))},
         {"a Double field takes the leading number", QStringLiteral("产品明细"), QStringLiteral("数量"),
-         QString(), typing(QStringLiteral("12abc")), QVariant(12.0)},
+         TypedText::LookedUp, typing(QStringLiteral("12abc")), QVariant(12.0)},
     };
     for (const Case& c : cases) {
-        owner->setWindowTitle(c.ownerCaption);
         inside = [&](PickListDialog& f) {
             f.Combo1->setFocus();
             if (c.keys) c.keys(f);
             QTest::keyClick(f.Combo1, Qt::Key_Return);
             EXPECT_FALSE(f.isVisible()) << c.what;
         };
-        open(c.table, c.field);
+        open(c.table, c.field, c.typedText);
         ASSERT_EQ(written.has_value(), c.expected.has_value()) << c.what;
         if (written) {
             EXPECT_EQ(*written, *c.expected) << c.what;
@@ -300,11 +299,10 @@ TEST_F(PickListDialogTest, RefreshRereadsTheTableAndQuitWritesNothing) {
 
 TEST_F(PickListDialogTest, EachOpeningListsTheSourceOfThatMoment) {
     db->exec(QStringLiteral("INSERT INTO 人事库 (姓名) VALUES ('张三')"));
-    owner->setWindowTitle(QStringLiteral("条件查询"));
     inside = [&](PickListDialog& f) { QTest::keyClick(f.Combo1, Qt::Key_Return); };
-    open(QStringLiteral("仓库档案"), QStringLiteral("仓库名称"));
+    open(QStringLiteral("仓库档案"), QStringLiteral("仓库名称"), TypedText::AsTyped);
     EXPECT_EQ(listed, (QStringList{QStringLiteral("主仓库"), QStringLiteral("分仓")}));
-    open(QStringLiteral("人事库"), QStringLiteral("姓名"));
+    open(QStringLiteral("人事库"), QStringLiteral("姓名"), TypedText::AsTyped);
     EXPECT_EQ(listed, QStringList{QStringLiteral("张三")});
     ASSERT_TRUE(written);
     EXPECT_EQ(*written, QVariant(QStringLiteral("张三")));

@@ -96,7 +96,7 @@ TEST_F(PickListTest, RulesOfChoosing) {
         const char* what;
         QString table, field, typed;
         std::optional<QString> entry;
-        bool conditionQuery;
+        bool asTyped;
         std::optional<QVariant> expected;
     };
     const QString store = QStringLiteral("仓库档案"), storeName = QStringLiteral("仓库名称");
@@ -111,8 +111,8 @@ TEST_F(PickListTest, RulesOfChoosing) {
          std::nullopt, false, std::nullopt},
         {"the lookup is made with the untrimmed text", store, storeName, QStringLiteral("主仓库 "),
          std::nullopt, false, std::nullopt},
-        {"the condition-query window takes the typed text as it is", store, storeName,
-         QStringLiteral("东仓 "), std::nullopt, true, QVariant(QStringLiteral("东仓 "))},
+        {"a text taken as typed is written as it is", store, storeName, QStringLiteral("东仓 "), std::nullopt,
+         true, QVariant(QStringLiteral("东仓 "))},
         {"a Double field takes the leading number", QStringLiteral("产品明细"), QStringLiteral("数量"),
          QStringLiteral("12abc"), std::nullopt, false, QVariant(12.0)},
         {"a Double field without a leading number gives 0", QStringLiteral("产品明细"),
@@ -129,7 +129,8 @@ TEST_F(PickListTest, RulesOfChoosing) {
          std::nullopt, false, std::nullopt},
     };
     for (const Case& c : cases) {
-        const auto got = PickedValue(*db, c.table, c.field, c.typed, c.entry, c.conditionQuery);
+        const auto got = PickedValue(*db, c.table, c.field, c.typed, c.entry,
+                                     c.asTyped ? TypedText::AsTyped : TypedText::LookedUp);
         ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.what;
         if (got) {
             EXPECT_EQ(*got, *c.expected) << c.what;

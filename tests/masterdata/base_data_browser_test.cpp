@@ -8,6 +8,7 @@
 #include "platform/ui/twips.h"
 #include "tests/masterdata/master_data_fixture.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/table_rows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -46,16 +47,11 @@ class BrowserTest : public MasterDataTest {
             out << w.DBGrid1->text(r, c);
         return out;
     }
+    // Rows whose first column holds the name, every other column blank.
     void addNames(const QString& table, const QStringList& names) {
-        const int n = db().columnNames(table).size();
-        for (const QString& name : names) {
-            QVariantList v{name};
-            for (int i = 1; i < n; ++i)
-                v << QStringLiteral(" ");
-            db().exec(QStringLiteral("INSERT INTO %1 VALUES (%2)")
-                          .arg(db().checkedTable(table), QStringList(n, QStringLiteral("?")).join(u',')),
-                      v);
-        }
+        const QString first = db().columnNames(table).value(0);
+        for (const QString& name : names)
+            testing_support::insertFilledRow(db(), table, {{first, name}});
     }
     void clickHeader(BaseDataBrowser& w, int column) {
         QHeaderView* h = w.DBGrid1->horizontalHeader();
@@ -353,7 +349,11 @@ TEST_F(BrowserTest, BrowsingOperatorCannotAddChangeOrDelete) {
 
 TEST_F(BrowserTest, RowsOfATableThatFeedsOthersAreNeverDeleted) {
     addNames(QStringLiteral("开户银行"), {QStringLiteral("工行")});
-    db().exec(QStringLiteral("INSERT INTO 属性 VALUES ('现金银行', '银行名称', '开户银行', '银行名称')"));
+    testing_support::insertRow(db(), core::tables::InputSources,
+                               {{core::columns::InputTable, core::tables::CashBank},
+                                {core::columns::InputField, core::columns::BankName},
+                                {core::columns::SourceTable, core::tables::BankAccounts},
+                                {core::columns::SourceField, core::columns::BankName}});
     auto banks = open(QStringLiteral("开户银行"));
     banks->Dele_Click();
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("该项内容不能删除，只能修改！")});

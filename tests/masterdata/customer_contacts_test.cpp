@@ -13,6 +13,8 @@
 
 using namespace masterdata;
 using masterdata_tests::MasterDataTest;
+namespace tables = core::tables;
+namespace columns = core::columns;
 
 namespace {
 
@@ -27,13 +29,14 @@ class ContactsTest : public MasterDataTest {
         MasterDataTest::SetUp();
         addPartner(QStringLiteral("甲方"), QStringLiteral("销货单位"), QStringLiteral("旧联系人"));
     }
-    void addContact(const QStringList& values) {
-        QVariantList v{QStringLiteral("甲方")};
-        for (const QString& s : values)
-            v << s;
-        while (v.size() < 8)
-            v << QStringLiteral(" ");
-        db().exec(QStringLiteral("INSERT INTO 联系人 VALUES (?,?,?,?,?,?,?,?)"), v);
+    // A contact of 甲方: 联系人, 手机号码, 电话号码, 传真号码, 部门, 职务 as far as given, the rest blank.
+    void addContact(const QStringList& values, const QString& partner = QStringLiteral("甲方")) {
+        const QString fields[] = {columns::ContactPerson, columns::Mobile,     columns::Phone,
+                                  columns::Fax,           columns::Department, columns::Position};
+        testing_support::Cells cells{{columns::PartnerName, partner}};
+        for (int i = 0; i < values.size(); ++i)
+            cells.push_back({fields[i], values[i]});
+        testing_support::insertFilledRow(db(), tables::Contacts, cells);
     }
     std::unique_ptr<BaseDataBrowser> openBrowser() {
         auto& h = core::handOver();
@@ -193,4 +196,30 @@ TEST_F(ContactsTest, LongNameIsCutInTheLabelAndTheHiddenColumnStaysHidden) {
     EXPECT_EQ(core::handOver().PrintTable, QStringLiteral("联系人"));
     EXPECT_EQ(core::handOver().PrintSql.params, QVariantList{QStringLiteral("甲方")});
     EXPECT_EQ(core::handOver().PrintSql.sql, QStringLiteral("SELECT* FROM \"联系人\" WHERE \"单位名称\"=?"));
+}
+
+// The contacts write the partner row their opener names, and none when it names none.
+TEST_F(ContactsTest, OnlyThePartnerRowTheOpenerNamesTakesOverTheFirstContact) {
+    addPartner(QStringLiteral("乙方"), QStringLiteral("供货单位"), QStringLiteral("乙旧"));
+    addContact({QStringLiteral("甲新")});
+    addContact({QStringLiteral("乙新")}, QStringLiteral("乙方"));
+    const qint64 second =
+        db().scalar(QStringLiteral("SELECT rowid FROM 客户资料 WHERE 单位名称='乙方'")).toLongLong();
+    const auto contactsOf = [this] {
+        return db().column(QStringLiteral("SELECT 联系人 FROM 客户资料 ORDER BY rowid"));
+    };
+    core::handOver().ContactCompany = QStringLiteral("甲方");
+    {
+        CustomerContacts w;
+        w.Toolbar1->press(QStringLiteral("Quit"));
+    }
+    EXPECT_EQ(contactsOf(), (QStringList{QStringLiteral("旧联系人"), QStringLiteral("乙旧")}));
+    core::handOver().ContactCompany = QStringLiteral("乙方");
+    {
+        QWidget partners;
+        partners.setWindowTitle(QStringLiteral("客户资料"));
+        CustomerContacts w(&partners, second);
+        w.Toolbar1->press(QStringLiteral("Quit"));
+    }
+    EXPECT_EQ(contactsOf(), (QStringList{QStringLiteral("旧联系人"), QStringLiteral("乙新")}));
 }

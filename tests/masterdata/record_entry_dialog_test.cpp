@@ -1,8 +1,6 @@
 #include "core/company_paths.h"
 #include "core/crash_journal.h"
 #include "masterdata/record_entry_dialog.h"
-#include "platform/db/list_query.h"
-#include "platform/ui/data_grid.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/twips.h"
@@ -18,18 +16,24 @@
 
 using namespace masterdata;
 using masterdata_tests::MasterDataTest;
+namespace tables = core::tables;
+namespace columns = core::columns;
 
 namespace {
 
 class EntryDialogTest : public MasterDataTest {
   protected:
     std::unique_ptr<RecordEntryDialog> open(const QString& table, bool modify = false,
-                                            QWidget* opener = nullptr) {
+                                            std::optional<qint64> row = std::nullopt) {
         core::handOver().RecordTable = table;
         core::handOver().RecordModifyMode = modify;
-        auto d = std::make_unique<RecordEntryDialog>(opener);
+        auto d = std::make_unique<RecordEntryDialog>(nullptr, row);
         d->show();
         return d;
+    }
+    // The rowid of the table's first row, the row an opener shows as current.
+    qint64 firstRow(const QString& table) {
+        return db().scalar(QStringLiteral("SELECT min(rowid) FROM ") + db().checkedTable(table)).toLongLong();
     }
     static void activate(QWidget* w) {
         w->activateWindow();
@@ -42,18 +46,6 @@ class EntryDialogTest : public MasterDataTest {
             cols.push_back({QStringLiteral("字段%1").arg(i), db::FieldType::Text});
         db().createTable(name, cols);
     }
-};
-
-// The window a record is changed from: its grid "DBGrid1" over a table, on a given row.
-class Opener : public QWidget {
-  public:
-    Opener(db::Database& db, const QString& table, int row) {
-        grid = new ui::DataGrid(this);
-        grid->setObjectName(QStringLiteral("DBGrid1"));
-        grid->setRecordset(db::ListQuery{table}.open(db));
-        grid->setCurrentRow(row);
-    }
-    ui::DataGrid* grid;
 };
 
 } // namespace
@@ -138,8 +130,7 @@ TEST_F(EntryDialogTest, ChangedProductShowsItsRowButNotItsFigures) {
     addProduct({QStringLiteral("五金")}, QStringLiteral("螺栓"), QStringLiteral("M8"), QStringLiteral("个"),
                10, 2);
     db().exec(QStringLiteral("UPDATE 产品明细 SET 最低库存量=3, 备注='常用'"));
-    Opener opener(db(), QStringLiteral("产品明细"), 0);
-    auto d = open(QStringLiteral("产品明细"), true, &opener);
+    auto d = open(QStringLiteral("产品明细"), true, firstRow(QStringLiteral("产品明细")));
     QStringList texts;
     for (int b = 1; b <= 8; ++b)
         texts << d->Text1[b]->text();
@@ -267,13 +258,12 @@ TEST_F(EntryDialogTest, DialogLeavesTheSharedSalesTableAlone) {
 
 TEST_F(EntryDialogTest, ChangeThatCannotBeJournaledIsNotMade) {
     addWarehouse(QStringLiteral("南库"));
-    Opener opener(db(), QStringLiteral("仓库档案"), 0);
     // A file where the journal folder belongs: the copy cannot be taken.
     QFile blocker(core::JournalFolder());
     QDir(core::JournalFolder()).removeRecursively();
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    auto d = open(QStringLiteral("仓库档案"), true, &opener);
+    auto d = open(QStringLiteral("仓库档案"), true, firstRow(QStringLiteral("仓库档案")));
     d->Text1[1]->setText(QStringLiteral("北库"));
     d->Toolbar1->press(QStringLiteral("OK"));
     ASSERT_EQ(prompts.texts(), QStringList{QStringLiteral("修改数据失败，请重登陆本系统后再试一次！")});
@@ -286,10 +276,16 @@ TEST_F(EntryDialogTest, ChangeThatCannotBeJournaledIsNotMade) {
 
 TEST_F(EntryDialogTest, FailedChangeEndsTheProgramWithNothingChanged) {
     addWarehouse(QStringLiteral("南库"));
-    db().exec(QStringLiteral("INSERT INTO 进货数据 (产品名称, 仓库名称) VALUES ('a', '南库')"));
-    db().exec(QStringLiteral("INSERT INTO 属性 VALUES ('重建表', '仓库名称', '仓库档案', '仓库名称')"));
-    Opener opener(db(), QStringLiteral("仓库档案"), 0);
-    auto d = open(QStringLiteral("仓库档案"), true, &opener);
+    testing_support::insertRow(
+        db(), tables::StockInLines,
+        {{columns::ProductName, QStringLiteral("a")}, {columns::WarehouseName, QStringLiteral("南库")}});
+    // A registry row naming a table that does not exist makes the propagation fail.
+    testing_support::insertRow(db(), tables::InputSources,
+                               {{columns::InputTable, QStringLiteral("重建表")},
+                                {columns::InputField, columns::WarehouseName},
+                                {columns::SourceTable, tables::Warehouses},
+                                {columns::SourceField, columns::WarehouseName}});
+    auto d = open(QStringLiteral("仓库档案"), true, firstRow(QStringLiteral("仓库档案")));
     d->Text1[1]->setText(QStringLiteral("北库"));
     d->Toolbar1->press(QStringLiteral("OK"));
     EXPECT_EQ(prompts.texts(),
@@ -305,8 +301,7 @@ TEST_F(EntryDialogTest, ProductWhoseStockDoesNotAddUpEndsTheProgramForTheJournal
     addWarehouse(QStringLiteral("南库"));
     addProduct({QStringLiteral("五金")}, QStringLiteral("螺栓"), QStringLiteral("M8"), QStringLiteral("个"),
                10, 2);
-    Opener opener(db(), QStringLiteral("产品明细"), 0);
-    auto d = open(QStringLiteral("产品明细"), true, &opener);
+    auto d = open(QStringLiteral("产品明细"), true, firstRow(QStringLiteral("产品明细")));
     d->Text1[8]->setText(QStringLiteral("只改备注"));
     d->Toolbar1->press(QStringLiteral("OK"));
     EXPECT_EQ(prompts.texts(),
@@ -314,4 +309,21 @@ TEST_F(EntryDialogTest, ProductWhoseStockDoesNotAddUpEndsTheProgramForTheJournal
     EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Error);
     EXPECT_EQ(programEnds, 1);
     EXPECT_EQ(core::ReadModifyFlag(QStringLiteral("修改数据成功否")), QStringLiteral("0"));
+}
+
+// The row to change is the one the opener names; without one (or one that is gone) the boxes stay empty
+// and nothing is written.
+TEST_F(EntryDialogTest, ChangeWithoutTheRowItNamesWritesNothing) {
+    addWarehouse(QStringLiteral("南库"));
+    const std::optional<qint64> rows[] = {std::nullopt, firstRow(QStringLiteral("仓库档案")) + 1};
+    for (const auto& row : rows) {
+        prompts.clear();
+        auto d = open(QStringLiteral("仓库档案"), true, row);
+        EXPECT_EQ(d->Text1[1]->text(), QString());
+        d->Text1[1]->setText(QStringLiteral("北库"));
+        d->Toolbar1->press(QStringLiteral("OK"));
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("出现未知错误！错误编号3021")});
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(text(QStringLiteral("SELECT 仓库名称 FROM 仓库档案")), QStringLiteral("南库"));
+    }
 }
