@@ -6,7 +6,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace core {
 
@@ -50,5 +52,22 @@ struct HandOver {
 };
 
 HandOver& handOver();
+
+// The hand-over values a command sets before it opens its window, each declared once by the field it
+// sets: `HandOverValues().set(&HandOver::BaseTableName, tables::Staff)`. A field not named is left alone.
+class HandOverValues {
+  public:
+    template <class T, class V> HandOverValues& set(T HandOver::*field, V value) {
+        setters_.push_back([field, v = T(std::move(value))](HandOver& h) { h.*field = v; });
+        return *this;
+    }
+    void applyTo(HandOver& h) const {
+        for (const auto& set : setters_)
+            set(h);
+    }
+
+  private:
+    std::vector<std::function<void(HandOver&)>> setters_;
+};
 
 } // namespace core

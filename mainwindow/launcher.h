@@ -1,8 +1,9 @@
 #pragma once
 // One command of the main window, a panel or a chooser: the hand-over values it sets and the window
 // or command it then runs.
+#include "core/hand_over.h"
+
 #include <QString>
-#include <optional>
 
 namespace mainwindow {
 
@@ -17,13 +18,7 @@ struct Launcher {
     QString target; // the window class or command that runs, looked up in the target table
     Owner owner = Owner::MainWindow;
 
-    std::optional<QString> DocTypeName;
-    std::optional<bool> OpenedFromMenu;
-    std::optional<QString> AccountAction;
-    std::optional<QString> BaseTableName;
-    std::optional<QString> CustomerFilter;
-    std::optional<bool> CatalogueMode;
-    std::optional<QString> PrintSetTable;
+    core::HandOverValues handOver; // what the command sets in `core::handOver()` before it runs
     QString StockOutTable;
     StockOutRule stockOutRule = StockOutRule::Keep;
 };

@@ -1,13 +1,15 @@
 #include "mainwindow/launcher_table.h"
 
 #include "core/hand_over.h"
+#include "core/schema_names.h"
 #include "core/session.h"
 
 namespace mainwindow {
 namespace {
 
-const QString Purchases = QStringLiteral("发出存货");
-const QString Sales = QStringLiteral("销售出货");
+using core::HandOver;
+const QString& Purchases = core::tables::StockOutLines;
+const QString& Sales = core::tables::SalesLines;
 
 Launcher run(const QString& name, const char* target, Owner owner = Owner::MainWindow) {
     Launcher l;
@@ -20,8 +22,7 @@ Launcher run(const QString& name, const char* target, Owner owner = Owner::MainW
 Launcher stockIn(const QString& name, const char* kind, Owner owner = Owner::MainWindow) {
     Launcher l = run(QString(), "StockInDocument", owner);
     l.name = name;
-    l.DocTypeName = QString::fromUtf8(kind);
-    l.OpenedFromMenu = true;
+    l.handOver.set(&HandOver::DocTypeName, QString::fromUtf8(kind)).set(&HandOver::OpenedFromMenu, true);
     return l;
 }
 
@@ -29,8 +30,7 @@ Launcher stockOut(const QString& name, const char* kind, const QString& table,
                   StockOutRule rule = StockOutRule::WhenIndustrial, Owner owner = Owner::MainWindow) {
     Launcher l = run(QString(), "StockOutDocument", owner);
     l.name = name;
-    l.DocTypeName = QString::fromUtf8(kind);
-    l.OpenedFromMenu = true;
+    l.handOver.set(&HandOver::DocTypeName, QString::fromUtf8(kind)).set(&HandOver::OpenedFromMenu, true);
     l.StockOutTable = table;
     l.stockOutRule = rule;
     return l;
@@ -40,35 +40,34 @@ Launcher ledger(const QString& name, const char* target, const char* action,
                 Owner owner = Owner::MainWindow) {
     Launcher l = run(QString(), target, owner);
     l.name = name;
-    l.AccountAction = QString::fromUtf8(action);
+    l.handOver.set(&HandOver::AccountAction, QString::fromUtf8(action));
     return l;
 }
 
-Launcher browser(const QString& name, const char* table, Owner owner = Owner::MainWindow) {
+Launcher browser(const QString& name, const QString& table, Owner owner = Owner::MainWindow) {
     Launcher l = run(QString(), "BaseDataBrowser", owner);
     l.name = name;
-    l.OpenedFromMenu = true;
-    l.BaseTableName = QString::fromUtf8(table);
+    l.handOver.set(&HandOver::OpenedFromMenu, true).set(&HandOver::BaseTableName, table);
     return l;
 }
 
 Launcher partners(const QString& name, Owner owner = Owner::MainWindow) {
-    Launcher l = browser(name, "客户资料", owner);
-    l.CustomerFilter = QStringLiteral("全部单位");
+    Launcher l = browser(name, core::tables::Partners, owner);
+    l.handOver.set(&HandOver::CustomerFilter, QStringLiteral("全部单位"));
     return l;
 }
 
 Launcher catalogue(const QString& name, bool catalogueMode, Owner owner = Owner::MainWindow) {
     Launcher l = run(QString(), "ProductCatalogue", owner);
     l.name = name;
-    l.OpenedFromMenu = true;
-    if (catalogueMode) l.CatalogueMode = true;
+    l.handOver.set(&HandOver::OpenedFromMenu, true);
+    if (catalogueMode) l.handOver.set(&HandOver::CatalogueMode, true);
     return l;
 }
 
-Launcher printLayout(const char* name, const char* table) {
+Launcher printLayout(const char* name, const QString& table) {
     Launcher l = run(name, "PrintLayoutSettings");
-    l.PrintSetTable = QString::fromUtf8(table);
+    l.handOver.set(&HandOver::PrintSetTable, table);
     return l;
 }
 
@@ -80,20 +79,15 @@ QString entry(const char* form, const char* text) {
     return chooserEntry(QString::fromUtf8(form), QString::fromUtf8(text));
 }
 
-// The report, summary and query commands: their own launchers set what their windows read.
-Launcher report(const char* name) {
-    return run(QString::fromUtf8(name), name);
-}
-
 std::vector<Launcher> table() {
-    return {
+    std::vector<Launcher> t = {
         // 【系统设置】
         run("Add_套帐", "CompanyWindow"),
         run("menu_user", "OperatorWindow"),
         run("menu_system_edit", "PasswordWindow"),
-        printLayout("Set_Potpt_RK", "入库报表设置"),
-        printLayout("Set_Potpt_CK", "出库报表设置"),
-        printLayout("Set_Potpt_LN", "领料报表设置"),
+        printLayout("Set_Potpt_RK", core::tables::StockInPrintLayout),
+        printLayout("Set_Potpt_CK", core::tables::StockOutPrintLayout),
+        printLayout("Set_Potpt_LN", core::tables::RequisitionPrintLayout),
         run("Menu_Set_Point", "DecimalPlacesSetting"),
         run("TableToExcel", "ExportTablePicker", Owner::None),
         run("Data_Copy", "ManualBackup"),
@@ -104,13 +98,13 @@ std::vector<Launcher> table() {
         run("Door_Data_GoIn_Ware", "ImportStoreReturns"),
         // 【基础资料】
         partners(item("menu_lu_ru1")),
-        browser(item("menu_ren_shi"), "人事库"),
+        browser(item("menu_ren_shi"), core::tables::Staff),
         catalogue(item("menu_cangping_name"), true),
-        browser(item("menu_cangping_yt"), "仓库档案"),
-        browser(item("menu_cang_tuoyu"), "托运商"),
+        browser(item("menu_cangping_yt"), core::tables::Warehouses),
+        browser(item("menu_cang_tuoyu"), core::tables::Shippers),
         catalogue(item("CP_Name_1"), false),
-        browser(item("Bank"), "开户银行"),
-        browser(item("Set_Progrm"), "项目名称"),
+        browser(item("Bank"), core::tables::BankAccounts),
+        browser(item("Set_Progrm"), core::tables::Projects),
         run("menu_create_table_new", "NewUserTable"),
         run("menu_create_table_edit", "EditUserTables"),
         // 【存货入库】
@@ -126,15 +120,6 @@ std::vector<Launcher> table() {
         stockIn(item("Menu_CG_Quit"), "采购退货单"),
         stockOut(item("menu_Shen_Se"), "盘点损失", Purchases),
         stockOut(item("menu_Qi_Ta"), "其他方式出库单", Purchases, StockOutRule::Always),
-        // 【统计报表】
-        report("B_C_sum_By"),
-        report("B_C_sum_Zdy"),
-        report("B_C_sum_Xs"),
-        report("B_C_sum_Xs_Zdy"),
-        report("B_C_sum_NL"),
-        report("B_C_sum_NL_Zdy"),
-        report("Behalf_ThisMonth"),
-        report("Behalf_User"),
         // 【系统帮助】
         run("Sys_Zt", "AboutWindow"),
         run("Sys_Mn", "ShowHelp"),
@@ -143,47 +128,6 @@ std::vector<Launcher> table() {
         ledger(item("YH_ZK_add"), "PayablesLedger", "增加"),
         ledger(item("YS_ZK_js"), "ReceivablesLedger", "收回"),
         ledger(item("YS_ZK_add"), "ReceivablesLedger", "增加"),
-        report("YS_ZK_find"),
-        report("YH_ZK_find"),
-        report("CP_JJ_GZ"),
-        report("CP_SJ_GZ"),
-        report("J_ZDY_Find"),
-        report("S_ZDY_Find"),
-        report("CG_ONE_MOUTH"),
-        report("CG_NO_GROUP"),
-        report("CG_ONE"),
-        report("CG_MY"),
-        report("NL_ONE_MOUTH"),
-        report("NL_ONE_MOUTH_XS"),
-        report("NL_GROUP"),
-        report("NL_ONE"),
-        report("NL_XS_GROUP"),
-        report("NL_ONE_XS"),
-        report("User_TO"),
-        report("NL_MY"),
-        report("Pic7_2Month"),
-        report("Pic7_One"),
-        report("Pic7_Group"),
-        report("Pic7_User"),
-        report("Requit_YS_BY"),
-        report("Requit_YS_SH"),
-        report("Requit_YS_ZDY"),
-        report("Requit_YH_Add"),
-        report("Requit_YH_ZH"),
-        report("Requit_YH_ZDY"),
-        report("Cash_Bank_A"),
-        report("Cash_Bank_B"),
-        report("Cash_Bank_C"),
-        report("Cash_Bank_D"),
-        report("Cash_Bank_E"),
-        report("Cash_Bank_ZDY"),
-        report("Tool3_FindData_GoIn"),
-        report("Tool3_FindData_GoTo"),
-        report("Tool3_FindData_Ys"),
-        report("Tool3_FindData_YH"),
-        report("Tool3_FindData_CachBank"),
-        report("Tool3_FindData_WareHouse"),
-        report("Tool3_FindData_Other"),
         // Windows the toolbars and panels open directly, with nothing set before.
         run("Form12", "ProjectAccounting"),
         run("Form39", "CashBankJournal", Owner::None),
@@ -194,12 +138,12 @@ std::vector<Launcher> table() {
         run("Form38", "OpeningBalanceChooser", Owner::None),
         // Master-data chooser
         partners(entry("Form35", "客户资料"), Owner::Opener),
-        browser(entry("Form35", "人事资料"), "人事库", Owner::Opener),
+        browser(entry("Form35", "人事资料"), core::tables::Staff, Owner::Opener),
         catalogue(entry("Form35", "库存商品"), false, Owner::Opener),
-        browser(entry("Form35", "托运商资料"), "托运商", Owner::Opener),
-        browser(entry("Form35", "仓库档案"), "仓库档案", Owner::Opener),
-        browser(entry("Form35", "开户银行"), "开户银行", Owner::Opener),
-        browser(entry("Form35", "项目设置"), "项目名称", Owner::Opener),
+        browser(entry("Form35", "托运商资料"), core::tables::Shippers, Owner::Opener),
+        browser(entry("Form35", "仓库档案"), core::tables::Warehouses, Owner::Opener),
+        browser(entry("Form35", "开户银行"), core::tables::BankAccounts, Owner::Opener),
+        browser(entry("Form35", "项目设置"), core::tables::Projects, Owner::Opener),
         // Other receipts
         stockOut(entry("Form36", "销售退回"), "退料单", Sales, StockOutRule::WhenIndustrial, Owner::Opener),
         stockIn(entry("Form36", "盘点盈余"), "盘点盈余入库单", Owner::Opener),
@@ -225,6 +169,14 @@ std::vector<Launcher> table() {
         ledger(entry("Form38", "应付帐款"), "PayablesLedger", "增加", Owner::Opener),
         run(entry("Form38", "现金银行"), "CashBankJournal", Owner::None),
     };
+    // 【统计报表】 and the report pop-ups: each command runs the target of its own name, which sets what
+    // its window reads.
+    for (const QString& name : reportCommands()) {
+        Launcher l = run(name, "");
+        l.target = name;
+        t.push_back(std::move(l));
+    }
+    return t;
 }
 
 } // namespace
@@ -240,19 +192,67 @@ const Launcher* findLauncher(const QString& name) {
     return nullptr;
 }
 
+const QStringList& reportCommands() {
+    static const QStringList names = {
+        QStringLiteral("B_C_sum_By"),
+        QStringLiteral("B_C_sum_Zdy"),
+        QStringLiteral("B_C_sum_Xs"),
+        QStringLiteral("B_C_sum_Xs_Zdy"),
+        QStringLiteral("B_C_sum_NL"),
+        QStringLiteral("B_C_sum_NL_Zdy"),
+        QStringLiteral("Behalf_ThisMonth"),
+        QStringLiteral("Behalf_User"),
+        QStringLiteral("YS_ZK_find"),
+        QStringLiteral("YH_ZK_find"),
+        QStringLiteral("CP_JJ_GZ"),
+        QStringLiteral("CP_SJ_GZ"),
+        QStringLiteral("J_ZDY_Find"),
+        QStringLiteral("S_ZDY_Find"),
+        QStringLiteral("CG_ONE_MOUTH"),
+        QStringLiteral("CG_NO_GROUP"),
+        QStringLiteral("CG_ONE"),
+        QStringLiteral("CG_MY"),
+        QStringLiteral("NL_ONE_MOUTH"),
+        QStringLiteral("NL_ONE_MOUTH_XS"),
+        QStringLiteral("NL_GROUP"),
+        QStringLiteral("NL_ONE"),
+        QStringLiteral("NL_XS_GROUP"),
+        QStringLiteral("NL_ONE_XS"),
+        QStringLiteral("User_TO"),
+        QStringLiteral("NL_MY"),
+        QStringLiteral("Pic7_2Month"),
+        QStringLiteral("Pic7_One"),
+        QStringLiteral("Pic7_Group"),
+        QStringLiteral("Pic7_User"),
+        QStringLiteral("Requit_YS_BY"),
+        QStringLiteral("Requit_YS_SH"),
+        QStringLiteral("Requit_YS_ZDY"),
+        QStringLiteral("Requit_YH_Add"),
+        QStringLiteral("Requit_YH_ZH"),
+        QStringLiteral("Requit_YH_ZDY"),
+        QStringLiteral("Cash_Bank_A"),
+        QStringLiteral("Cash_Bank_B"),
+        QStringLiteral("Cash_Bank_C"),
+        QStringLiteral("Cash_Bank_D"),
+        QStringLiteral("Cash_Bank_E"),
+        QStringLiteral("Cash_Bank_ZDY"),
+        QStringLiteral("Tool3_FindData_GoIn"),
+        QStringLiteral("Tool3_FindData_GoTo"),
+        QStringLiteral("Tool3_FindData_Ys"),
+        QStringLiteral("Tool3_FindData_YH"),
+        QStringLiteral("Tool3_FindData_CachBank"),
+        QStringLiteral("Tool3_FindData_WareHouse"),
+        QStringLiteral("Tool3_FindData_Other"),
+    };
+    return names;
+}
+
 QString chooserEntry(const QString& formName, const QString& entry) {
     return formName + u':' + entry;
 }
 
 void applyHandOver(const Launcher& l) {
-    auto& h = core::handOver();
-    if (l.DocTypeName) h.DocTypeName = *l.DocTypeName;
-    if (l.OpenedFromMenu) h.OpenedFromMenu = *l.OpenedFromMenu;
-    if (l.AccountAction) h.AccountAction = *l.AccountAction;
-    if (l.BaseTableName) h.BaseTableName = *l.BaseTableName;
-    if (l.CustomerFilter) h.CustomerFilter = *l.CustomerFilter;
-    if (l.CatalogueMode) h.CatalogueMode = *l.CatalogueMode;
-    if (l.PrintSetTable) h.PrintSetTable = *l.PrintSetTable;
+    l.handOver.applyTo(core::handOver());
     auto& s = core::session();
     if (l.stockOutRule == StockOutRule::Always ||
         (l.stockOutRule == StockOutRule::WhenIndustrial && s.isIndustrial()))

@@ -3,12 +3,16 @@
 // sets first: the main menu, the pop-up menus, the toolbars, the picture panels and the choosers.
 #include "mainwindow/launcher.h"
 
+#include <QStringList>
 #include <vector>
 
 namespace mainwindow {
 
 const std::vector<Launcher>& launchers();
 const Launcher* findLauncher(const QString& name);
+
+// The summary, report-list and query commands, each a launcher and a target named after its menu item.
+const QStringList& reportCommands();
 
 // The name of a chooser entry's launcher: "Form36:销售退回".
 QString chooserEntry(const QString& formName, const QString& entry);

@@ -1,7 +1,5 @@
 #include "mainwindow/main_window.h"
 
-#include "masterdata/master_windows.h"
-
 #include "core/company_bootstrap.h"
 #include "core/disk_guard.h"
 #include "core/hand_over.h"
@@ -504,7 +502,7 @@ PictureButton* MainWindow::button(const QString& array, int index) const {
 }
 
 MainWindow* MakeMainWindow() {
-    masterdata::registerMasterDataWindows();
+    registerWindows();
     auto* w = new MainWindow;
     w->MDIForm_Load();
     return w;

@@ -4,6 +4,7 @@
 #include "core/form_helpers.h"
 #include "core/operator_windows.h"
 #include "core/startup_screens.h"
+#include "core/window_openers.h"
 #include "mainwindow/launcher_table.h"
 #include "mainwindow/master_data_chooser.h"
 #include "mainwindow/opening_balance_chooser.h"
@@ -12,6 +13,8 @@
 #include "masterdata/base_data_browser.h"
 #include "masterdata/user_table_commands.h"
 #include "platform/ui/modal.h"
+
+#include <algorithm>
 
 namespace mainwindow {
 namespace {
@@ -64,57 +67,11 @@ std::vector<Target> table() {
         {"NewUserTable", "", masterdata::NewUserTableCommand},
         {"EditUserTables", "", masterdata::EditUserTableCommand},
     };
-    // The summary, report-list and free-query commands, each named after its menu item.
-    for (const char* item : {"B_C_sum_By",
-                             "B_C_sum_Zdy",
-                             "B_C_sum_Xs",
-                             "B_C_sum_Xs_Zdy",
-                             "B_C_sum_NL",
-                             "B_C_sum_NL_Zdy",
-                             "Behalf_ThisMonth",
-                             "Behalf_User",
-                             "YS_ZK_find",
-                             "YH_ZK_find",
-                             "CP_JJ_GZ",
-                             "CP_SJ_GZ",
-                             "J_ZDY_Find",
-                             "S_ZDY_Find",
-                             "CG_ONE_MOUTH",
-                             "CG_NO_GROUP",
-                             "CG_ONE",
-                             "CG_MY",
-                             "NL_ONE_MOUTH",
-                             "NL_ONE_MOUTH_XS",
-                             "NL_GROUP",
-                             "NL_ONE",
-                             "NL_XS_GROUP",
-                             "NL_ONE_XS",
-                             "User_TO",
-                             "NL_MY",
-                             "Pic7_2Month",
-                             "Pic7_One",
-                             "Pic7_Group",
-                             "Pic7_User",
-                             "Requit_YS_BY",
-                             "Requit_YS_SH",
-                             "Requit_YS_ZDY",
-                             "Requit_YH_Add",
-                             "Requit_YH_ZH",
-                             "Requit_YH_ZDY",
-                             "Cash_Bank_A",
-                             "Cash_Bank_B",
-                             "Cash_Bank_C",
-                             "Cash_Bank_D",
-                             "Cash_Bank_E",
-                             "Cash_Bank_ZDY",
-                             "Tool3_FindData_GoIn",
-                             "Tool3_FindData_GoTo",
-                             "Tool3_FindData_Ys",
-                             "Tool3_FindData_YH",
-                             "Tool3_FindData_CachBank",
-                             "Tool3_FindData_WareHouse",
-                             "Tool3_FindData_Other"})
-        t.push_back(awaiting(item));
+    // The summary, report-list and query commands, each named after its menu item; one that is built is
+    // declared above with its opener.
+    for (const QString& item : reportCommands())
+        if (std::none_of(t.begin(), t.end(), [&](const Target& d) { return d.name == item; }))
+            t.push_back({item, QString(), {}});
     return t;
 }
 
@@ -129,6 +86,11 @@ const Target* findTarget(const QString& name) {
     for (const auto& t : targets())
         if (t.name == name) return &t;
     return nullptr;
+}
+
+void registerWindows() {
+    for (const Target& t : targets())
+        if (t.open && !t.formName.isEmpty()) core::registerWindowOpener(t.name, t.open);
 }
 
 bool isAvailable(const QString& launcherName) {

@@ -18,6 +18,10 @@ struct Target {
 const std::vector<Target>& targets();
 const Target* findTarget(const QString& name);
 
+// Makes every built window of the table known by its name to the shared dialogs that open windows of
+// later folders (`core::openRegisteredWindow`): the table is the one list of openers.
+void registerWindows();
+
 // True when the launcher exists and its target is built.
 bool isAvailable(const QString& launcherName);
 

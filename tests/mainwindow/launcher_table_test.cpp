@@ -1,4 +1,5 @@
 #include "core/hand_over.h"
+#include "core/window_openers.h"
 #include "mainwindow/launcher_table.h"
 #include "mainwindow/menu_tree.h"
 #include "mainwindow/navigation_panels.h"
@@ -188,4 +189,16 @@ TEST_F(LauncherTable, ABuiltTargetOpensItsWindowWithTheOwnerTheLauncherNames) {
     EXPECT_TRUE(launch(QStringLiteral("Form36"), &mainWindow));
     EXPECT_EQ(modals.opened(), QStringList{QStringLiteral("Form36")});
     EXPECT_EQ(parentSeen, nullptr) << "the choosers are shown without an owner";
+}
+
+TEST(LauncherTableShape, TheSharedDialogsOpenTheWindowsOfTheTargetTable) {
+    registerWindows();
+    for (const Target& t : targets()) {
+        if (t.formName.isEmpty()) continue;
+        EXPECT_EQ(core::hasWindowOpener(t.name), static_cast<bool>(t.open)) << t.name.toStdString();
+    }
+    for (const QString& name : reportCommands()) {
+        ASSERT_NE(findLauncher(name), nullptr) << name.toStdString();
+        EXPECT_EQ(findLauncher(name)->target, name);
+    }
 }

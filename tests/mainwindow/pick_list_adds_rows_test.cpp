@@ -1,11 +1,12 @@
 #include "core/hand_over.h"
 #include "core/pick_list_dialog.h"
+#include "core/schema_names.h"
 #include "core/session.h"
 #include "core/value_target.h"
-#include "masterdata/base_data_browser.h"
-#include "masterdata/master_windows.h"
+#include "mainwindow/target_table.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/table_rows.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -19,8 +20,9 @@ class PickListAddsRowsTest : public testing_support::ProgramFolderTest {
     void SetUp() override {
         ProgramFolderTest::SetUp();
         openCompany(QStringLiteral("甲公司"), CommercialKind);
-        masterdata::registerMasterDataWindows();
-        session().Db->exec(QStringLiteral("INSERT INTO 仓库档案 (仓库名称) VALUES ('主仓库')"));
+        mainwindow::registerWindows();
+        testing_support::insertRow(*session().Db, tables::Warehouses,
+                                   {{columns::WarehouseName, QStringLiteral("主仓库")}});
         owner = new QWidget; // closed by the fixture with every window a test leaves
         owner->show();
     }
@@ -35,13 +37,15 @@ class PickListAddsRowsTest : public testing_support::ProgramFolderTest {
 
 } // namespace
 
-// "增加" opens the table browser on the source table; what was added there is listed when it closes.
+// "增加" opens the table browser, as the main window's table of windows declares it, on the source table;
+// what was added there is listed when it closes.
 TEST_F(PickListAddsRowsTest, AddOpensTheTableBrowserAndListsTheNewRows) {
     QStringList before, after;
     QString browsed;
     modals.on(QStringLiteral("Form10"), [&](QDialog& d) {
         browsed = d.windowTitle();
-        session().Db->exec(QStringLiteral("INSERT INTO 仓库档案 (仓库名称) VALUES ('分仓')"));
+        testing_support::insertRow(*session().Db, tables::Warehouses,
+                                   {{columns::WarehouseName, QStringLiteral("分仓")}});
     });
     modals.on(QStringLiteral("Form8"), [&](QDialog& d) {
         auto& f = dynamic_cast<PickListDialog&>(d);
@@ -62,7 +66,8 @@ TEST_F(PickListAddsRowsTest, AddOpensTheTableBrowserAndListsTheNewRows) {
 
 // The catalogue is not part of the program yet: for 产品明细 the command is shown disabled.
 TEST_F(PickListAddsRowsTest, AddIsDisabledWhereItsWindowIsNotBuilt) {
-    session().Db->exec(QStringLiteral("INSERT INTO 产品明细 (产品名称) VALUES ('螺丝')"));
+    testing_support::insertRow(*session().Db, tables::Products,
+                               {{columns::ProductName, QStringLiteral("螺丝")}});
     bool enabled = true;
     modals.on(QStringLiteral("Form8"), [&](QDialog& d) {
         enabled = dynamic_cast<PickListDialog&>(d).Toolbar1->button(QStringLiteral("append3"))->isEnabled();
