@@ -2,8 +2,10 @@
 #include "core/hand_over.h"
 #include "core/input_source.h"
 #include "core/pick_list_dialog.h"
+#include "core/schema_names.h"
 #include "core/text_entry_box.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/table_rows.h"
 
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -14,7 +16,7 @@ using namespace core;
 
 namespace {
 
-const QString Products = QStringLiteral("产品明细");
+const QString& Products = tables::Products;
 
 // A product grid as the catalogue shows it: columns captioned with the field names, one row.
 class FieldInputHelperTest : public testing_support::ProgramFolderTest {
@@ -36,11 +38,15 @@ class FieldInputHelperTest : public testing_support::ProgramFolderTest {
         addSource(QStringLiteral("备注"), QStringLiteral(" 文本输入框 "), QStringLiteral(" "));
         addSource(QStringLiteral("单位"), QStringLiteral("仓库档案"), QStringLiteral("仓库名称"));
         addSource(QStringLiteral("单位"), QStringLiteral("人事库"), QStringLiteral("姓名"));
-        db->exec(QStringLiteral("INSERT INTO 仓库档案 (仓库名称) VALUES ('主仓库')"));
+        testing_support::insertRow(*db, tables::Warehouses,
+                                   {{columns::WarehouseName, QStringLiteral("主仓库")}});
     }
     void addSource(const QString& field, const QString& source, const QString& sourceField) {
-        db->exec(QStringLiteral("INSERT INTO 属性 VALUES (?, ?, ?, ?)"),
-                 {Products, field, source, sourceField});
+        testing_support::insertRow(*db, tables::InputSources,
+                                   {{columns::InputTable, Products},
+                                    {columns::InputField, field},
+                                    {columns::SourceTable, source},
+                                    {columns::SourceField, sourceField}});
     }
     QVariant cell(int column) const { return model->data(model->index(0, column)); }
     void helpAt(int column) {

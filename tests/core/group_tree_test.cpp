@@ -1,5 +1,7 @@
 #include "core/group_tree.h"
+#include "core/schema_names.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/table_rows.h"
 
 #include <QTreeWidget>
 
@@ -7,9 +9,8 @@ using namespace core;
 
 namespace {
 
-const QStringList Levels = {QStringLiteral("一级类型"), QStringLiteral("二级类型"),
-                            QStringLiteral("三级类型"), QStringLiteral("四级类型"),
-                            QStringLiteral("五级类型")};
+const QStringList Levels = {columns::CategoryLevel1, columns::CategoryLevel2, columns::CategoryLevel3,
+                            columns::CategoryLevel4, columns::CategoryLevel5};
 
 class GroupTreeTest : public testing_support::ProgramFolderTest {
   protected:
@@ -20,10 +21,10 @@ class GroupTreeTest : public testing_support::ProgramFolderTest {
     }
     // One category node per row, its lower levels " ".
     void addCategory(const QStringList& path) {
-        QVariantList row;
-        for (int i = 0; i < 5; ++i)
-            row << (i < path.size() ? QVariant(path[i]) : QVariant(QStringLiteral(" ")));
-        db->exec(QStringLiteral("INSERT INTO 产品分类 VALUES (?, ?, ?, ?, ?)"), row);
+        testing_support::Cells row;
+        for (int i = 0; i < path.size() && i < 5; ++i)
+            row.push_back({Levels[i], path[i]});
+        testing_support::insertFilledRow(*db, core::tables::Categories, row);
     }
     // The tree as indented lines, two spaces a level.
     static QStringList outline(QTreeWidget& tree) {
