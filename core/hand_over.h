@@ -43,6 +43,16 @@ struct HandOver {
     QString QueryTable;            // the table the condition query builds its conditions over
     bool QueryExportMode = false;  // the condition query hands its query to the print window
 
+    // Grouped totals: the source table, its rows, the group and summed columns; the profit and custom
+    // summary switches of the menus and the kind filter a custom summary adds to the user's condition.
+    QString SumTable;
+    db::BoundSql SumCondition;
+    QStringList SumGroupFields;
+    QStringList SumValueFields;
+    bool ProfitMode = false;
+    bool CustomSumFlag = false;
+    db::BoundSql CustomSumCondition;
+
     QString UserTableMode; // the user-table chooser's mode: "编辑" lists the user-built tables
     QString NewFieldCount; // the trimmed answer to the field-count question of a new user table
     // The table designer's scratch file, open from one new design until the next one replaces it.

@@ -12,6 +12,7 @@
 #include "masterdata/base_data_browser.h"
 #include "masterdata/user_table_commands.h"
 #include "platform/ui/modal.h"
+#include "stock/monthly_summaries.h"
 
 namespace mainwindow {
 namespace {
@@ -63,15 +64,17 @@ std::vector<Target> table() {
         awaiting("ImportStoreReturns"),
         {"NewUserTable", "", masterdata::NewUserTableCommand},
         {"EditUserTables", "", masterdata::EditUserTableCommand},
+        // This month's summaries and sales profit
+        {"B_C_sum_By", "", [](QWidget* o) { stock::RunMonthlySummary(o, stock::MonthlySummary::Purchases); }},
+        {"B_C_sum_NL", "", [](QWidget* o) { stock::RunMonthlySummary(o, stock::MonthlySummary::Requisitions); }},
+        {"B_C_sum_Xs", "", [](QWidget* o) { stock::RunMonthlySummary(o, stock::MonthlySummary::Sales); }},
+        {"Behalf_ThisMonth", "",
+         [](QWidget* o) { stock::RunMonthlySummary(o, stock::MonthlySummary::Sales, true); }},
     };
     // The summary, report-list and free-query commands, each named after its menu item.
-    for (const char* item : {"B_C_sum_By",
-                             "B_C_sum_Zdy",
-                             "B_C_sum_Xs",
+    for (const char* item : {"B_C_sum_Zdy",
                              "B_C_sum_Xs_Zdy",
-                             "B_C_sum_NL",
                              "B_C_sum_NL_Zdy",
-                             "Behalf_ThisMonth",
                              "Behalf_User",
                              "YS_ZK_find",
                              "YH_ZK_find",
