@@ -1,6 +1,7 @@
 #pragma once
 // The hand-over variables one window sets before it opens another, which reads them on load: what
 // to open and in which mode. They keep their values until the next opener or reader changes them.
+#include "core/product_key.h"
 #include "platform/db/bound_sql.h"
 #include "platform/db/database.h"
 
@@ -52,6 +53,11 @@ struct HandOver {
     bool ProfitMode = false;
     bool CustomSumFlag = false;
     db::BoundSql CustomSumCondition;
+
+    // The product whose distribution the distribution window shows (Key1 … Key5, KeyName, KeySpec,
+    // KeyUnit), and the warehouse whose stock the warehouse stock list shows.
+    ProductKey DistributionKey;
+    QString StockListWarehouse;
 
     QString UserTableMode; // the user-table chooser's mode: "编辑" lists the user-built tables
     QString NewFieldCount; // the trimmed answer to the field-count question of a new user table

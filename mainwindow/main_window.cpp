@@ -1,6 +1,7 @@
 #include "mainwindow/main_window.h"
 
 #include "masterdata/master_windows.h"
+#include "stock/stock_windows.h"
 
 #include "core/company_bootstrap.h"
 #include "core/disk_guard.h"
@@ -505,6 +506,7 @@ PictureButton* MainWindow::button(const QString& array, int index) const {
 
 MainWindow* MakeMainWindow() {
     masterdata::registerMasterDataWindows();
+    stock::registerStockWindows();
     auto* w = new MainWindow;
     w->MDIForm_Load();
     return w;
