@@ -1,6 +1,7 @@
 #pragma once
 // The hand-over variables one window sets before it opens another, which reads them on load: what
 // to open and in which mode. They keep their values until the next opener or reader changes them.
+#include "core/product_key.h"
 #include "platform/db/bound_sql.h"
 #include "platform/db/database.h"
 
@@ -44,6 +45,21 @@ struct HandOver {
     db::BoundSql ExportSql;        // the statement whose rows are exported, with its values
     QString QueryTable;            // the table the condition query builds its conditions over
     bool QueryExportMode = false;  // the condition query hands its query to the print window
+
+    // Grouped totals: the source table, its rows, the group and summed columns; the profit and custom
+    // summary switches of the menus and the kind filter a custom summary adds to the user's condition.
+    QString SumTable;
+    db::BoundSql SumCondition;
+    QStringList SumGroupFields;
+    QStringList SumValueFields;
+    bool ProfitMode = false;
+    bool CustomSumFlag = false;
+    db::BoundSql CustomSumCondition;
+
+    // The product whose distribution the distribution window shows (Key1 … Key5, KeyName, KeySpec,
+    // KeyUnit), and the warehouse whose stock the warehouse stock list shows.
+    ProductKey DistributionKey;
+    QString StockListWarehouse;
 
     QString UserTableMode; // the user-table chooser's mode: "编辑" lists the user-built tables
     QString NewFieldCount; // the trimmed answer to the field-count question of a new user table

@@ -13,6 +13,10 @@
 #include "masterdata/base_data_browser.h"
 #include "masterdata/user_table_commands.h"
 #include "platform/ui/modal.h"
+#include "stock/group_field_chooser.h"
+#include "stock/monthly_summaries.h"
+#include "stock/product_distribution.h"
+#include "stock/warehouse_stock_list.h"
 
 #include <algorithm>
 
@@ -66,6 +70,16 @@ std::vector<Target> table() {
         awaiting("ImportStoreReturns"),
         {"NewUserTable", "", masterdata::NewUserTableCommand},
         {"EditUserTables", "", masterdata::EditUserTableCommand},
+        // This month's summaries and sales profit
+        {"B_C_sum_By", "", [](QWidget* o) { stock::RunMonthlySummary(o, stock::MonthlySummary::Purchases); }},
+        {"B_C_sum_NL", "", [](QWidget* o) { stock::RunMonthlySummary(o, stock::MonthlySummary::Requisitions); }},
+        {"B_C_sum_Xs", "", [](QWidget* o) { stock::RunMonthlySummary(o, stock::MonthlySummary::Sales); }},
+        {"Behalf_ThisMonth", "",
+         [](QWidget* o) { stock::RunMonthlySummary(o, stock::MonthlySummary::Sales, true); }},
+        // Stock figures
+        {"ProductDistribution", "Form46", stock::ShowProductDistribution},
+        {"WarehouseStockList", "Form47", [](QWidget* o) { stock::ShowWarehouseStockList(o, nullptr); }},
+        {"GroupFieldChooser", "Form4", stock::ShowGroupFieldChooser},
     };
     // The summary, report-list and query commands, each named after its menu item; one that is built is
     // declared above with its opener.
@@ -91,6 +105,10 @@ const Target* findTarget(const QString& name) {
 void registerWindows() {
     for (const Target& t : targets())
         if (t.open && !t.formName.isEmpty()) core::registerWindowOpener(t.name, t.open);
+    // Pickers that write a product into a document's current line.
+    core::registerLinePicker(QStringLiteral("WarehouseStockList"), [](QWidget* o, core::DocumentLineTarget& line) {
+        stock::ShowWarehouseStockList(o, &line);
+    });
 }
 
 bool isAvailable(const QString& launcherName) {

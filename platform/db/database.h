@@ -48,7 +48,8 @@ class Database {
     // Tables in the order they were created, the engine's own tables left out.
     QStringList tables() const;
     bool hasTable(const QString& name) const; // exact name, ignoring case as the engine does
-    // The table's name as the database holds it, or an empty text when there is no such table.
+    // The table's name as the database holds it, or an empty text when there is no such table. A scratch
+    // table of this connection (temp schema) is found first, as statements find it; tables() lists none.
     QString storedTableName(const QString& name) const;
     ColumnList columns(const QString& table) const;
     QStringList columnNames(const QString& table) const;

@@ -1,0 +1,98 @@
+// Grouped totals of a month's sales by product over a million stock-out lines, and the profit join over
+// their 20,000 groups, each beside the bare statement that reads the same rows.
+#include "core/company_bootstrap.h"
+#include "core/session.h"
+#include "platform/os/program.h"
+#include "platform/ui/scripted_prompts.h"
+#include "stock/group_totals.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+// 1,000,000 sales lines of December 2026 over 20,000 products.
+struct SalesCompany {
+    QTemporaryDir dir;
+    ui::ScriptedPrompts prompts;
+    SalesCompany() {
+        os::setProgramFolder(dir.path());
+        QDir().mkpath(dir.path() + QStringLiteral("/DATA"));
+        auto& s = core::session();
+        s.reset();
+        s.DataPath = dir.path() + QStringLiteral("/DATA/");
+        s.CompanyName = QStringLiteral("汇总公司");
+        s.CompanyKind = core::CommercialKind;
+        s.WorkDate = QDate(2026, 12, 14);
+        core::LoadCompanyDatabase();
+        auto& db = *s.Db;
+        db.exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 19999) "
+            "INSERT INTO 产品明细 (一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,数量,单价,总价) "
+            "SELECT '五金',' ',' ',' ',' ','产品' || i,'规格','个',0,1.5,0 FROM n"));
+        db.exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 999999) "
+            "INSERT INTO 发出存货 (一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,数量,单价,"
+            "总价,发货日期,出库类别) SELECT '五金',' ',' ',' ',' ','产品' || (i % 20000),'规格','个', 1 + i % 7, 2, "
+            "2 * (1 + i % 7), '2026-12-' || printf('%02d', 1 + i % 28), "
+            "CASE WHEN i % 10 = 0 THEN '销售退回' ELSE '销售出库' END FROM n"));
+    }
+};
+
+SalesCompany& company() {
+    static std::unique_ptr<SalesCompany> c;
+    if (!c) c = std::make_unique<SalesCompany>();
+    return *c;
+}
+
+stock::SumSpec monthSpec() {
+    auto& s = core::session();
+    return stock::monthlySummary(*s.Db, stock::MonthlySummary::Sales, false, s.WorkDate);
+}
+
+void BM_GroupTotalsOfAMonthsSales(benchmark::State& state) {
+    company();
+    const stock::SumSpec spec = monthSpec();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(stock::buildGroupTotals(*core::session().Db, spec, QStringLiteral("0.00")));
+}
+BENCHMARK(BM_GroupTotalsOfAMonthsSales)->Unit(benchmark::kMillisecond);
+
+// The floor: the same grouping read out by one bare statement.
+void BM_BareGroupByOfAMonthsSales(benchmark::State& state) {
+    company();
+    const stock::SumSpec spec = monthSpec();
+    auto& db = *core::session().Db;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(db.rows(
+            QStringLiteral("SELECT 产品名称,规格型号,单位,SUM(数量),SUM(单价),SUM(总价) FROM 发出存货 WHERE ") +
+                spec.condition.sql + QStringLiteral(" GROUP BY 产品名称,规格型号,单位"),
+            spec.condition.params));
+}
+BENCHMARK(BM_BareGroupByOfAMonthsSales)->Unit(benchmark::kMillisecond);
+
+void BM_ProfitOf20000Products(benchmark::State& state) {
+    company();
+    auto& db = *core::session().Db;
+    stock::buildGroupTotals(db, monthSpec(), QStringLiteral("0.00"));
+    for (auto _ : state)
+        stock::buildProfitTable(db, QStringLiteral("发出存货汇总表"), QStringLiteral("0.00"));
+}
+BENCHMARK(BM_ProfitOf20000Products)->Unit(benchmark::kMillisecond);
+
+// The floor: the bare join of the summary with the catalogue.
+void BM_BareProfitJoin(benchmark::State& state) {
+    company();
+    auto& db = *core::session().Db;
+    stock::buildGroupTotals(db, monthSpec(), QStringLiteral("0.00"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(db.rows(QStringLiteral(
+            "SELECT S.产品名称, S.规格型号, S.单位, S.数量, S.单价, P.单价, S.总价 - S.数量*P.单价 "
+            "FROM temp.发出存货汇总表 AS S JOIN main.产品明细 AS P ON S.产品名称=P.产品名称 AND "
+            "S.规格型号=P.规格型号 AND S.单位=P.单位")));
+}
+BENCHMARK(BM_BareProfitJoin)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,29 @@
+#include "stock/monthly_summaries.h"
+
+#include "core/error_messages.h"
+#include "core/hand_over.h"
+#include "core/session.h"
+#include "stock/group_totals_window.h"
+
+namespace stock {
+
+void RunMonthlySummary(QWidget* owner, MonthlySummary which, bool profit) {
+    auto& s = core::session();
+    auto& h = core::handOver();
+    SumSpec spec;
+    try {
+        spec = monthlySummary(*s.Db, which, s.isIndustrial(), s.WorkDate);
+    } catch (const db::DbError& e) {
+        core::ShowUnknownError(e.code());
+        return;
+    }
+    h.SumTable = spec.table;
+    h.SumCondition = spec.condition;
+    h.SumGroupFields = spec.groupFields;
+    h.SumValueFields = spec.valueFields;
+    h.ProfitMode = profit;
+    ShowGroupTotals(owner);
+    h.ProfitMode = false;
+}
+
+} // namespace stock

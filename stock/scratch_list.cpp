@@ -1,0 +1,54 @@
+#include "stock/scratch_list.h"
+
+#include "core/hand_over.h"
+#include "core/session.h"
+#include "core/window_openers.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/keyed_toolbar.h"
+#include "stock/group_totals.h"
+
+namespace stock {
+
+void addScratchToolbarButtons(ui::KeyedToolBar* bar, const QString& printKey, bool withProfit) {
+    bar->addButton(QStringLiteral("line1"), QStringLiteral("线"));
+    bar->addButton(QStringLiteral("Menu_Bof"), QStringLiteral("升序"), QStringLiteral("表格中选中的项升序排序"));
+    bar->addButton(QStringLiteral("Menu_Eof"), QStringLiteral("降序"), QStringLiteral("表格中选中的项降序排序"));
+    bar->addButton(QStringLiteral("Line_32"), QString());
+    bar->addButton(printKey, QStringLiteral("打印"), QStringLiteral("打印表格内容"))
+        ->setEnabled(core::hasWindowOpener(PrintWindowName));
+    bar->addButton(QStringLiteral("Menu_TO32"), QStringLiteral("导出"))
+        ->setEnabled(core::hasWindowOpener(ExportWindowName));
+    bar->addButton(QStringLiteral("line3"), QStringLiteral("线"));
+    bar->addButton(QStringLiteral("add"), QStringLiteral("计算"), QStringLiteral("调出计算器"));
+    if (withProfit)
+        bar->addButton(QStringLiteral("Behalf"), QStringLiteral("毛利"), QStringLiteral("求出下列销售报表中的毛利润"));
+    bar->addButton(QStringLiteral("quit"), QStringLiteral("退出"), QStringLiteral("退出"));
+}
+
+void showScratchRows(ui::DataGrid* grid, const db::BoundSql& source) {
+    auto& db = *core::session().Db;
+    const bool statement = source.sql.trimmed().startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive);
+    grid->setRecordset(statement ? db.query(source.sql, source.params)
+                                 : db.query(QStringLiteral("SELECT * FROM ") + scratchTable(source.sql)));
+}
+
+QString sortColumn(ui::DataGrid* grid, int column) {
+    if (column < 0 || column >= grid->columnCount()) return {};
+    const auto& rs = grid->recordset();
+    if (rs.fieldType(column) == db::FieldType::Memo) return {};
+    return grid->columnCaption(column).trimmed();
+}
+
+void printScratch(QWidget* owner, const QString& title, const db::BoundSql& source) {
+    auto& h = core::handOver();
+    h.PrintTable = title;
+    h.PrintSql = source;
+    core::openRegisteredWindow(PrintWindowName, owner);
+}
+
+void exportScratch(QWidget* owner, const db::BoundSql& source) {
+    core::handOver().ExportSql = exportStatement(source);
+    core::openRegisteredWindow(ExportWindowName, owner);
+}
+
+} // namespace stock

@@ -1,0 +1,32 @@
+#pragma once
+// What the summary and profit windows share: their grid over a scratch table or a sort statement over it,
+// the toolbar's sort, print and export hand-over.
+#include "platform/db/bound_sql.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace ui {
+class DataGrid;
+class KeyedToolBar;
+} // namespace ui
+
+namespace stock {
+
+// Names of the print field chooser and the export window among the registered windows.
+inline const QString PrintWindowName = QStringLiteral("PrintFieldChooser");
+inline const QString ExportWindowName = QStringLiteral("ExcelExportRunner");
+
+// The toolbar of both windows; print and export are enabled when their windows are part of the program.
+void addScratchToolbarButtons(ui::KeyedToolBar* bar, const QString& printKey, bool withProfit);
+
+// Shows the rows of the record source (a bare scratch-table name or a statement) read-only.
+void showScratchRows(ui::DataGrid* grid, const db::BoundSql& source);
+// The column the sort uses: its caption, or empty when it has none (a memo column never sorts).
+QString sortColumn(ui::DataGrid* grid, int column);
+
+void printScratch(QWidget* owner, const QString& title, const db::BoundSql& source);
+void exportScratch(QWidget* owner, const db::BoundSql& source);
+
+} // namespace stock

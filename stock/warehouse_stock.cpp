@@ -1,0 +1,95 @@
+#include "stock/warehouse_stock.h"
+
+#include "core/document_line_target.h"
+#include "platform/vb/vb.h"
+
+namespace stock {
+namespace {
+
+QString keyList(const QString& alias = {}) {
+    QStringList out;
+    for (const QString& c : core::ProductKey::columns())
+        out << (alias.isEmpty() ? QString() : alias + QLatin1Char('.')) + db::Database::quote(c);
+    return out.join(u',');
+}
+
+// One grouped pass of a document table: Σ数量 per product of the rows whose warehouse column is the warehouse.
+QString movement(db::Database& db, const QString& table, const QString& warehouseColumn, bool out) {
+    return QStringLiteral("SELECT %1, %2SUM(数量) AS q FROM %3 WHERE %4=?1 GROUP BY %1")
+        .arg(keyList(), out ? QStringLiteral("-") : QString(), db.checkedTable(table),
+             db.checkedColumn(table, warehouseColumn));
+}
+
+} // namespace
+
+int BuildWarehouseStockList(db::Database& db, const QString& warehouse, bool industrial) {
+    QStringList moves = {movement(db, QStringLiteral("进货数据"), QStringLiteral("仓库名称"), false),
+                         movement(db, QStringLiteral("发出存货"), QStringLiteral("仓库名称"), true)};
+    if (industrial) moves << movement(db, QStringLiteral("销售出货"), QStringLiteral("仓库名称"), true);
+    moves << movement(db, QStringLiteral("商品调拔"), QStringLiteral("发货仓库"), true)
+          << movement(db, QStringLiteral("商品调拔"), QStringLiteral("收货仓库"), false);
+    QStringList join;
+    for (const QString& c : core::ProductKey::columns())
+        join << QStringLiteral("S.%1 IS P.%1").arg(db::Database::quote(c));
+    const QString sql =
+        QStringLiteral("WITH m AS (%1), s AS (SELECT %2, SUM(q) AS q FROM m GROUP BY %2), "
+                       "p AS (SELECT %2, 单价, rowid AS r FROM 产品明细 WHERE rowid IN "
+                       "(SELECT MIN(rowid) FROM 产品明细 GROUP BY %2)) "
+                       "INSERT INTO 仓库商品明细 (%2, 数量, 平均进价, 总价) "
+                       "SELECT %3, COALESCE(S.q, 0), P.单价, COALESCE(S.q, 0) * P.单价 "
+                       "FROM p AS P LEFT JOIN s AS S ON %4 ORDER BY P.r")
+            .arg(moves.join(QStringLiteral(" UNION ALL ")), keyList(), keyList(QStringLiteral("P")),
+                 join.join(QStringLiteral(" AND ")));
+    db::Transaction t(db);
+    db.exec(QStringLiteral("DELETE FROM 仓库商品明细"));
+    const int n = db.exec(sql, {warehouse});
+    t.commit();
+    return n;
+}
+
+db::BoundSql categoryCondition(const QStringList& pathFromTop) {
+    static const QString levels = QStringLiteral("一二三四五");
+    db::BoundSql c;
+    QStringList parts;
+    int n = 0;
+    for (const QString& text : pathFromTop) {
+        if (text.isEmpty() || n >= 5) continue;
+        parts << QStringLiteral("%1级类型=?").arg(levels.at(n++));
+        c.params << text;
+    }
+    c.sql = parts.join(QStringLiteral(" AND "));
+    return c;
+}
+
+db::BoundSql warehouseStockStatement(const db::BoundSql& category) {
+    if (category.isEmpty()) return {QStringLiteral("SELECT * FROM 仓库商品明细 WHERE 数量<>0"), {}};
+    return {QStringLiteral("SELECT * FROM 仓库商品明细 WHERE ") + category.sql + QStringLiteral(" AND 数量<>0"),
+            category.params};
+}
+
+QString warehouseCaption(const QString& warehouse) {
+    const QString name = warehouse.size() <= 15 ? warehouse : warehouse.left(14) + QStringLiteral("...");
+    return QStringLiteral("仓库：") + name + QStringLiteral("  的存货明细如下");
+}
+
+void WriteProductIntoLine(db::Database& db, core::DocumentLineTarget& line, qint64 rowId,
+                          const core::ProductKey& key, bool clearPrices) {
+    const QString table = db.checkedTable(line.lineTable());
+    QStringList sets;
+    QVariantList values;
+    const QVariantList keyValues = key.values();
+    for (int i = 0; i < core::ProductKey::columns().size(); ++i) {
+        sets << db::Database::quote(core::ProductKey::columns().at(i)) + QStringLiteral("=?");
+        const QString v = keyValues.at(i).toString();
+        values << (v.isNull() ? QStringLiteral(" ") : v);
+    }
+    sets << QStringLiteral("数量=0");
+    if (clearPrices) sets << QStringLiteral("单价=0") << QStringLiteral("总价=0");
+    values << rowId;
+    db::Transaction t(db);
+    line.takeBackLine(db, rowId);
+    db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(table, sets.join(u',')), values);
+    t.commit();
+}
+
+} // namespace stock

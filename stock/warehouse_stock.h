@@ -1,0 +1,38 @@
+#pragma once
+// The stock of every product in one warehouse (仓库商品明细), the category filter of its list, and the
+// pick of one of its rows into a document line.
+#include "core/product_key.h"
+#include "platform/db/bound_sql.h"
+#include "platform/db/database.h"
+
+#include <QStringList>
+
+namespace core {
+class DocumentLineTarget;
+}
+
+namespace stock {
+
+inline const QString WarehouseStockTable = QStringLiteral("仓库商品明细");
+
+// Replaces 仓库商品明细 with one row per distinct product of 产品明细: its stock in the warehouse by the
+// warehouse stock formula (one grouped pass per document table), valued at the product's 单价 (of its first
+// catalogue row), unrounded. One transaction; throws DbError. Returns the number of products.
+int BuildWarehouseStockList(db::Database& db, const QString& warehouse, bool industrial);
+
+// The category condition of a tree path (top level first): level n equals the n-th text, values bound.
+db::BoundSql categoryCondition(const QStringList& pathFromTop);
+
+// The list's statement: rows with stock, optionally of one category.
+db::BoundSql warehouseStockStatement(const db::BoundSql& category = {});
+
+// "仓库：" + the name (14 characters and "..." past 15) + "  的存货明细如下".
+QString warehouseCaption(const QString& warehouse);
+
+// Writes a picked product into the document's current line in one transaction: the line's old stock
+// effect is given back by the document's own rule, then the eight key columns and 数量 0 are written by
+// rowid (a null field as " "); `clearPrices` also zeroes 单价 and 总价. Throws DbError, leaving all as it was.
+void WriteProductIntoLine(db::Database& db, core::DocumentLineTarget& line, qint64 rowId,
+                          const core::ProductKey& key, bool clearPrices);
+
+} // namespace stock

@@ -1,0 +1,218 @@
+#include "stock/warehouse_stock_list.h"
+
+#include "core/disk_guard.h"
+#include "core/document_line_target.h"
+#include "core/error_messages.h"
+#include "core/form_helpers.h"
+#include "core/group_tree.h"
+#include "core/hand_over.h"
+#include "core/session.h"
+#include "core/window_openers.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/keyed_toolbar.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/prompts.h"
+#include "platform/ui/window_setup.h"
+#include "stock/scratch_list.h"
+#include "stock/warehouse_stock.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace stock {
+namespace {
+
+const QString Unclassified = QStringLiteral("未分类的产品");
+
+} // namespace
+
+WarehouseStockList::WarehouseStockList(QWidget* owner, core::DocumentLineTarget* line)
+    : QDialog(owner), line_(line) {
+    setObjectName(QStringLiteral("Form47"));
+    setWindowTitle(QStringLiteral("仓库储存产品明况"));
+    Toolbar1 = new ui::KeyedToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->addButton(QStringLiteral("line1"), QString());
+    Toolbar1->addButton(QStringLiteral("print"), QStringLiteral("打印"), QStringLiteral("打印表格内容"))
+        ->setEnabled(core::hasWindowOpener(PrintWindowName));
+    QAction* excel =
+        Toolbar1->addButton(QStringLiteral("TabToExcel"), QStringLiteral("导出"), QStringLiteral("导出到EXCEL"));
+    Toolbar1->addButton(QStringLiteral("line3"), QString());
+    Toolbar1->addButton(QStringLiteral("Get_This"), QStringLiteral("选取"));
+    Toolbar1->addButton(QStringLiteral("add"), QStringLiteral("计算"), QStringLiteral("调出计算器"));
+    Toolbar1->addButton(QStringLiteral("quit"), QStringLiteral("退出"), QStringLiteral("退出"));
+    connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this,
+            [this](const QString& k) { Toolbar1_ButtonClick(k); });
+
+    B_ToExcel = new QMenu(QStringLiteral("导出"), this);
+    B_ToExcel->setObjectName(QStringLiteral("B_ToExcel"));
+    QAction* direct = B_ToExcel->addAction(QStringLiteral("直接导出"), this, [this] { L_ToExcel_Click(); });
+    direct->setObjectName(QStringLiteral("L_ToExcel"));
+    direct->setEnabled(core::hasWindowOpener(ExportWindowName));
+    B_ToExcel->addSeparator();
+    QAction* conditional = B_ToExcel->addAction(QStringLiteral("条件导出"), this, [this] { If_ToExcel_Click(); });
+    conditional->setObjectName(QStringLiteral("If_ToExcel"));
+    conditional->setEnabled(core::hasWindowOpener(QStringLiteral("ConditionQueryDialog")));
+    excel->setMenu(B_ToExcel);
+    if (auto* b = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(excel)))
+        b->setPopupMode(QToolButton::MenuButtonPopup);
+
+    TreeView1 = new QTreeWidget(this);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setHeaderHidden(true);
+    TreeView1->installEventFilter(this);
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { TreeView1_Click(); });
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    DBGrid1 = new ui::DataGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setEditable(false);
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1_DblClick(); });
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(Label1);
+    right->addWidget(DBGrid1, 1);
+    auto* body = new QHBoxLayout;
+    body->addWidget(TreeView1, 1);
+    body->addLayout(right, 3);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(Toolbar1);
+    v->addLayout(body, 1);
+    setFixedSize(760, 480);
+    ui::centreOnScreen(this);
+}
+
+WarehouseStockList::~WarehouseStockList() {
+    core::handOver().StockListWarehouse.clear();
+}
+
+void WarehouseStockList::done(int result) {
+    core::handOver().StockListWarehouse.clear();
+    QDialog::done(result);
+}
+
+bool WarehouseStockList::Form_Load() {
+    if (!core::CheckDiskSpace()) return false;
+    auto& s = core::session();
+    const QString warehouse = core::handOver().StockListWarehouse;
+    if (warehouse.isEmpty()) {
+        ui::prompts().message(QStringLiteral("请正确选择仓库名称！"), ui::Icon::Error, s.AppTitle);
+        return false;
+    }
+    Label1->setText(warehouseCaption(warehouse));
+    try {
+        BuildWarehouseStockList(*s.Db, warehouse, s.isIndustrial());
+        core::FillGroupTree(*s.Db, QStringLiteral("产品分类"), core::ProductKey::columns().mid(0, 5), TreeView1);
+        new QTreeWidgetItem(TreeView1, QStringList{Unclassified});
+        show(warehouseStockStatement());
+    } catch (const db::DbError& e) {
+        core::ShowUnknownError(e.code());
+        return false;
+    }
+    return true;
+}
+
+void WarehouseStockList::show(const db::BoundSql& source) {
+    DBGrid1->setRecordset(core::session().Db->query(source.sql, source.params));
+    source_ = source;
+    // The five category levels are hidden; 产品名称 is the current column.
+    for (int c = 0; c < 5 && c < DBGrid1->columnCount(); ++c)
+        DBGrid1->setColumnHidden(c, true);
+    if (DBGrid1->rowCount() > 0) DBGrid1->setCurrentRow(0, 5);
+}
+
+void WarehouseStockList::TreeView1_Click() {
+    const QTreeWidgetItem* node = TreeView1->currentItem();
+    if (!node) return;
+    QStringList path;
+    for (const QTreeWidgetItem* n = node; n && path.size() < 5; n = n->parent())
+        path.prepend(n->text(0));
+    try {
+        show(warehouseStockStatement(categoryCondition(path)));
+    } catch (const db::DbError& e) {
+        core::ShowUnknownError(e.code());
+    }
+}
+
+void WarehouseStockList::L_ToExcel_Click() {
+    core::handOver().ExportSql = source_;
+    core::openRegisteredWindow(ExportWindowName, this);
+}
+
+void WarehouseStockList::If_ToExcel_Click() {
+    auto& h = core::handOver();
+    h.QueryExportMode = true;
+    h.QueryTable = WarehouseStockTable;
+    core::openRegisteredWindow(QStringLiteral("ConditionQueryDialog"), this);
+}
+
+void WarehouseStockList::DBGrid1_DblClick() {
+    Toolbar1_ButtonClick(QStringLiteral("Get_This"));
+}
+
+void WarehouseStockList::Toolbar1_ButtonClick(const QString& key) {
+    auto& s = core::session();
+    if (key == QLatin1String("Get_This")) {
+        pick();
+    } else if (key == QLatin1String("print")) {
+        if (DBGrid1->rowCount() <= 0)
+            return ui::prompts().message(QStringLiteral("表格里没有内容！不能打印！"), ui::Icon::Question,
+                                         s.AppTitle);
+        printScratch(this, WarehouseStockTable, source_);
+    } else if (key == QLatin1String("add")) {
+        core::RunCalculator();
+    } else if (key == QLatin1String("quit")) {
+        core::handOver().StockListWarehouse.clear();
+        reject();
+    }
+}
+
+void WarehouseStockList::pick() {
+    auto& s = core::session();
+    if (DBGrid1->rowCount() <= 0 || DBGrid1->currentRow() < 0)
+        return ui::prompts().message(QStringLiteral("表格里还没有数据,不能选入!"), ui::Icon::Error, s.AppTitle);
+    if (line_) {
+        const auto rowId = line_->currentLineRowId();
+        if (rowId) {
+            core::ProductKey k;
+            QString* fields[] = {&k.level1, &k.level2, &k.level3, &k.level4, &k.level5, &k.name, &k.spec, &k.unit};
+            for (int i = 0; i < 8; ++i) {
+                const QVariant v = DBGrid1->recordset().valueAt(DBGrid1->currentRow(),
+                                                                DBGrid1->recordset().fieldIndex(
+                                                                    core::ProductKey::columns().at(i)));
+                *fields[i] = v.isNull() ? QStringLiteral(" ") : v.toString();
+            }
+            try {
+                WriteProductIntoLine(*s.Db, *line_, *rowId, k, false);
+            } catch (const db::DbError& e) {
+                core::ShowUnknownError(e.code());
+                return;
+            }
+            line_->lineWritten(*rowId);
+        }
+    }
+    accept();
+}
+
+bool WarehouseStockList::eventFilter(QObject* o, QEvent* e) {
+    if (o == TreeView1 && e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            TreeView1_Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void ShowWarehouseStockList(QWidget* owner, core::DocumentLineTarget* line) {
+    WarehouseStockList w(owner, line);
+    if (w.Form_Load()) ui::showModal(&w);
+}
+
+} // namespace stock
