@@ -172,6 +172,12 @@ TEST_F(StartupTest, CompanyWindowChecksInOrder) {
         w.Toolbar1->press(QStringLiteral("OK"));
         EXPECT_EQ(prompts.texts(), QStringList{QString::fromUtf8(c.message)}) << c.name;
     }
+    // A name too long for the files named after it: the name check's refusal, before any question.
+    prompts.clear();
+    fill(&w, QString(300, u'丙'), 1, QStringLiteral("a"), QStringLiteral("p"), QStringLiteral("p"));
+    w.Toolbar1->press(QStringLiteral("OK"));
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("单位名称太长！最多67个汉字或203个字母、数字。请重新输入单位名称。")});
+    EXPECT_EQ(session().Db->tables().size(), 2);
     // A No to any question writes nothing.
     for (int noAt = 0; noAt < 3; ++noAt) {
         prompts.clear();
@@ -341,13 +347,19 @@ TEST_F(StartupTest, SecondCopyIsToldAndEndsWithoutCreatingAnything) {
     ASSERT_TRUE(first.waitForStarted());
     ASSERT_TRUE(elsewhere.waitForStarted());
     const QString paramDb = dataPath() + QStringLiteral("总店_控制系统参数数据库.mdb");
-    for (int i = 0; i < 100 && !QFile::exists(paramDb); ++i)
+    const QString otherParamDb = otherFolder.filePath(QStringLiteral("DATA/总店_控制系统参数数据库.mdb"));
+    for (int i = 0; i < 300 && !(QFile::exists(paramDb) && QFile::exists(otherParamDb)); ++i)
         QTest::qWait(100);
     ASSERT_TRUE(QFile::exists(paramDb));
-    ASSERT_TRUE(QFile::exists(otherFolder.filePath(QStringLiteral("DATA/总店_控制系统参数数据库.mdb"))))
-        << "a copy in another program folder runs";
-    QTest::qWait(300);
-    const QStringList before = treeOf(programFolder());
+    ASSERT_TRUE(QFile::exists(otherParamDb)) << "a copy in another program folder runs";
+    // Until the first copy has finished writing its start.
+    QStringList before = treeOf(programFolder());
+    for (int i = 0; i < 50; ++i) {
+        QTest::qWait(200);
+        const QStringList now = treeOf(programFolder());
+        if (now == before) break;
+        before = now;
+    }
 
     edition.name = Edition::hq().name;
     setEdition(edition);
