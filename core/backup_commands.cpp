@@ -9,7 +9,9 @@
 #include "platform/ui/prompts.h"
 #include "platform/vb/vb.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace core {
@@ -21,13 +23,55 @@ QString ManualBackupFolder() {
     return companyFolder(edition().manualBackupFolderSuffix);
 }
 
+QString PreviousExitBackupName() {
+    QString name = companyDatabaseName();
+    name.insert(name.lastIndexOf(u'.'), QStringLiteral("_上一次"));
+    return name;
+}
+
+QString NewestCompanyBackup() {
+    const QString name = companyDatabaseName();
+    QString newest;
+    QDateTime newestTime;
+    for (const QString& path : {ExitBackupFolder() + u'/' + name, ExitBackupFolder() + u'/' + PreviousExitBackupName(),
+                                JournalFolder() + u'/' + name}) {
+        const QFileInfo fi(path);
+        if (!fi.isFile() || fi.size() == 0) continue;
+        if (newest.isEmpty() || fi.lastModified() > newestTime) {
+            newest = path;
+            newestTime = fi.lastModified();
+        }
+    }
+    return newest;
+}
+
+namespace {
+
+// The new exit copy is written under a name of its own first; only when it is complete does the current
+// copy become the previous one and the new one take its place.
+void writeExitCopy() {
+    const QString folder = ExitBackupFolder() + u'/';
+    const QString current = companyDatabaseName();
+    const QString fresh = current + QStringLiteral(".new");
+    if (!CopyFileToFolder(ExitBackupFolder(), session().DatabasePath, fresh)) return;
+    if (QFileInfo::exists(folder + current)) {
+        QFile::remove(folder + PreviousExitBackupName());
+        if (!QFile::rename(folder + current, folder + PreviousExitBackupName())) {
+            QFile::remove(folder + fresh);
+            return;
+        }
+    }
+    QFile::rename(folder + fresh, folder + current);
+}
+
+} // namespace
+
 void ExitWithBackup() {
     auto& s = session();
     const QString flag = ReadModifyFlag(edition().journalFlagTable);
     os::makeFolder(ExitBackupFolder());
     // With the flag at "0" the previous exit copy stays: it never shows a change half done.
-    if (vb::Trim(flag) == QLatin1String("1"))
-        CopyFileToFolder(ExitBackupFolder(), s.DatabasePath, companyDatabaseName());
+    if (vb::Trim(flag) == QLatin1String("1")) writeExitCopy();
     s.closeDatabases();
     os::endProgram(0);
 }

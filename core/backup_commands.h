@@ -16,8 +16,15 @@ QString ExitBackupFolder();
 // `DataPath` + company + "总店_数据备份"
 QString ManualBackupFolder();
 
+// The previous exit copy, kept beside the newest one: "<company>进销存数据_上一次.mdb".
+QString PreviousExitBackupName();
+// The newest of the company's exit copies and journal copy, or an empty text when it has none.
+QString NewestCompanyBackup();
+
 // Copies the database into the exit-backup folder when the journal flag reads "1" (a flag that cannot be
-// read counts as not "1"), closes both connections and ends the program. Ignores every error.
+// read counts as not "1"), closes both connections and ends the program. Ignores every error. The exit
+// copy it replaces is kept as the previous one (one generation), so one bad exit cannot take the last
+// good copy with it.
 void ExitWithBackup();
 
 // Asks for a file name and copies the open database there; refuses a folder that holds a file of the live

@@ -1,7 +1,9 @@
 #include "core/company_bootstrap.h"
 #include "core/error_messages.h"
 
+#include "core/backup_commands.h"
 #include "core/company_paths.h"
+#include "core/data_files.h"
 #include "core/company_schema.h"
 #include "core/crash_journal.h"
 #include "core/edition.h"
@@ -11,6 +13,8 @@
 #include "platform/os/program.h"
 #include "platform/ui/prompts.h"
 #include "platform/vb/vb.h"
+
+#include <QFileInfo>
 
 namespace core {
 namespace {
@@ -48,12 +52,43 @@ bool LoadCompanyDatabase() {
         return false;
     }
     s.DatabasePath = companyDatabasePath();
+    // Nothing is written before the folder and the file are known to be usable: a file that is not there
+    // or cannot be read is never taken for a new company's empty books.
+    const bool exists = QFileInfo::exists(s.DatabasePath);
+    QString problem = DataFolderProblem(s.DataPath);
+    if (problem.isEmpty() && exists) {
+        problem = DataFileProblem(s.DatabasePath);
+        // What a crash or a full disk leaves: the backup to take is named.
+        if (!problem.isEmpty() && QFileInfo(s.DatabasePath).isFile() && QFileInfo(s.DatabasePath).size() == 0)
+            problem += NewestBackupHint(s.DatabasePath, NewestCompanyBackup());
+    }
+    if (problem.isEmpty() && !exists) {
+        if (const QString backup = NewestCompanyBackup(); !backup.isEmpty())
+            problem = MissingCompanyFileText(s.DatabasePath, backup);
+    }
+    if (!problem.isEmpty()) {
+        ui::prompts().message(problem, ui::Icon::Error, s.AppTitle);
+        s.closeDatabases();
+        os::endProgram(1);
+        return false;
+    }
+    const QString password = os::databasePassword();
+    try {
+        s.closeDatabases();
+        s.Db = db::Database::open(s.DatabasePath, password,
+                                  exists ? db::Database::Mode::OpenExisting : db::Database::Mode::CreateNew);
+    } catch (const db::DbError& e) {
+        if (e.code() == db::DiskFull) {
+            fail(e.code());
+        } else {
+            ui::prompts().message(OpenFailureText(s.DatabasePath, e), ui::Icon::Error, s.AppTitle);
+            os::endProgram(1);
+        }
+        return false;
+    }
     // A missing backup folder is no reason to stop; the manual backup creates it again when it can.
     os::makeFolder(companyFolder(edition().manualBackupFolderSuffix));
     try {
-        s.closeDatabases();
-        const QString password = os::databasePassword();
-        s.Db = db::Database::open(s.DatabasePath, password, db::Database::Mode::OpenOrCreate);
         db::createMissingTables(*s.Db, companySchema(s.isIndustrial(), s.CompanyName));
         s.DecimalPattern = readDecimalPattern(*s.Db);
         s.AdoConn = db::Database::open(s.DatabasePath, password);

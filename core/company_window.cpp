@@ -109,7 +109,7 @@ void CompanyWindow::Toolbar2_ButtonClick(const QString& key) {
         os::endProgram(0);
         return;
     }
-    reject();
+    QDialog::reject();
 }
 
 } // namespace core

@@ -14,6 +14,8 @@ class CompanyWindow : public EntryDialog {
     QComboBox* Combo1; // company kind
     void Toolbar1_ButtonClick(const QString& key) override;
     void Toolbar2_ButtonClick(const QString& key) override;
+    // The window has no close box: Escape and close requests do nothing ("放弃" leaves it).
+    void reject() override {}
 
   private:
     bool firstCompanyMode_;

@@ -2,6 +2,7 @@
 #include "core/error_messages.h"
 
 #include "core/company_window.h"
+#include "core/data_files.h"
 #include "core/disk_guard.h"
 #include "core/edition.h"
 #include "core/parameter_database.h"
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -89,15 +91,22 @@ void LoginDialog::OpeningSequence() {
     if (!os::folderExists(dataPath + edition().dataFolderName))
         os::makeFolder(dataPath + edition().dataFolderName);
     s.DataPath = vb::Trim(dataPath + edition().dataFolderName + u'/');
+    // A folder or file that cannot be used is told before anything is written to it.
+    const auto refuse = [&s](const QString& text) {
+        ui::prompts().message(text, ui::Icon::Error, s.AppTitle);
+        s.Db.reset();
+        os::endProgram(1);
+    };
+    QString problem = DataFolderProblem(dataPath + edition().dataFolderName);
+    if (problem.isEmpty() && QFileInfo::exists(parameterDbPath())) problem = DataFileProblem(parameterDbPath());
+    if (!problem.isEmpty()) {
+        refuse(problem);
+        return;
+    }
     try {
         s.Db = openParameterDatabase();
     } catch (const db::DbError& e) {
-        ui::prompts().message(
-            QStringLiteral("不能打开“%1”（数据库密码不对或文件已损坏），本系统将自动退出！错误编号：%2")
-                .arg(parameterDbPath())
-                .arg(e.code()),
-            ui::Icon::Error, s.AppTitle);
-        os::endProgram(1);
+        refuse(OpenFailureText(parameterDbPath(), e));
         return;
     }
     s.ControlDbPath = vb::Trim(parameterDbPath());

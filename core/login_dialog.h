@@ -28,6 +28,9 @@ class LoginDialog : public QDialog {
     void Toolbar1_ButtonClick(const QString& key);
     void Toolbar2_ButtonClick(const QString& key);
 
+    // The window has no close box: Escape and close requests do nothing ("退出" ends the program).
+    void reject() override {}
+
   protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void showEvent(QShowEvent* e) override;

@@ -9,6 +9,8 @@
 #include "platform/os/program.h"
 #include "platform/vb/vb.h"
 
+#include <algorithm>
+
 namespace core {
 
 QString parameterDbPath() {
@@ -70,7 +72,24 @@ QString unusableCompanyNameReason(const QString& name) {
         return refusal;
     for (QChar c : name)
         if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format) return refusal;
+    const int limit = companyNameByteLimit();
+    if (name.toUtf8().size() > limit)
+        return QStringLiteral("单位名称太长！最多%1个汉字或%2个字母、数字。请重新输入单位名称。")
+            .arg(limit / 3)
+            .arg(limit);
     return QString();
+}
+
+int companyNameByteLimit() {
+    // A file name holds at most 255 bytes. The longest name made from a company name is one of its
+    // folders or files; the engine and the copies add a few bytes more ("-journal", ".new.part").
+    const Edition& e = edition();
+    qsizetype longest = 0;
+    for (const QString& suffix : {e.journalFolderSuffix, e.exitBackupFolderSuffix, e.manualBackupFolderSuffix,
+                                  e.otherBackupFolderSuffix, e.companyDbSuffix})
+        longest = std::max(longest, suffix.toUtf8().size());
+    constexpr int nameMax = 255, extra = 24;
+    return nameMax - int(longest) - extra;
 }
 
 bool companyExists(db::Database& db, const QString& name) {

@@ -23,13 +23,12 @@ os::SingleInstance* instance = nullptr;
 void Main() {
     const Edition& e = edition();
     if (!instance) instance = new os::SingleInstance(e.name, e.instanceCaptions(), qApp);
-    if (instance->otherCopyRunning()) {
+    if (!instance->claim()) {
         ui::prompts().message(e.alreadyRunningText, ui::Icon::Question, e.alreadyRunningTitle);
         instance->raiseOtherCopy();
         os::endProgram(0);
         return;
     }
-    instance->listen();
     login = new LoginDialog;
     if (!session().FirstCompanyMode) login->show();
 }
@@ -56,10 +55,7 @@ SplashWindow* splashWindow() {
 }
 
 void UnloadSplash() {
-    if (splash) {
-        splash->Timer1.stop();
-        splash->close();
-    }
+    if (splash) splash->Unload();
 }
 
 LoginDialog* loginWindow() {

@@ -75,7 +75,7 @@ bool WorkDateWindow::eventFilter(QObject* o, QEvent* e) {
 }
 
 void WorkDateWindow::Toolbar1_ButtonClick(const QString& key) {
-    if (key == QLatin1String("OK")) close();
+    if (key == QLatin1String("OK")) accept();
 }
 
 void WorkDateWindow::unloadHandling() {
@@ -85,13 +85,7 @@ void WorkDateWindow::unloadHandling() {
     ShowSplash();
 }
 
-void WorkDateWindow::closeEvent(QCloseEvent* e) {
-    unloadHandling();
-    QDialog::closeEvent(e);
-}
-
 void WorkDateWindow::done(int r) {
-    // Escape or any other way out sets the date as well.
     unloadHandling();
     QDialog::done(r);
 }
@@ -120,6 +114,21 @@ SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent) {
 
 void SplashWindow::Timer1_Timer() {
     if (QWidget* w = mainWindow()) w->show();
+}
+
+void SplashWindow::Unload() {
+    unloading_ = true;
+    Timer1.stop();
+    close();
+}
+
+void SplashWindow::closeEvent(QCloseEvent* e) {
+    // Closed before the main window shows, it would leave the program running without a window.
+    if (!unloading_) {
+        e->ignore();
+        return;
+    }
+    QWidget::closeEvent(e);
 }
 
 AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {

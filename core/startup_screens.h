@@ -22,10 +22,11 @@ class WorkDateWindow : public QDialog {
     ui::KeyedToolBar* Toolbar1;
     void Toolbar1_ButtonClick(const QString& key);
 
+    // Left only through "确定": Escape and close requests do nothing.
     void done(int r) override;
+    void reject() override {}
 
   protected:
-    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
@@ -41,6 +42,14 @@ class SplashWindow : public QWidget {
     QLabel* Label1;
     QTimer Timer1;
     void Timer1_Timer();
+    // Closes the window (the main window's activation); a close request from elsewhere does nothing.
+    void Unload();
+
+  protected:
+    void closeEvent(QCloseEvent* e) override;
+
+  private:
+    bool unloading_ = false;
 };
 
 // "Form15": About, with the signed-in company's name.

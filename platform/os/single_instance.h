@@ -1,6 +1,8 @@
 #pragma once
-// One running copy per user and edition. The first copy listens on a local socket named for the
-// edition; a second copy that reaches it asks it to bring its window to the front.
+// One running copy per user, edition and program folder. The running copy holds a lock on a file of its
+// own (taken atomically; the system lets it go when the copy ends, however it ends) and listens on a local
+// socket of the same name; a later copy that finds the lock taken asks, through the socket, that the
+// running copy bring its window to the front.
 #include <QObject>
 #include <QStringList>
 
@@ -13,20 +15,28 @@ class SingleInstance : public QObject {
   public:
     // `captions`: the windows to bring forward, the first one found in this order.
     SingleInstance(const QString& edition, QStringList captions, QObject* parent = nullptr);
-    // True when another copy answers.
+    ~SingleInstance() override;
+    // Takes the claim for this copy and starts answering later copies; false when another copy holds it.
+    // Of copies started at the same moment exactly one gets it.
+    bool claim();
+    // True when another copy holds the claim (looks without taking it).
     bool otherCopyRunning() const;
-    // Asks the running copy to bring its window forward.
+    // Asks the running copy to bring its window forward; waits a moment for a copy that has just taken
+    // the claim to start listening.
     void raiseOtherCopy() const;
-    // Starts answering later copies; false when the name could not be taken.
-    bool listen();
     // Brings forward the first visible top-level window with one of the captions; true when found.
     static bool raiseWindowByCaption(const QStringList& captions);
 
-  private:
+    // The name of the socket and the lock file: edition, user and program folder.
     QString serverName() const;
+    QString lockFilePath() const;
+
+  private:
+    void listen();
     QString edition_;
     QStringList captions_;
     QLocalServer* server_ = nullptr;
+    int lockFd_ = -1;
 };
 
 } // namespace os

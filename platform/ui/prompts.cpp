@@ -37,6 +37,24 @@ QMessageBox::Icon qtIcon(Icon icon) {
 }
 } // namespace
 
+QString wrappableText(const QString& text) {
+    constexpr int run = 40;
+    QString out;
+    out.reserve(text.size() + text.size() / run);
+    int since = 0;
+    for (QChar c : text) {
+        out += c;
+        // Spaces and ideographs are places to break already.
+        if (c.isSpace() || c.script() == QChar::Script_Han) {
+            since = 0;
+        } else if (++since == run) {
+            out += QChar(0x200B);
+            since = 0;
+        }
+    }
+    return out;
+}
+
 Prompts& prompts() {
     static QtPrompts qt;
     return current ? *current : qt;
@@ -47,13 +65,13 @@ void setPrompts(Prompts* p) {
 }
 
 void QtPrompts::message(const QString& text, Icon icon, const QString& title) {
-    QMessageBox box(qtIcon(icon), titleOr(title), text, QMessageBox::Ok, parentWindow());
+    QMessageBox box(qtIcon(icon), titleOr(title), wrappableText(text), QMessageBox::Ok, parentWindow());
     box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
     box.exec();
 }
 
 bool QtPrompts::question(const QString& text, const QString& title) {
-    QMessageBox box(QMessageBox::Question, titleOr(title), text, QMessageBox::Yes | QMessageBox::No,
+    QMessageBox box(QMessageBox::Question, titleOr(title), wrappableText(text), QMessageBox::Yes | QMessageBox::No,
                     parentWindow());
     box.button(QMessageBox::Yes)->setText(QStringLiteral("是(&Y)"));
     box.button(QMessageBox::No)->setText(QStringLiteral("否(&N)"));

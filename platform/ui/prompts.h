@@ -26,6 +26,10 @@ class Prompts {
 };
 
 // The prompts in use; the Qt implementation unless a test has set another.
+// The text as a message box shows it: a long run of characters that offers no place to break a line (a
+// long name in Latin letters, a path) gets invisible break points, so the box never runs off the screen.
+QString wrappableText(const QString& text);
+
 Prompts& prompts();
 void setPrompts(Prompts* p); // nullptr puts the Qt implementation back
 

@@ -63,6 +63,30 @@ TEST_F(BackupCommandsTest, ExitCopiesOnlyAConsistentDatabase) {
     EXPECT_TRUE(prompts.shown().empty());
 }
 
+// One bad exit (books emptied by mistake) cannot take the last good copy with it: the copy it replaces is
+// kept beside it, and only one generation is kept.
+TEST_F(BackupCommandsTest, ExitKeepsThePreviousCopyBesideTheNewOne) {
+    const QString previousCopy = dataPath() + QStringLiteral("甲公司总店_退出前数据备份/甲公司进销存数据_上一次.mdb");
+    ExitWithBackup();
+    const QByteArray good = bytes(exitCopy());
+    EXPECT_FALSE(QFile::exists(previousCopy));
+
+    openCompany(QStringLiteral("甲公司"), IndustrialKind);
+    session().Db->exec(QStringLiteral("DELETE FROM 产品明细"));
+    ExitWithBackup();
+    EXPECT_EQ(bytes(previousCopy), good);
+    EXPECT_EQ(products(exitCopy()), 0);
+
+    openCompany(QStringLiteral("甲公司"), IndustrialKind);
+    session().Db->exec(QStringLiteral("INSERT INTO 产品明细 (产品名称) VALUES ('螺母')"));
+    ExitWithBackup();
+    EXPECT_EQ(products(previousCopy), 0);
+    EXPECT_EQ(products(exitCopy()), 1);
+    EXPECT_EQ(QDir(dataPath() + QStringLiteral("甲公司总店_退出前数据备份")).entryList(QDir::Files).size(), 2)
+        << "no copy under a passing name is left";
+    EXPECT_EQ(programEnds, 3);
+}
+
 TEST_F(BackupCommandsTest, ManualBackup) {
     const QString title = session().AppTitle;
     const QString elsewhere = programFolder() + QStringLiteral("/备份盘");

@@ -308,7 +308,9 @@ TEST_F(CompanyBootstrapTest, UnusableDatabaseOrCompanyNameEndsTheProgram) {
     f.write(QByteArray(8192, 'x'));
     f.close();
     EXPECT_FALSE(LoadCompanyDatabase());
-    EXPECT_EQ(prompts.last(), QStringLiteral("出现未知错误！错误编号：3031"));
+    EXPECT_EQ(prompts.last(),
+              QStringLiteral("不能打开“%1”（数据库密码不对或文件已损坏），本系统将自动退出！错误编号：3031")
+                  .arg(dataPath() + QStringLiteral("甲公司进销存数据.mdb")));
     EXPECT_EQ(programEnds, 1);
 
     for (const char* name : {"../甲", "甲/乙", "甲'", "[甲]", "  ", "甲\t"}) {

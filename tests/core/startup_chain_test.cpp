@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -171,6 +172,12 @@ TEST_F(StartupTest, CompanyWindowChecksInOrder) {
         w.Toolbar1->press(QStringLiteral("OK"));
         EXPECT_EQ(prompts.texts(), QStringList{QString::fromUtf8(c.message)}) << c.name;
     }
+    // A name too long for the files named after it: the name check's refusal, before any question.
+    prompts.clear();
+    fill(&w, QString(300, u'丙'), 1, QStringLiteral("a"), QStringLiteral("p"), QStringLiteral("p"));
+    w.Toolbar1->press(QStringLiteral("OK"));
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("单位名称太长！最多67个汉字或203个字母、数字。请重新输入单位名称。")});
+    EXPECT_EQ(session().Db->tables().size(), 2);
     // A No to any question writes nothing.
     for (int noAt = 0; noAt < 3; ++noAt) {
         prompts.clear();
@@ -312,31 +319,142 @@ TEST_F(StartupTest, RaisesTheFirstWindowFoundByCaptionInOrder) {
     EXPECT_TRUE(os::SingleInstance::raiseWindowByCaption(edition.instanceCaptions()));
 }
 
-// The first copy is the real program, started from a program folder of its own.
+// Every file and folder under a folder, by relative path.
+static QStringList treeOf(const QString& folder) {
+    QStringList out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << QDir(folder).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+
+// The first copy is the real program in the test's program folder; a copy running from another folder is
+// no running copy of this one.
 TEST_F(StartupTest, SecondCopyIsToldAndEndsWithoutCreatingAnything) {
     const QString exe = QStringLiteral(NUMORAHQ_PATH);
-    QTemporaryDir firstFolder;
-    const QString copy = firstFolder.filePath(QStringLiteral("Numorahq"));
+    const QString copy = programFolder() + QStringLiteral("/Numorahq");
     ASSERT_TRUE(QFile::copy(exe, copy));
-    QProcess first;
+    QTemporaryDir otherFolder;
+    ASSERT_TRUE(QFile::copy(exe, otherFolder.filePath(QStringLiteral("Numorahq"))));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    first.setProcessEnvironment(env);
+    QProcess first, elsewhere;
+    for (QProcess* p : {&first, &elsewhere})
+        p->setProcessEnvironment(env);
     first.start(copy, {});
+    elsewhere.start(otherFolder.filePath(QStringLiteral("Numorahq")), {});
     ASSERT_TRUE(first.waitForStarted());
-    edition.name = Edition::hq().name;
-    os::SingleInstance probe(edition.name, {});
-    for (int i = 0; i < 100 && !probe.otherCopyRunning(); ++i)
+    ASSERT_TRUE(elsewhere.waitForStarted());
+    const QString paramDb = dataPath() + QStringLiteral("总店_控制系统参数数据库.mdb");
+    const QString otherParamDb = otherFolder.filePath(QStringLiteral("DATA/总店_控制系统参数数据库.mdb"));
+    for (int i = 0; i < 300 && !(QFile::exists(paramDb) && QFile::exists(otherParamDb)); ++i)
         QTest::qWait(100);
-    ASSERT_TRUE(probe.otherCopyRunning());
-    EXPECT_TRUE(QFile::exists(firstFolder.filePath(QStringLiteral("DATA/总店_控制系统参数数据库.mdb"))));
+    ASSERT_TRUE(QFile::exists(paramDb));
+    ASSERT_TRUE(QFile::exists(otherParamDb)) << "a copy in another program folder runs";
+    // Until the first copy has finished writing its start.
+    QStringList before = treeOf(programFolder());
+    for (int i = 0; i < 50; ++i) {
+        QTest::qWait(200);
+        const QStringList now = treeOf(programFolder());
+        if (now == before) break;
+        before = now;
+    }
 
+    edition.name = Edition::hq().name;
+    setEdition(edition);
     Main();
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("【Numora】进销存V2.0版已经启动！")});
     EXPECT_EQ(prompts.shown().front().title, QStringLiteral("【Numora】进销存V2.0版！"));
     EXPECT_EQ(programEnds, 1);
-    EXPECT_FALSE(QDir(dataPath()).exists()) << "the second copy creates nothing";
+    EXPECT_EQ(treeOf(programFolder()), before) << "the second copy creates nothing";
     EXPECT_EQ(loginWindow(), nullptr);
-    first.kill();
-    first.waitForFinished();
+    for (QProcess* p : {&first, &elsewhere}) {
+        EXPECT_EQ(p->state(), QProcess::Running);
+        p->kill();
+        p->waitForFinished();
+    }
+}
+
+// Copies started at the same moment: exactly one runs, every other one is told and ends. The winner is
+// killed by its id and the next round starts on the same folder.
+TEST_F(StartupTest, OfCopiesStartedTogetherExactlyOneRuns) {
+    const QString signal = programFolder() + QStringLiteral("/go");
+    for (int round = 0; round < 8; ++round) {
+        const int copies = round % 2 ? 3 : 2;
+        std::vector<std::unique_ptr<QProcess>> children;
+        for (int i = 0; i < copies; ++i) {
+            children.push_back(std::make_unique<QProcess>());
+            children.back()->start(QStringLiteral(STARTUP_CHILD), {programFolder(), signal});
+        }
+        for (auto& c : children) {
+            ASSERT_TRUE(c->waitForStarted());
+            while (!c->canReadLine())
+                ASSERT_TRUE(c->waitForReadyRead(10000));
+            ASSERT_EQ(c->readLine().trimmed(), "waiting");
+        }
+        QFile(signal).open(QIODevice::WriteOnly);
+        int running = 0, refused = 0;
+        for (auto& c : children) {
+            while (!c->canReadLine())
+                ASSERT_TRUE(c->waitForReadyRead(10000)) << c->readAllStandardError().toStdString();
+            const QByteArray line = c->readLine().trimmed();
+            if (line == "running") ++running;
+            if (line == "refused") ++refused;
+        }
+        EXPECT_EQ(running, 1) << "round " << round;
+        EXPECT_EQ(refused, copies - 1) << "round " << round;
+        QFile::remove(signal);
+        for (auto& c : children) {
+            if (c->state() == QProcess::Running) c->kill();
+            c->waitForFinished();
+        }
+    }
+}
+
+// Escape and a close request leave each window of the start-up chain in place: none of them may leave
+// the program running without a window.
+TEST_F(StartupTest, StartUpWindowsStayThroughEscapeAndCloseRequests) {
+    const auto tryToLeave = [this](QWidget* w) {
+        QPointer<QWidget> p(w);
+        QTest::keyClick(w, Qt::Key_Escape);
+        QApplication::processEvents();
+        if (p) p->close();
+        QApplication::processEvents();
+        EXPECT_TRUE(p && p->isVisible()) << (p ? p->objectName().toStdString() : "gone");
+        EXPECT_EQ(programEnds, 0);
+    };
+    Main();
+    auto* f17 = topLevel<CompanyWindow>();
+    ASSERT_TRUE(f17);
+    tryToLeave(f17);
+    EXPECT_EQ(visibleWindows(), QStringList{QStringLiteral("Form17")});
+    fill(f17, QStringLiteral("甲公司"), 1, QStringLiteral("张三"), QStringLiteral("pw"), QStringLiteral("pw"));
+    prompts.yes().yes().yes();
+    f17->Toolbar1->press(QStringLiteral("OK"));
+    QApplication::processEvents();
+
+    auto* f20 = topLevel<WorkDateWindow>();
+    ASSERT_TRUE(f20);
+    tryToLeave(f20);
+    EXPECT_EQ(visibleWindows(), QStringList{QStringLiteral("Form20")});
+    EXPECT_FALSE(session().WorkDate.isValid()) << "only 确定 sets the date";
+    f20->Toolbar1->press(QStringLiteral("OK"));
+    QApplication::processEvents();
+
+    ASSERT_TRUE(splashWindow());
+    tryToLeave(splashWindow());
+    EXPECT_EQ(visibleWindows(), QStringList{QStringLiteral("Form21")});
+    EXPECT_TRUE(splashWindow()->Timer1.isActive());
+
+    // The next start, with the company there: the login window.
+    resetStartup();
+    session().reset();
+    Main();
+    ASSERT_TRUE(loginWindow());
+    EXPECT_EQ(visibleWindows(), QStringList{QStringLiteral("Form3")});
+    tryToLeave(loginWindow());
+    EXPECT_EQ(visibleWindows(), QStringList{QStringLiteral("Form3")});
+    loginWindow()->Toolbar2->press(QStringLiteral("NO"));
+    EXPECT_EQ(programEnds, 1);
 }

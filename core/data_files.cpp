@@ -1,0 +1,74 @@
+#include "core/data_files.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace core {
+namespace {
+
+// Asked of the system with the program's own rights; reading and writing nothing.
+bool allowed(const QString& path, int mode) {
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) == 0;
+}
+
+} // namespace
+
+QString DataFolderProblem(const QString& folder) {
+    const QFileInfo fi(folder);
+    if (!fi.exists())
+        return QStringLiteral("找不到数据文件夹“%1”，也不能建立它，本系统将自动退出！").arg(folder);
+    if (!fi.isDir()) return QStringLiteral("“%1”不是文件夹，不能存放数据，本系统将自动退出！").arg(folder);
+    if (!allowed(folder, R_OK | W_OK | X_OK))
+        return QStringLiteral("数据文件夹“%1”是只读的（或没有写入权限），不能保存数据，本系统将自动退出！")
+            .arg(folder);
+    return QString();
+}
+
+QString DataFileProblem(const QString& path) {
+    const QFileInfo fi(path);
+    if (fi.isDir()) return QStringLiteral("“%1”是一个文件夹，不是数据文件，本系统将自动退出！").arg(path);
+    if (fi.size() == 0)
+        return QStringLiteral("数据文件“%1”是空的（0字节），可能是非正常退出或磁盘已满留下的，本系统将自动退出！")
+            .arg(path);
+    if (!allowed(path, R_OK))
+        return QStringLiteral("不能读取数据文件“%1”（没有读取权限），本系统将自动退出！").arg(path);
+    if (!allowed(path, W_OK))
+        return QStringLiteral("数据文件“%1”是只读的（或没有写入权限），不能保存数据，本系统将自动退出！")
+            .arg(path);
+    return QString();
+}
+
+QString OpenFailureText(const QString& path, const db::DbError& e) {
+    QString cause;
+    switch (e.code()) {
+    case db::NotValidPassword:
+        cause = QStringLiteral("数据库密码不对或文件已损坏");
+        break;
+    case db::DriveNotReady:
+        cause = QStringLiteral("文件或文件夹不能访问");
+        break;
+    case db::DiskFull:
+        cause = QStringLiteral("磁盘空间不足");
+        break;
+    case 10000 + 8: // the engine's "read-only"
+        cause = QStringLiteral("文件是只读的");
+        break;
+    default:
+        cause = QStringLiteral("出现未知错误");
+    }
+    return QStringLiteral("不能打开“%1”（%2），本系统将自动退出！错误编号：%3").arg(path, cause).arg(e.code());
+}
+
+QString MissingCompanyFileText(const QString& path, const QString& newestBackup) {
+    return QStringLiteral("找不到数据文件“%1”，本系统将自动退出！").arg(path) +
+           NewestBackupHint(path, newestBackup);
+}
+
+QString NewestBackupHint(const QString& path, const QString& newestBackup) {
+    if (newestBackup.isEmpty()) return QString();
+    return QStringLiteral("该单位最新的备份是“%1”，可以把它复制为“%2”后再登陆。").arg(newestBackup, path);
+}
+
+} // namespace core

@@ -1,0 +1,24 @@
+#pragma once
+// Checks of the data folder and of a data file before the program opens or writes them, and the
+// messages that end the program when one cannot be used. Each message names the file or folder and the
+// cause; nothing is written before it is shown.
+#include "platform/db/db_error.h"
+
+#include <QString>
+
+namespace core {
+
+// Why the data folder cannot hold the data files (missing, not a folder, read-only); empty when it can.
+QString DataFolderProblem(const QString& folder);
+// Why an existing data file cannot be opened as it stands (a folder in its place, 0 bytes, cannot be
+// read or written); empty when it can.
+QString DataFileProblem(const QString& path);
+// The message for a database file that failed to open.
+QString OpenFailureText(const QString& path, const db::DbError& e);
+// A company file that is missing although the company has a backup.
+QString MissingCompanyFileText(const QString& path, const QString& newestBackup);
+// The sentence added to the refusal of a company file that names the company's newest backup; empty
+// when it has none.
+QString NewestBackupHint(const QString& path, const QString& newestBackup);
+
+} // namespace core
