@@ -7,8 +7,12 @@
 
 namespace core {
 
+bool hasFullRights() {
+    return !edition().hasOperatorLevel || vb::Trim(session().OperatorLevel) == QLatin1String("1");
+}
+
 bool requireFullRights(const QString& refusal) {
-    if (!edition().hasOperatorLevel || vb::Trim(session().OperatorLevel) == QLatin1String("1")) return true;
+    if (hasFullRights()) return true;
     ui::prompts().message(refusal, ui::Icon::Question, session().AppTitle);
     return false;
 }

@@ -1,5 +1,8 @@
 #include "mainwindow/target_table.h"
 
+#include "accounts/account_windows.h"
+#include "accounts/cash_bank_journal.h"
+#include "accounts/project_accounting.h"
 #include "core/backup_commands.h"
 #include "core/form_helpers.h"
 #include "core/operator_windows.h"
@@ -56,10 +59,12 @@ std::vector<Target> table() {
         // Working windows
         awaiting("StockInDocument", "Form18"),
         awaiting("StockOutDocument", "Form7"),
-        awaiting("PayablesLedger", "Form2"),
-        awaiting("ReceivablesLedger", "Form6"),
-        awaiting("CashBankJournal", "Form39"),
-        awaiting("ProjectAccounting", "Form12"),
+        {"PayablesLedger", "Form2",
+         [](QWidget* o) { accounts::OpenLedgerWindow(o, accounts::LedgerKind::Payables); }},
+        {"ReceivablesLedger", "Form6",
+         [](QWidget* o) { accounts::OpenLedgerWindow(o, accounts::LedgerKind::Receivables); }},
+        {"CashBankJournal", "Form39", modal<accounts::CashBankJournal>},
+        {"ProjectAccounting", "Form12", modal<accounts::ProjectAccounting>},
         {"BaseDataBrowser", "Form10", modal<masterdata::BaseDataBrowser>},
         awaiting("ProductCatalogue", "Form11"),
         awaiting("TransferSlip", "Form45"),

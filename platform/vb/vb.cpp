@@ -71,6 +71,11 @@ QString Mid(const QString& text, int start1, int length) {
 
 QString Str(double value) {
     QString s = QString::number(value, 'g', 15);
+    // No 0 before the point of a number between -1 and 1: " .5", "-.5".
+    if (s.startsWith(QLatin1String("0.")))
+        s.remove(0, 1);
+    else if (s.startsWith(QLatin1String("-0.")))
+        s.remove(1, 1);
     return value >= 0 ? QStringLiteral(" ") + s : s;
 }
 

@@ -23,7 +23,7 @@ QString Left(const QString& text, int n);
 QString Right(const QString& text, int n);
 QString Mid(const QString& text, int start1, int length = -1);
 
-// A leading blank before a value >= 0, then the shortest decimal form.
+// A leading blank before a value >= 0, then the shortest decimal form, without a 0 before the point.
 QString Str(double value);
 
 // Rounds half away from zero to the given number of decimal places.

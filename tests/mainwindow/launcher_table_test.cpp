@@ -165,10 +165,11 @@ TEST(LauncherTableShape, EveryCommandOfTheMenusPanelsAndChoosersHasALauncherWith
 }
 
 TEST(LauncherTableShape, CommandsOfWindowsNotYetBuiltAreUnavailable) {
-    for (const char* built : {"Form35", "Form36", "Form37", "Form38", "menu_lu_ru1"})
+    for (const char* built : {"Form35", "Form36", "Form37", "Form38", "menu_lu_ru1", "YH_ZK_add", "YS_ZK_js",
+                              "Form39", "Form12", "Form38:应付帐款", "Form38:现金银行"})
         EXPECT_TRUE(isAvailable(QString::fromUtf8(built))) << built;
-    for (const char* awaiting : {"ZK_Cg", "menu_Xiao_Sou", "YH_ZK_add", "CP_Name_1", "Form39", "Form12",
-                                 "Door_Data_GoTo", "B_C_sum_Zdy", "Form36:销售退回"})
+    for (const char* awaiting :
+         {"ZK_Cg", "menu_Xiao_Sou", "CP_Name_1", "Door_Data_GoTo", "B_C_sum_Zdy", "Form36:销售退回"})
         EXPECT_FALSE(isAvailable(QString::fromUtf8(awaiting))) << awaiting;
     EXPECT_FALSE(isAvailable(QStringLiteral("no such item")));
 }
@@ -201,4 +202,16 @@ TEST(LauncherTableShape, TheSharedDialogsOpenTheWindowsOfTheTargetTable) {
         ASSERT_NE(findLauncher(name), nullptr) << name.toStdString();
         EXPECT_EQ(findLauncher(name)->target, name);
     }
+}
+
+TEST_F(LauncherTable, LedgerCommandsOpenTheirLedgerInTheirMode) {
+    openCompany(QStringLiteral("甲"), core::IndustrialKind);
+    QWidget mainWindow;
+    QStringList captions;
+    for (const char* form : {"Form2", "Form6"})
+        modals.on(QString::fromUtf8(form), [&](QDialog& d) { captions << d.windowTitle(); });
+    for (const char* item : {"YH_ZK_add", "YH_ZK_js", "YS_ZK_add", "YS_ZK_js", "Form38:应付帐款"})
+        EXPECT_TRUE(launch(QString::fromUtf8(item), &mainWindow)) << item;
+    EXPECT_EQ(captions, (QStringList{"增加：应付帐款", "支付：应付帐款", "增加：应收帐款", "收回：应收帐款",
+                                     "增加：应付帐款"}));
 }

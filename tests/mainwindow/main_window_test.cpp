@@ -92,12 +92,15 @@ TEST_F(MainWindowTest, MenuBarHoldsTheSevenTopMenusAndThePopUpsOnlyAsPopUps) {
 
 TEST_F(MainWindowTest, CommandsWhoseWindowIsNotBuiltAreShownDisabled) {
     auto w = openMainWindow(core::IndustrialKind);
-    for (const char* name : {"ZK_Cg", "menu_Xiao_Sou", "YH_ZK_add", "B_C_sum_Zdy", "Tool3_FindData_GoIn"})
+    for (const char* name : {"ZK_Cg", "menu_Xiao_Sou", "B_C_sum_Zdy", "Tool3_FindData_GoIn"})
         EXPECT_FALSE(w->item(QString::fromUtf8(name))->isEnabled()) << name;
     EXPECT_TRUE(w->item(QStringLiteral("menu_create_table"))->isEnabled())
         << "a submenu stays open to browse";
     EXPECT_FALSE(w->Toolbar1->button(QStringLiteral("KC_now"))->isEnabled()) << "as 库存商品 is";
-    EXPECT_FALSE(w->Toolbar3->button(QStringLiteral("Tool_Cash_Bank"))->isEnabled());
+    for (const char* name : {"YH_ZK_add", "YH_ZK_js", "YS_ZK_add", "YS_ZK_js"})
+        EXPECT_TRUE(w->item(QString::fromUtf8(name))->isEnabled()) << name;
+    EXPECT_TRUE(w->Toolbar3->button(QStringLiteral("Tool_Cash_Bank"))->isEnabled());
+    EXPECT_TRUE(w->Toolbar1->button(QStringLiteral("SC_XM"))->isEnabled());
     // Triggering a disabled item does nothing.
     w->item(QStringLiteral("ZK_Cg"))->trigger();
     EXPECT_TRUE(modals.opened().isEmpty());

@@ -46,6 +46,11 @@ TEST(Vb, RoundingModes) {
     EXPECT_DOUBLE_EQ(vb::RoundHalfEven(1.6), 2);
     EXPECT_EQ(vb::Str(5), QStringLiteral(" 5"));
     EXPECT_EQ(vb::Str(-5), QStringLiteral("-5"));
+    EXPECT_EQ(vb::Str(0), QStringLiteral(" 0"));
+    EXPECT_EQ(vb::Str(0.5), QStringLiteral(" .5"));
+    EXPECT_EQ(vb::Str(-0.25), QStringLiteral("-.25"));
+    EXPECT_EQ(vb::Str(1234.5), QStringLiteral(" 1234.5"));
+    EXPECT_EQ(vb::Str(0.1 + 0.2), QStringLiteral(" .3"));
 }
 
 TEST(Vb, AmountsEqualWithinHalfTheLastPlace) {

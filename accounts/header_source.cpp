@@ -1,0 +1,24 @@
+#include "accounts/header_source.h"
+
+#include "core/hand_over.h"
+#include "platform/db/database.h"
+
+namespace accounts {
+
+std::optional<core::InputSource> HeaderSource(db::Database& db, const QString& table, const QString& field,
+                                              const core::InputSource& fallback) {
+    auto& h = core::handOver();
+    h.AttrTable = table;
+    h.AttrField = field;
+    if (auto found = core::LookupInputSource(db, table, field)) return found;
+    try {
+        db.exec(QStringLiteral("INSERT INTO ") + db.checkedTable(core::RegistryTable) +
+                    QStringLiteral(" (表名, 字段名, 调入表, 调入字段) VALUES (?,?,?,?)"),
+                {table, field, fallback.table, fallback.field});
+    } catch (const db::DbError&) {
+        return std::nullopt;
+    }
+    return core::LookupInputSource(db, table, field);
+}
+
+} // namespace accounts

@@ -1,0 +1,19 @@
+#pragma once
+// Where a header box of the ledgers and of the cash window takes its values from: the input-source
+// registry's row for the box, put back with the box's own source when it is missing.
+#include "core/input_source.h"
+
+#include <optional>
+
+namespace db {
+class Database;
+}
+
+namespace accounts {
+
+// The registry row for (table, field); when there is none it is inserted with `fallback` and read
+// again, once. Nothing when the registry can be neither read nor written. Sets `AttrTable`, `AttrField`.
+std::optional<core::InputSource> HeaderSource(db::Database& db, const QString& table, const QString& field,
+                                              const core::InputSource& fallback);
+
+} // namespace accounts

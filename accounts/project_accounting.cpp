@@ -1,0 +1,170 @@
+#include "accounts/project_accounting.h"
+
+#include "accounts/account_windows.h"
+#include "accounts/project_rules.h"
+#include "core/form_helpers.h"
+#include "core/hand_over.h"
+#include "core/pick_list_dialog.h"
+#include "core/session.h"
+#include "core/window_openers.h"
+#include "platform/db/database.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/focus.h"
+#include "platform/ui/keyed_toolbar.h"
+#include "platform/ui/twips.h"
+#include "platform/ui/window_setup.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
+namespace accounts {
+namespace {
+
+constexpr int ClientWidth = 8160;
+constexpr int ClientHeight = 5295;
+
+db::Database* database() {
+    return core::session().Db.get();
+}
+
+} // namespace
+
+ProjectAccounting::ProjectAccounting(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("Form12"));
+    setWindowTitle(QStringLiteral("项目核算"));
+    QFont f = font();
+    f.setPixelSize(12);
+    setFont(f);
+
+    Toolbar1 = new ui::KeyedToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setIconSize(QSize(16, 16));
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    auto button = [this](const char* key, const char* caption, const char* tip, QStyle::StandardPixmap icon) {
+        QAction* a =
+            Toolbar1->addButton(QString::fromUtf8(key), QString::fromUtf8(caption), QString::fromUtf8(tip));
+        a->setIcon(style()->standardIcon(icon));
+        return a;
+    };
+    // Print and export are offered once their windows are part of the program.
+    button("Print", "打印", "打印表格内容", QStyle::SP_FileIcon)
+        ->setEnabled(core::hasWindowOpener(PrintWindowName));
+    button("ToExcel_12", "导出", "", QStyle::SP_ArrowDown)
+        ->setEnabled(core::hasWindowOpener(ExportWindowName));
+    button("add", "计算", "调出计算器", QStyle::SP_ComputerIcon);
+    button("Quit", "退出", "退出", QStyle::SP_DialogCloseButton);
+    connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this, &ProjectAccounting::Toolbar1_ButtonClick);
+
+    Label1 = new QLabel(QStringLiteral("项目名称："), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Text1[0] = new QLineEdit(this);
+    Text1[0]->setObjectName(QStringLiteral("Text1_0"));
+    Text1[0]->setReadOnly(true);
+    Text1[0]->installEventFilter(this);
+    ui::installFocusColours(Text1[0]);
+    ui::setBackground(Text1[0], Qt::white);
+    Command1 = new QPushButton(QStringLiteral("→"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setToolTip(QStringLiteral("选择项目"));
+    Command1->setFocusPolicy(Qt::NoFocus);
+    connect(Command1, &QPushButton::clicked, this, &ProjectAccounting::Command1_Click);
+
+    Label4 = new QLabel(QStringLiteral("该项目用料明细如下表："), this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4->setStyleSheet(QStringLiteral("color: darkblue"));
+    DBGrid1 = new ui::DataGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+
+    QFont total(QStringLiteral("宋体"));
+    total.setPointSize(12);
+    Label2 = new QLabel(QStringLiteral("该项目合计金额："), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label3 = new QLabel(this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    for (QLabel* l : {Label2, Label3}) {
+        l->setFont(total);
+        l->setStyleSheet(QStringLiteral("color: darkred"));
+    }
+
+    Toolbar1->setGeometry(0, 0, ui::twips(ClientWidth), ui::twips(615));
+    Label1->setGeometry(ui::twipsRect(240, 810, 1000, 255));
+    Text1[0]->setGeometry(ui::twipsRect(1240, 750, 4000, 315));
+    Command1->setGeometry(ui::twipsRect(5280, 750, 375, 315));
+    Label4->setGeometry(ui::twipsRect(240, 1230, 4000, 255));
+    DBGrid1->setGeometry(ui::twipsRect(240, 1500, 7680, 3150));
+    Label2->setGeometry(ui::twipsRect(240, 4770, 2200, 360));
+    Label3->setGeometry(ui::twipsRect(2440, 4770, 4000, 360));
+
+    resize(ui::twips(ClientWidth), ui::twips(ClientHeight));
+    ui::setupFixedDialog(this, ui::CloseBox::Shown);
+    Form_Load();
+}
+
+void ProjectAccounting::Form_Load() {
+    Data1Source = ProjectRowsStatement(std::nullopt);
+    showRows();
+    ApplyProjectGridLayout();
+}
+
+void ProjectAccounting::showRows() {
+    try {
+        if (database()) DBGrid1->setRecordset(database()->query(Data1Source.sql, Data1Source.params));
+    } catch (const db::DbError&) {
+        DBGrid1->setRecordset({}); // a sales-layout table has no 所属项目: the list stays empty
+    }
+}
+
+void ProjectAccounting::ApplyProjectGridLayout() {
+    for (int c = 0; c < DBGrid1->columnCount(); ++c)
+        DBGrid1->setColumnHidden(c, c >= 1 && c <= 4);
+    if (DBGrid1->rowCount() > 0)
+        DBGrid1->setCurrentRow(DBGrid1->currentRow() < 0 ? 0 : DBGrid1->currentRow(), 5);
+}
+
+void ProjectAccounting::Command1_Click() {
+    Text1[0]->setFocus();
+    auto& h = core::handOver();
+    h.SourceTable = ProjectTable;
+    h.SourceField = ProjectTable;
+    Label3->clear();
+    core::ShowPickList(this, core::ValueTarget::of(Text1[0]));
+    const QString name = Text1[0]->text();
+    if (name.isEmpty()) return;
+    Data1Source = ProjectRowsStatement(name);
+    showRows();
+    ApplyProjectGridLayout();
+    try {
+        if (database()) Label3->setText(ProjectTotalText(*database(), name));
+    } catch (const db::DbError&) {
+        // no 所属项目 in this company: the total stays empty
+    }
+}
+
+bool ProjectAccounting::eventFilter(QObject* o, QEvent* e) {
+    if (o == Text1[0] && e->type() == QEvent::MouseButtonDblClick) {
+        Command1_Click();
+        return true;
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void ProjectAccounting::Toolbar1_ButtonClick(const QString& key) {
+    auto& h = core::handOver();
+    if (key == QLatin1String("Print")) {
+        h.PrintTable = IssueTable;
+        h.PrintSql = Data1Source;
+        core::openRegisteredWindow(PrintWindowName, this);
+    } else if (key == QLatin1String("ToExcel_12")) {
+        h.ExportSql = Data1Source;
+        core::openRegisteredWindow(ExportWindowName, this);
+    } else if (key == QLatin1String("add")) {
+        core::RunCalculator();
+    } else if (key == QLatin1String("Quit")) {
+        reject();
+    }
+}
+
+} // namespace accounts

@@ -1,0 +1,23 @@
+#pragma once
+// The project material list: the issued lines of one project (发出存货.所属项目) and their total.
+#include "platform/db/bound_sql.h"
+
+#include <QString>
+#include <optional>
+
+namespace db {
+class Database;
+}
+
+namespace accounts {
+
+inline const QString IssueTable = QStringLiteral("发出存货");
+inline const QString ProjectTable = QStringLiteral("项目名称");
+
+// The lines of the project, the name compared whole; no rows while no project is chosen.
+db::BoundSql ProjectRowsStatement(const std::optional<QString>& project);
+// The sum of 总价 over the project's lines as plain text; "" when it has none. Throws db::DbError when
+// 发出存货 has no 所属项目 (the sales layout).
+QString ProjectTotalText(db::Database& db, const QString& project);
+
+} // namespace accounts
