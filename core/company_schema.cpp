@@ -127,10 +127,15 @@ db::Schema companySchema(bool industrial, const QString& companyName) {
                       QStringLiteral("表名称 Text, 字段名称 Text, 是否为空 Text"), requiredFields()));
     s.push_back(table(QStringLiteral("属性"),
                       QStringLiteral("表名 Text, 字段名 Text, 调入表 Text, 调入字段 Text"), inputSources()));
-    s.push_back(
+    db::TableDef products =
         table(QStringLiteral("产品明细"),
               Levels + QStringLiteral("产品名称 Text, 规格型号 Text, 单位 Text, 数量 Double, 单价 Double, "
-                                      "总价 Double, 最低库存量 Double, 备注 Memo")));
+                                      "总价 Double, 最低库存量 Double, 备注 Memo"));
+    // The catalogue lists a category's products by their leading levels.
+    products.indexedTogether.push_back({QStringLiteral("一级类型"), QStringLiteral("二级类型"),
+                                        QStringLiteral("三级类型"), QStringLiteral("四级类型"),
+                                        QStringLiteral("五级类型")});
+    s.push_back(products);
     s.push_back(table(QStringLiteral("产品分类"), Levels));
     s.push_back(table(
         QStringLiteral("托运商"),
