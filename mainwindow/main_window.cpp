@@ -1,5 +1,6 @@
 #include "mainwindow/main_window.h"
 
+#include "catalogue/catalogue_windows.h"
 #include "masterdata/master_windows.h"
 
 #include "core/company_bootstrap.h"
@@ -505,6 +506,7 @@ PictureButton* MainWindow::button(const QString& array, int index) const {
 
 MainWindow* MakeMainWindow() {
     masterdata::registerMasterDataWindows();
+    catalogue::registerCatalogueWindows();
     auto* w = new MainWindow;
     w->MDIForm_Load();
     return w;

@@ -1,5 +1,6 @@
 #include "mainwindow/target_table.h"
 
+#include "catalogue/product_catalogue.h"
 #include "core/backup_commands.h"
 #include "core/form_helpers.h"
 #include "core/operator_windows.h"
@@ -54,7 +55,7 @@ std::vector<Target> table() {
         awaiting("CashBankJournal", "Form39"),
         awaiting("ProjectAccounting", "Form12"),
         {"BaseDataBrowser", "Form10", modal<masterdata::BaseDataBrowser>},
-        awaiting("ProductCatalogue", "Form11"),
+        {"ProductCatalogue", "Form11", modal<catalogue::ProductCatalogue>},
         awaiting("TransferSlip", "Form45"),
         awaiting("DecimalPlacesSetting", "Form43"),
         awaiting("PrintLayoutSettings", "Form34"),

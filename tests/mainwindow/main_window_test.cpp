@@ -96,7 +96,7 @@ TEST_F(MainWindowTest, CommandsWhoseWindowIsNotBuiltAreShownDisabled) {
         EXPECT_FALSE(w->item(QString::fromUtf8(name))->isEnabled()) << name;
     EXPECT_TRUE(w->item(QStringLiteral("menu_create_table"))->isEnabled())
         << "a submenu stays open to browse";
-    EXPECT_FALSE(w->Toolbar1->button(QStringLiteral("KC_now"))->isEnabled()) << "as 库存商品 is";
+    EXPECT_TRUE(w->Toolbar1->button(QStringLiteral("KC_now"))->isEnabled()) << "as 库存商品 is";
     EXPECT_FALSE(w->Toolbar3->button(QStringLiteral("Tool_Cash_Bank"))->isEnabled());
     // Triggering a disabled item does nothing.
     w->item(QStringLiteral("ZK_Cg"))->trigger();
