@@ -435,7 +435,6 @@ bool ProductCatalogue::Combo1_KeyPress(QKeyEvent* e) {
     }
     const QString typed = e->text();
     if (typed.isEmpty() || !typed.at(0).isPrint()) return false;
-    if (Combo1->count() > 0) Combo1->showPopup();
     QLineEdit* edit = Combo1->lineEdit();
     const int caret = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
     TypeAheadText = edit->text().left(caret) + typed;

@@ -139,6 +139,14 @@ TEST_F(CatalogueTest, ThreeLevelTreeListsTheSubtreeOfTheClickedNode) {
     EXPECT_EQ(column(*w, 5).size(), 3);
     QTest::keyClick(w->TreeView1, Qt::Key_Return);
     EXPECT_EQ(w->Label2->text(), QStringLiteral("存货：五金—紧固件—螺丝 明细如下"));
+
+    // A refresh builds the tree again from the table and starts on its first node, sorts undone.
+    addCategory({"家具"});
+    w->DBGrid1_HeadClick(8);
+    w->retuer_Click();
+    EXPECT_EQ(topTexts(*w), (QStringList{"五金", "家具", "电器", UnclassifiedRoot}));
+    EXPECT_EQ(w->Label2->text(), QStringLiteral("存货：五金 明细如下"));
+    EXPECT_EQ(std::count(w->ColumnSortAscending.begin(), w->ColumnSortAscending.end(), true), 0);
 }
 
 TEST_F(CatalogueTest, CategoryHintUntilElevenCategoriesOrTheFirstClickOnTheTree) {
