@@ -156,11 +156,13 @@ TEST_F(CatalogueTest, CategoryHintUntilElevenCategoriesOrTheFirstClickOnTheTree)
         auto w = open();
         EXPECT_TRUE(w->categoryHintShown());
         EXPECT_EQ(w->Timer1.interval(), 50);
+        w->Timer1.stop(); // ticked by hand
         for (int tick = 0; tick < 29; ++tick)
             w->Timer1_Timer();
         EXPECT_EQ(w->picture1Top(), 4410);
         w->Timer1_Timer();
         EXPECT_EQ(w->picture1Top(), 4700) << "back to the start at 4400";
+        w->Timer1.start();
         QTest::mousePress(w->TreeView1->viewport(), Qt::RightButton, {}, QPoint(2, 2));
         EXPECT_FALSE(w->categoryHintShown());
         w->retuer_Click();
@@ -181,8 +183,10 @@ TEST_F(CatalogueTest, ListHintFollowsTheListSizeExceptInThePlainList) {
         addProduct({"B"}, QStringLiteral("b%1").arg(i), B, "个");
     auto w = open();
     EXPECT_TRUE(w->listHintShown());
+    w->Timer2.stop(); // ticked by hand
     w->Timer2_Timer();
     EXPECT_EQ(w->picture2Top(), 4690);
+    w->Timer2.start();
     click(*w, node(*w, {"B"}));
     EXPECT_FALSE(w->listHintShown());
     EXPECT_EQ(w->picture2Top(), 4700);
