@@ -178,14 +178,17 @@ db::Schema companySchema(bool industrial, const QString& companyName) {
         table(RequiredFields, {{RequiredTable, T}, {RequiredField, T}, {MayBeEmpty, T}}, requiredFields()));
     s.push_back(table(InputSources, {{InputTable, T}, {InputField, T}, {SourceTable, T}, {SourceField, T}},
                       inputSources()));
-    s.push_back(table(Products, underLevels({{ProductName, T},
-                                             {Specification, T},
-                                             {Unit, T},
-                                             {Quantity, N},
-                                             {UnitPrice, N},
-                                             {TotalPrice, N},
-                                             {MinimumStock, N},
-                                             {Remark, M}})));
+    db::TableDef products = table(Products, underLevels({{ProductName, T},
+                                                         {Specification, T},
+                                                         {Unit, T},
+                                                         {Quantity, N},
+                                                         {UnitPrice, N},
+                                                         {TotalPrice, N},
+                                                         {MinimumStock, N},
+                                                         {Remark, M}}));
+    // The catalogue lists a category's products by their leading levels.
+    products.indexedTogether.push_back({Level1, Level2, Level3, Level4, Level5});
+    s.push_back(products);
     s.push_back(table(Categories, levels()));
     s.push_back(table(Shippers, {{PartnerShortName, T},
                                  {PartnerName, T},

@@ -8,33 +8,28 @@
 namespace core {
 namespace {
 
-// The distinct values of field `level` among the rows whose earlier fields equal `path`.
-QVariantList distinctBelow(db::Database& db, const QString& table, const QStringList& fields,
-                           const QVariantList& path) {
-    const int level = static_cast<int>(path.size());
-    const QString f = db.checkedColumn(table, fields.at(level));
-    QString sql = QStringLiteral("SELECT ") + f + QStringLiteral(" FROM ") + db.checkedTable(table);
-    for (int i = 0; i < level; ++i)
-        sql += (i == 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) +
-               db.checkedColumn(table, fields.at(i)) + QStringLiteral(" = ?");
-    sql += QStringLiteral(" GROUP BY ") + f + QStringLiteral(" ORDER BY ") + f;
-    QVariantList out;
-    for (const auto& row : db.rows(sql, path))
-        out << row.value(0);
-    return out;
+// The engine compares these texts ignoring the case of ASCII letters only; the grouping does the same.
+QString groupKey(const QVariant& v) {
+    QString k = v.toString();
+    for (QChar& c : k)
+        if (c.unicode() < 128) c = c.toLower();
+    return k;
 }
 
-void fillBelow(db::Database& db, const QString& table, const QStringList& fields, const QVariantList& path,
+// Rows [begin, end) agree on the levels before `level` and are ordered by the levels from it on.
+void fillBelow(const std::vector<db::Row>& rows, size_t begin, size_t end, int level, int levels,
                std::vector<GroupNode>& into) {
-    for (const QVariant& v : distinctBelow(db, table, fields, path)) {
-        const QString text = v.toString();
-        if (vb::Trim(text).isEmpty()) continue;
-        into.push_back({text, {}});
-        if (path.size() + 1 < fields.size()) {
-            QVariantList below = path;
-            below << v;
-            fillBelow(db, table, fields, below, into.back().children);
+    for (size_t i = begin; i < end;) {
+        const QString key = groupKey(rows[i].value(level));
+        size_t j = i + 1;
+        while (j < end && groupKey(rows[j].value(level)) == key)
+            ++j;
+        const QString text = rows[i].value(level).toString();
+        if (!vb::Trim(text).isEmpty()) {
+            into.push_back({text, {}});
+            if (level + 1 < levels) fillBelow(rows, i, j, level + 1, levels, into.back().children);
         }
+        i = j;
     }
 }
 
@@ -53,11 +48,24 @@ void addNodes(const std::vector<GroupNode>& nodes, QTreeWidgetItem* parent, QTre
 
 std::vector<GroupNode> GroupTree(db::Database& db, const QString& table, const QStringList& fields) {
     std::vector<GroupNode> roots;
-    if (fields.isEmpty()) return roots;
     try {
-        fillBelow(db, table, fields.mid(0, 5), {}, roots);
+        // One ordered read of the whole table; a missing field ends the levels before it.
+        const QString from = db.checkedTable(table);
+        QStringList columns;
+        for (const QString& f : fields.mid(0, 5)) {
+            try {
+                columns << db.checkedColumn(table, f);
+            } catch (const db::DbError&) {
+                break;
+            }
+        }
+        if (columns.isEmpty()) return roots;
+        const QString list = columns.join(QStringLiteral(", "));
+        const auto rows = db.rows(QStringLiteral("SELECT ") + list + QStringLiteral(" FROM ") + from +
+                                  QStringLiteral(" GROUP BY ") + list + QStringLiteral(" ORDER BY ") + list);
+        fillBelow(rows, 0, rows.size(), 0, static_cast<int>(columns.size()), roots);
     } catch (const db::DbError&) {
-        // a missing table or field leaves the tree as far as it got
+        // a missing table gives no tree
     }
     return roots;
 }

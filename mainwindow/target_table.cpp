@@ -3,6 +3,8 @@
 #include "accounts/account_windows.h"
 #include "accounts/cash_bank_journal.h"
 #include "accounts/project_accounting.h"
+#include "catalogue/catalogue_windows.h"
+#include "catalogue/product_catalogue.h"
 #include "core/backup_commands.h"
 #include "core/form_helpers.h"
 #include "core/operator_windows.h"
@@ -66,7 +68,7 @@ std::vector<Target> table() {
         {"CashBankJournal", "Form39", modal<accounts::CashBankJournal>},
         {"ProjectAccounting", "Form12", modal<accounts::ProjectAccounting>},
         {"BaseDataBrowser", "Form10", modal<masterdata::BaseDataBrowser>},
-        awaiting("ProductCatalogue", "Form11"),
+        {"ProductCatalogue", "Form11", modal<catalogue::ProductCatalogue>},
         awaiting("TransferSlip", "Form45"),
         awaiting("DecimalPlacesSetting", "Form43"),
         awaiting("PrintLayoutSettings", "Form34"),
@@ -111,6 +113,7 @@ void registerWindows() {
     for (const Target& t : targets())
         if (t.open && !t.formName.isEmpty()) core::registerWindowOpener(t.name, t.open);
     // Pickers that write a product into a document's current line.
+    catalogue::registerCatalogueWindows();
     core::registerLinePicker(QStringLiteral("WarehouseStockList"), [](QWidget* o, core::DocumentLineTarget& line) {
         stock::ShowWarehouseStockList(o, &line);
     });

@@ -13,6 +13,7 @@
 #include "masterdata/record_entry.h"
 #include "masterdata/record_entry_dialog.h"
 #include "platform/ui/data_grid.h"
+#include "platform/ui/hint_arrow.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompts.h"
@@ -27,8 +28,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabBar>
@@ -51,27 +50,6 @@ QWidget* placeholder(QWidget* parent, const QString& key) {
     w->setObjectName(key);
     w->setFixedWidth(ui::twips(150));
     return w;
-}
-
-QPixmap hintArrow() {
-    QPixmap p(ui::twips(480), ui::twips(480));
-    p.fill(Qt::transparent);
-    QPainter g(&p);
-    g.setRenderHint(QPainter::Antialiasing);
-    const double w = p.width(), h = p.height();
-    QPainterPath arrow;
-    arrow.moveTo(w / 2, 1);
-    arrow.lineTo(w - 2, h * 0.45);
-    arrow.lineTo(w * 0.66, h * 0.45);
-    arrow.lineTo(w * 0.66, h - 1);
-    arrow.lineTo(w * 0.34, h - 1);
-    arrow.lineTo(w * 0.34, h * 0.45);
-    arrow.lineTo(2, h * 0.45);
-    arrow.closeSubpath();
-    g.fillPath(arrow, QColor(220, 40, 40));
-    g.setPen(QPen(QColor(120, 0, 0), 1));
-    g.drawPath(arrow);
-    return p;
 }
 
 void say(const QString& text) {
@@ -196,7 +174,7 @@ BaseDataBrowser::BaseDataBrowser(QWidget* parent) : QDialog(parent) {
     Text2->setStyleSheet(QStringLiteral("background: palette(window);"));
     Picture2 = new QLabel(Frame1);
     Picture2->setObjectName(QStringLiteral("Picture2"));
-    Picture2->setPixmap(hintArrow());
+    Picture2->setPixmap(ui::hintArrow());
     Picture2->setAttribute(Qt::WA_TransparentForMouseEvents);
     Timer2.setInterval(50);
 

@@ -1,5 +1,6 @@
 #include "platform/db/table_def.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace db {
@@ -42,18 +43,27 @@ void insertRows(Database& db, const TableDef& t) {
         db.exec(sql, r);
 }
 
-// Index names are the table and column joined, which no table of the books uses.
+// Index names are the table and its columns joined, which no table of the books uses. An older file may
+// hold the table without a column: it keeps its layout and gets no index on it.
 void ensureIndexes(Database& db, const TableDef& t) {
     const ColumnList present = db.columns(t.name);
-    for (const QString& column : t.indexed) {
-        // An older file may hold the table without the column: it keeps its layout and gets no index.
-        bool has = false;
+    auto has = [&](const QString& column) {
         for (const auto& c : present)
-            has = has || c.name.compare(column, Qt::CaseInsensitive) == 0;
-        if (!has) continue;
+            if (c.name.compare(column, Qt::CaseInsensitive) == 0) return true;
+        return false;
+    };
+    std::vector<QStringList> indexes;
+    for (const QString& column : t.indexed)
+        indexes.push_back({column});
+    indexes.insert(indexes.end(), t.indexedTogether.begin(), t.indexedTogether.end());
+    for (const QStringList& columns : indexes) {
+        if (!std::all_of(columns.begin(), columns.end(), has)) continue;
+        QStringList quoted;
+        for (const QString& c : columns)
+            quoted << Database::quote(c);
         db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                    .arg(Database::quote(t.name + u'_' + column), Database::quote(t.name),
-                         Database::quote(column)));
+                    .arg(Database::quote(t.name + u'_' + columns.join(u'_')), Database::quote(t.name),
+                         quoted.join(u',')));
     }
 }
 
@@ -75,7 +85,7 @@ QStringList createMissingTables(Database& db, const Schema& schema) {
         created << t.name;
     }
     for (const TableDef& t : schema)
-        if (!t.indexed.isEmpty()) ensureIndexes(db, t);
+        if (!t.indexed.isEmpty() || !t.indexedTogether.empty()) ensureIndexes(db, t);
     tx.commit();
     return created;
 }

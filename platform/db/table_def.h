@@ -12,8 +12,9 @@ namespace db {
 struct TableDef {
     QString name;
     ColumnList columns;
-    std::vector<Row> seedRows; // written only when the table is created
-    QStringList indexed;       // columns given an index of their own (not part of the layout)
+    std::vector<Row> seedRows;                // written only when the table is created
+    QStringList indexed;                      // columns given an index of their own (not part of the layout)
+    std::vector<QStringList> indexedTogether; // column lists given one index each, in their order
 };
 using Schema = std::vector<TableDef>;
 

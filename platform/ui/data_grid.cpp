@@ -37,7 +37,7 @@ DataGrid::DataGrid(QWidget* parent)
 
 void DataGrid::setRecordset(db::Recordset rs) {
     model_->setRecordset(std::move(rs));
-    if (hiddenColumn_ >= 0) setColumnHidden(hiddenColumn_, true);
+    hideKeptColumns();
     moveFirst();
 }
 
@@ -120,7 +120,7 @@ void DataGrid::commitEdit() {
 void DataGrid::refresh() {
     const int column = currentColumn();
     model_->requery();
-    if (hiddenColumn_ >= 0) setColumnHidden(hiddenColumn_, true);
+    hideKeptColumns();
     setCurrentRow(0, column);
 }
 
@@ -129,7 +129,7 @@ void DataGrid::reread() {
     const int row = currentRow();
     const int column = currentColumn();
     model_->requery();
-    if (hiddenColumn_ >= 0) setColumnHidden(hiddenColumn_, true);
+    hideKeptColumns();
     if (id < 0 || !setCurrentRowId(id))
         setCurrentRow(qMin(row, rowCount() - 1), column);
     else
@@ -149,8 +149,13 @@ QRect DataGrid::buttonRect(int row) const {
 }
 
 void DataGrid::keepColumnHidden(int column) {
-    hiddenColumn_ = column;
+    hiddenColumns_.insert(column);
     setColumnHidden(column, true);
+}
+
+void DataGrid::hideKeptColumns() {
+    for (int c : hiddenColumns_)
+        setColumnHidden(c, true);
 }
 
 void DataGrid::keyPressEvent(QKeyEvent* e) {
@@ -198,7 +203,7 @@ void DataGrid::rowSectionResized(int logical, int, int newSize) {
 }
 
 void DataGrid::columnSectionResized(int logical, int, int newSize) {
-    if (restoring_ || logical != hiddenColumn_ || newSize == 0) return;
+    if (restoring_ || !hiddenColumns_.count(logical) || newSize == 0) return;
     restoring_ = true;
     setColumnHidden(logical, true);
     restoring_ = false;

@@ -6,6 +6,7 @@
 #include "platform/ui/recordset_model.h"
 
 #include <QTableView>
+#include <set>
 
 namespace ui {
 
@@ -58,7 +59,8 @@ class DataGrid : public QTableView {
     // Where the button of a row is, in viewport coordinates; empty without one.
     QRect buttonRect(int row) const;
 
-    // Hides a column and keeps it hidden: an attempt to widen it is reported and undone.
+    // Hides a column and keeps it hidden: an attempt to widen it is reported and undone. Several columns
+    // may be kept hidden.
     void keepColumnHidden(int column);
     // The height every row keeps.
     int fixedRowHeight() const { return rowHeight_; }
@@ -81,13 +83,14 @@ class DataGrid : public QTableView {
     void mouseReleaseEvent(QMouseEvent* e) override;
 
   private:
+    void hideKeptColumns();
     void rowSectionResized(int logical, int oldSize, int newSize);
     void columnSectionResized(int logical, int oldSize, int newSize);
 
     RecordsetModel* model_;
     CellButtonDelegate* buttonDelegate_;
     int buttonColumn_ = -1;
-    int hiddenColumn_ = -1;
+    std::set<int> hiddenColumns_;
     int rowHeight_;
     bool restoring_ = false;
 };

@@ -96,7 +96,7 @@ TEST_F(MainWindowTest, CommandsWhoseWindowIsNotBuiltAreShownDisabled) {
         EXPECT_FALSE(w->item(QString::fromUtf8(name))->isEnabled()) << name;
     EXPECT_TRUE(w->item(QStringLiteral("menu_create_table"))->isEnabled())
         << "a submenu stays open to browse";
-    EXPECT_FALSE(w->Toolbar1->button(QStringLiteral("KC_now"))->isEnabled()) << "as 库存商品 is";
+    EXPECT_TRUE(w->Toolbar1->button(QStringLiteral("KC_now"))->isEnabled()) << "as 库存商品 is";
     for (const char* name : {"YH_ZK_add", "YH_ZK_js", "YS_ZK_add", "YS_ZK_js"})
         EXPECT_TRUE(w->item(QString::fromUtf8(name))->isEnabled()) << name;
     EXPECT_TRUE(w->Toolbar3->button(QStringLiteral("Tool_Cash_Bank"))->isEnabled());

@@ -1,6 +1,8 @@
+#include "catalogue/product_catalogue.h"
 #include "core/hand_over.h"
 #include "mainwindow/function_chooser.h"
 #include "mainwindow/target_table.h"
+#include "platform/ui/keyed_toolbar.h"
 #include "tests/mainwindow/main_window_fixture.h"
 
 #include <QAction>
@@ -36,4 +38,22 @@ TEST_F(MainWindowTest, ChooserOpensAnEntryOnDoubleClickAndStaysOpen) {
     EXPECT_EQ(titles, QStringList{QStringLiteral("人事库")});
     EXPECT_EQ(selectedAfter, QStringLiteral("人事资料"));
     EXPECT_TRUE(openAfter);
+}
+
+// 库存商品 (menu, toolbar and chooser) opens the catalogue for upkeep, 存货明细 as the plain list.
+TEST_F(MainWindowTest, CatalogueCommandsOpenTheCatalogueInTheirRole) {
+    auto w = openMainWindow(core::CommercialKind);
+    QStringList roles;
+    modals.on(QStringLiteral("Form11"), [&](QDialog& d) {
+        auto& c = static_cast<catalogue::ProductCatalogue&>(d);
+        roles << QStringLiteral("%1%2").arg(int(c.openedFromMenu())).arg(int(c.catalogueMode()));
+    });
+    ASSERT_TRUE(w->item(QStringLiteral("CP_Name_1"))->isEnabled());
+    w->item(QStringLiteral("CP_Name_1"))->trigger();
+    mainwindow::launch(QStringLiteral("menu_cangping_name"), w.get()); // an item kept hidden in the menu
+    w->Toolbar1->press(QStringLiteral("KC_now"));
+    mainwindow::launch(QStringLiteral("Form35:库存商品"), w.get(), w.get());
+    EXPECT_EQ(roles, (QStringList{"10", "11", "10", "10"}));
+    EXPECT_FALSE(core::handOver().OpenedFromMenu) << "cleared when the catalogue closes";
+    EXPECT_FALSE(core::handOver().CatalogueMode);
 }

@@ -64,7 +64,8 @@ TEST_F(PickListAddsRowsTest, AddOpensTheTableBrowserAndListsTheNewRows) {
     EXPECT_EQ(after, (QStringList{QStringLiteral("主仓库"), QStringLiteral("分仓")}));
 }
 
-// The catalogue is not part of the program yet: for 产品明细 the command is shown disabled.
+// A window the program has not made known is not opened: without the catalogue, 产品明细's command is
+// shown disabled.
 TEST_F(PickListAddsRowsTest, AddIsDisabledWhereItsWindowIsNotBuilt) {
     testing_support::insertRow(*session().Db, tables::Products,
                                {{columns::ProductName, QStringLiteral("螺丝")}});

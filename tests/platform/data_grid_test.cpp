@@ -111,14 +111,18 @@ TEST_F(GridFixture, RowHeightAndAKeptHiddenColumnAreSetBack) {
     EXPECT_EQ(grid.rowHeight(1), h);
 
     grid.keepColumnHidden(0);
+    grid.keepColumnHidden(2);
     grid.horizontalHeader()->showSection(0);
-    EXPECT_EQ(cols.count(), 1);
+    grid.horizontalHeader()->showSection(2);
+    EXPECT_EQ(cols.count(), 2);
     EXPECT_TRUE(grid.isColumnHidden(0));
+    EXPECT_TRUE(grid.isColumnHidden(2));
     grid.horizontalHeader()->resizeSection(1, 120); // other columns can be widened
-    EXPECT_EQ(cols.count(), 1);
+    EXPECT_EQ(cols.count(), 2);
     EXPECT_EQ(grid.columnWidth(1), 120);
     grid.refresh();
     EXPECT_TRUE(grid.isColumnHidden(0));
+    EXPECT_TRUE(grid.isColumnHidden(2));
 }
 
 TEST_F(GridFixture, ReadOnlyGridReportsKeysAndEditableGridWritesTheRow) {

@@ -1,0 +1,19 @@
+#include "catalogue/catalogue_windows.h"
+
+#include "catalogue/product_catalogue.h"
+#include "core/hand_over.h"
+#include "core/window_openers.h"
+#include "platform/ui/modal.h"
+
+namespace catalogue {
+
+void registerCatalogueWindows() {
+    core::registerLinePicker(QStringLiteral("ProductCatalogue"),
+                             [](QWidget* owner, core::DocumentLineTarget& line) {
+                                 core::handOver().OpenedFromMenu = false;
+                                 ProductCatalogue w(owner, &line);
+                                 ui::showModal(&w);
+                             });
+}
+
+} // namespace catalogue

@@ -1,0 +1,593 @@
+#include "catalogue/product_catalogue.h"
+
+#include "catalogue/product_pick.h"
+#include "core/disk_guard.h"
+#include "core/form_helpers.h"
+#include "core/group_tree.h"
+#include "core/hand_over.h"
+#include "core/product_key.h"
+#include "core/session.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/hint_arrow.h"
+#include "platform/ui/keyed_toolbar.h"
+#include "platform/ui/prompts.h"
+#include "platform/ui/twips.h"
+#include "platform/ui/window_setup.h"
+#include "platform/vb/vb.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace catalogue {
+namespace {
+
+constexpr int ClientWidth = 11760;
+constexpr int ClientHeight = 7260;
+constexpr int HintTop = 4700;
+constexpr int HintHighest = 4400;
+constexpr int ManyCategories = 11;   // from this many rows of 产品分类 on, the category hint is not shown
+constexpr int FirstFigureColumn = 8; // 数量
+constexpr int LastFigureColumn = 10; // 总价
+constexpr int NameColumn = 5;        // 产品名称
+constexpr int SpecColumn = 6;        // 规格型号
+const QString DefaultSearchField = QStringLiteral("规格型号");
+
+const QString FiguresText = QStringLiteral(
+    "在这里不能直接修改“数量”、“单价”、“总价”\n"
+    "  你只能修改“建帐期初数”、“采购入库”、“其他方式”入库；“销售出库”、“其他方式”出库等单据，"
+    "从而达到修改的目的！\n\n"
+    "  如果不想修改上述的“入库单”、“出库单”,你可以通过填制“盘点损失”单、“盘点盈余”单来达到修改目的！");
+
+// The commands of the two menus and the toolbar that are part of the program; the others are shown
+// disabled until their windows and rules are built.
+bool built(const QString& command) {
+    static const QStringList commands{QStringLiteral("and_or"),      QStringLiteral("retuer"),
+                                      QStringLiteral("And_or_tool"), QStringLiteral("add"),
+                                      QStringLiteral("help_11"),     QStringLiteral("append3")};
+    return commands.contains(command);
+}
+
+void say(const QString& text, ui::Icon icon = ui::Icon::Question) {
+    ui::prompts().message(text, icon, core::session().AppTitle);
+}
+
+QAction* item(QMenu* menu, const char* name, const char* caption) {
+    QAction* a = menu->addAction(QString::fromUtf8(caption));
+    a->setObjectName(QString::fromUtf8(name));
+    a->setEnabled(built(a->objectName()));
+    return a;
+}
+
+QAction* separator(QMenu* menu, const char* name) {
+    QAction* a = menu->addSeparator();
+    a->setObjectName(QString::fromUtf8(name));
+    return a;
+}
+
+QWidget* placeholder(QWidget* parent, const QString& key) {
+    auto* w = new QWidget(parent);
+    w->setObjectName(key);
+    w->setFixedWidth(ui::twips(150));
+    return w;
+}
+
+// The node's texts from the top level down.
+QStringList nodeTexts(const QTreeWidgetItem* node) {
+    QStringList texts;
+    for (const QTreeWidgetItem* n = node; n; n = n->parent())
+        texts.prepend(n->text(0));
+    return texts;
+}
+
+QString cut(const QString& text, int keep, const QString& tail) {
+    return text.size() > keep ? text.left(keep) + tail : text;
+}
+
+} // namespace
+
+ProductCatalogue::ProductCatalogue(QWidget* parent, core::DocumentLineTarget* line)
+    : QDialog(parent), line_(line) {
+    setObjectName(QStringLiteral("Form11"));
+    setWindowTitle(QStringLiteral("产品名称"));
+    QFont f = font();
+    f.setPixelSize(12);
+    setFont(f);
+
+    Toolbar1 = new ui::KeyedToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setIconSize(QSize(16, 16));
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    auto button = [this](const QString& key, const QString& caption, const QString& tip,
+                         QStyle::StandardPixmap icon) {
+        QAction* a = Toolbar1->addButton(key, caption, tip);
+        a->setIcon(style()->standardIcon(icon));
+        a->setEnabled(built(key));
+        return a;
+    };
+    Toolbar1->addWidget(placeholder(Toolbar1, QStringLiteral("append0")));
+    button(QStringLiteral("append2"), QStringLiteral("增加"), QStringLiteral("增加分类或产品名称"),
+           QStyle::SP_FileDialogNewFolder);
+    button(QStringLiteral("MOD_11"), QStringLiteral("修改"), QStringLiteral("修改表格当前内容"),
+           QStyle::SP_FileDialogDetailedView);
+    Toolbar1->addWidget(placeholder(Toolbar1, QStringLiteral("a")));
+    button(QStringLiteral("And_or_tool"), QStringLiteral("选入"), QStringLiteral("选入当前表格内容"),
+           QStyle::SP_DialogApplyButton);
+    button(QStringLiteral("Print"), QStringLiteral("打印"), QStringLiteral("打印表格内容"),
+           QStyle::SP_FileIcon);
+    button(QStringLiteral("Form11_ToExcel"), QStringLiteral("导出"),
+           QStringLiteral("表格中的数据导出到EXCEL"), QStyle::SP_ArrowDown);
+    Toolbar1->addSeparator()->setObjectName(QStringLiteral("Line1_11"));
+    button(QStringLiteral("add"), QStringLiteral("计算"), QStringLiteral("调出计算器"),
+           QStyle::SP_ComputerIcon);
+    button(QStringLiteral("Dis_Ware"), QStringLiteral("分布"),
+           QStringLiteral("查看表格中当前产品在各仓库中的库存量"), QStyle::SP_DriveHDIcon);
+    button(QStringLiteral("Ware_House"), QStringLiteral("仓库"), QStringLiteral("查看选定的仓库中的存货明细"),
+           QStyle::SP_DirHomeIcon);
+    button(QStringLiteral("help_11"), QStringLiteral("帮助"), QStringLiteral("帮助"),
+           QStyle::SP_DialogHelpButton);
+    button(QStringLiteral("append3"), QStringLiteral("退出"), QStringLiteral("退出"),
+           QStyle::SP_DialogCloseButton);
+    connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this, &ProductCatalogue::Toolbar1_ButtonClick);
+
+    // The low-stock list: its results window is not part of the program yet.
+    Toolbar2 = new ui::KeyedToolBar(this);
+    Toolbar2->setObjectName(QStringLiteral("Toolbar2"));
+    Toolbar2->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    Toolbar2->addButton(QStringLiteral("Ware_Svalue"), QStringLiteral("当前存货量小于或等于最低库存量的产品"))
+        ->setEnabled(false);
+
+    M1 = new QMenu(QStringLiteral("【表格菜单】"), this);
+    M1->setObjectName(QStringLiteral("M1"));
+    and_or = item(M1, "and_or", "选入");
+    Append_size = item(M1, "Append_size", "增加规格型号");
+    look_lx = item(M1, "look_lx", "查看该产品分类类别");
+    chang_lx = item(M1, "chang_lx", "改变产品分类类别");
+    line1 = separator(M1, "line1");
+    ModifyProductItem = item(M1, "ModifyProductItem", "修改内容");
+    connect(and_or, &QAction::triggered, this, &ProductCatalogue::PickProductIntoDocument);
+
+    M2 = new QMenu(QStringLiteral("【存货分类】"), this);
+    M2->setObjectName(QStringLiteral("M2"));
+    append_node = item(M2, "append_node", "增加同级类型(A)");
+    append_child = item(M2, "append_child", "增加下级类型(X)");
+    chang_Fl = item(M2, "chang_Fl", "改变该级下所有产品的分类");
+    dele_child = item(M2, "dele_child", "删除分类(D)");
+    line4 = separator(M2, "line4");
+    Menu_Add_CP = item(M2, "Menu_Add_CP", "增加该分类下的产品(&E)");
+    Edit_1 = item(M2, "Edit_1", "修改分类(&M)");
+    append_find = item(M2, "append_find", "查找");
+    retuer = item(M2, "retuer", "刷新");
+    connect(retuer, &QAction::triggered, this, &ProductCatalogue::retuer_Click);
+
+    Label1 = new QLabel(QStringLiteral("存货分类如下："), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    TreeView1 = new QTreeWidget(this);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Label2 = new QLabel(QStringLiteral("所有存货明细如下："), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    DBGrid1 = new ui::DataGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    for (int c = 0; c < 5; ++c)
+        DBGrid1->keepColumnHidden(c);
+
+    Label3 = new QLabel(QStringLiteral("搜 索:"), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setEditable(true);
+    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    Combo1->setCompleter(nullptr);
+    Command1 = new QPushButton(QStringLiteral("找"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Label4 = new QLabel(QStringLiteral("根 据:"), this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Combo2 = new QComboBox(this);
+    Combo2->setObjectName(QStringLiteral("Combo2"));
+
+    QFont bold = font();
+    bold.setBold(true);
+    Text1 = new QLabel(QStringLiteral("在这里点击鼠标右键！\n\n增加存货的分类！"), this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setAlignment(Qt::AlignCenter);
+    Text1->setFont(bold);
+    Text1->setAutoFillBackground(true);
+    Text1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Picture1 = new QLabel(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setPixmap(ui::hintArrow());
+    Picture1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Text2 = new QLabel(QStringLiteral("在上面表格里点击鼠标右键！设置“产品”的相关选项！"), this);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2->setAlignment(Qt::AlignCenter);
+    Text2->setFont(bold);
+    Text2->setAutoFillBackground(true);
+    Text2->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Picture2 = new QLabel(this);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    Picture2->setPixmap(ui::hintArrow());
+    Picture2->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Timer1.setInterval(50);
+    Timer2.setInterval(50);
+
+    Toolbar1->setGeometry(0, 0, ui::twips(ClientWidth), ui::twips(660));
+    Label1->setGeometry(ui::twipsRect(120, 780, 3200, 270));
+    TreeView1->setGeometry(ui::twipsRect(120, 1080, 3300, 5460));
+    Text1->setGeometry(ui::twipsRect(330, 5280, 2880, 840));
+    Picture1->setGeometry(ui::twipsRect(1530, HintTop, 480, 480));
+    Label2->setGeometry(ui::twipsRect(3570, 780, 8000, 270));
+    DBGrid1->setGeometry(ui::twipsRect(3570, 1080, 8070, 4980));
+    Text2->setGeometry(ui::twipsRect(5400, 5460, 4400, 300));
+    Picture2->setGeometry(ui::twipsRect(7350, HintTop, 480, 480));
+    Label3->setGeometry(ui::twipsRect(3570, 6240, 660, 270));
+    Combo1->setGeometry(ui::twipsRect(4230, 6195, 3000, 330));
+    Command1->setGeometry(ui::twipsRect(7290, 6180, 495, 360));
+    Label4->setGeometry(ui::twipsRect(7980, 6240, 660, 270));
+    Combo2->setGeometry(ui::twipsRect(8640, 6195, 3000, 330));
+    Toolbar2->setGeometry(ui::twipsRect(3570, 6660, 5000, 420));
+    Text1->raise();
+    Picture1->raise();
+    Text2->raise();
+    Picture2->raise();
+
+    connect(DBGrid1, &ui::DataGrid::headClick, this, &ProductCatalogue::DBGrid1_HeadClick);
+    connect(DBGrid1, &ui::DataGrid::rowResize, this, [] { say(QStringLiteral("不能改变行的高度！")); });
+    connect(DBGrid1, &ui::DataGrid::hiddenColumnResize, this,
+            [] { say(QStringLiteral("不能改变这一列的宽度！")); });
+    connect(DBGrid1, &ui::DataGrid::keyTyped, this, [this](const QString& t) {
+        if (t.size() == 1 && t.at(0) >= u'0' && t.at(0) <= u'9') warnFigures();
+    });
+    connect(DBGrid1, &ui::DataGrid::rightButtonUp, this, &ProductCatalogue::gridMouseUp);
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, &ProductCatalogue::PickProductIntoDocument);
+    connect(Command1, &QPushButton::clicked, this, &ProductCatalogue::Command1_Click);
+    connect(&Timer1, &QTimer::timeout, this, &ProductCatalogue::Timer1_Timer);
+    connect(&Timer2, &QTimer::timeout, this, &ProductCatalogue::Timer2_Timer);
+    Combo1->installEventFilter(this);
+    DBGrid1->installEventFilter(this);
+    TreeView1->installEventFilter(this);
+    TreeView1->viewport()->installEventFilter(this);
+
+    setFixedSize(ui::twips(ClientWidth), ui::twips(ClientHeight));
+    ui::setupFixedDialog(this, ui::CloseBox::Shown);
+    Timer1.start();
+    load();
+}
+
+void ProductCatalogue::load() {
+    if (!core::CheckDiskSpace()) return;
+    auto& h = core::handOver();
+    fromMenu_ = h.OpenedFromMenu;
+    catalogueMode_ = h.CatalogueMode;
+    queryMode_ = h.ProductQueryMode;
+    if (catalogueMode_) {
+        Text1->hide();
+        Text2->hide();
+        Picture1->hide();
+        Picture2->hide();
+        Timer1.stop();
+    }
+    auto& db = core::session().Db;
+    if (!db) return;
+    if (Combo2->count() == 0) {
+        try {
+            Combo2->addItems(db->columnNames(ProductTable).mid(5));
+        } catch (const db::DbError&) {
+            // no search fields
+        }
+    }
+    Combo2->setCurrentIndex(Combo2->findText(DefaultSearchField));
+
+    fillTree();
+    ShowCategoryProducts();
+    ColumnSortAscending.assign(static_cast<size_t>(DBGrid1->columnCount()) + 1, false);
+    if (DBGrid1->rowCount() > 0) DBGrid1->setCurrentRow(0, NameColumn);
+
+    // The product commands follow the opener; the query role's pick waits for its results window.
+    ModifyProductItem->setEnabled(fromMenu_ && built(QStringLiteral("ModifyProductItem")));
+    Toolbar1->button(QStringLiteral("MOD_11"))->setEnabled(fromMenu_ && built(QStringLiteral("MOD_11")));
+    and_or->setEnabled(!queryMode_);
+    Toolbar1->button(QStringLiteral("And_or_tool"))->setEnabled(!queryMode_);
+
+    int categories = 0;
+    try {
+        categories =
+            db->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + db->checkedTable(CategoryTable)).toInt();
+    } catch (const db::DbError&) {
+    }
+    if (categories >= ManyCategories) hideCategoryHint();
+}
+
+void ProductCatalogue::fillTree() {
+    auto& db = core::session().Db;
+    TreeView1->clear();
+    const QIcon top = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    const QIcon lower = style()->standardIcon(QStyle::SP_FileDialogListView);
+    const QStringList levels = core::ProductKey::columns().mid(0, 5);
+    core::FillGroupTree(*db, CategoryTable, levels, TreeView1, top, lower);
+    auto* root = new QTreeWidgetItem(TreeView1);
+    root->setText(0, UnclassifiedRoot);
+    root->setIcon(0, top);
+    TreeView1->setCurrentItem(TreeView1->topLevelItem(0));
+}
+
+void ProductCatalogue::ShowCategoryProducts() {
+    auto& h = core::handOver();
+    const QTreeWidgetItem* node = TreeView1->currentItem();
+    h.CataloguePath = CataloguePathFor(node ? nodeTexts(node) : QStringList());
+    CategoryWhere = CategoryWhereFor(h.CataloguePath);
+    if (const auto caption = ProductListCaption(h.CataloguePath)) Label2->setText(*caption);
+    auto& db = core::session().Db;
+    if (db) {
+        try {
+            DBGrid1->setRecordset(OpenProductList(*db, CategoryWhere));
+        } catch (const db::DbError&) {
+            // the list keeps what it showed
+        }
+    }
+    fillSearchValues();
+    DBGrid1->moveFirst();
+    const int rows = DBGrid1->rowCount();
+    showListHint(rows >= 1 && rows <= 9 && !catalogueMode_);
+}
+
+void ProductCatalogue::fillSearchValues() {
+    Combo1->clear();
+    TypeAheadIndex = -1;
+    const QString field =
+        vb::Trim(Combo2->currentText()).isEmpty() ? DefaultSearchField : Combo2->currentText();
+    const db::Recordset& rs = DBGrid1->recordset();
+    if (!rs.isOpen()) return;
+    const int f = rs.fieldIndex(field);
+    if (f < 0) return;
+    QStringList values;
+    values.reserve(rs.recordCount());
+    for (int r = 0; r < rs.recordCount(); ++r)
+        values << rs.valueAt(r, f).toString();
+    Combo1->addItems(values);
+    Combo1->setCurrentIndex(-1);
+    Combo1->setEditText(QString());
+}
+
+void ProductCatalogue::showListHint(bool on) {
+    Text2->setVisible(on);
+    Picture2->setVisible(on);
+    moveHint(Picture2, picture2Top_, HintTop);
+    if (on)
+        Timer2.start();
+    else
+        Timer2.stop();
+}
+
+void ProductCatalogue::hideCategoryHint() {
+    Text1->hide();
+    Picture1->hide();
+    moveHint(Picture1, picture1Top_, HintTop);
+    Timer1.stop();
+}
+
+bool ProductCatalogue::categoryHintShown() const {
+    return !Text1->isHidden() && !Picture1->isHidden() && Timer1.isActive();
+}
+
+bool ProductCatalogue::listHintShown() const {
+    return !Text2->isHidden() && !Picture2->isHidden() && Timer2.isActive();
+}
+
+void ProductCatalogue::moveHint(QLabel* picture, int& top, int to) {
+    top = to;
+    picture->move(picture->x(), ui::twips(to));
+}
+
+void ProductCatalogue::Timer1_Timer() {
+    const int top = picture1Top_ - 10;
+    moveHint(Picture1, picture1Top_, top <= HintHighest ? HintTop : top);
+}
+
+void ProductCatalogue::Timer2_Timer() {
+    const int top = picture2Top_ - 10;
+    moveHint(Picture2, picture2Top_, top <= HintHighest ? HintTop : top);
+}
+
+void ProductCatalogue::retuer_Click() {
+    load();
+}
+
+void ProductCatalogue::DBGrid1_HeadClick(int column) {
+    ShowCategoryProducts();
+    auto& db = core::session().Db;
+    const db::Recordset& rs = DBGrid1->recordset();
+    if (!db || !rs.isOpen() || column < 0 || column >= rs.fieldCount()) return;
+    const QString caption = DBGrid1->columnCaption(column);
+    if (caption.isEmpty() || rs.fieldType(column) == db::FieldType::Memo) return;
+    if (static_cast<int>(ColumnSortAscending.size()) <= column + 1)
+        ColumnSortAscending.resize(column + 2, false);
+    ColumnSortAscending[column + 1] = !ColumnSortAscending[column + 1];
+    try {
+        DBGrid1->setRecordset(OpenProductList(*db, CategoryWhere, caption, ColumnSortAscending[column + 1]));
+        DBGrid1->setCurrentRow(0, column);
+    } catch (const db::DbError&) {
+        // the list keeps what it showed
+    }
+}
+
+void ProductCatalogue::Combo1_GotFocus() {
+    ShowCategoryProducts();
+}
+
+bool ProductCatalogue::Combo1_KeyPress(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (TypeAheadIndex != -1) {
+            Combo1->setCurrentIndex(TypeAheadIndex);
+            Combo1->setEditText(Combo1->itemText(TypeAheadIndex));
+            rowSearch();
+        }
+        return true;
+    }
+    const QString typed = e->text();
+    if (typed.isEmpty() || !typed.at(0).isPrint()) return false;
+    QLineEdit* edit = Combo1->lineEdit();
+    const int caret = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+    TypeAheadText = edit->text().left(caret) + typed;
+    TypeAheadIndex = Combo1->findText(TypeAheadText, Qt::MatchStartsWith);
+    if (TypeAheadIndex < 0) return false;
+    const QString entry = Combo1->itemText(TypeAheadIndex);
+    Combo1->setCurrentIndex(TypeAheadIndex);
+    edit->setText(entry);
+    edit->setSelection(static_cast<int>(TypeAheadText.size()),
+                       static_cast<int>(entry.size() - TypeAheadText.size()));
+    return true;
+}
+
+void ProductCatalogue::Command1_Click() {
+    rowSearch();
+}
+
+void ProductCatalogue::rowSearch() {
+    const db::Recordset& rs = DBGrid1->recordset();
+    if (!rs.isOpen() || rs.recordCount() == 0) return;
+    const int f = rs.fieldIndex(vb::Trim(Combo2->currentText()));
+    const QString wanted = vb::Trim(Combo1->currentText());
+    if (f >= 0)
+        for (int r = 0; r < rs.recordCount(); ++r)
+            if (vb::Trim(rs.valueAt(r, f).toString()) == wanted) {
+                DBGrid1->setFocus();
+                DBGrid1->setCurrentRow(r, DBGrid1->columnOf(Combo2->currentText()));
+                return;
+            }
+    DBGrid1->moveLast();
+}
+
+void ProductCatalogue::warnFigures() {
+    const int c = DBGrid1->currentColumn();
+    if (c >= FirstFigureColumn && c <= LastFigureColumn) say(FiguresText, ui::Icon::Exclamation);
+}
+
+void ProductCatalogue::PickProductIntoDocument() {
+    const int row = DBGrid1->currentRow();
+    if (row < 0 || queryMode_) return;
+    QVariantList values;
+    for (int c = 0; c < 8; ++c)
+        values << DBGrid1->recordset().valueAt(row, c);
+    const core::ProductKey product = ProductKeyOfRow(values);
+    if (!CheckPickable(product)) return;
+    if (line_) {
+        hide();
+        auto& db = core::session().Db;
+        if (db && catalogue::PickProductIntoDocument(*db, product, *line_) == PickOutcome::Ended) return;
+    }
+    accept();
+}
+
+void ProductCatalogue::Toolbar1_ButtonClick(const QString& key) {
+    if (key == QLatin1String("And_or_tool")) {
+        PickProductIntoDocument();
+    } else if (key == QLatin1String("add")) {
+        core::RunCalculator();
+    } else if (key == QLatin1String("help_11")) {
+        core::ShowHelp();
+    } else if (key == QLatin1String("append3")) {
+        reject();
+    }
+}
+
+void ProductCatalogue::prepareTreeMenu() {
+    const QTreeWidgetItem* node = TreeView1->currentItem();
+    if (!node) return;
+    const QString text = node->text(0);
+    const QString t =
+        text.size() < 26 ? text + QStringLiteral("”") : text.left(20) + QStringLiteral(".....”");
+    append_node->setText(QStringLiteral("增加：“") + t + QStringLiteral("的同级分类"));
+    append_child->setText(QStringLiteral("增加：“") + t + QStringLiteral("的下级分类"));
+    dele_child->setText(QStringLiteral("删除：“") + t + QStringLiteral("分类"));
+    chang_Fl->setText(QStringLiteral("改变该级下所有产品的分类"));
+    append_find->setText(QStringLiteral("查找"));
+    retuer->setText(QStringLiteral("刷新"));
+    const bool unclassified = !node->parent() && text == UnclassifiedRoot;
+    for (QAction* a : {append_child, dele_child, Edit_1})
+        a->setEnabled(!unclassified && built(a->objectName()));
+}
+
+void ProductCatalogue::prepareListMenu() {
+    const QString n = cut(DBGrid1->currentText(NameColumn), 12, QStringLiteral("..."));
+    const QString s = cut(DBGrid1->currentText(SpecColumn), 10, QStringLiteral("..."));
+    Append_size->setText(QStringLiteral("增加：“") + n + QStringLiteral("”的规格型号(&A)"));
+    look_lx->setText(QStringLiteral("查看：“") + n + QStringLiteral("—") + s + QStringLiteral("”的分类类型"));
+    chang_lx->setText(QStringLiteral("改变：“") + n + QStringLiteral("—") + s +
+                      QStringLiteral("”的分类类型"));
+    and_or->setText(QStringLiteral("选入"));
+    ModifyProductItem->setText(QStringLiteral("修改内容(&E)"));
+}
+
+void ProductCatalogue::gridMouseUp(const QPoint& globalPos) {
+    if (DBGrid1->rowCount() == 0) return;
+    prepareListMenu();
+    M1->popup(globalPos);
+}
+
+bool ProductCatalogue::treeMouseDown(QMouseEvent* e) {
+    if (!categoryHintGone_) {
+        categoryHintGone_ = true;
+        hideCategoryHint();
+    }
+    // The right button leaves the selection where it is.
+    return e->button() == Qt::RightButton;
+}
+
+void ProductCatalogue::treeMouseUp(QMouseEvent* e) {
+    ShowCategoryProducts();
+    if (e->button() != Qt::RightButton || !TreeView1->currentItem()) return;
+    prepareTreeMenu();
+    M2->popup(e->globalPosition().toPoint());
+}
+
+bool ProductCatalogue::eventFilter(QObject* o, QEvent* e) {
+    if (o == Combo1) {
+        if (e->type() == QEvent::FocusIn) Combo1_GotFocus();
+        if (e->type() == QEvent::KeyPress) return Combo1_KeyPress(static_cast<QKeyEvent*>(e));
+    } else if (o == TreeView1->viewport()) {
+        if (e->type() == QEvent::MouseButtonPress) return treeMouseDown(static_cast<QMouseEvent*>(e));
+        if (e->type() == QEvent::MouseButtonRelease) {
+            treeMouseUp(static_cast<QMouseEvent*>(e));
+            return false;
+        }
+    } else if (o == TreeView1 && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            ShowCategoryProducts();
+            return true;
+        }
+    } else if (o == DBGrid1 && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        // Products are never deleted from this list.
+        if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
+            warnFigures();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void ProductCatalogue::done(int r) {
+    if (!closed_) {
+        closed_ = true;
+        Timer1.stop();
+        Timer2.stop();
+        auto& h = core::handOver();
+        h.OpenedFromMenu = false;
+        h.CatalogueMode = false;
+        h.ProductQueryMode = false;
+    }
+    QDialog::done(r);
+}
+
+} // namespace catalogue

@@ -1,0 +1,132 @@
+#pragma once
+// "Form11", the product catalogue: the products of 产品明细 under the five-level category tree of
+// 产品分类. Opened from the main menu for upkeep or as the plain list "存货明细", by a one-product report
+// as its chooser, by the pick list to complete the catalogue, and by a document line as its product
+// picker (then with the line it writes into).
+#include "catalogue/category_path.h"
+
+#include <QDialog>
+#include <QTimer>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QKeyEvent;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace core {
+class DocumentLineTarget;
+}
+namespace ui {
+class DataGrid;
+class KeyedToolBar;
+} // namespace ui
+
+namespace catalogue {
+
+class ProductCatalogue : public QDialog {
+    Q_OBJECT
+  public:
+    explicit ProductCatalogue(QWidget* parent = nullptr, core::DocumentLineTarget* line = nullptr);
+
+    ui::KeyedToolBar* Toolbar1;
+    ui::KeyedToolBar* Toolbar2;
+    QMenu* M1;
+    QAction* and_or;
+    QAction* Append_size;
+    QAction* look_lx;
+    QAction* chang_lx;
+    QAction* line1;
+    QAction* ModifyProductItem;
+    QMenu* M2;
+    QAction* append_node;
+    QAction* append_child;
+    QAction* chang_Fl;
+    QAction* dele_child;
+    QAction* line4;
+    QAction* Menu_Add_CP;
+    QAction* Edit_1;
+    QAction* append_find;
+    QAction* retuer;
+    QLabel* Label1;
+    QTreeWidget* TreeView1;
+    QLabel* Label2;
+    ui::DataGrid* DBGrid1;
+    QLabel* Label3;
+    QComboBox* Combo1;
+    QPushButton* Command1;
+    QLabel* Label4;
+    QComboBox* Combo2;
+    QLabel* Text1;
+    QLabel* Picture1;
+    QTimer Timer1;
+    QLabel* Text2;
+    QLabel* Picture2;
+    QTimer Timer2;
+
+    // The selected node's condition (the path itself is handOver().CataloguePath).
+    CategoryCondition CategoryWhere;
+    std::vector<bool> ColumnSortAscending; // index c + 1 for column c
+    QString TypeAheadText;
+    int TypeAheadIndex = -1;
+
+    // Rebuilds the path, the condition, the caption, the list, the search values and the list hint for
+    // the tree's selected node.
+    void ShowCategoryProducts();
+    // "选入": the current product into the waiting document line; closes the catalogue.
+    void PickProductIntoDocument();
+    void retuer_Click();
+    void DBGrid1_HeadClick(int column);
+    void Combo1_GotFocus();
+    bool Combo1_KeyPress(QKeyEvent* e); // true when the key was handled here
+    void Command1_Click();
+    void Toolbar1_ButtonClick(const QString& key);
+    void Timer1_Timer();
+    void Timer2_Timer();
+
+    // Which role the window was opened in.
+    bool openedFromMenu() const { return fromMenu_; }
+    bool catalogueMode() const { return catalogueMode_; }
+    bool queryMode() const { return queryMode_; }
+    // The hints, and their pictures' tops in twips.
+    bool categoryHintShown() const;
+    bool listHintShown() const;
+    int picture1Top() const { return picture1Top_; }
+    int picture2Top() const { return picture2Top_; }
+    // Sets the captions and enabled items of the pop-up menus as they open.
+    void prepareTreeMenu();
+    void prepareListMenu();
+
+    void done(int r) override;
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+  private:
+    void load();
+    void fillTree();
+    void fillSearchValues();
+    void showListHint(bool on);
+    void hideCategoryHint();
+    void rowSearch();
+    void warnFigures();
+    bool treeMouseDown(QMouseEvent* e);
+    void treeMouseUp(QMouseEvent* e);
+    void gridMouseUp(const QPoint& globalPos);
+    void moveHint(QLabel* picture, int& top, int to);
+
+    core::DocumentLineTarget* line_;
+    bool fromMenu_ = false;
+    bool catalogueMode_ = false;
+    bool queryMode_ = false;
+    bool categoryHintGone_ = false;
+    int picture1Top_ = 4700;
+    int picture2Top_ = 4700;
+    bool closed_ = false;
+};
+
+} // namespace catalogue
