@@ -130,7 +130,8 @@ db::Schema companySchema(bool industrial, const QString& companyName) {
     s.push_back(
         table(QStringLiteral("产品明细"),
               Levels + QStringLiteral("产品名称 Text, 规格型号 Text, 单位 Text, 数量 Double, 单价 Double, "
-                                      "总价 Double, 最低库存量 Double, 备注 Memo")));
+                                      "总价 Double, 最低库存量 Double, 备注 Memo"),
+              {}, {QStringLiteral("产品名称")}));
     s.push_back(table(QStringLiteral("产品分类"), Levels));
     s.push_back(table(
         QStringLiteral("托运商"),
@@ -146,7 +147,7 @@ db::Schema companySchema(bool industrial, const QString& companyName) {
                                 "数量 Double, 单价 Double, 总价 Double, 进货日期 Date, 仓库名称 Text, "
                                 "经办人员 Text, 入库类别 Text, 存放地点 Text, 发票号码 Text, "
                                 "特殊说明 Text, 备注 Memo"),
-        {}, {QStringLiteral("进货单号"), QStringLiteral("产品名称")}));
+        {}, {QStringLiteral("进货单号"), QStringLiteral("产品名称"), QStringLiteral("一级类型")}));
     s.push_back(
         table(QStringLiteral("客户资料"),
               QStringLiteral(

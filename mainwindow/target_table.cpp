@@ -12,6 +12,7 @@
 #include "masterdata/base_data_browser.h"
 #include "masterdata/user_table_commands.h"
 #include "platform/ui/modal.h"
+#include "stockin/stock_in_document.h"
 
 namespace mainwindow {
 namespace {
@@ -47,7 +48,7 @@ std::vector<Target> table() {
         {"ManualBackup", "", [](QWidget*) { core::ManualBackup(); }},
         {"ShowHelp", "", [](QWidget*) { core::ShowHelp(); }},
         // Working windows
-        awaiting("StockInDocument", "Form18"),
+        {"StockInDocument", "Form18", modal<stockin::StockInDocument>},
         awaiting("StockOutDocument", "Form7"),
         awaiting("PayablesLedger", "Form2"),
         awaiting("ReceivablesLedger", "Form6"),

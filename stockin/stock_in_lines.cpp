@@ -69,22 +69,10 @@ NumberCondition LinesOfNumber(const QString& number) {
     // Equal after trimming: the number itself followed by blanks sorts between n and n + "!", a number
     // with leading blanks before "0"; both ranges come from the index, the trim decides.
     const QString n = vb::Trim(number);
-    return {QStringLiteral("((进货单号 >= ? AND 进货单号 < ?) OR 进货单号 < '0') AND Trim(进货单号) = ?"),
+    // Kept in a subquery of rowids so that an outer ORDER BY rowid does not turn it into a table walk.
+    return {QStringLiteral("rowid IN (SELECT rowid FROM 进货数据 WHERE ((进货单号 >= ? AND 进货单号 < ?) OR "
+                           "进货单号 < '0') AND Trim(进货单号) = ?)"),
             {n, n + u'!', n}};
-}
-
-std::optional<StockInHeader> ReadHeader(db::Database& db, const QString& number) {
-    const NumberCondition c = LinesOfNumber(number);
-    const auto rows =
-        db.rows(QStringLiteral("SELECT %1, 进货日期 FROM 进货数据 WHERE %2 ORDER BY rowid LIMIT 1")
-                    .arg(HeaderFields().join(u','), c.where),
-                c.params);
-    if (rows.empty()) return std::nullopt;
-    StockInHeader h;
-    for (int i = 0; i < HeaderFields().size(); ++i)
-        h.values << rows.front().value(i).toString();
-    h.date = vb::ToDateTime(rows.front().value(HeaderFields().size())).date();
-    return h;
 }
 
 QString NumberLengthRefusal(const QString& number) {

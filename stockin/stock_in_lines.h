@@ -48,13 +48,6 @@ struct NumberCondition {
 };
 NumberCondition LinesOfNumber(const QString& number);
 
-// The header of a stored document, read from its first line.
-struct StockInHeader {
-    QStringList values; // by box index 0..7, as stored
-    QDate date;
-};
-std::optional<StockInHeader> ReadHeader(db::Database& db, const QString& number);
-
 // "请正确输入进货单号!十位长度" for a trimmed number that is not empty and not ten characters long;
 // empty when the number may be looked up.
 QString NumberLengthRefusal(const QString& number);

@@ -164,9 +164,9 @@ TEST(LauncherTableShape, EveryCommandOfTheMenusPanelsAndChoosersHasALauncherWith
 }
 
 TEST(LauncherTableShape, CommandsOfWindowsNotYetBuiltAreUnavailable) {
-    for (const char* built : {"Form35", "Form36", "Form37", "Form38", "menu_lu_ru1"})
+    for (const char* built : {"Form35", "Form36", "Form37", "Form38", "menu_lu_ru1", "ZK_Cg"})
         EXPECT_TRUE(isAvailable(QString::fromUtf8(built))) << built;
-    for (const char* awaiting : {"ZK_Cg", "menu_Xiao_Sou", "YH_ZK_add", "CP_Name_1", "Form39", "Form12",
+    for (const char* awaiting : {"menu_Xiao_Sou", "YH_ZK_add", "CP_Name_1", "Form39", "Form12",
                                  "Door_Data_GoTo", "B_C_sum_By", "Form36:销售退回"})
         EXPECT_FALSE(isAvailable(QString::fromUtf8(awaiting))) << awaiting;
     EXPECT_FALSE(isAvailable(QStringLiteral("no such item")));
@@ -175,7 +175,7 @@ TEST(LauncherTableShape, CommandsOfWindowsNotYetBuiltAreUnavailable) {
 TEST_F(LauncherTable, ANotYetBuiltTargetOpensNothingAndHandsNothingOver) {
     signIn(QStringLiteral("甲"), core::IndustrialKind);
     core::handOver().DocTypeName = Unset;
-    EXPECT_FALSE(launch(QStringLiteral("ZK_Cg"), nullptr));
+    EXPECT_FALSE(launch(QStringLiteral("menu_Xiao_Sou"), nullptr));
     EXPECT_EQ(core::handOver().DocTypeName, Unset);
     EXPECT_TRUE(modals.opened().isEmpty());
 }

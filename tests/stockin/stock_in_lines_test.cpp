@@ -104,13 +104,9 @@ TEST_F(StockInLinesTest, LinesOfANumberAlsoWithBlanksAroundIt) {
     line("2024050002");
     const NumberCondition c = LinesOfNumber("  2024050001 ");
     EXPECT_EQ(db().scalar("SELECT count(*) FROM 进货数据 WHERE " + c.where, c.params).toInt(), 3);
-    const auto h = ReadHeader(db(), "2024050001");
-    ASSERT_TRUE(h);
-    EXPECT_EQ(h->values, (QStringList{"甲厂", "采购入库", "李四", "2024050001", "F001", " ", " ", "主仓库"}));
-    EXPECT_EQ(h->date, QDate(2024, 5, 3));
-    EXPECT_FALSE(ReadHeader(db(), "2024050003"));
     // The lookup uses the index of the number column.
-    const auto plan = db().rows("EXPLAIN QUERY PLAN SELECT * FROM 进货数据 WHERE " + c.where, c.params);
+    const auto plan =
+        db().rows("EXPLAIN QUERY PLAN SELECT * FROM 进货数据 WHERE " + c.where + " ORDER BY rowid", c.params);
     QString text;
     for (const auto& r : plan)
         text += r.back().toString() + "\n";
