@@ -49,8 +49,6 @@ const QString FlagOneFailedText = QStringLiteral("操作失败,本系统将自�
 const QStringList PanelLabels{QStringLiteral("产品名称："), QStringLiteral("规格型号："),
                               QStringLiteral("单位："), QStringLiteral("库存量："),
                               QStringLiteral("最低库存量：")};
-// Grid columns with a cell button: 产品名称, 数量, 单价 and 仓库名称 to 备注.
-const QList<int> ButtonColumns{7, 10, 11, 14, 15, 16, 17, 18, 19, 20};
 constexpr int NameColumn = 7, QuantityColumn = 10, PriceColumn = 11;
 
 db::Database& database() {
@@ -205,10 +203,11 @@ void StockInDocument::buildControls() {
     connect(DBGrid1, &ui::DataGrid::rightButtonUp, this, [this](const QPoint& at) {
         if (PrepareLineMenu()) find->popup(at);
     });
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& i) {
-                DBGrid1->setButtonColumn(i.isValid() && ButtonColumns.contains(i.column()) ? i.column() : -1);
-            });
+    for (const char* f : {"一级类型", "二级类型", "三级类型", "四级类型", "五级类型", "进货单号", "供货单位"})
+        DBGrid1->setColumnHidden(QString::fromUtf8(f));
+    for (const char* f : {"产品名称", "数量", "单价", "仓库名称", "经办人员", "入库类别", "存放地点",
+                          "发票号码", "特殊说明", "备注"})
+        DBGrid1->setColumnButton(QString::fromUtf8(f));
 
     Label6 = new QLabel(QStringLiteral("此单总价合计："), this);
     Label6->setObjectName(QStringLiteral("Label6"));
@@ -412,16 +411,12 @@ void StockInDocument::showDocumentLines() {
 
 void StockInDocument::ApplyStockInGridLayout() {
     showDocumentLines();
-    for (int c = 0; c < DBGrid1->columnCount(); ++c)
-        DBGrid1->setColumnHidden(c, c < NameColumn);
     if (DBGrid1->rowCount() > 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), NameColumn);
 }
 
 void StockInDocument::reread(int column) {
     const qint64 id = DBGrid1->currentRowId();
     showDocumentLines();
-    for (int c = 0; c < NameColumn && c < DBGrid1->columnCount(); ++c)
-        DBGrid1->setColumnHidden(c, true);
     if (id >= 0) DBGrid1->setCurrentRowId(id);
     if (DBGrid1->currentRow() >= 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), column);
 }
@@ -438,8 +433,6 @@ void StockInDocument::LoadStockInDocument(const QString& number) {
     }
     shownNumber_ = n;
     showDocumentLines();
-    for (int col = 0; col < NameColumn && col < DBGrid1->columnCount(); ++col)
-        DBGrid1->setColumnHidden(col, true);
     if (DBGrid1->rowCount() == 0) {
         tell(QStringLiteral("还没有该进货单号！或该单号的内容已被删除！"));
         return;
@@ -786,8 +779,6 @@ void StockInDocument::takeBackLine(db::Database& db, qint64 rowId) {
 
 void StockInDocument::lineWritten(qint64 rowId) {
     showDocumentLines();
-    for (int c = 0; c < NameColumn && c < DBGrid1->columnCount(); ++c)
-        DBGrid1->setColumnHidden(c, true);
     DBGrid1->setCurrentRowId(rowId);
     if (DBGrid1->currentRow() >= 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), NameColumn);
 }

@@ -66,7 +66,7 @@ class StockInDocumentTest : public testing_support::ProgramFolderTest {
     // Presses the cell button of a line's column.
     void press(StockInDocument& w, int row, int column) {
         w.DBGrid1->setCurrentRow(row, column);
-        ASSERT_EQ(w.DBGrid1->buttonColumn(), column);
+        ASSERT_TRUE(w.DBGrid1->hasButton(column)) << column;
         emit w.DBGrid1->buttonClick(column);
     }
 };
@@ -124,6 +124,8 @@ TEST_F(StockInDocumentTest, PurchaseOfThreeLines) {
     EXPECT_TRUE(w.DBGrid1->isColumnHidden(0));
     EXPECT_TRUE(w.DBGrid1->isColumnHidden(6));
     EXPECT_FALSE(w.DBGrid1->isColumnHidden(7));
+    for (int column : {8, 9, 12, 13})
+        EXPECT_FALSE(w.DBGrid1->hasButton(column)) << column;
     EXPECT_EQ(w.Text1[0]->text(), "甲厂");
     EXPECT_EQ(w.Label7->text(), "采购入库单");
 
