@@ -12,6 +12,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -393,6 +395,26 @@ TEST_F(StockInDocumentTest, LoadingADocument) {
     EXPECT_EQ(w.Text1[3]->text(), "2024050002"); // and the header shown before
     // Loading wrote nothing back.
     EXPECT_EQ(db().column("SELECT 供货单位 FROM 进货数据 ORDER BY rowid"), (QStringList{"现金购入", "甲厂"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StockInDocumentTest, JournalCopyFailureLeavesTheKindUnset) {
+    // A file where the journal folder belongs: the copy cannot be made.
+    QDir(core::JournalFolder()).removeRecursively();
+    QFile blocker(core::JournalFolder());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    core::handOver().DocTypeName = "建帐期初数";
+    StockInDocument w;
+    w.show();
+    EXPECT_EQ(prompts.texts(), QStringList{"修改数据失败，请重登陆本系统后再试一次！"});
+    EXPECT_EQ(w.Text1[1]->text(), "");
+    EXPECT_EQ(w.Label7->text(), "采购入库单");
+    EXPECT_EQ(flag(), "1");
+    EXPECT_EQ(programEnds, 0);
 }
 
 } // namespace
