@@ -418,3 +418,41 @@ TEST_F(StockInDocumentTest, JournalCopyFailureLeavesTheKindUnset) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StockInDocumentTest, TextEntryOfHeaderAndLine) {
+    line("2024050001", "螺丝");
+    line("2024050002", "螺丝");
+    StockInDocument w;
+    w.show();
+    w.LoadStockInDocument("2024050001");
+    QString typed;
+    modals.on("Form13", [&](QDialog& d) {
+        d.findChild<QPlainTextEdit*>()->setPlainText(typed);
+        d.findChild<ui::KeyedToolBar*>("Toolbar1")->press("append1");
+    });
+    struct Case {
+        std::function<void()> act;
+        QString typed, sql;
+        QStringList values;
+    };
+    const std::vector<Case> cases = {
+        {[&] { w.Command1_Click(4); }, "F-77", "SELECT 发票号码 FROM 进货数据 ORDER BY rowid", {"F-77", " "}},
+        {[&] { w.Command1_Click(4); }, "", "SELECT 发票号码 FROM 进货数据 ORDER BY rowid", {" ", " "}},
+        {[&] { press(w, 0, 20); },
+         "到货破损两件",
+         "SELECT 备注 FROM 进货数据 ORDER BY rowid",
+         {"到货破损两件", " "}},
+        {[&] { press(w, 0, 17); }, "  ", "SELECT 存放地点 FROM 进货数据 ORDER BY rowid", {" ", " "}},
+    };
+    for (const Case& c : cases) {
+        typed = c.typed;
+        c.act();
+        EXPECT_EQ(db().column(c.sql), c.values) << c.typed.toStdString();
+    }
+    EXPECT_EQ(modals.opened(), QStringList(4, "Form13"));
+    EXPECT_EQ(w.DBGrid1->currentColumn(), 17);
+}
+
+} // namespace
