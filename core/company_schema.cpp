@@ -187,7 +187,9 @@ db::Schema companySchema(bool industrial, const QString& companyName) {
                                                          {MinimumStock, N},
                                                          {Remark, M}}));
     // The catalogue lists a category's products by their leading levels.
-    products.indexedTogether.push_back({Level1, Level2, Level3, Level4, Level5});
+    products.indexed = {ProductName};
+    products.indexedTogether.push_back(
+        {CategoryLevel1, CategoryLevel2, CategoryLevel3, CategoryLevel4, CategoryLevel5});
     s.push_back(products);
     s.push_back(table(Categories, levels()));
     s.push_back(table(Shippers, {{PartnerShortName, T},
@@ -221,7 +223,7 @@ db::Schema companySchema(bool industrial, const QString& companyName) {
                                    {InvoiceNumber, T},
                                    {SpecialNote, T},
                                    {Remark, M}}),
-                      {}, {StockInNumber, ProductName}));
+                      {}, {StockInNumber, ProductName, CategoryLevel1}));
     s.push_back(table(Partners, {{PartnerShortName, T},
                                  {PartnerName, T},
                                  {PartnerAddress, T},

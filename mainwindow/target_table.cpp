@@ -18,6 +18,7 @@
 #include "masterdata/base_data_browser.h"
 #include "masterdata/user_table_commands.h"
 #include "platform/ui/modal.h"
+#include "stockin/stock_in_document.h"
 #include "stock/group_field_chooser.h"
 #include "stock/monthly_summaries.h"
 #include "stock/product_distribution.h"
@@ -59,7 +60,7 @@ std::vector<Target> table() {
         {"ManualBackup", "", [](QWidget*) { core::ManualBackup(); }},
         {"ShowHelp", "", [](QWidget*) { core::ShowHelp(); }},
         // Working windows
-        awaiting("StockInDocument", "Form18"),
+        {"StockInDocument", "Form18", modal<stockin::StockInDocument>},
         awaiting("StockOutDocument", "Form7"),
         {"PayablesLedger", "Form2",
          [](QWidget* o) { accounts::OpenLedgerWindow(o, accounts::LedgerKind::Payables); }},

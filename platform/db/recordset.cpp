@@ -133,6 +133,17 @@ void Recordset::deleteCurrent() {
     rows_.erase(rows_.begin() + pos_);
 }
 
+void Recordset::rereadRow(int row) {
+    if (!updatable() || row < 0 || row >= recordCount()) return;
+    const auto found = db_->rows(QStringLiteral("SELECT * FROM %1 WHERE rowid=?").arg(Database::quote(table_)),
+                                 {rows_[row].rowId});
+    if (found.empty() || found.front().size() != fieldCount()) return;
+    QVariantList values;
+    for (int i = 0; i < fieldCount(); ++i)
+        values.append(found.front().at(i));
+    rows_[row].values = values;
+}
+
 void Recordset::requery() {
     const bool had = !bof() && !eof();
     const qint64 id = had ? rows_[pos_].rowId : 0;

@@ -60,6 +60,8 @@ class Recordset {
     void deleteCurrent();
     // Reads the rows again; keeps the current row when it still exists.
     void requery();
+    // Reads one row of a table again by its rowid (a row no longer there keeps what it showed).
+    void rereadRow(int row);
 
   private:
     friend class Database;

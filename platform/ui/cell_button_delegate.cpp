@@ -16,12 +16,17 @@ QRect CellButtonDelegate::buttonRect(const QRect& cell) {
 
 void CellButtonDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                const QModelIndex& index) const {
-    QStyledItemDelegate::paint(painter, option, index);
     const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
-    if (!view || !view->selectionModel() || view->selectionModel()->currentIndex().row() != index.row())
+    if (!view || !view->selectionModel() || view->selectionModel()->currentIndex().row() != index.row()) {
+        QStyledItemDelegate::paint(painter, option, index);
         return;
+    }
+    // The text keeps clear of the button, so a right-aligned number stays readable.
     QStyleOptionButton b;
     b.rect = buttonRect(option.rect);
+    QStyleOptionViewItem text(option);
+    text.rect.setRight(b.rect.left() - 1);
+    QStyledItemDelegate::paint(painter, text, index);
     b.text = QStringLiteral("…");
     b.state = QStyle::State_Enabled | QStyle::State_Raised;
     QStyle* style = option.widget ? option.widget->style() : QApplication::style();

@@ -37,8 +37,45 @@ DataGrid::DataGrid(QWidget* parent)
 
 void DataGrid::setRecordset(db::Recordset rs) {
     model_->setRecordset(std::move(rs));
-    hideKeptColumns();
+    applyColumns();
     moveFirst();
+}
+
+void DataGrid::applyColumns() {
+    for (int c = 0; c < columnCount(); ++c) {
+        const QString f = fieldName(c).toLower();
+        if (hiddenFields_.contains(f) || hiddenColumns_.count(c)) setColumnHidden(c, true);
+        setItemDelegateForColumn(c, hasButton(c) ? buttonDelegate_ : nullptr);
+    }
+    viewport()->update();
+}
+
+QVariant DataGrid::currentValue(const QString& field) const {
+    const int r = currentRow();
+    const int c = fieldColumn(field);
+    return r < 0 || c < 0 ? QVariant() : model_->value(r, c);
+}
+
+void DataGrid::setColumnHidden(const QString& field, bool hide) {
+    if (hide)
+        hiddenFields_.insert(field.toLower());
+    else
+        hiddenFields_.remove(field.toLower());
+    const int c = fieldColumn(field);
+    if (c >= 0) setColumnHidden(c, hide);
+}
+
+void DataGrid::setColumnButton(const QString& field, bool on) {
+    if (on)
+        buttonFields_.insert(field.toLower());
+    else
+        buttonFields_.remove(field.toLower());
+    applyColumns();
+}
+
+bool DataGrid::hasButton(int column) const {
+    if (column < 0 || column >= columnCount()) return false;
+    return column == buttonColumn_ || buttonFields_.contains(fieldName(column).toLower());
 }
 
 void DataGrid::setEditable(bool on) {
@@ -120,7 +157,7 @@ void DataGrid::commitEdit() {
 void DataGrid::refresh() {
     const int column = currentColumn();
     model_->requery();
-    hideKeptColumns();
+    applyColumns();
     setCurrentRow(0, column);
 }
 
@@ -129,7 +166,7 @@ void DataGrid::reread() {
     const int row = currentRow();
     const int column = currentColumn();
     model_->requery();
-    hideKeptColumns();
+    applyColumns();
     if (id < 0 || !setCurrentRowId(id))
         setCurrentRow(qMin(row, rowCount() - 1), column);
     else
@@ -137,25 +174,18 @@ void DataGrid::reread() {
 }
 
 void DataGrid::setButtonColumn(int column) {
-    if (buttonColumn_ >= 0) setItemDelegateForColumn(buttonColumn_, nullptr);
     buttonColumn_ = column;
-    if (column >= 0) setItemDelegateForColumn(column, buttonDelegate_);
-    viewport()->update();
+    applyColumns();
 }
 
-QRect DataGrid::buttonRect(int row) const {
-    if (buttonColumn_ < 0 || row < 0 || row != currentRow()) return {};
-    return CellButtonDelegate::buttonRect(visualRect(model_->index(row, buttonColumn_)));
+QRect DataGrid::buttonRect(int row, int column) const {
+    if (!hasButton(column) || row < 0 || row != currentRow()) return {};
+    return CellButtonDelegate::buttonRect(visualRect(model_->index(row, column)));
 }
 
 void DataGrid::keepColumnHidden(int column) {
     hiddenColumns_.insert(column);
     setColumnHidden(column, true);
-}
-
-void DataGrid::hideKeptColumns() {
-    for (int c : hiddenColumns_)
-        setColumnHidden(c, true);
 }
 
 void DataGrid::keyPressEvent(QKeyEvent* e) {
@@ -171,10 +201,12 @@ void DataGrid::keyPressEvent(QKeyEvent* e) {
 
 void DataGrid::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton) {
-        const QRect b = buttonRect(currentRow());
-        if (b.isValid() && b.contains(e->position().toPoint())) {
+        const QPoint at = e->position().toPoint();
+        const int column = columnAt(at.x());
+        const QRect b = buttonRect(currentRow(), column);
+        if (b.isValid() && b.contains(at)) {
             e->accept();
-            emit buttonClick(buttonColumn_);
+            emit buttonClick(column);
             return;
         }
     }

@@ -1,10 +1,12 @@
 #pragma once
-// The grid of a list window: a table view over a recordset, columns in field order captioned with the
-// field names, a current row known by its rowid, header clicks and cell buttons reported to the window,
-// row heights and hidden columns kept as they are.
+// The grid of a list window or of a document's lines: a table view over a recordset, columns in field
+// order captioned with the field names unless given captions, a current row known by its rowid, header
+// clicks and cell buttons reported to the window, row heights and hidden columns kept as they are.
+// Columns are addressed by field name (or by position); their settings hold across new recordsets.
 #include "platform/db/recordset.h"
 #include "platform/ui/recordset_model.h"
 
+#include <QSet>
 #include <QTableView>
 #include <set>
 
@@ -53,11 +55,31 @@ class DataGrid : public QTableView {
     // Reads the rows again and stays on the current row (moving off the row and back).
     void reread();
 
-    // Gives one column a cell button on its current row's cell (-1: none).
+    // The column showing a field (names compared ignoring case); -1 when absent.
+    int fieldColumn(const QString& field) const { return model_->columnOfField(field); }
+    QString fieldName(int column) const { return model_->fieldName(column); }
+    // The current row's value of a field; null without a current row or such a field.
+    QVariant currentValue(const QString& field) const;
+    void setColumnCaption(const QString& field, const QString& caption) { model_->setCaption(field, caption); }
+    // A vb::Format pattern for what the column shows ("0.00", "#,##0.00", "yyyy-mm-dd").
+    void setColumnFormat(const QString& field, const QString& pattern) { model_->setFormat(field, pattern); }
+    void setColumnReadOnly(const QString& field, bool on = true) { model_->setReadOnly(field, on); }
+    using QTableView::setColumnHidden;
+    void setColumnHidden(const QString& field, bool hide = true);
+    // A cell button on the current row's cell of the field's column; any number of columns can have one.
+    void setColumnButton(const QString& field, bool on = true);
+    bool hasButton(int column) const;
+    // Edits of an editable grid go to the handler, which writes them (one transaction) and returns
+    // true; the grid then reads that row again. Without a handler the grid writes the row itself.
+    void setEditHandler(CellEditHandler handler) { model_->setEditHandler(std::move(handler)); }
+
+    // Gives one column a cell button on its current row's cell (-1: none); buttons set by field stay.
     void setButtonColumn(int column);
     int buttonColumn() const { return buttonColumn_; }
-    // Where the button of a row is, in viewport coordinates; empty without one.
-    QRect buttonRect(int row) const;
+    // Where the button of a row is, in viewport coordinates; empty without one (the column given by
+    // setButtonColumn, or the given column).
+    QRect buttonRect(int row) const { return buttonRect(row, buttonColumn_); }
+    QRect buttonRect(int row, int column) const;
 
     // Hides a column and keeps it hidden: an attempt to widen it is reported and undone. Several columns
     // may be kept hidden.
@@ -83,12 +105,15 @@ class DataGrid : public QTableView {
     void mouseReleaseEvent(QMouseEvent* e) override;
 
   private:
-    void hideKeptColumns();
     void rowSectionResized(int logical, int oldSize, int newSize);
     void columnSectionResized(int logical, int oldSize, int newSize);
+    // Sets hidden columns and cell buttons again after the columns were read anew.
+    void applyColumns();
 
     RecordsetModel* model_;
     CellButtonDelegate* buttonDelegate_;
+    QSet<QString> hiddenFields_; // lower case
+    QSet<QString> buttonFields_; // lower case
     int buttonColumn_ = -1;
     std::set<int> hiddenColumns_;
     int rowHeight_;

@@ -1,6 +1,7 @@
 #include "platform/ui/recordset_model.h"
 
 #include "platform/db/db_error.h"
+#include "platform/vb/vb.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -27,6 +28,51 @@ void RecordsetModel::requery() {
     endResetModel();
 }
 
+int RecordsetModel::columnOfField(const QString& field) const {
+    return rs_.isOpen() ? rs_.fieldIndex(field) : -1;
+}
+
+QString RecordsetModel::fieldName(int column) const {
+    return column >= 0 && column < columnCount() ? rs_.fieldName(column) : QString();
+}
+
+const RecordsetModel::ColumnStyle* RecordsetModel::styleOf(int column) const {
+    if (styles_.isEmpty() || column < 0 || column >= columnCount()) return nullptr;
+    const auto it = styles_.constFind(rs_.fieldName(column).toLower());
+    return it == styles_.cend() ? nullptr : &*it;
+}
+
+RecordsetModel::ColumnStyle& RecordsetModel::styleFor(const QString& field) {
+    return styles_[field.toLower()];
+}
+
+void RecordsetModel::columnChanged(const QString& field) {
+    const int c = columnOfField(field);
+    if (c < 0) return;
+    emit headerDataChanged(Qt::Horizontal, c, c);
+    if (rowCount() > 0) emit dataChanged(index(0, c), index(rowCount() - 1, c));
+}
+
+void RecordsetModel::setCaption(const QString& field, const QString& caption) {
+    styleFor(field).caption = caption;
+    columnChanged(field);
+}
+
+void RecordsetModel::setFormat(const QString& field, const QString& pattern) {
+    styleFor(field).format = pattern;
+    columnChanged(field);
+}
+
+void RecordsetModel::setReadOnly(const QString& field, bool on) {
+    styleFor(field).readOnly = on;
+    columnChanged(field);
+}
+
+bool RecordsetModel::isReadOnly(int column) const {
+    const ColumnStyle* s = styleOf(column);
+    return s && s->readOnly;
+}
+
 QString RecordsetModel::textOf(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return QString();
     switch (v.typeId()) {
@@ -51,7 +97,10 @@ QVariant RecordsetModel::value(int row, int column) const {
 
 QString RecordsetModel::text(int row, int column) const {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return QString();
-    return textOf(rs_.valueAt(row, column));
+    const QVariant v = rs_.valueAt(row, column);
+    const ColumnStyle* s = styleOf(column);
+    if (s && !s->format.isEmpty() && !v.isNull()) return vb::Format(v, s->format);
+    return textOf(v);
 }
 
 int RecordsetModel::rowCount(const QModelIndex& parent) const {
@@ -64,7 +113,11 @@ int RecordsetModel::columnCount(const QModelIndex& parent) const {
 
 QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
-    if (role == Qt::DisplayRole || role == Qt::EditRole) return text(index.row(), index.column());
+    if (role == Qt::DisplayRole) return text(index.row(), index.column());
+    if (role == Qt::EditRole) {
+        if (index.row() >= rowCount() || index.column() >= columnCount()) return {};
+        return textOf(rs_.valueAt(index.row(), index.column()));
+    }
     if (role == Qt::TextAlignmentRole) {
         const auto t = rs_.fieldType(index.column());
         if (t == db::FieldType::Double || t == db::FieldType::Long)
@@ -75,13 +128,17 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
 
 QVariant RecordsetModel::headerData(int section, Qt::Orientation o, int role) const {
     if (role != Qt::DisplayRole) return {};
-    if (o == Qt::Horizontal) return section < columnCount() ? rs_.fieldName(section) : QVariant();
+    if (o == Qt::Horizontal) {
+        if (section < 0 || section >= columnCount()) return {};
+        const ColumnStyle* s = styleOf(section);
+        return s && !s->caption.isEmpty() ? s->caption : rs_.fieldName(section);
+    }
     return QString();
 }
 
 Qt::ItemFlags RecordsetModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (editable_ && rs_.updatable()) f |= Qt::ItemIsEditable;
+    if (editable_ && (rs_.updatable() || handler_) && !isReadOnly(index.column())) f |= Qt::ItemIsEditable;
     return f;
 }
 
@@ -101,6 +158,12 @@ bool RecordsetModel::setRowValues(int row, const QVariantMap& values) {
     }
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     return true;
+}
+
+void RecordsetModel::rereadRow(int row) {
+    if (row < 0 || row >= rowCount()) return;
+    rs_.rereadRow(row);
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
 bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
@@ -125,7 +188,13 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
     default:
         v = typed.isEmpty() ? QStringLiteral(" ") : typed;
     }
-    return setRowValues(index.row(), {{rs_.fieldName(index.column()), v}});
+    const QString field = rs_.fieldName(index.column());
+    if (handler_) {
+        if (!handler_(rs_.rowIdAt(index.row()), field, v)) return false;
+        rereadRow(index.row());
+        return true;
+    }
+    return setRowValues(index.row(), {{field, v}});
 }
 
 } // namespace ui

@@ -1,12 +1,20 @@
 #pragma once
-// The rows of a recordset as a table model: one column per field, captioned with the field name.
-// Read-only unless made editable; an edited cell is written to its row at once.
+// The rows of a recordset as a table model: one column per field, captioned with the field name unless
+// given a caption of its own. Columns are addressed by field name; each can have a display pattern and
+// be read-only. Read-only unless made editable; an edited cell is written to its row at once, or handed
+// to the window's edit handler, which writes it itself.
 #include "platform/db/recordset.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QVariantMap>
+#include <functional>
 
 namespace ui {
+
+// An edit of one cell: the row's rowid, the field's name and the typed value in the field's type.
+// Returns true when the handler wrote it (the model then reads that row again), false to refuse it.
+using CellEditHandler = std::function<bool(qint64 rowId, const QString& field, const QVariant& value)>;
 
 class RecordsetModel : public QAbstractTableModel {
     Q_OBJECT
@@ -22,15 +30,31 @@ class RecordsetModel : public QAbstractTableModel {
     void setEditable(bool on) { editable_ = on; }
     bool isEditable() const { return editable_; }
 
-    // The text a cell shows: dates as yyyy-MM-dd, numbers in their shortest form, null as "".
+    // The column of a field (names compared ignoring case); -1 when absent.
+    int columnOfField(const QString& field) const;
+    QString fieldName(int column) const;
+    // Column settings are kept by field name and hold for every recordset the model shows.
+    void setCaption(const QString& field, const QString& caption);
+    // A vb::Format pattern ("0.00", "#,##0.00", "yyyy-mm-dd"); empty: the plain text.
+    void setFormat(const QString& field, const QString& pattern);
+    void setReadOnly(const QString& field, bool on);
+    bool isReadOnly(int column) const;
+    // With a handler, edits go to it instead of being written by the model (any recordset).
+    void setEditHandler(CellEditHandler handler) { handler_ = std::move(handler); }
+
+    // The text a cell shows: its column's pattern, else dates as yyyy-MM-dd, numbers in their shortest
+    // form; null as "".
     QString text(int row, int column) const;
     static QString textOf(const QVariant& v);
     QVariant value(int row, int column) const;
     // Writes fields of one row by name (a recordset over a table); false when a name is not a field.
     bool setRowValues(int row, const QVariantMap& values);
+    // Reads one row again from its table.
+    void rereadRow(int row);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
+    // Display: the shown text; edit: the plain text of the value, so an editor starts from all of it.
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
@@ -38,8 +62,19 @@ class RecordsetModel : public QAbstractTableModel {
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
   private:
+    struct ColumnStyle {
+        QString caption;
+        QString format;
+        bool readOnly = false;
+    };
+    const ColumnStyle* styleOf(int column) const;
+    ColumnStyle& styleFor(const QString& field);
+    void columnChanged(const QString& field);
+
     db::Recordset rs_;
     bool editable_ = false;
+    QHash<QString, ColumnStyle> styles_; // by field name in lower case
+    CellEditHandler handler_;
 };
 
 } // namespace ui

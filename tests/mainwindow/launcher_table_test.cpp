@@ -166,9 +166,9 @@ TEST(LauncherTableShape, EveryCommandOfTheMenusPanelsAndChoosersHasALauncherWith
 
 TEST(LauncherTableShape, CommandsOfWindowsNotYetBuiltAreUnavailable) {
     for (const char* built : {"Form35", "Form36", "Form37", "Form38", "menu_lu_ru1", "YH_ZK_add", "YS_ZK_js",
-                              "Form39", "Form12", "Form38:应付帐款", "Form38:现金银行", "CP_Name_1"})
+                              "Form39", "Form12", "Form38:应付帐款", "Form38:现金银行", "CP_Name_1", "ZK_Cg"})
         EXPECT_TRUE(isAvailable(QString::fromUtf8(built))) << built;
-    for (const char* awaiting : {"ZK_Cg", "menu_Xiao_Sou", "Door_Data_GoTo", "B_C_sum_Zdy", "Form36:销售退回"})
+    for (const char* awaiting : {"menu_Xiao_Sou", "Door_Data_GoTo", "B_C_sum_Zdy", "Form36:销售退回"})
         EXPECT_FALSE(isAvailable(QString::fromUtf8(awaiting))) << awaiting;
     EXPECT_FALSE(isAvailable(QStringLiteral("no such item")));
 }
@@ -176,7 +176,7 @@ TEST(LauncherTableShape, CommandsOfWindowsNotYetBuiltAreUnavailable) {
 TEST_F(LauncherTable, ANotYetBuiltTargetOpensNothingAndHandsNothingOver) {
     signIn(QStringLiteral("甲"), core::IndustrialKind);
     core::handOver().DocTypeName = Unset;
-    EXPECT_FALSE(launch(QStringLiteral("ZK_Cg"), nullptr));
+    EXPECT_FALSE(launch(QStringLiteral("menu_Xiao_Sou"), nullptr));
     EXPECT_EQ(core::handOver().DocTypeName, Unset);
     EXPECT_TRUE(modals.opened().isEmpty());
 }

@@ -156,3 +156,105 @@ TEST_F(GridFixture, ReadOnlyGridReportsKeysAndEditableGridWritesTheRow) {
         EXPECT_EQ(stored, c.stored.isNull() ? before : c.stored) << c.typed.toStdString();
     }
 }
+
+TEST_F(GridFixture, ColumnsByFieldNameKeepCaptionsFormatsHiddenAndButtonsAcrossRecordsets) {
+    grid.setColumnCaption(QStringLiteral("工资"), QStringLiteral("金额"));
+    grid.setColumnFormat(QStringLiteral("工资"), QStringLiteral("#,##0.00"));
+    grid.setColumnFormat(QStringLiteral("生日"), QStringLiteral("yyyy年mm月dd日"));
+    grid.setColumnHidden(QStringLiteral("姓名"));
+    grid.setColumnHidden(QStringLiteral("备注"));
+    grid.setColumnButton(QStringLiteral("工资"));
+    grid.setColumnButton(QStringLiteral("生日"));
+
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const int pay = grid.fieldColumn(QStringLiteral("工资"));
+        ASSERT_GE(pay, 0);
+        EXPECT_EQ(grid.columnCaption(pay), QStringLiteral("金额"));
+        EXPECT_EQ(grid.columnOf(QStringLiteral("金额")), pay);
+        EXPECT_EQ(grid.text(1, pay), QStringLiteral("2,001.00"));
+        // An editor starts from the whole value, not the shown text.
+        EXPECT_EQ(grid.model()->data(grid.model()->index(1, pay), Qt::EditRole).toString(),
+                  QStringLiteral("2001"));
+        EXPECT_EQ(grid.text(0, grid.fieldColumn(QStringLiteral("生日"))), QStringLiteral("1990年01月01日"));
+        EXPECT_TRUE(grid.isColumnHidden(grid.fieldColumn(QStringLiteral("姓名"))));
+        EXPECT_TRUE(grid.isColumnHidden(grid.fieldColumn(QStringLiteral("备注"))));
+        EXPECT_FALSE(grid.isColumnHidden(pay));
+        EXPECT_TRUE(grid.hasButton(pay));
+        EXPECT_TRUE(grid.hasButton(grid.fieldColumn(QStringLiteral("生日"))));
+        EXPECT_FALSE(grid.hasButton(grid.fieldColumn(QStringLiteral("备注"))));
+        EXPECT_EQ(grid.currentValue(QStringLiteral("姓名")).toString(), grid.text(grid.currentRow(), grid.fieldColumn(QStringLiteral("姓名"))));
+    };
+    check("set");
+    grid.refresh();
+    check("refresh");
+    // The same fields in another order: the settings follow the names.
+    grid.setRecordset(d->query(QStringLiteral("SELECT 备注, 生日, 工资, 姓名 FROM 人员")));
+    check("another recordset");
+    EXPECT_EQ(grid.fieldColumn(QStringLiteral("工资")), 2);
+
+    // Each button column reports its own clicks on the current row.
+    QSignalSpy clicks(&grid, &ui::DataGrid::buttonClick);
+    grid.setCurrentRow(1, 1);
+    for (const char* field : {"生日", "工资"}) {
+        const int c = grid.fieldColumn(QString::fromUtf8(field));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.buttonRect(1, c).center());
+        ASSERT_FALSE(clicks.isEmpty());
+        EXPECT_EQ(clicks.takeLast().at(0).toInt(), c);
+    }
+    grid.setColumnHidden(QStringLiteral("备注"), false);
+    grid.setColumnButton(QStringLiteral("生日"), false);
+    EXPECT_FALSE(grid.isColumnHidden(0));
+    EXPECT_FALSE(grid.hasButton(1));
+}
+
+TEST_F(GridFixture, EditsGoToTheHandlerWhichWritesAndTheRowIsReadAgain) {
+    grid.setEditable(true);
+    grid.setColumnReadOnly(QStringLiteral("姓名"));
+    struct Edit {
+        qint64 rowId;
+        QString field;
+        QVariant value;
+    };
+    std::vector<Edit> edits;
+    bool accept = true;
+    grid.setEditHandler([&](qint64 rowId, const QString& field, const QVariant& value) {
+        edits.push_back({rowId, field, value});
+        if (!accept) return false;
+        // The window's own rule: the amount is written doubled, in one transaction.
+        db::Transaction t(*d);
+        d->exec(QStringLiteral("UPDATE 人员 SET 工资=? WHERE rowid=?"), {value.toDouble() * 2, rowId});
+        t.commit();
+        return true;
+    });
+    auto* m = grid.model();
+    const int pay = grid.fieldColumn(QStringLiteral("工资"));
+    const int name = grid.fieldColumn(QStringLiteral("姓名"));
+    const qint64 second = grid.recordset().rowIdAt(1);
+
+    EXPECT_FALSE(m->flags(m->index(1, name)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(m->setData(m->index(1, name), QStringLiteral("丁"), Qt::EditRole));
+    EXPECT_FALSE(m->setData(m->index(1, pay), QStringLiteral("abc"), Qt::EditRole)); // not a number
+    EXPECT_TRUE(edits.empty());
+
+    ASSERT_TRUE(m->setData(m->index(1, pay), QStringLiteral(" 7.5 "), Qt::EditRole));
+    ASSERT_EQ(edits.size(), 1u);
+    EXPECT_EQ(edits[0].rowId, second);
+    EXPECT_EQ(edits[0].field, QStringLiteral("工资"));
+    EXPECT_EQ(edits[0].value.typeId(), QMetaType::Double);
+    EXPECT_EQ(edits[0].value.toDouble(), 7.5);
+    EXPECT_EQ(grid.text(1, pay), QStringLiteral("15")); // what the handler wrote, read again
+
+    accept = false; // refused: nothing written, the cell keeps its value
+    EXPECT_FALSE(m->setData(m->index(1, pay), QStringLiteral("9"), Qt::EditRole));
+    EXPECT_EQ(edits.size(), 2u);
+    EXPECT_EQ(d->scalar(QStringLiteral("SELECT 工资 FROM 人员 WHERE rowid=?"), {second}).toDouble(), 15.0);
+    EXPECT_EQ(grid.text(1, pay), QStringLiteral("15"));
+
+    // A query's rows can be edited through a handler too; the model never writes them.
+    accept = true;
+    grid.setRecordset(d->query(QStringLiteral("SELECT rowid AS 行, 工资 FROM 人员")));
+    const int q = grid.fieldColumn(QStringLiteral("工资"));
+    EXPECT_TRUE(m->setData(m->index(0, q), QStringLiteral("1"), Qt::EditRole));
+    EXPECT_EQ(edits.back().field, QStringLiteral("工资"));
+}

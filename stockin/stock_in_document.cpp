@@ -1,0 +1,815 @@
+#include "stockin/stock_in_document.h"
+
+#include "core/company_paths.h"
+#include "core/crash_journal.h"
+#include "core/disk_guard.h"
+#include "core/edition.h"
+#include "core/error_messages.h"
+#include "core/form_helpers.h"
+#include "core/hand_over.h"
+#include "core/input_source.h"
+#include "core/level_guard.h"
+#include "core/pick_list_dialog.h"
+#include "core/session.h"
+#include "core/text_entry_box.h"
+#include "core/value_target.h"
+#include "core/window_openers.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/focus.h"
+#include "platform/ui/keyed_toolbar.h"
+#include "platform/ui/prompts.h"
+#include "platform/ui/twips.h"
+#include "platform/ui/window_setup.h"
+#include "platform/vb/vb.h"
+#include "stock/stock_rules.h"
+#include "stockin/stock_in_lines.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+
+namespace stockin {
+namespace {
+
+const QString Blank = QStringLiteral(" ");
+const QString JournalCopyFailedText = QStringLiteral("修改数据失败，请重登陆本系统后再试一次！");
+const QString FlagZeroFailedText = QStringLiteral("数据修改失败,本系统将自动退出，请重登陆后再试一次！");
+const QString DamageText = QStringLiteral("此次对“入库单”的操作失败！系统将自动，请重新登陆后再操作！");
+const QString FlagOneFailedText = QStringLiteral("操作失败,本系统将自动退出，请重登陆后再试一次！");
+const QStringList PanelLabels{QStringLiteral("产品名称："), QStringLiteral("规格型号："),
+                              QStringLiteral("单位："), QStringLiteral("库存量："),
+                              QStringLiteral("最低库存量：")};
+constexpr int NameColumn = 7, QuantityColumn = 10, PriceColumn = 11;
+
+db::Database& database() {
+    return *core::session().Db;
+}
+const QString& title() {
+    return core::session().AppTitle;
+}
+void tell(const QString& text, ui::Icon icon = ui::Icon::Question) {
+    ui::prompts().message(text, icon, title());
+}
+
+stock::StockRules rules() {
+    return stock::StockRules(database(), core::session().DecimalPattern);
+}
+
+// The product of a grid row: columns 0 to 4 and 7 to 9.
+core::ProductKey keyOfRow(const ui::DataGrid* g, int row) {
+    return {g->text(row, 0), g->text(row, 1), g->text(row, 2), g->text(row, 3),
+            g->text(row, 4), g->text(row, 7), g->text(row, 8), g->text(row, 9)};
+}
+
+QPushButton* arrowButton(QWidget* parent, const QString& name, const QString& tip) {
+    auto* b = new QPushButton(QStringLiteral("→"), parent);
+    b->setObjectName(name);
+    b->setToolTip(tip);
+    return b;
+}
+
+} // namespace
+
+StockInDocument::StockInDocument(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("Form18"));
+    setWindowTitle(QStringLiteral("入库单"));
+    buildControls();
+    ui::setupFixedDialog(this, ui::CloseBox::Shown);
+    Form_Load();
+}
+
+void StockInDocument::buildControls() {
+    // The toolbar's commands come with the toolbar; until then its buttons are shown disabled.
+    Toolbar1 = new ui::KeyedToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    const struct {
+        const char* key;
+        const char* caption;
+        const char* tip;
+        QStyle::StandardPixmap icon;
+    } buttons[] = {
+        {"append1", "保存", "保存新输入内容", QStyle::SP_DialogSaveButton},
+        {"append2", "增加", "增加产品", QStyle::SP_FileDialogNewFolder},
+        {"append4", "指定", "调入指定进货单", QStyle::SP_FileDialogContentsView},
+        {"Dang_UP", "上张", "上张进货单", QStyle::SP_ArrowUp},
+        {"Dang_NEXT", "下张", "下张进货单", QStyle::SP_ArrowDown},
+        {"", "往来", "设置往来帐", QStyle::SP_FileDialogDetailedView},
+        {"add", "计算", "计算器", QStyle::SP_ComputerIcon},
+        {"append5", "打印", "打印当前入库单", QStyle::SP_FileIcon},
+        {"ToExcel", "导出", "将表格中的数据导出到EXCEL", QStyle::SP_DriveFDIcon},
+        {"Help", "帮助", "帮助", QStyle::SP_DialogHelpButton},
+        {"append3", "退出", "退出", QStyle::SP_DialogCloseButton},
+    };
+    for (const auto& b : buttons) {
+        QAction* a = Toolbar1->addButton(QString::fromUtf8(b.key), QString::fromUtf8(b.caption),
+                                         QString::fromUtf8(b.tip));
+        a->setIcon(style()->standardIcon(b.icon));
+        a->setEnabled(false);
+    }
+    Toolbar1->setGeometry(0, 0, ui::twips(11880), ui::twips(780));
+
+    Label7 = new QLabel(QStringLiteral("采购入库单"), this);
+    Label7->setObjectName(QStringLiteral("Label7"));
+    QFont big = Label7->font();
+    big.setPointSizeF(20);
+    big.setBold(true);
+    Label7->setFont(big);
+    Label7->setAlignment(Qt::AlignCenter);
+    Label7->setGeometry(ui::twipsRect(2400, 800, 7000, 600));
+    Label2 = new QLabel(QStringLiteral("说明：“采购退货单”实为负数冲减入库单"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setStyleSheet(QStringLiteral("color: red"));
+    Label2->setGeometry(ui::twipsRect(8200, 1000, 3600, 300));
+    Label2->hide();
+
+    const char* captions[8] = {"供货单位：", "入库类别：", "经办人员：", "进货单号：",
+                               "发票号码：", "存放地点：", "特殊说明：", "仓库名称："};
+    for (int i = 0; i < 8; ++i) {
+        Label1[i] = new QLabel(QString::fromUtf8(captions[i]));
+        Label1[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
+        Text1[i] = new QLineEdit;
+        Text1[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
+        Text1[i]->setReadOnly(true);
+        ui::installFocusColours(Text1[i]);
+        Text1[i]->installEventFilter(this);
+    }
+    for (int i : {0, 1, 2})
+        Text1[i]->setToolTip(QStringLiteral("请点击右边的按钮选入"));
+    Command2[0] = arrowButton(this, QStringLiteral("Command2_0"), QStringLiteral("选择单位"));
+    Command2[2] = arrowButton(this, QStringLiteral("Command2_2"), QStringLiteral("选择经办人员"));
+    Command2[7] = arrowButton(this, QStringLiteral("Command2_7"), QStringLiteral("选择仓库"));
+
+    // Left block: supplier, kind, person, number; the warehouse and date beside them.
+    auto place = [this](int i, double x, double y, double boxWidth, QPushButton* button) {
+        Label1[i]->setParent(this);
+        Text1[i]->setParent(this);
+        Label1[i]->setGeometry(ui::twipsRect(x, y + 40, 1000, 300));
+        Text1[i]->setGeometry(ui::twipsRect(x + 1000, y, boxWidth, 330));
+        if (button) button->setGeometry(ui::twipsRect(x + 1000 + boxWidth + 30, y, 330, 330));
+    };
+    place(0, 150, 1500, 3300, Command2[0]);
+    place(1, 150, 1900, 1800, nullptr);
+    place(2, 150, 2300, 1800, Command2[2]);
+    place(3, 150, 2700, 1800, nullptr);
+    place(7, 4900, 1500, 1900, Command2[7]);
+    Label3 = new QLabel(QStringLiteral("进货日期："), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setGeometry(ui::twipsRect(4900, 1940, 1000, 300));
+    DTPicker1 = new QDateEdit(this);
+    DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
+    DTPicker1->setCalendarPopup(true);
+    DTPicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    DTPicker1->setGeometry(ui::twipsRect(5900, 1900, 1900, 330));
+    Check1 = new QCheckBox(QStringLiteral("如果无供货单位请选此项！(现金购入)"), this);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Check1->setGeometry(ui::twipsRect(4900, 2330, 3300, 330));
+    Check1->hide();
+
+    Frame1 = new QGroupBox(QStringLiteral("附加信息："), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(ui::twipsRect(8300, 1300, 3450, 1800));
+    const char* tips[3] = {"输入发票号码", "输入存放地点", "输入特殊说明"};
+    for (int i : {4, 5, 6}) {
+        Label1[i]->setParent(Frame1);
+        Text1[i]->setParent(Frame1);
+        const double y = 300 + (i - 4) * 470;
+        Label1[i]->setGeometry(ui::twipsRect(100, y + 40, 1000, 300));
+        Text1[i]->setGeometry(ui::twipsRect(1100, y, 1850, 330));
+        Command1[i] =
+            arrowButton(Frame1, QStringLiteral("Command1_%1").arg(i), QString::fromUtf8(tips[i - 4]));
+        Command1[i]->setGeometry(ui::twipsRect(2980, y, 330, 330));
+        connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+    }
+    for (int i : {0, 2, 7})
+        connect(Command2[i], &QPushButton::clicked, this, [this, i] { PickHeaderValue(i); });
+
+    DBGrid1 = new ui::DataGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setGeometry(ui::twipsRect(150, 3200, 11580, 3500));
+    connect(DBGrid1, &ui::DataGrid::buttonClick, this, &StockInDocument::EditStockInLineCell);
+    connect(DBGrid1, &QAbstractItemView::clicked, this, [this] { DBGrid1_Click(); });
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1_DblClick(); });
+    connect(DBGrid1, &ui::DataGrid::rightButtonUp, this, [this](const QPoint& at) {
+        if (PrepareLineMenu()) find->popup(at);
+    });
+    for (const char* f : {"一级类型", "二级类型", "三级类型", "四级类型", "五级类型", "进货单号", "供货单位"})
+        DBGrid1->setColumnHidden(QString::fromUtf8(f));
+    for (const char* f : {"产品名称", "数量", "单价", "仓库名称", "经办人员", "入库类别", "存放地点",
+                          "发票号码", "特殊说明", "备注"})
+        DBGrid1->setColumnButton(QString::fromUtf8(f));
+
+    Label6 = new QLabel(QStringLiteral("此单总价合计："), this);
+    Label6->setObjectName(QStringLiteral("Label6"));
+    Label6->setGeometry(ui::twipsRect(150, 6860, 1400, 300));
+    Text5 = new QLineEdit(this);
+    Text5->setObjectName(QStringLiteral("Text5"));
+    Text5->setReadOnly(true);
+    Text5->setGeometry(ui::twipsRect(1550, 6820, 1800, 330));
+    Text5->installEventFilter(this);
+    Command5 = new QPushButton(QStringLiteral("显示"), this);
+    Command5->setObjectName(QStringLiteral("Command5"));
+    Command5->setGeometry(ui::twipsRect(3400, 6820, 700, 330));
+    connect(Command5, &QPushButton::clicked, this, &StockInDocument::Command5_Click);
+    // The cash window is not part of the program yet.
+    Toolbar2 = ui::KeyedToolBar::withButton(this, QStringLiteral("Toolbar2"), QStringLiteral("OK"),
+                                            QStringLiteral("现金银行"));
+    Toolbar2->button(QStringLiteral("OK"))->setEnabled(false);
+    Toolbar2->setGeometry(ui::twipsRect(4300, 6790, 1200, 400));
+
+    Frame3 = new QGroupBox(QStringLiteral("查找："), this);
+    Frame3->setObjectName(QStringLiteral("Frame3"));
+    Frame3->setGeometry(ui::twipsRect(5600, 6700, 6130, 620));
+    Label8 = new QLabel(QStringLiteral("根 据："), Frame3);
+    Label8->setObjectName(QStringLiteral("Label8"));
+    Label8->setGeometry(ui::twipsRect(100, 250, 650, 300));
+    Combo2 = new QComboBox(Frame3);
+    Combo2->setObjectName(QStringLiteral("Combo2"));
+    Combo2->setGeometry(ui::twipsRect(750, 220, 1500, 330));
+    Label9 = new QLabel(QStringLiteral("搜 索："), Frame3);
+    Label9->setObjectName(QStringLiteral("Label9"));
+    Label9->setGeometry(ui::twipsRect(2350, 250, 650, 300));
+    Combo1 = new QComboBox(Frame3);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setEditable(true);
+    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    Combo1->setGeometry(ui::twipsRect(3000, 220, 2300, 330));
+    Combo1->installEventFilter(this);
+    Combo1->lineEdit()->installEventFilter(this);
+    connect(Combo1->lineEdit(), &QLineEdit::returnPressed, this, &StockInDocument::Command3_Click);
+    Command3 = new QPushButton(QStringLiteral("找"), Frame3);
+    Command3->setObjectName(QStringLiteral("Command3"));
+    Command3->setGeometry(ui::twipsRect(5400, 220, 600, 330));
+    connect(Command3, &QPushButton::clicked, this, &StockInDocument::Command3_Click);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    for (int i = 0; i < 5; ++i) {
+        Panels[i] = new QLabel(PanelLabels[i]);
+        StatusBar1->addWidget(Panels[i], i == 0 ? 3 : 2);
+    }
+    StatusBar1->setGeometry(ui::twipsRect(0, 7400, 11880, 330));
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(300);
+    connect(Timer1, &QTimer::timeout, this, &StockInDocument::Timer1_Timer);
+
+    find = new QMenu(this);
+    find->setObjectName(QStringLiteral("find"));
+    find1 = find->addAction(QStringLiteral("查找"));
+    find1->setObjectName(QStringLiteral("find1"));
+    find->addSeparator();
+    Dele_rol = find->addAction(QStringLiteral("删除这一行"));
+    Dele_rol->setObjectName(QStringLiteral("Dele_rol"));
+    connect(find1, &QAction::triggered, this, &StockInDocument::find1_Click);
+    connect(Dele_rol, &QAction::triggered, this, &StockInDocument::DeleteStockInLine);
+
+    connect(Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
+    connect(DTPicker1, &QDateEdit::dateChanged, this, [this] { DTPicker1_Change(); });
+    setFixedSize(ui::twips(11880), ui::twips(7730));
+}
+
+// ---- the window's life ----
+
+void StockInDocument::Form_Load() {
+    if (!core::CheckDiskSpace()) return;
+    auto& s = core::session();
+    core::handOver().CustomerFilter = QStringLiteral("供货单位");
+    loading_ = true;
+    DTPicker1->setDate(s.WorkDate);
+    RememberedDate = s.WorkDate;
+    loading_ = false;
+    if (!s.Db) return;
+    QString lastNumber;
+    try {
+        const core::NewDocNumber n = NumberNewStockIn(database(), s.WorkDate);
+        lastNumber = n.lastNumber;
+        if (!n.refusal.isEmpty()) {
+            tell(n.refusal, ui::Icon::Error);
+            Text1[3]->setText(n.lastNumber);
+        } else {
+            Text1[3]->setText(n.number);
+        }
+        numberList_ = StockInNumberList(database(), s.WorkDate);
+        numberPos_ = static_cast<int>(numberList_.size()) - 1;
+    } catch (const db::DbError&) {
+    }
+    shownNumber_ = Text1[3]->text();
+    showDocumentLines();
+    if (DBGrid1->rowCount() > 0) LoadStockInDocument(lastNumber);
+    try {
+        if (vb::Trim(s.OperatorLevel) == QLatin1String("1") || !core::edition().hasOperatorLevel)
+            EnsureProductSources(database());
+    } catch (const db::DbError&) {
+    }
+    ApplyStockInGridLayout();
+    Combo2->clear();
+    for (int c = NameColumn; c < DBGrid1->columnCount(); ++c)
+        Combo2->addItem(DBGrid1->columnCaption(c));
+    if (Combo2->count() > 1) Combo2->setCurrentIndex(1);
+}
+
+void StockInDocument::Form_Activate() {
+    auto& s = core::session();
+    if (!core::CopyFileToFolder(core::JournalFolder(), s.DatabasePath, core::companyDatabaseName())) {
+        ui::prompts().message(JournalCopyFailedText, ui::Icon::None, QString());
+        return;
+    }
+    if (!core::SetModifyFlag(QStringLiteral("0"))) {
+        core::EndWithMessage(FlagZeroFailedText);
+        return;
+    }
+    if (!vb::Trim(Text1[1]->text()).isEmpty()) return;
+    const auto kind = KindOf(core::handOver().DocTypeName);
+    if (!kind) return;
+    setTitle(kind->title);
+    if (kind->category.isEmpty()) return;
+    Text1[1]->setText(kind->category);
+    Check1->setVisible(kind->cashBox);
+}
+
+bool StockInDocument::Form_Unload() {
+    if (!core::CheckDiskSpace()) return false;
+    showDocumentLines();
+    core::handOver().CustomerFilter = QStringLiteral("全部单位");
+    try {
+        DeleteBlankLines(database());
+    } catch (const db::DbError&) {
+    }
+    bool damaged = false;
+    try {
+        damaged = HasDamagedLine(database());
+    } catch (const db::DbError&) {
+    }
+    if (damaged) {
+        // The flag stays "0": the next start puts the journal copy back.
+        core::EndWithMessage(DamageText);
+        return false;
+    }
+    if (!core::SetModifyFlag(QStringLiteral("1"))) {
+        core::EndWithMessage(FlagOneFailedText);
+        return false;
+    }
+    return true;
+}
+
+void StockInDocument::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (activated_) return;
+    activated_ = true;
+    Form_Activate();
+}
+
+void StockInDocument::reject() {
+    if (!unloaded_) {
+        unloaded_ = true;
+        Form_Unload();
+    }
+    QDialog::reject();
+}
+
+// A modal window of ours has closed: the window is active again.
+void StockInDocument::afterChildWindow() {
+    Form_Activate();
+}
+
+void StockInDocument::setTitle(const QString& text) {
+    Label7->setText(text);
+    Label2->setVisible(vb::Trim(text) == ReturnTitle);
+}
+
+QString StockInDocument::category() const {
+    return vb::Trim(Text1[1]->text());
+}
+
+// ---- the lines shown ----
+
+void StockInDocument::showLines(const QString& where, const QVariantList& params) {
+    try {
+        DBGrid1->setRecordset(database().table(LineTable, where, params));
+    } catch (const db::DbError&) {
+    }
+}
+
+void StockInDocument::showDocumentLines() {
+    if (!core::session().Db) return;
+    const NumberCondition c = LinesOfNumber(shownNumber_);
+    showLines(c.where, c.params);
+}
+
+void StockInDocument::ApplyStockInGridLayout() {
+    showDocumentLines();
+    if (DBGrid1->rowCount() > 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), NameColumn);
+}
+
+void StockInDocument::reread(int column) {
+    const qint64 id = DBGrid1->currentRowId();
+    showDocumentLines();
+    if (id >= 0) DBGrid1->setCurrentRowId(id);
+    if (DBGrid1->currentRow() >= 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), column);
+}
+
+// ---- opening a document and the line status ----
+
+void StockInDocument::LoadStockInDocument(const QString& number) {
+    Text5->clear();
+    const QString n = vb::Trim(number);
+    if (n.isEmpty()) return;
+    if (const QString refusal = NumberLengthRefusal(n); !refusal.isEmpty()) {
+        tell(refusal);
+        return;
+    }
+    shownNumber_ = n;
+    showDocumentLines();
+    if (DBGrid1->rowCount() == 0) {
+        tell(QStringLiteral("还没有该进货单号！或该单号的内容已被删除！"));
+        return;
+    }
+    DBGrid1->setCurrentRow(0, NameColumn);
+    const db::Recordset& rs = DBGrid1->recordset();
+    for (int i = 0; i < 8; ++i)
+        Text1[i]->setText(rs.valueAt(0, rs.fieldIndex(HeaderFields().at(i))).toString());
+    loading_ = true;
+    const QDate date = vb::ToDateTime(rs.valueAt(0, rs.fieldIndex(DateColumn))).date();
+    if (date.isValid()) DTPicker1->setDate(date);
+    RememberedDate = DTPicker1->date();
+    loading_ = false;
+    DBGrid1->setFocus();
+    numberPos_ = static_cast<int>(numberList_.size()) - 1;
+    for (int i = 0; i < numberList_.size(); ++i)
+        if (vb::Trim(numberList_[i]) == vb::Trim(Text1[3]->text())) {
+            numberPos_ = i;
+            break;
+        }
+    if (const auto t = TitleOfCategory(Text1[1]->text())) setTitle(*t);
+    // The loaded supplier is already on every line: ticking the box writes nothing.
+    setCashBox(Text1[0]->text() == CashPurchase);
+    Check1->setVisible(CashBoxShown(Text1[1]->text()));
+}
+
+void StockInDocument::setCashBox(bool ticked) {
+    const bool was = Check1->blockSignals(true);
+    Check1->setChecked(ticked);
+    Check1->blockSignals(was);
+}
+
+void StockInDocument::Command5_Click() {
+    ApplyStockInGridLayout();
+    Text5->setFocus();
+    try {
+        const auto total = DocumentTotal(database(), Text1[3]->text());
+        Text5->setText(total ? PlainNumber(*total) : QString());
+    } catch (const db::DbError&) {
+    }
+}
+
+void StockInDocument::DBGrid1_Click() {
+    for (int i = 0; i < 5; ++i)
+        Panels[i]->setText(PanelLabels[i]);
+    const int row = DBGrid1->currentRow();
+    if (row < 0) return;
+    try {
+        const auto status = ReadProductStatus(database(), keyOfRow(DBGrid1, row));
+        if (!status) return;
+        const QStringList values{DBGrid1->text(row, 7), DBGrid1->text(row, 8), DBGrid1->text(row, 9),
+                                 PlainNumber(status->quantity), PlainNumber(status->minimum)};
+        for (int i = 0; i < 5; ++i)
+            Panels[i]->setText(vb::Trim(PanelLabels[i] + values[i]));
+    } catch (const db::DbError&) {
+    }
+}
+
+void StockInDocument::DBGrid1_DblClick() {
+    if (DBGrid1->rowCount() > 0) EditStockInLineCell(DBGrid1->currentColumn());
+}
+
+bool StockInDocument::PrepareLineMenu() {
+    if (DBGrid1->rowCount() == 0 || DBGrid1->currentRow() < 0) return false;
+    find1->setText(QStringLiteral("根据：") + DBGrid1->columnCaption(DBGrid1->currentColumn()) +
+                   QStringLiteral("查找"));
+    const QString name = vb::Trim(DBGrid1->currentText(NameColumn));
+    Dele_rol->setText(name.isEmpty() ? QStringLiteral("删除这空白行")
+                                     : QStringLiteral("删除：“") + name + QStringLiteral("—") +
+                                           DBGrid1->currentText(8) + QStringLiteral("”这一行"));
+    return true;
+}
+
+void StockInDocument::find1_Click() {
+    core::FindRecordByInput(DBGrid1, DBGrid1->currentColumn(), DBGrid1->recordset());
+}
+
+// ---- header editing ----
+
+void StockInDocument::writeHeader(int index, const QString& oldValue) {
+    if (Text1[index]->text() == oldValue || DBGrid1->rowCount() == 0) return;
+    if (Text1[index]->text().isEmpty()) Text1[index]->setText(Blank);
+    try {
+        WriteHeaderField(database(), HeaderFields().at(index), Text1[index]->text(), Text1[3]->text());
+    } catch (const db::DbError& e) {
+        core::ShowUnknownError(e.code());
+    }
+    reread(DBGrid1->currentColumn());
+}
+
+void StockInDocument::Check1_Click() {
+    if (!core::requireFullRights()) {
+        setCashBox(!Check1->isChecked());
+        return;
+    }
+    if (Check1->isChecked()) {
+        Text1[0]->setText(CashPurchase);
+        if (DBGrid1->rowCount() == 0) return;
+    } else if (Text1[0]->text() == CashPurchase) {
+        Text1[0]->setText(Blank);
+    }
+    if (DBGrid1->rowCount() == 0) return;
+    try {
+        WriteHeaderField(database(), HeaderFields().at(0), Text1[0]->text(), Text1[3]->text());
+    } catch (const db::DbError& e) {
+        core::ShowUnknownError(e.code());
+    }
+    reread(DBGrid1->currentColumn());
+}
+
+void StockInDocument::setBoxFocusColour(int index) {
+    ui::setBackground(Text1[index], ui::FocusColour);
+    Timer1->stop();
+}
+
+void StockInDocument::Command1_Click(int index) {
+    if (!core::requireFullRights()) return;
+    Text1[index]->setFocus();
+    const QString old = Text1[index]->text();
+    core::handOver().EntryText = old;
+    core::ShowTextEntryBox(this, core::ValueTarget::of(Text1[index]));
+    afterChildWindow();
+    writeHeader(index, old);
+}
+
+void StockInDocument::PickHeaderValue(int index) {
+    if (!core::requireFullRights()) return;
+    auto& h = core::handOver();
+    h.CustomerFilter = QStringLiteral("供货单位");
+    Text1[index]->setFocus();
+    const QString old = Text1[index]->text();
+    const QString field = HeaderFields().at(index);
+    if (!vb::Trim(old).isEmpty() &&
+        !ui::prompts().question(QStringLiteral("你确定修改此单的“") + field + QStringLiteral("”吗？"),
+                                title()))
+        return;
+    setBoxFocusColour(index);
+    h.AttrTable = LineTable;
+    h.AttrField = field;
+    std::optional<core::InputSource> source;
+    try {
+        EnsureHeaderSource(database(), index);
+        source = core::LookupInputSource(database(), LineTable, field);
+    } catch (const db::DbError& e) {
+        core::ShowUnknownError(e.code());
+        return;
+    }
+    if (!source) return;
+    h.SourceTable = source->table;
+    h.SourceField = source->field;
+    switch (source->kind()) {
+    case core::InputSource::Kind::Number: {
+        const core::NumberAnswer a =
+            core::ReadNumberAnswer(ui::prompts().input(QStringLiteral("请输入数量"), title()));
+        if (a.kind == core::NumberAnswer::Kind::Cancelled) return;
+        if (a.kind == core::NumberAnswer::Kind::Refused) {
+            tell(QStringLiteral("请正确输入数量"));
+            return;
+        }
+        Text1[index]->setText(PlainNumber(a.value));
+        break;
+    }
+    case core::InputSource::Kind::Text:
+        h.EntryText = Text1[index]->text();
+        core::ShowTextEntryBox(this, core::ValueTarget::of(Text1[index]));
+        afterChildWindow();
+        break;
+    case core::InputSource::Kind::Table:
+        core::ShowPickList(this, core::ValueTarget::of(Text1[index]));
+        afterChildWindow();
+        break;
+    }
+    writeHeader(index, old);
+}
+
+void StockInDocument::DTPicker1_Change() {
+    if (loading_) return;
+    const QDate d = DTPicker1->date();
+    if (d == RememberedDate) return;
+    if (!core::requireFullRights()) {
+        loading_ = true;
+        DTPicker1->setDate(RememberedDate);
+        loading_ = false;
+        return;
+    }
+    try {
+        WriteDocumentDate(database(), d, Text1[3]->text());
+        RememberedDate = d;
+    } catch (const db::DbError& e) {
+        core::ShowUnknownError(e.code());
+    }
+    reread(DBGrid1->currentColumn());
+}
+
+void StockInDocument::Combo1_GotFocus() {
+    const int column = DBGrid1->currentColumn();
+    reread(column);
+    const int field = DBGrid1->columnOf(Combo2->currentText());
+    const QString typed = Combo1->currentText();
+    Combo1->clear();
+    if (field < 0) return;
+    for (int r = 0; r < DBGrid1->rowCount(); ++r)
+        Combo1->addItem(DBGrid1->text(r, field));
+    Combo1->setEditText(typed);
+}
+
+void StockInDocument::Command3_Click() {
+    if (DBGrid1->rowCount() == 0) return;
+    const int field = DBGrid1->columnOf(Combo2->currentText());
+    const QString wanted = vb::Trim(Combo1->currentText());
+    if (field < 0) return;
+    for (int r = 0; r < DBGrid1->rowCount(); ++r)
+        if (vb::Trim(DBGrid1->text(r, field)) == wanted) {
+            DBGrid1->setFocus();
+            DBGrid1->setCurrentRow(r, field);
+            return;
+        }
+    DBGrid1->moveLast();
+}
+
+// ---- line editing ----
+
+void StockInDocument::EditStockInLineCell(int column) {
+    core::handOver().OpenedFromMenu = false;
+    DBGrid1->setFocus();
+    if (DBGrid1->currentRow() < 0) return;
+    const QString caption = vb::Trim(DBGrid1->columnCaption(column));
+    if (caption == QStringLiteral("产品名称"))
+        productCell();
+    else if (caption == QStringLiteral("数量"))
+        quantityCell();
+    else if (caption == QStringLiteral("单价"))
+        priceCell();
+    else if (caption == QStringLiteral("经办人员") || caption == QStringLiteral("入库类别") ||
+             caption == QStringLiteral("仓库名称"))
+        tell(QStringLiteral("此项内容禁止更改！"));
+    else if (caption == QStringLiteral("备注") || caption == QStringLiteral("特殊说明") ||
+             caption == QStringLiteral("存放地点") || caption == QStringLiteral("发票号码"))
+        textCell(column);
+}
+
+void StockInDocument::productCell() {
+    if (!core::requireFullRights()) return;
+    if (!vb::Trim(DBGrid1->currentText(NameColumn)).isEmpty() &&
+        !ui::prompts().question(QStringLiteral("你要修改当前的数据吗？"), title()))
+        return;
+    if (!core::openLinePicker(QStringLiteral("ProductCatalogue"), this, *this)) return;
+    afterChildWindow();
+    reread(NameColumn);
+}
+
+void StockInDocument::quantityCell() {
+    if (!core::requireFullRights()) return;
+    if (DBGrid1->currentText(NameColumn) == Blank) {
+        tell(QStringLiteral("请先选入“产品名称”项！"), ui::Icon::Exclamation);
+        return;
+    }
+    if (DBGrid1->currentText(0) == Blank) {
+        tell(QStringLiteral("没有正确选“产品名称”，请删除此行后重新选入！"), ui::Icon::Error);
+        return;
+    }
+    const auto typed = ui::prompts().input(QStringLiteral("请输入数量"), title());
+    if (!typed || typed->isEmpty()) return;
+    const double p = DBGrid1->recordset().valueAt(DBGrid1->currentRow(), PriceColumn).toDouble();
+    const stock::EntryReading n = rules().readReceiptQuantity(*typed, p, category() == ReturnCategory);
+    if (n.outcome == stock::EntryReading::Outcome::Refused) tell(n.message);
+    if (!n.accepted()) return;
+    try {
+        rules().enterReceiptQuantity(LineTable, DBGrid1->currentRowId(), n.value);
+    } catch (const db::DbError& e) {
+        core::ShowUnknownError(e.code());
+    }
+    reread(QuantityColumn);
+}
+
+void StockInDocument::priceCell() {
+    if (!core::requireFullRights()) return;
+    const double q = DBGrid1->recordset().valueAt(DBGrid1->currentRow(), QuantityColumn).toDouble();
+    if (q == 0) {
+        tell(QStringLiteral("请先输入数量！"));
+        return;
+    }
+    const auto typed = ui::prompts().input(QStringLiteral("请输入单价"), title());
+    if (!typed || typed->isEmpty()) return;
+    const stock::EntryReading r = rules().readReceiptPrice(*typed, q);
+    if (r.outcome == stock::EntryReading::Outcome::Refused) tell(r.message);
+    if (!r.accepted()) return;
+    try {
+        rules().enterReceiptPrice(LineTable, DBGrid1->currentRowId(), r.value);
+    } catch (const db::DbError& e) {
+        core::ShowUnknownError(e.code());
+    }
+    reread(PriceColumn);
+}
+
+void StockInDocument::textCell(int column) {
+    if (!core::requireFullRights()) return;
+    DBGrid1->setCurrentRow(DBGrid1->currentRow(), column);
+    const qint64 rowId = DBGrid1->currentRowId();
+    const QString field = DBGrid1->columnCaption(column);
+    core::handOver().EntryText = vb::Trim(DBGrid1->currentText(column));
+    core::ShowTextEntryBox(this, core::ValueTarget([rowId, field](const QVariant& v) {
+                               try {
+                                   WriteLineText(database(), rowId, field, v.toString());
+                               } catch (const db::DbError& e) {
+                                   core::ShowUnknownError(e.code());
+                               }
+                           }));
+    afterChildWindow();
+    reread(column);
+}
+
+void StockInDocument::DeleteStockInLine() {
+    DBGrid1->setFocus();
+    if (DBGrid1->currentRow() < 0) return;
+    DBGrid1->setCurrentRow(DBGrid1->currentRow(), NameColumn);
+    if (!core::requireFullRights()) return;
+    if (!ui::prompts().question(QStringLiteral("你要删除这一行吗？删除后数据将不能恢复！"), title())) return;
+    try {
+        rules().deleteReceiptLine(LineTable, DBGrid1->currentRowId());
+    } catch (const db::DbError& e) {
+        core::ShowUnknownError(e.code());
+    }
+    DBGrid1->setFocus();
+    ApplyStockInGridLayout();
+}
+
+// ---- the picker's side ----
+
+QString StockInDocument::lineTable() const {
+    return LineTable;
+}
+
+std::optional<qint64> StockInDocument::currentLineRowId() const {
+    const qint64 id = DBGrid1->currentRowId();
+    if (id < 0) return std::nullopt;
+    return id;
+}
+
+void StockInDocument::takeBackLine(db::Database& db, qint64 rowId) {
+    stock::StockRules r(db, core::session().DecimalPattern);
+    if (const auto line = r.readLine(LineTable, rowId)) r.reverseReceipt(*line);
+}
+
+void StockInDocument::lineWritten(qint64 rowId) {
+    showDocumentLines();
+    DBGrid1->setCurrentRowId(rowId);
+    if (DBGrid1->currentRow() >= 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), NameColumn);
+}
+
+// ---- focus, blink and the header boxes' double click ----
+
+void StockInDocument::Timer1_Timer() {
+    if (!BlinkBox) return;
+    ++BlinkCount;
+    if (BlinkCount % 2 == 0 && BlinkCount <= 8)
+        ui::setBackground(BlinkBox, palette().color(QPalette::Window));
+    else
+        ui::setBackground(BlinkBox, QColor(0, 128, 128)); // the desktop colour
+    if (BlinkCount > 8) BlinkBox->setFocus();
+}
+
+bool StockInDocument::eventFilter(QObject* o, QEvent* e) {
+    if (o == Text5 && e->type() == QEvent::FocusOut) Text5->clear();
+    if (o == Combo1 && e->type() == QEvent::FocusIn) Combo1_GotFocus();
+    for (int i = 0; i < 8; ++i) {
+        if (o != Text1[i]) continue;
+        if (e->type() == QEvent::FocusIn) Timer1->stop();
+        if (e->type() == QEvent::MouseButtonDblClick) {
+            if (i == 0 || i == 2 || i == 7)
+                PickHeaderValue(i);
+            else if (i >= 4 && i <= 6)
+                Command1_Click(i);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+} // namespace stockin

@@ -1,0 +1,92 @@
+#pragma once
+// The decisions of the stock-in document (rows of 进货数据 sharing one 进货单号): its kinds, its number,
+// reading a document, header values written to all its lines, the close clean-up and the line status.
+#include "core/doc_numbering.h"
+#include "core/product_key.h"
+#include "platform/db/database.h"
+
+#include <QDate>
+#include <QStringList>
+#include <optional>
+
+namespace stockin {
+
+inline const QString LineTable = QStringLiteral("进货数据");
+inline const QString NumberColumn = QStringLiteral("进货单号");
+inline const QString DateColumn = QStringLiteral("进货日期");
+inline const QString CashPurchase = QStringLiteral("现金购入");
+inline const QString ReturnCategory = QStringLiteral("采购退货");
+inline const QString ReturnTitle = QStringLiteral("采购退货单");
+
+// What a document kind (`DocTypeName`) turns into at the first activation.
+struct StockInKind {
+    QString title;        // the large title
+    QString category;     // 入库类别 of the lines
+    bool cashBox = false; // `Check1` shown
+};
+// The kind for a `DocTypeName`: an empty name gives the title "入库单" and no category, an unknown one
+// nothing at all (title and kind stay as they are).
+std::optional<StockInKind> KindOf(const QString& docTypeName);
+// The title of a loaded document from its 入库类别 (trimmed); none for a category outside the seven.
+std::optional<QString> TitleOfCategory(const QString& category);
+// Whether the cash-purchase box is shown for a 入库类别.
+bool CashBoxShown(const QString& category);
+
+// The header fields by box index 0..7 (the label captions less their colon).
+const QStringList& HeaderFields();
+
+// The next number of the working month (or the refusal of a full month, with its last number).
+core::NewDocNumber NumberNewStockIn(db::Database& db, const QDate& workDate);
+// The distinct numbers whose year and month are not after the working month, ascending.
+QStringList StockInNumberList(db::Database& db, const QDate& workDate);
+
+// The condition on 进货单号 that finds the lines of a number, also where the stored number carries
+// surrounding blanks, through the column's index.
+struct NumberCondition {
+    QString where;
+    QVariantList params;
+};
+NumberCondition LinesOfNumber(const QString& number);
+
+// "请正确输入进货单号!十位长度" for a trimmed number that is not empty and not ten characters long;
+// empty when the number may be looked up.
+QString NumberLengthRefusal(const QString& number);
+
+// Writes one header field to every line whose 进货单号 equals `number` as given; returns the lines
+// written. The field must be one of the header fields.
+int WriteHeaderField(db::Database& db, const QString& field, const QString& value, const QString& number);
+// The date of every line of the number.
+int WriteDocumentDate(db::Database& db, const QDate& date, const QString& number);
+
+// The free text of one line (存放地点, 发票号码, 特殊说明 or 备注), blank text as " ".
+int WriteLineText(db::Database& db, qint64 rowId, const QString& field, const QString& text);
+
+// The sum of 总价 over the lines of the trimmed number; none without lines.
+std::optional<double> DocumentTotal(db::Database& db, const QString& number);
+// The plain text of a total (1234.5, not 1234.50).
+QString PlainNumber(double value);
+
+// 数量 and 最低库存量 of a product in the catalogue; none without such a product.
+struct ProductStatus {
+    double quantity = 0;
+    double minimum = 0;
+};
+std::optional<ProductStatus> ReadProductStatus(db::Database& db, const core::ProductKey& key);
+
+// The close clean-up: the blank lines of every document deleted (product name, specification and unit
+// all " "); then true when a line is left whose 一级类型 is " " (damage).
+int DeleteBlankLines(db::Database& db);
+bool HasDamagedLine(db::Database& db);
+
+// Registry rows: 产品名称, 规格型号 and 单位 of 进货数据 from the catalogue, added where missing.
+void EnsureProductSources(db::Database& db);
+// The default source of a header pick box (0, 2, 7): 客户资料.单位名称, 人事库.姓名, 仓库档案.仓库名称.
+struct DefaultSource {
+    QString table;
+    QString field;
+};
+DefaultSource HeaderDefaultSource(int box);
+// Adds the registry row of a header field with its default source when it has none; true when added.
+bool EnsureHeaderSource(db::Database& db, int box);
+
+} // namespace stockin

@@ -1,0 +1,256 @@
+#include "core/session.h"
+#include "stock/stock_rules.h"
+#include "tests/support/program_fixture.h"
+
+using namespace stock;
+using core::ProductKey;
+
+namespace {
+
+const ProductKey X{QStringLiteral("五金"), QStringLiteral(" "), QStringLiteral(" "),
+                   QStringLiteral(" "),    QStringLiteral(" "), QStringLiteral("螺丝"),
+                   QStringLiteral("M6"),   QStringLiteral("个")};
+const QString Lines = QStringLiteral("进货数据");
+
+class StockRulesTest : public testing_support::ProgramFolderTest {
+  protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        openCompany(QStringLiteral("库存公司"), core::CommercialKind);
+    }
+    db::Database& db() { return *core::session().Db; }
+    void product(const ProductKey& k, double q, double a, double v) {
+        QVariantList vals = k.values();
+        vals << q << a << v;
+        db().exec(
+            QStringLiteral("INSERT INTO 产品明细 (一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,"
+                           "规格型号,单位,数量,单价,总价) VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
+            vals);
+    }
+    qint64 line(const ProductKey& k, LineFigures f = {}) {
+        QVariantList vals = k.values();
+        vals << QStringLiteral("2024050001") << f.quantity << f.price << f.total;
+        db().exec(
+            QStringLiteral("INSERT INTO 进货数据 (一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,"
+                           "规格型号,单位,进货单号,数量,单价,总价) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"),
+            vals);
+        return db().lastInsertRowId();
+    }
+    StockRow stock(const ProductKey& k = X) { return *StockRules(db(), pattern).stockOf(k); }
+    LineFigures figures(qint64 row) { return StockRules(db(), pattern).readLine(Lines, row)->figures; }
+    QString pattern = QStringLiteral("0.00");
+};
+
+TEST_F(StockRulesTest, WorkedExampleStepByStep) {
+    product(X, 10, 5, 50);
+    StockRules rules(db(), pattern);
+    const qint64 row = line(X);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        StockRow stock;
+        LineFigures line;
+    };
+    const std::vector<Step> steps = {
+        {"quantity 10", [&] { rules.enterReceiptQuantity(Lines, row, 10); }, {20, 5, 100}, {10, 0, 0}},
+        {"first price 8", [&] { rules.enterReceiptPrice(Lines, row, 8); }, {20, 6.5, 130}, {10, 8, 80}},
+        {"price replaced by 6", [&] { rules.enterReceiptPrice(Lines, row, 6); }, {20, 5.5, 110}, {10, 6, 60}},
+        {"quantity 15", [&] { rules.enterReceiptQuantity(Lines, row, 15); }, {25, 5.5, 137.5}, {15, 6, 90}},
+        {"same quantity again",
+         [&] { rules.enterReceiptQuantity(Lines, row, 15); },
+         {25, 5.5, 137.5},
+         {15, 6, 90}},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(stock(), s.stock) << s.what;
+        EXPECT_EQ(figures(row), s.line) << s.what;
+    }
+    EXPECT_TRUE(rules.deleteReceiptLine(Lines, row));
+    EXPECT_EQ(stock(), (StockRow{10, 4.75, 47.5}));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM 进货数据")).toInt(), 0);
+    EXPECT_FALSE(rules.deleteReceiptLine(Lines, row));
+}
+
+TEST_F(StockRulesTest, PurchaseReturnIsANegativeReceipt) {
+    product(X, 10, 5, 50);
+    StockRules rules(db(), pattern);
+    const qint64 row = line(X);
+    for (const QString& typed : {QStringLiteral("4"), QStringLiteral("-4")}) {
+        const EntryReading n = rules.readReceiptQuantity(typed, 0, true);
+        ASSERT_TRUE(n.accepted());
+        EXPECT_EQ(n.value, -4) << typed.toStdString();
+    }
+    EXPECT_EQ(rules.readReceiptQuantity(QStringLiteral("-5"), 0, false).value,
+              -5); // other kinds keep the sign
+
+    rules.enterReceiptQuantity(Lines, row, -4);
+    EXPECT_EQ(stock(), (StockRow{6, 5, 30}));
+    rules.enterReceiptPrice(Lines, row, 6);
+    EXPECT_EQ(stock(), (StockRow{6, 4.33, 25.98}));
+    EXPECT_EQ(figures(row), (LineFigures{-4, 6, -24}));
+    // Deleting the return puts its units back.
+    rules.deleteReceiptLine(Lines, row);
+    EXPECT_EQ(stock().quantity, 10);
+}
+
+TEST_F(StockRulesTest, RoundingFollowsThePattern) {
+    pattern = QStringLiteral("0");
+    product(X, 0, 0, 0);
+    StockRules rules(db(), pattern);
+    EXPECT_EQ(rules.readReceiptQuantity(QStringLiteral("2.4"), 0, false).value, 2);
+    EXPECT_EQ(rules.readReceiptQuantity(QStringLiteral("2.5"), 0, false).value, 3);
+    EXPECT_EQ(rules.readReceiptQuantity(QStringLiteral("-2.5"), 0, false).value, -3); // half away from zero
+    EXPECT_EQ(rules.readReceiptPrice(QStringLiteral("3.6"), 2).value, 4);
+    const qint64 row = line(X);
+    rules.enterReceiptQuantity(Lines, row, 3);
+    rules.enterReceiptPrice(Lines, row, 3);
+    const qint64 second = line(X);
+    rules.enterReceiptQuantity(Lines, second, 4);
+    rules.enterReceiptPrice(Lines, second, 4); // (3·3 + 4·4)/7 = 3.57 → 4
+    EXPECT_EQ(stock(), (StockRow{7, 4, 28}));
+    EXPECT_EQ(StockRules(db(), QStringLiteral("0.00000")).rounded(1.234565), 1.23457);
+}
+
+TEST_F(StockRulesTest, TypedTextCases) {
+    StockRules rules(db(), pattern);
+    using O = EntryReading::Outcome;
+    struct Case {
+        const char* typed;
+        double otherCell; // the line's price for a quantity, its quantity for a price
+        O outcome;
+        double value;
+        QString message;
+    };
+    const std::vector<Case> quantities = {
+        {"", 0, O::Silent, 0, {}},
+        {"   ", 5, O::Silent, 0, {}},
+        {"abc", 0, O::Refused, 0, ZeroQuantityText},
+        {"12abc", 0, O::Accepted, 12, {}},
+        {" 7 ", 0, O::Accepted, 7, {}},
+        {"10000000000", 100, O::Accepted, 1e10, {}}, // exactly 1e12 is allowed
+        {"10000000001", 100, O::Refused, 0, TooLargeText},
+        {"-10000000001", 100, O::Accepted, -10000000001, {}}, // a negative product never hits the cap
+    };
+    for (const Case& c : quantities) {
+        const EntryReading r = rules.readReceiptQuantity(QString::fromUtf8(c.typed), c.otherCell, false);
+        EXPECT_EQ(r.outcome, c.outcome) << c.typed;
+        EXPECT_EQ(r.value, c.value) << c.typed;
+        EXPECT_EQ(r.message, c.message) << c.typed;
+    }
+    const std::vector<Case> prices = {
+        {"", 10, O::Silent, 0, {}},
+        {"  ", 10, O::Silent, 0, {}},
+        {"x", 10, O::Refused, 0, ZeroPriceText},
+        {"12abc", 10, O::Accepted, 12, {}},
+        {"-3", 10, O::Accepted, -3, {}},               // a negative price is taken
+        {"1.5e12", 0.5, O::Refused, 0, ZeroPriceText}, // within the product cap, above the price cap
+        {"1e12", 1, O::Accepted, 1e12, {}},
+        {"200000000000", 10, O::Refused, 0, TooLargeText},
+        {"200000000000", -10, O::Accepted, 2e11, {}},
+    };
+    for (const Case& c : prices) {
+        const EntryReading r = rules.readReceiptPrice(QString::fromUtf8(c.typed), c.otherCell);
+        EXPECT_EQ(r.outcome, c.outcome) << c.typed;
+        EXPECT_EQ(r.value, c.value) << c.typed;
+        EXPECT_EQ(r.message, c.message) << c.typed;
+    }
+}
+
+TEST_F(StockRulesTest, AverageCasesAndEmptyStock) {
+    StockRules rules(db(), pattern);
+    struct Case {
+        const char* what;
+        StockRow before;
+        LineFigures line; // already booked in the stock row
+        double price;
+        StockRow after;
+    };
+    const std::vector<Case> cases = {
+        {"no cost yet takes the price whatever the stock", {30, 0, 0}, {10, 0, 0}, 7, {30, 7, 210}},
+        {"no cost and no stock", {0, 0, 0}, {-5, 0, 0}, 7, {0, 7, 0}},
+        {"no stock keeps the average, value 0", {0, 4, 0}, {-5, 0, 0}, 3, {0, 4, 0}},
+        {"no stock after a priced return keeps it too", {0, 4, 0}, {-5, 2, -10}, 3, {0, 4, 0}},
+    };
+    for (const Case& c : cases) {
+        db().exec(QStringLiteral("DELETE FROM 产品明细"));
+        product(X, c.before.quantity, c.before.price, c.before.value);
+        const qint64 row = line(X, c.line);
+        const LineFigures now = rules.enterReceiptPrice(Lines, row, c.price);
+        EXPECT_EQ(stock(), c.after) << c.what;
+        EXPECT_EQ(now, (LineFigures{c.line.quantity, c.price, rules.rounded(c.line.quantity * c.price)}))
+            << c.what;
+    }
+}
+
+TEST_F(StockRulesTest, ReversalCases) {
+    StockRules rules(db(), pattern);
+    struct Case {
+        const char* what;
+        StockRow before;
+        LineFigures line;
+        StockRow after;
+    };
+    const std::vector<Case> cases = {
+        {"priced line holding the whole stock", {10, 6, 60}, {10, 6, 60}, {0, 0, 0}},
+        {"unpriced line keeps the average", {10, 6, 60}, {4, 0, 0}, {6, 6, 36}},
+        {"unpriced line holding the whole stock", {10, 6, 60}, {10, 0, 0}, {0, 6, 0}},
+        {"priced return line", {6, 4.33, 25.98}, {-4, 6, -24}, {10, 5, 50}},
+        {"blank figures only recompute the value", {3, 2.5, 99}, {0, 0, 0}, {3, 2.5, 7.5}},
+    };
+    for (const Case& c : cases) {
+        db().exec(QStringLiteral("DELETE FROM 产品明细"));
+        product(X, c.before.quantity, c.before.price, c.before.value);
+        rules.reverseReceipt({X, c.line});
+        EXPECT_EQ(stock(), c.after) << c.what;
+    }
+}
+
+TEST_F(StockRulesTest, IssueGiveBackKeepsTheAverage) {
+    StockRules rules(db(), pattern);
+    product(X, 7, 3.333, 23.33);
+    rules.giveBackIssue({X, {3, 9.9, 29.7}});
+    EXPECT_EQ(stock(), (StockRow{10, 3.333, 33.33}));
+    rules.giveBackIssue({X, {-4, 9.9, -39.6}}); // a sales return line takes its units out again
+    EXPECT_EQ(stock(), (StockRow{6, 3.333, 20}));
+}
+
+TEST_F(StockRulesTest, ProductMissingLineStillTakesTheFigures) {
+    StockRules rules(db(), pattern);
+    const ProductKey blank{" ", " ", " ", " ", " ", " ", " ", " "};
+    const qint64 row = line(blank);
+    EXPECT_EQ(rules.enterReceiptQuantity(Lines, row, 3), (LineFigures{3, 0, 0}));
+    EXPECT_EQ(rules.enterReceiptPrice(Lines, row, 2), (LineFigures{3, 2, 6}));
+    EXPECT_TRUE(rules.deleteReceiptLine(Lines, row));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM 产品明细")).toInt(), 0);
+}
+
+TEST_F(StockRulesTest, FailedEntryOrDeletionChangesNothing) {
+    product(X, 10, 5, 50);
+    StockRules rules(db(), pattern);
+    const qint64 row = line(X);
+    rules.enterReceiptQuantity(Lines, row, 10);
+    rules.enterReceiptPrice(Lines, row, 8);
+    const StockRow booked = stock();
+
+    // The line row cannot be written or deleted: the product row must stay as it was each time.
+    db().exec(QStringLiteral("CREATE TRIGGER refuse_update BEFORE UPDATE ON 进货数据 "
+                             "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    db().exec(QStringLiteral("CREATE TRIGGER refuse_delete BEFORE DELETE ON 进货数据 "
+                             "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_THROW(rules.enterReceiptQuantity(Lines, row, 15), db::DbError);
+        EXPECT_THROW(rules.enterReceiptPrice(Lines, row, 6), db::DbError);
+        EXPECT_THROW(rules.deleteReceiptLine(Lines, row), db::DbError);
+        EXPECT_EQ(stock(), booked);
+        EXPECT_FALSE(db().inTransaction());
+    }
+    db().exec(QStringLiteral("DROP TRIGGER refuse_update"));
+    db().exec(QStringLiteral("DROP TRIGGER refuse_delete"));
+    rules.enterReceiptQuantity(Lines, row, 15); // counted once, after the failures
+    EXPECT_EQ(stock(), (StockRow{25, 6.5, 162.5}));
+    rules.deleteReceiptLine(Lines, row);
+    EXPECT_EQ(stock(), (StockRow{10, 4.25, 42.5})); // (162.5 − 15·8) / 10
+}
+
+} // namespace

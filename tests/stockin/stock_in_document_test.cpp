@@ -1,0 +1,458 @@
+#include "core/crash_journal.h"
+#include "core/hand_over.h"
+#include "core/session.h"
+#include "core/window_openers.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/keyed_toolbar.h"
+#include "stock/stock_rules.h"
+#include "stockin/stock_in_document.h"
+#include "tests/support/program_fixture.h"
+#include "tests/support/screenshot.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+
+using namespace stockin;
+using stock::StockRow;
+
+namespace {
+
+const QString FlagTable = QStringLiteral("修改数据成功否");
+
+struct Product {
+    QString name, spec, unit;
+    double q, a;
+};
+
+class StockInDocumentTest : public testing_support::ProgramFolderTest {
+  protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        openCompany(QStringLiteral("入库公司"), core::CommercialKind);
+        core::session().WorkDate = QDate(2024, 5, 9);
+        core::handOver().DocTypeName = QStringLiteral("采购入库单");
+        for (const Product& p : {Product{"螺丝", "M6", "个", 10, 5}, Product{"螺母", "M6", "个", 0, 0},
+                                 Product{"垫圈", "6mm", "包", 4, 2.5}})
+            db().exec(
+                "INSERT INTO 产品明细 (一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,"
+                "数量,单价,总价,最低库存量) VALUES ('五金',' ',' ',' ',' ',?,?,?,?,?,?,2)",
+                {p.name, p.spec, p.unit, p.q, p.a, p.q * p.a});
+    }
+    db::Database& db() { return *core::session().Db; }
+    qint64 line(const QString& number, const QString& name, const QString& category = "采购入库",
+                const QString& level1 = "五金") {
+        const bool blank = name == " ";
+        db().exec(
+            "INSERT INTO 进货数据 (一级类型,二级类型,三级类型,四级类型,五级类型,进货单号,供货单位,产品名称,"
+            "规格型号,单位,数量,单价,总价,进货日期,仓库名称,经办人员,入库类别,存放地点,发票号码,特殊说明,"
+            "备注) VALUES (?,' ',' ',' ',' ',?,'甲厂',?,?,?,0,0,0,'2024-05-03','主仓库','李四',?,' ',' ',"
+            "' ',' ')",
+            {blank ? " " : level1, number, name,
+             blank ? " " : db().scalar("SELECT 规格型号 FROM 产品明细 WHERE 产品名称=?", {name}),
+             blank ? " " : db().scalar("SELECT 单位 FROM 产品明细 WHERE 产品名称=?", {name}), category});
+        return db().lastInsertRowId();
+    }
+    StockRow stock(const QString& name) {
+        const auto r = db().rows("SELECT 数量, 单价, 总价 FROM 产品明细 WHERE 产品名称=?", {name}).front();
+        return {r[0].toDouble(), r[1].toDouble(), r[2].toDouble()};
+    }
+    QString flag() { return core::ReadModifyFlag(FlagTable); }
+    // Presses the cell button of a line's column.
+    void press(StockInDocument& w, int row, int column) {
+        w.DBGrid1->setCurrentRow(row, column);
+        ASSERT_TRUE(w.DBGrid1->hasButton(column)) << column;
+        emit w.DBGrid1->buttonClick(column);
+    }
+};
+
+TEST_F(StockInDocumentTest, KindsOpenWithTitleKindAndCashBox) {
+    struct Case {
+        QString docType, title, category;
+        bool cashBox, explanation;
+    };
+    const std::vector<Case> cases = {
+        {"采购入库单", "采购入库单", "采购入库", true, false},
+        {"建帐期初数", "建帐期初数", "建帐期初数", false, false},
+        {"盘点盈余入库单", "盘点盈余入库单", "盘点盈余入库", false, false},
+        {"其他方式入库单", "其他方式入库单", "其他方式入库", false, false},
+        {"采购退货单", "采购退货单", "采购退货", true, true},
+        {"", "入库单", "", false, false},
+        {"随便", "采购入库单", "", false, false},
+    };
+    for (const Case& c : cases) {
+        core::handOver().DocTypeName = c.docType;
+        StockInDocument w;
+        w.show();
+        EXPECT_EQ(w.windowTitle(), "入库单");
+        EXPECT_EQ(w.Label7->text(), c.title) << c.docType.toStdString();
+        EXPECT_EQ(w.Text1[1]->text(), c.category);
+        EXPECT_EQ(w.Check1->isVisibleTo(&w), c.cashBox) << c.docType.toStdString();
+        EXPECT_EQ(w.Label2->isVisibleTo(&w), c.explanation);
+        EXPECT_EQ(w.Text1[3]->text(), "2024050001");
+        EXPECT_EQ(flag(), "0");
+        w.close();
+        EXPECT_EQ(flag(), "1");
+    }
+    EXPECT_EQ(programEnds, 0);
+}
+
+TEST_F(StockInDocumentTest, FullMonthOpensOnItsLastDocument) {
+    line("2024059999", "螺丝");
+    StockInDocument w;
+    EXPECT_EQ(prompts.texts(), QStringList{"本月已填制了9999张入库单,已达到最大限制,不能再填制！"});
+    EXPECT_EQ(w.Text1[3]->text(), "2024059999");
+    EXPECT_EQ(w.DBGrid1->rowCount(), 1);
+    EXPECT_EQ(w.Text1[2]->text(), "李四");
+    EXPECT_EQ(w.DTPicker1->date(), QDate(2024, 5, 3));
+}
+
+TEST_F(StockInDocumentTest, PurchaseOfThreeLines) {
+    line("2024050001", "螺丝");
+    line("2024050001", "螺母");
+    line("2024050001", "垫圈");
+    line("2024050002", "螺丝");
+    StockInDocument w;
+    w.show();
+    w.LoadStockInDocument(" 2024050001 ");
+    ASSERT_EQ(w.DBGrid1->rowCount(), 3);
+    EXPECT_TRUE(w.DBGrid1->isColumnHidden(0));
+    EXPECT_TRUE(w.DBGrid1->isColumnHidden(6));
+    EXPECT_FALSE(w.DBGrid1->isColumnHidden(7));
+    for (int column : {8, 9, 12, 13})
+        EXPECT_FALSE(w.DBGrid1->hasButton(column)) << column;
+    EXPECT_EQ(w.Text1[0]->text(), "甲厂");
+    EXPECT_EQ(w.Label7->text(), "采购入库单");
+
+    prompts.type("10").type("8").type("12abc").type("3.5").type("6").type("2.5");
+    press(w, 0, 10);
+    press(w, 0, 11);
+    press(w, 1, 10);
+    press(w, 1, 11);
+    press(w, 2, 10);
+    press(w, 2, 11);
+    EXPECT_EQ(prompts.unused(), 0u);
+    EXPECT_EQ(stock("螺丝"), (StockRow{20, 6.5, 130}));
+    EXPECT_EQ(stock("螺母"), (StockRow{12, 3.5, 42}));
+    EXPECT_EQ(stock("垫圈"), (StockRow{10, 2.5, 25}));
+    EXPECT_EQ(w.DBGrid1->text(1, 12), "42");
+    EXPECT_EQ(w.DBGrid1->currentColumn(), 11);
+
+    w.Command5_Click();
+    EXPECT_EQ(w.Text5->text(), "137");
+    w.DBGrid1->setCurrentRow(0, 7);
+    w.DBGrid1_Click();
+    EXPECT_EQ(w.Panels[0]->text(), "产品名称：螺丝");
+    EXPECT_EQ(w.Panels[3]->text(), "库存量：20");
+    EXPECT_EQ(w.Panels[4]->text(), "最低库存量：2");
+    testing_support::screenshot(&w, "Form18");
+}
+
+TEST_F(StockInDocumentTest, LineButtonRefusalsAndInputCases) {
+    const qint64 blank = line("2024050001", " ");
+    line("2024050001", "螺丝");
+    line("2024050001", "螺母", "采购入库", " "); // a product under a blank category
+    StockInDocument w;
+    w.show();
+    w.LoadStockInDocument("2024050001");
+    struct Case {
+        int row, column;
+        QStringList typed;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {0, 10, {}, "请先选入“产品名称”项！"},
+        {0, 11, {}, "请先输入数量！"},
+        {2, 10, {}, "没有正确选“产品名称”，请删除此行后重新选入！"},
+        {1, 10, {""}, ""},
+        {1, 10, {"   "}, ""},
+        {1, 10, {"abc"}, "请正确输入产品数量,不能为零！"},
+        {1, 14, {}, "此项内容禁止更改！"},
+        {1, 15, {}, "此项内容禁止更改！"},
+        {1, 16, {}, "此项内容禁止更改！"},
+    };
+    for (const Case& c : cases) {
+        prompts.clear();
+        for (const QString& t : c.typed)
+            prompts.type(t);
+        press(w, c.row, c.column);
+        const QStringList messages = [&] {
+            QStringList m;
+            for (const auto& s : prompts.shown())
+                if (s.kind == ui::ScriptedPrompts::Shown::Message) m << s.text;
+            return m;
+        }();
+        EXPECT_EQ(messages, c.message.isEmpty() ? QStringList{} : QStringList{c.message})
+            << c.row << "/" << c.column;
+    }
+    EXPECT_EQ(stock("螺丝"), (StockRow{10, 5, 50}));
+    EXPECT_EQ(db().scalar("SELECT 数量 FROM 进货数据 WHERE rowid=?", {blank}).toDouble(), 0);
+}
+
+TEST_F(StockInDocumentTest, PurchaseReturnStoresNegativeQuantities) {
+    core::handOver().DocTypeName = "采购退货单";
+    line("2024050001", "螺丝", "采购退货");
+    StockInDocument w;
+    w.show();
+    w.LoadStockInDocument("2024050001");
+    EXPECT_TRUE(w.Label2->isVisibleTo(&w));
+    prompts.type("4").type("6");
+    press(w, 0, 10);
+    press(w, 0, 11);
+    EXPECT_EQ(stock("螺丝"), (StockRow{6, 4.33, 25.98}));
+    EXPECT_EQ(w.DBGrid1->text(0, 12), "-24");
+}
+
+TEST_F(StockInDocumentTest, DeletingALineTakesItBack) {
+    line("2024050001", "螺丝");
+    StockInDocument w;
+    w.show();
+    w.LoadStockInDocument("2024050001");
+    prompts.type("10").type("8").type("6").type("15");
+    press(w, 0, 10);
+    press(w, 0, 11);
+    press(w, 0, 11);
+    press(w, 0, 10);
+    EXPECT_EQ(stock("螺丝"), (StockRow{25, 5.5, 137.5}));
+
+    ASSERT_TRUE(w.PrepareLineMenu());
+    EXPECT_EQ(w.Dele_rol->text(), "删除：“螺丝—M6”这一行");
+    prompts.no();
+    w.Dele_rol->trigger();
+    EXPECT_EQ(w.DBGrid1->rowCount(), 1);
+    prompts.yes();
+    w.Dele_rol->trigger();
+    EXPECT_EQ(w.DBGrid1->rowCount(), 0);
+    EXPECT_EQ(stock("螺丝"), (StockRow{10, 4.75, 47.5}));
+    EXPECT_FALSE(w.PrepareLineMenu()); // no menu on an empty grid
+}
+
+TEST_F(StockInDocumentTest, BrowsingOperatorIsRefusedEveryWrite) {
+    line("2024050001", "螺丝");
+    core::session().OperatorLevel = "2";
+    StockInDocument w;
+    w.show();
+    w.LoadStockInDocument("2024050001");
+    const QString refusal = "你的权限不能操作此项功能!";
+    press(w, 0, 10);
+    press(w, 0, 11);
+    press(w, 0, 7);
+    press(w, 0, 20);
+    w.PickHeaderValue(7);
+    w.Command1_Click(4);
+    w.Check1->click();
+    w.DTPicker1->setDate(QDate(2024, 5, 20));
+    w.PrepareLineMenu();
+    w.Dele_rol->trigger();
+    EXPECT_EQ(prompts.texts(), QStringList(9, refusal));
+    EXPECT_FALSE(w.Check1->isChecked());
+    EXPECT_EQ(w.DTPicker1->date(), QDate(2024, 5, 3));
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM 进货数据 WHERE 进货日期='2024-05-03' AND 数量=0 "
+                          "AND 供货单位='甲厂'")
+                  .toInt(),
+              1);
+    EXPECT_EQ(stock("螺丝"), (StockRow{10, 5, 50}));
+}
+
+TEST_F(StockInDocumentTest, HeaderChangesWriteOnlyThisDocument) {
+    line("2024050001", "螺丝");
+    line("2024050001", "螺母");
+    line("2024050002", "螺丝");
+    db().exec(
+        "INSERT INTO 属性 (表名,字段名,调入表,调入字段) VALUES ('进货数据','经办人员','文本输入框',' ')");
+    StockInDocument w;
+    w.show();
+    w.LoadStockInDocument("2024050001");
+    modals.on("Form13", [](QDialog& d) {
+        d.findChild<QPlainTextEdit*>()->setPlainText("王五");
+        d.findChild<ui::KeyedToolBar*>("Toolbar1")->press("append1");
+    });
+    prompts.yes();
+    w.PickHeaderValue(2);
+    EXPECT_EQ(prompts.texts(), QStringList{"你确定修改此单的“经办人员”吗？"});
+    EXPECT_EQ(db().column("SELECT 经办人员 FROM 进货数据 ORDER BY rowid"),
+              (QStringList{"王五", "王五", "李四"}));
+
+    w.Check1->click();
+    EXPECT_EQ(db().column("SELECT 供货单位 FROM 进货数据 ORDER BY rowid"),
+              (QStringList{"现金购入", "现金购入", "甲厂"}));
+    w.Check1->click();
+    EXPECT_EQ(w.Text1[0]->text(), " ");
+    w.DTPicker1->setDate(QDate(2024, 5, 20));
+    w.DTPicker1->setDate(QDate(2024, 5, 3));
+    w.DTPicker1->setDate(QDate(2024, 5, 21));
+    EXPECT_EQ(db().column("SELECT 进货日期 FROM 进货数据 ORDER BY rowid"),
+              (QStringList{"2024-05-21", "2024-05-21", "2024-05-03"}));
+    // The header pick registered its source for the next time.
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM 属性 WHERE 表名='进货数据' AND 字段名='经办人员'").toInt(),
+              1);
+    // The find frame: by 产品名称.
+    w.Combo2->setCurrentText("产品名称");
+    w.Combo1_GotFocus();
+    EXPECT_EQ(w.Combo1->count(), 2);
+    w.Combo1->setEditText("螺母");
+    w.Command3_Click();
+    EXPECT_EQ(w.DBGrid1->currentRow(), 1);
+    EXPECT_EQ(w.DBGrid1->currentColumn(), 7);
+}
+
+TEST_F(StockInDocumentTest, PickedProductReplacesTheLine) {
+    line("2024050001", "螺丝");
+    StockInDocument w;
+    w.show();
+    w.LoadStockInDocument("2024050001");
+    prompts.type("10").type("8");
+    press(w, 0, 10);
+    press(w, 0, 11);
+    // Does what the catalogue does when it picks 垫圈 for the line.
+    core::registerLinePicker("ProductCatalogue", [this](QWidget*, core::DocumentLineTarget& target) {
+        const auto row = target.currentLineRowId();
+        ASSERT_TRUE(row);
+        db::Transaction t(db());
+        target.takeBackLine(db(), *row);
+        db().exec("UPDATE 进货数据 SET (一级类型,产品名称,规格型号,单位,数量,单价,总价) = "
+                  "('五金','垫圈','6mm','包',0,0,0) WHERE rowid=?",
+                  {*row});
+        t.commit();
+        target.lineWritten(*row);
+    });
+    prompts.clear();
+    prompts.no();
+    press(w, 0, 7);
+    EXPECT_EQ(stock("螺丝"), (StockRow{20, 6.5, 130}));
+    prompts.yes();
+    press(w, 0, 7);
+    core::registerLinePicker("ProductCatalogue", [](QWidget*, core::DocumentLineTarget&) {});
+    EXPECT_EQ(prompts.texts(), (QStringList{"你要修改当前的数据吗？", "你要修改当前的数据吗？"}));
+    EXPECT_EQ(stock("螺丝"), (StockRow{10, 5, 50}));
+    EXPECT_EQ(w.DBGrid1->text(0, 7), "垫圈");
+    EXPECT_EQ(w.DBGrid1->text(0, 10), "0");
+    EXPECT_EQ(flag(), "0");
+}
+
+TEST_F(StockInDocumentTest, CloseDeletesBlankLinesOrStopsOnDamage) {
+    line("2024050001", "螺丝");
+    line("2024040001", " ");
+    {
+        StockInDocument w;
+        w.show();
+        w.close();
+    }
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM 进货数据").toInt(), 1);
+    EXPECT_EQ(flag(), "1");
+
+    StockInDocument w;
+    w.show(); // the journal copy holds one line
+    line("2024050001", "螺母", "采购入库", " ");
+    w.close();
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_EQ(prompts.last(), "此次对“入库单”的操作失败！系统将自动，请重新登陆后再操作！");
+    EXPECT_EQ(flag(), "0");
+    EXPECT_TRUE(core::RecoverIfModifyFailed(FlagTable, "总店_修改数据前备份"));
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM 进货数据").toInt(), 1);
+    EXPECT_EQ(flag(), "1");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StockInDocumentTest, LoadingADocument) {
+    line("2024050001", "螺丝");
+    db().exec("UPDATE 进货数据 SET 供货单位='现金购入'");
+    line("2024050002", "螺丝", "建帐期初数");
+    StockInDocument w;
+    w.show();
+    struct Case {
+        QString number, message, title;
+        bool cashTicked, cashShown;
+    };
+    const std::vector<Case> cases = {
+        {" 2024050001", "", "采购入库单", true, true},
+        {"2024050002", "", "建帐期初数", false, false},
+        {"202405001", "请正确输入进货单号!十位长度", "建帐期初数", false, false},
+        {"", "", "建帐期初数", false, false},
+        {"2024050009", "还没有该进货单号！或该单号的内容已被删除！", "建帐期初数", false, false},
+    };
+    for (const Case& c : cases) {
+        prompts.clear();
+        w.LoadStockInDocument(c.number);
+        EXPECT_EQ(prompts.texts(), c.message.isEmpty() ? QStringList{} : QStringList{c.message})
+            << c.number.toStdString();
+        EXPECT_EQ(w.Label7->text(), c.title);
+        EXPECT_EQ(w.Check1->isChecked(), c.cashTicked) << c.number.toStdString();
+        EXPECT_EQ(w.Check1->isVisibleTo(&w), c.cashShown);
+    }
+    w.ApplyStockInGridLayout();                  // re-read
+    EXPECT_EQ(w.DBGrid1->rowCount(), 0);         // the number without lines leaves an empty grid
+    EXPECT_EQ(w.Text1[3]->text(), "2024050002"); // and the header shown before
+    // Loading wrote nothing back.
+    EXPECT_EQ(db().column("SELECT 供货单位 FROM 进货数据 ORDER BY rowid"), (QStringList{"现金购入", "甲厂"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StockInDocumentTest, JournalCopyFailureLeavesTheKindUnset) {
+    // A file where the journal folder belongs: the copy cannot be made.
+    QDir(core::JournalFolder()).removeRecursively();
+    QFile blocker(core::JournalFolder());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    core::handOver().DocTypeName = "建帐期初数";
+    StockInDocument w;
+    w.show();
+    EXPECT_EQ(prompts.texts(), QStringList{"修改数据失败，请重登陆本系统后再试一次！"});
+    EXPECT_EQ(w.Text1[1]->text(), "");
+    EXPECT_EQ(w.Label7->text(), "采购入库单");
+    EXPECT_EQ(flag(), "1");
+    EXPECT_EQ(programEnds, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StockInDocumentTest, TextEntryOfHeaderAndLine) {
+    line("2024050001", "螺丝");
+    line("2024050002", "螺丝");
+    StockInDocument w;
+    w.show();
+    w.LoadStockInDocument("2024050001");
+    QString typed;
+    modals.on("Form13", [&](QDialog& d) {
+        d.findChild<QPlainTextEdit*>()->setPlainText(typed);
+        d.findChild<ui::KeyedToolBar*>("Toolbar1")->press("append1");
+    });
+    struct Case {
+        std::function<void()> act;
+        QString typed, sql;
+        QStringList values;
+    };
+    const std::vector<Case> cases = {
+        {[&] { w.Command1_Click(4); }, "F-77", "SELECT 发票号码 FROM 进货数据 ORDER BY rowid", {"F-77", " "}},
+        {[&] { w.Command1_Click(4); }, "", "SELECT 发票号码 FROM 进货数据 ORDER BY rowid", {" ", " "}},
+        {[&] { press(w, 0, 20); },
+         "到货破损两件",
+         "SELECT 备注 FROM 进货数据 ORDER BY rowid",
+         {"到货破损两件", " "}},
+        {[&] { press(w, 0, 17); }, "  ", "SELECT 存放地点 FROM 进货数据 ORDER BY rowid", {" ", " "}},
+    };
+    for (const Case& c : cases) {
+        typed = c.typed;
+        c.act();
+        EXPECT_EQ(db().column(c.sql), c.values) << c.typed.toStdString();
+    }
+    EXPECT_EQ(modals.opened(), QStringList(4, "Form13"));
+    EXPECT_EQ(w.DBGrid1->currentColumn(), 17);
+}
+
+} // namespace
