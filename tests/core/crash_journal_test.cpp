@@ -198,7 +198,7 @@ TEST_F(CrashJournalTest, KilledInTheMiddleOfAGuardedChange) {
         auto left = db::Database::open(copy, QStringLiteral("384961"));
         EXPECT_EQ(flag(*left), QStringLiteral("0"));
         EXPECT_EQ(left->scalar(QStringLiteral("SELECT count(*) FROM 产品明细")).toInt(), 2);
-        EXPECT_EQ(left->scalar(QStringLiteral("SELECT count(*) FROM 进货数据")).toInt(), 0) << "uncommitted";
+        EXPECT_EQ(left->scalar(QStringLiteral("SELECT count(*) FROM 商品分布")).toInt(), 0) << "uncommitted";
     }
 
     signIn(QStringLiteral("甲公司"), CommercialKind);
