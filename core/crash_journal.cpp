@@ -30,8 +30,14 @@ struct JournalCopy {
 };
 JournalCopy lastJournalCopy;
 
+// The path of a file that may not exist yet, through the canonical path of its folder.
+QString placeOf(const QString& file) {
+    const QFileInfo fi(file);
+    return QFileInfo(fi.absolutePath()).canonicalFilePath() + u'/' + fi.fileName();
+}
+
 bool isJournalTarget(const QString& target) {
-    return samePath(target, JournalFolder() + u'/' + companyDatabaseName());
+    return placeOf(target) == placeOf(JournalFolder() + u'/' + companyDatabaseName());
 }
 
 bool stillCurrent(const JournalCopy& c, const QString& target, const db::Database::ChangeStamp& stamp) {
