@@ -19,6 +19,7 @@
 #include "platform/ui/window_setup.h"
 #include "platform/vb/vb.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
@@ -420,6 +421,8 @@ bool BaseDataBrowser::Combo1_KeyPress(QKeyEvent* e) {
     }
     const QString typed = e->text();
     if (typed.isEmpty()) return false;
+    // Every key that gives a character (Backspace too) shows the list of values while typing ahead.
+    if (!Combo1->view()->isVisible() && Combo1->count() > 0) Combo1->showPopup();
     if (!typed.at(0).isPrint()) {
         TypeAheadIndex = -1;
         return false;
@@ -560,7 +563,8 @@ void BaseDataBrowser::deleteRow() {
         try {
             DBGrid1->recordset().moveTo(DBGrid1->currentRow());
             DBGrid1->recordset().deleteCurrent();
-        } catch (const db::DbError&) {
+        } catch (const db::DbError& e) {
+            unknownError(e); // nothing deleted: the user is told rather than left to guess
         }
     }
     showRows();

@@ -43,6 +43,7 @@ struct EntryCheck {
     ui::Icon icon = ui::Icon::None;
     int field = -1;     // index of the shown field whose box takes the focus
     bool blink = false; // a required box left empty: it blinks before it takes the focus
+    bool number = false; // the refused field is a number field
     QVariantList values;
     bool passed() const { return message.isEmpty(); }
 };
