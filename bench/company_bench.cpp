@@ -83,7 +83,8 @@ void BM_JournalCopy(benchmark::State& state) {
     if (!c.open()) state.SkipWithError("bootstrap failed");
     auto& db = *core::session().Db;
     const bool written = state.range(0) != 0;
-    if (!core::CopyFileToFolder(core::JournalFolder(), core::session().DatabasePath, core::companyDatabaseName()))
+    if (!core::CopyFileToFolder(core::JournalFolder(), core::session().DatabasePath,
+                                core::companyDatabaseName()))
         state.SkipWithError("copy failed");
     int n = 0;
     for (auto _ : state) {
@@ -121,7 +122,8 @@ void BM_PlainFileCopyFlushed(benchmark::State& state) {
     for (auto _ : state) {
         if (!os::copyFile(source, target)) state.SkipWithError("copy failed");
         QFile f(target);
-        if (!f.open(QIODevice::ReadWrite) || ::fdatasync(f.handle()) != 0) state.SkipWithError("flush failed");
+        if (!f.open(QIODevice::ReadWrite) || ::fdatasync(f.handle()) != 0)
+            state.SkipWithError("flush failed");
     }
 }
 BENCHMARK(BM_PlainFileCopyFlushed)->Unit(benchmark::kMillisecond)->Iterations(5);

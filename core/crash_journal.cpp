@@ -80,7 +80,8 @@ bool CopyFileToFolder(const QString& folder, const QString& sourceFile, const QS
         try {
             const bool journal = isJournalTarget(target);
             const auto stamp = s.Db->changeStamp();
-            if (journal && !s.Db->inTransaction() && stillCurrent(lastJournalCopy, target, stamp)) return true;
+            if (journal && !s.Db->inTransaction() && stillCurrent(lastJournalCopy, target, stamp))
+                return true;
             s.Db->copyFileTo(target);
             if (journal) {
                 const QFileInfo fi(target);
@@ -103,7 +104,8 @@ bool SetModifyFlag(const QString& value) {
         // A flag that already holds the value is left unwritten, so that nothing changed since the last
         // journal copy still means nothing written.
         const bool holds =
-            db.scalar(QStringLiteral("SELECT count(*) > 0 AND sum(成功否 IS NOT ?) = 0 FROM %1").arg(t), {value})
+            db.scalar(QStringLiteral("SELECT count(*) > 0 AND sum(成功否 IS NOT ?) = 0 FROM %1").arg(t),
+                      {value})
                 .toBool();
         if (!holds) {
             // A journal copy taken just before differs from the file only in this flag, which a restore
@@ -114,7 +116,8 @@ bool SetModifyFlag(const QString& value) {
                 db.exec(QStringLiteral("INSERT INTO %1 (成功否) VALUES (?)").arg(t), {value});
             db.exec(QStringLiteral("UPDATE %1 SET 成功否=?").arg(t), {value});
             tx.commit();
-            if (lastJournalCopy.stamp == before && !db.inTransaction()) lastJournalCopy.stamp = db.changeStamp();
+            if (lastJournalCopy.stamp == before && !db.inTransaction())
+                lastJournalCopy.stamp = db.changeStamp();
         }
         return ReadModifyFlag(edition().journalFlagTable) == value;
     } catch (const db::DbError&) {

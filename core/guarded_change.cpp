@@ -22,7 +22,8 @@ GuardedChangeOutcome RunGuardedChange(db::Database& db, const std::function<void
                                       const ProductsToCheck& productsToCheck,
                                       const GuardedChangeTexts& texts) {
     if (!CopyFileToFolder(JournalFolder(), session().DatabasePath, companyDatabaseName())) {
-        if (!texts.backupFailed.isEmpty()) ui::prompts().message(texts.backupFailed, ui::Icon::None, QString());
+        if (!texts.backupFailed.isEmpty())
+            ui::prompts().message(texts.backupFailed, ui::Icon::None, QString());
         return GuardedChangeOutcome::BackupFailed;
     }
     if (!SetModifyFlag(QStringLiteral("0"))) return endWith(texts.fatal);
@@ -35,7 +36,8 @@ GuardedChangeOutcome RunGuardedChange(db::Database& db, const std::function<void
         return endWith(texts.workFailed);
     }
     if (!productsToCheck.keys.empty()) {
-        if (!productsToCheck.check) throw std::logic_error("guarded change: products to check without a check");
+        if (!productsToCheck.check)
+            throw std::logic_error("guarded change: products to check without a check");
         switch (productsToCheck.check(db, productsToCheck.keys)) {
         case StockCheckResult::Agrees:
             break;

@@ -24,7 +24,8 @@ RecordChangeOutcome ChangeRecord(db::Database& db, const RecordChange& change,
                                  const std::function<void()>& writeRecord, bool logForShops) {
     const QDate workDate = core::session().WorkDate;
     core::ProductsToCheck check;
-    if (vb::Trim(change.table) == QStringLiteral("产品明细")) check = stock::productsToCheck({newProductKey(change)});
+    if (vb::Trim(change.table) == QStringLiteral("产品明细"))
+        check = stock::productsToCheck({newProductKey(change)});
     return core::RunGuardedChange(
         db,
         [&](db::Database& d) {

@@ -10,8 +10,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <vector>
 #include <sqlite3.h>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -91,7 +91,8 @@ void bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
 int copyFileBytes(const QString& source, const QString& target) {
     const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return errno;
-    const int out = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int out =
+        ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (out < 0) {
         const int e = errno;
         ::close(in);
@@ -113,8 +114,8 @@ int copyFileBytes(const QString& source, const QString& target) {
                 break; // the file became shorter: cannot happen under the read lock
             } else if (errno == EINTR) {
                 continue;
-            } else if (left == st.st_size && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP ||
-                                              errno == EINVAL)) {
+            } else if (left == st.st_size &&
+                       (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL)) {
                 break; // not offered here: plain reads and writes below
             } else {
                 error = errno;
@@ -412,7 +413,8 @@ QString savepointName(int depth) {
 } // namespace
 
 void Database::begin() {
-    exec(depth_ == 0 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT ") + savepointName(depth_));
+    exec(depth_ == 0 ? QStringLiteral("BEGIN IMMEDIATE")
+                     : QStringLiteral("SAVEPOINT ") + savepointName(depth_));
     ++depth_;
 }
 
@@ -522,8 +524,9 @@ void Database::copyFileTo(const QString& targetPath) const {
     sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     if (!error && renamed) return;
     QFile::remove(temp);
-    throw DbError(error == ENOSPC ? DiskFull : DriveNotReady,
-                  QStringLiteral("不能写入文件：%1 (%2)").arg(targetPath, QString::fromLocal8Bit(strerror(error))));
+    throw DbError(
+        error == ENOSPC ? DiskFull : DriveNotReady,
+        QStringLiteral("不能写入文件：%1 (%2)").arg(targetPath, QString::fromLocal8Bit(strerror(error))));
 }
 
 void Database::restoreFrom(const QString& sourcePath) {

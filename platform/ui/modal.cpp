@@ -18,7 +18,8 @@ ModalScript::~ModalScript() {
     script = nullptr;
     const QStringList names = unrun();
     if (!names.isEmpty())
-        reportFault(QStringLiteral("scripted window actions that never ran: ") + names.join(QStringLiteral(", ")));
+        reportFault(QStringLiteral("scripted window actions that never ran: ") +
+                    names.join(QStringLiteral(", ")));
 }
 
 ModalScript& ModalScript::on(const QString& objectName, std::function<void(QDialog&)> action) {

@@ -16,7 +16,8 @@ QStringList ScriptedPrompts::texts() const {
 ScriptedPrompts::~ScriptedPrompts() {
     setPrompts(nullptr);
     if (!answers_.empty())
-        ModalScript::reportFault(QStringLiteral("%1 scripted answer(s) that no prompt asked for").arg(answers_.size()));
+        ModalScript::reportFault(
+            QStringLiteral("%1 scripted answer(s) that no prompt asked for").arg(answers_.size()));
     if (!unanswered_.isEmpty())
         ModalScript::reportFault(QStringLiteral("prompts asked without a scripted answer: ") +
                                  unanswered_.join(QStringLiteral(" | ")));

@@ -386,12 +386,14 @@ TEST_F(BrowserTest, RowsOfATableThatFeedsOthersAreNeverDeleted) {
 
 TEST_F(BrowserTest, FailedDeleteIsReported) {
     addNames(QStringLiteral("项目名称"), {QStringLiteral("甲")});
-    db().exec(QStringLiteral("CREATE TRIGGER 不删 BEFORE DELETE ON 项目名称 BEGIN SELECT RAISE(ABORT, '不删'); END"));
+    db().exec(QStringLiteral(
+        "CREATE TRIGGER 不删 BEFORE DELETE ON 项目名称 BEGIN SELECT RAISE(ABORT, '不删'); END"));
     auto w = open(QStringLiteral("项目名称"));
     prompts.yes();
     w->Dele_Click();
     EXPECT_EQ(prompts.texts().size(), 2);
-    EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("出现未知错误！错误编号"))) << prompts.last().toStdString();
+    EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("出现未知错误！错误编号")))
+        << prompts.last().toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 项目名称")), 1);
     EXPECT_EQ(w->DBGrid1->rowCount(), 1);
 }

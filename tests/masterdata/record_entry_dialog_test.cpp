@@ -280,7 +280,8 @@ TEST_F(EntryDialogTest, ProductFiguresShowRefusedOnlyAfterARefusedNumber) {
     EXPECT_EQ(prompts.last(), QStringLiteral("请正确输入：规格型号的值！"));
     EXPECT_EQ(figures(), asLoaded);
 
-    db().exec(QStringLiteral("INSERT INTO 表字段值属性 (表名称, 字段名称) VALUES ('产品明细', '最低库存量')"));
+    db().exec(
+        QStringLiteral("INSERT INTO 表字段值属性 (表名称, 字段名称) VALUES ('产品明细', '最低库存量')"));
     d->Text1[2]->setText(QStringLiteral("M8"));
     d->Toolbar1->press(QStringLiteral("OK"));
     EXPECT_EQ(prompts.last(), QStringLiteral("请正确输入：最低库存量的数值！"));

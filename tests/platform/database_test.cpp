@@ -332,7 +332,8 @@ TEST_F(DbFixture, FileCopyIsAConsistentCopyAndNeverHalfAChange) {
     {
         Transaction t(*other);
         for (int i = 0; i < 20; ++i)
-            other->exec(QStringLiteral("INSERT INTO 产品 (名称, 备注) VALUES ('x', ?)"), {QString(200, u'长')});
+            other->exec(QStringLiteral("INSERT INTO 产品 (名称, 备注) VALUES ('x', ?)"),
+                        {QString(200, u'长')});
         d->copyFileTo(copy);
         t.commit();
     }
