@@ -230,6 +230,7 @@ BaseDataBrowser::BaseDataBrowser(QWidget* parent) : QDialog(parent) {
     connect(Command1, &QPushButton::clicked, this, &BaseDataBrowser::Command1_Click);
     connect(&Timer2, &QTimer::timeout, this, &BaseDataBrowser::Timer2_Timer);
     Combo1->installEventFilter(this);
+    Combo1->view()->installEventFilter(this);
 
     setFixedSize(ui::twips(ClientWidth), ui::twips(ClientHeight));
     ui::setupFixedDialog(this, ui::CloseBox::Shown);
@@ -394,6 +395,22 @@ bool BaseDataBrowser::eventFilter(QObject* o, QEvent* e) {
     if (o == Combo1) {
         if (e->type() == QEvent::FocusIn) Combo1_GotFocus();
         if (e->type() == QEvent::KeyPress) return Combo1_KeyPress(static_cast<QKeyEvent*>(e));
+    }
+    if (o == Combo1->view() && e->type() == QEvent::KeyPress) {
+        // While the list is open it has the keyboard: typing still goes to the search box.
+        auto* key = static_cast<QKeyEvent*>(e);
+        const int k = key->key();
+        const bool enter = k == Qt::Key_Return || k == Qt::Key_Enter;
+        const bool typing = k == Qt::Key_Backspace || (!key->text().isEmpty() && key->text().at(0).isPrint());
+        if (!enter && !typing) return false;
+        if (enter) Combo1->hidePopup();
+        if (!Combo1_KeyPress(key)) {
+            if (k == Qt::Key_Backspace)
+                Combo1->lineEdit()->backspace();
+            else
+                Combo1->lineEdit()->insert(key->text());
+        }
+        return true;
     }
     return QDialog::eventFilter(o, e);
 }

@@ -271,10 +271,12 @@ TEST_F(BrowserTest, SearchRowFindsByTypeAheadAndByButton) {
     EXPECT_TRUE(w->Combo1->view()->isVisible()) << "the list opens while typing ahead";
     EXPECT_EQ(w->Combo1->currentText(), QStringLiteral("beta")); // ignoring case
     EXPECT_EQ(w->Combo1->lineEdit()->selectedText(), QStringLiteral("eta"));
-    typeInto(w->Combo1, QStringLiteral("x")); // no entry begins "Bx": typed as usual
+    // The open list has the keyboard; typing still goes to the box.
+    typeInto(w->Combo1->view(), QStringLiteral("x")); // no entry begins "Bx": typed as usual
     EXPECT_EQ(w->TypeAheadIndex, -1);
     EXPECT_EQ(w->Combo1->currentText(), QStringLiteral("bx"));
-    QTest::keyClick(w->Combo1, Qt::Key_Return); // no match: nothing
+    QTest::keyClick(w->Combo1->view(), Qt::Key_Return); // no match: nothing
+    EXPECT_FALSE(w->Combo1->view()->isVisible());
     EXPECT_EQ(w->DBGrid1->currentRow(), 0);
 
     w->Combo1->lineEdit()->clear();
