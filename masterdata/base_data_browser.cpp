@@ -21,6 +21,7 @@
 #include "platform/ui/window_setup.h"
 #include "platform/vb/vb.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
@@ -208,6 +209,7 @@ BaseDataBrowser::BaseDataBrowser(QWidget* parent) : QDialog(parent) {
     connect(Command1, &QPushButton::clicked, this, &BaseDataBrowser::Command1_Click);
     connect(&Timer2, &QTimer::timeout, this, &BaseDataBrowser::Timer2_Timer);
     Combo1->installEventFilter(this);
+    Combo1->view()->installEventFilter(this);
 
     setFixedSize(ui::twips(ClientWidth), ui::twips(ClientHeight));
     ui::setupFixedDialog(this, ui::CloseBox::Shown);
@@ -373,6 +375,22 @@ bool BaseDataBrowser::eventFilter(QObject* o, QEvent* e) {
         if (e->type() == QEvent::FocusIn) Combo1_GotFocus();
         if (e->type() == QEvent::KeyPress) return Combo1_KeyPress(static_cast<QKeyEvent*>(e));
     }
+    if (o == Combo1->view() && e->type() == QEvent::KeyPress) {
+        // While the list is open it has the keyboard: typing still goes to the search box.
+        auto* key = static_cast<QKeyEvent*>(e);
+        const int k = key->key();
+        const bool enter = k == Qt::Key_Return || k == Qt::Key_Enter;
+        const bool typing = k == Qt::Key_Backspace || (!key->text().isEmpty() && key->text().at(0).isPrint());
+        if (!enter && !typing) return false;
+        if (enter) Combo1->hidePopup();
+        if (!Combo1_KeyPress(key)) {
+            if (k == Qt::Key_Backspace)
+                Combo1->lineEdit()->backspace();
+            else
+                Combo1->lineEdit()->insert(key->text());
+        }
+        return true;
+    }
     return QDialog::eventFilter(o, e);
 }
 
@@ -399,6 +417,8 @@ bool BaseDataBrowser::Combo1_KeyPress(QKeyEvent* e) {
     }
     const QString typed = e->text();
     if (typed.isEmpty()) return false;
+    // Every key that gives a character (Backspace too) shows the list of values while typing ahead.
+    if (!Combo1->view()->isVisible() && Combo1->count() > 0) Combo1->showPopup();
     if (!typed.at(0).isPrint()) {
         TypeAheadIndex = -1;
         return false;
@@ -541,7 +561,8 @@ void BaseDataBrowser::deleteRow() {
         try {
             DBGrid1->recordset().moveTo(DBGrid1->currentRow());
             DBGrid1->recordset().deleteCurrent();
-        } catch (const db::DbError&) {
+        } catch (const db::DbError& e) {
+            unknownError(e); // nothing deleted: the user is told rather than left to guess
         }
     }
     showRows();
