@@ -132,12 +132,10 @@ void DataGrid::setCurrentRow(int row, int column) {
 }
 
 bool DataGrid::setCurrentRowId(qint64 rowId) {
-    for (int r = 0; r < rowCount(); ++r)
-        if (model_->recordset().rowIdAt(r) == rowId) {
-            setCurrentRow(r);
-            return true;
-        }
-    return false;
+    const int r = model_->recordset().isOpen() ? model_->recordset().findRowId(rowId) : -1;
+    if (r < 0 || r >= rowCount()) return false;
+    setCurrentRow(r);
+    return true;
 }
 
 bool DataGrid::setCurrentValues(const QVariantMap& values) {
