@@ -46,6 +46,9 @@ void FindRecordByInput(QAbstractItemView* grid, int column, db::Recordset& data)
     }
     if (row < 0) return;
     data.moveTo(row);
+    if (grid && grid->model())
+        while (row >= grid->model()->rowCount() && grid->model()->canFetchMore({}))
+            grid->model()->fetchMore({});
     if (grid && grid->model() && row < grid->model()->rowCount()) {
         const QModelIndex i = grid->model()->index(row, column);
         grid->setCurrentIndex(i);

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <climits>
 #include <sqlite3.h>
 
 namespace db {
@@ -115,8 +116,42 @@ int Recordset::fieldIndex(const QString& name) const {
     return -1;
 }
 
+int Recordset::knownCount() const {
+    if (!db_) return 0;
+    if (count_ < 0 && !pages_.count(0)) readFirstPage();
+    return count_ >= 0 ? count_ : PageSize;
+}
+
+void Recordset::readFirstPage() const {
+    if (!updatable() && !wrappable_) {
+        readWhole();
+        return;
+    }
+    // One row more than a page tells whether there are more.
+    std::vector<Item> items = readPage(0, PageSize + 1);
+    if (static_cast<int>(items.size()) <= PageSize)
+        count_ = static_cast<int>(items.size());
+    else
+        items.pop_back();
+    keepPage(0, std::move(items));
+}
+
+void Recordset::keepPage(int page, std::vector<Item> items) const {
+    if (!whole_ && pages_.size() >= static_cast<size_t>(MaxPages) && !pages_.count(page)) {
+        auto oldest = pages_.begin();
+        for (auto i = pages_.begin(); i != pages_.end(); ++i)
+            if (i->second.used < oldest->second.used) oldest = i;
+        pages_.erase(oldest);
+    }
+    Page p;
+    p.items = std::move(items);
+    p.used = ++tick_;
+    pages_.insert_or_assign(page, std::move(p));
+}
+
 int Recordset::recordCount() const {
     if (!db_) return 0;
+    if (count_ < 0 && !pages_.count(0)) readFirstPage();
     if (count_ < 0) {
         if (updatable())
             count_ = db_->scalar(QStringLiteral("SELECT count(*) ") + from_, params_).toInt();
@@ -163,7 +198,11 @@ void Recordset::readWhole() const {
 }
 
 void Recordset::readAllIds() const {
-    const QString sql = QStringLiteral("SELECT rowid ") + from_ + QStringLiteral(" ORDER BY ") + order_;
+    // In table order the ids are read without an order, so that the engine may read them from the
+    // smallest index instead of the whole table, and sorted here.
+    const bool tableOrder = order_ == QLatin1String("rowid");
+    const QString sql =
+        QStringLiteral("SELECT rowid ") + from_ + (tableOrder ? QString() : QStringLiteral(" ORDER BY ") + order_);
     StmtGuard g{db_->prepare(sql, params_)};
     std::vector<qint64> ids;
     ids.reserve(count_ > 0 ? count_ : 0);
@@ -171,6 +210,7 @@ void Recordset::readAllIds() const {
     while ((rc = sqlite3_step(g.st)) == SQLITE_ROW)
         ids.push_back(sqlite3_column_int64(g.st, 0));
     if (rc != SQLITE_DONE) db_->fail(rc, sql);
+    if (tableOrder) std::sort(ids.begin(), ids.end());
     ids_ = std::move(ids);
     allIds_ = true;
     if (count_ != static_cast<int>(ids_.size())) {
@@ -228,26 +268,28 @@ std::vector<Recordset::Item> Recordset::readPage(int first, int n) const {
 }
 
 const Recordset::Page& Recordset::pageAt(int page) const {
-    const int total = recordCount();
     auto it = pages_.find(page);
     if (it == pages_.end()) {
-        const int first = page * PageSize;
-        Page p;
-        p.items = readPage(first, std::min(PageSize, total - first));
-        if (!whole_ && pages_.size() >= static_cast<size_t>(MaxPages)) {
-            auto oldest = pages_.begin();
-            for (auto i = pages_.begin(); i != pages_.end(); ++i)
-                if (i->second.used < oldest->second.used) oldest = i;
-            pages_.erase(oldest);
+        if (page == 0 && count_ < 0) {
+            readFirstPage();
+        } else {
+            const int total = recordCount();
+            const int first = page * PageSize;
+            std::vector<Item> items = readPage(first, std::min(PageSize, total - first));
+            keepPage(page, std::move(items));
         }
-        it = pages_.insert_or_assign(page, std::move(p)).first;
+        it = pages_.find(page);
+        if (it == pages_.end()) { // a whole statement shorter than the page asked for
+            static const Page none;
+            return none;
+        }
     }
     it->second.used = ++tick_;
     return it->second;
 }
 
 const Recordset::Item& Recordset::itemAt(int row) const {
-    if (row < 0 || row >= recordCount()) throw noCurrentRecord();
+    if (!hasRow(row)) throw noCurrentRecord();
     const Page& p = pageAt(row / PageSize);
     const size_t i = static_cast<size_t>(row % PageSize);
     if (i < p.items.size()) return p.items[i];
@@ -274,13 +316,13 @@ int Recordset::heldRows() const {
 }
 
 bool Recordset::moveTo(int position) {
-    if (position < 0 || position >= recordCount()) return false;
+    if (!hasRow(position)) return false;
     pos_ = position;
     return true;
 }
 
 int Recordset::findRowId(qint64 rowId) const {
-    if (!updatable()) return rowId >= 0 && rowId < recordCount() ? static_cast<int>(rowId) : -1;
+    if (!updatable()) return rowId <= INT_MAX && hasRow(static_cast<int>(rowId)) ? static_cast<int>(rowId) : -1;
     auto search = [&]() -> int {
         if (allIds_) {
             const auto it = std::find(ids_.begin(), ids_.end(), rowId);
@@ -291,7 +333,7 @@ int Recordset::findRowId(qint64 rowId) const {
                 if (p.items[i].rowId == rowId) return k * PageSize + static_cast<int>(i);
         return -1;
     };
-    if (recordCount() == 0) return -1;
+    if (knownCount() == 0) return -1;
     int at = search();
     if (at >= 0 || allIds_) return at;
     // An added row is most often on the last page.
@@ -426,12 +468,12 @@ void Recordset::deleteCurrent() {
     if (bof() || eof()) throw noCurrentRecord();
     db_->exec(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(Database::quote(table_)), {rowIdAt(pos_)});
     if (allIds_) ids_.erase(ids_.begin() + pos_);
-    --count_;
+    if (count_ > 0) --count_;
     pages_.clear(); // the rows after it moved up
 }
 
 void Recordset::rereadRow(int row) {
-    if (!updatable() || row < 0 || row >= recordCount()) return;
+    if (!updatable()) return;
     Item* it = cachedItem(row);
     if (!it) return; // read when it is next needed
     const auto found = readRows(QStringLiteral("SELECT rowid AS __rowid, * FROM ") + Database::quote(table_) +
@@ -450,7 +492,7 @@ void Recordset::requery() {
     pos_ = 0;
     if (!had) return;
     // Look where it was first: it is there unless rows before it came or went.
-    if (old < recordCount()) {
+    if (hasRow(old)) {
         const Page& p = pageAt(old / PageSize);
         for (size_t i = 0; i < p.items.size(); ++i)
             if (p.items[i].rowId == id) {

@@ -37,15 +37,22 @@ class Recordset {
     FieldType fieldType(int i) const { return types_.at(i); }
     int fieldIndex(const QString& name) const; // -1 when absent (names compared ignoring case)
 
-    // Counted once, then kept up to date by this recordset's own adds and deletes.
+    // Counted once (a list of at most one page without a count of its own), then kept up to date by
+    // this recordset's own adds and deletes.
     int recordCount() const;
-    bool bof() const { return pos_ < 0 || recordCount() == 0; }
-    bool eof() const { return pos_ >= recordCount() || recordCount() == 0; }
+    // Whether the count is known; the rows known without counting: all once counted, else the first
+    // page's (reading it if need be).
+    bool countKnown() const { return count_ >= 0; }
+    int knownCount() const;
+    // Whether there is a row at a position; counts only for a position past the first page.
+    bool hasRow(int row) const { return row >= 0 && (row < knownCount() || row < recordCount()); }
+    bool bof() const { return pos_ < 0 || knownCount() == 0; }
+    bool eof() const { return !hasRow(pos_); }
     int position() const { return pos_; }
     void moveFirst() { pos_ = 0; }
     void moveLast() { pos_ = recordCount() == 0 ? 0 : recordCount() - 1; }
     void moveNext() {
-        if (pos_ < recordCount()) ++pos_;
+        if (hasRow(pos_)) ++pos_;
     }
     void movePrevious() {
         if (pos_ >= 0) --pos_;
@@ -107,6 +114,8 @@ class Recordset {
     std::vector<Item> readByIds(const qint64* ids, int n) const;
     void readAllIds() const;
     void readWhole() const;
+    void readFirstPage() const;
+    void keepPage(int page, std::vector<Item> items) const;
     Item* cachedItem(int row);
 
     Database* db_ = nullptr;

@@ -3,6 +3,7 @@
 #include "platform/db/recordset.h"
 #include "platform/ui/data_grid.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -173,4 +174,33 @@ TEST_F(PagingTest, GridOnALargeTableHoldsPagesOnlyAndKeepsItsRowAcrossRereads) {
     EXPECT_EQ(grid.currentRowId(), mid);
     EXPECT_EQ(grid.currentRow(), 2499);
     EXPECT_EQ(grid.rowCount(), Rows - 1);
+}
+
+TEST_F(PagingTest, AListOpenedOnItsFirstRowReadsOnePageUntilTheViewScrollsPastIt) {
+    ui::DataGrid grid;
+    grid.resize(600, 400);
+    grid.setRecordset(d->table(QStringLiteral("明细")));
+    grid.show();
+    QCoreApplication::processEvents();
+    auto* m = grid.model();
+    EXPECT_FALSE(grid.recordset().countKnown());
+    EXPECT_EQ(m->rowCount(), db::Recordset::PageSize);
+    EXPECT_EQ(grid.currentRow(), 0);
+    EXPECT_EQ(grid.text(5, 0), QStringLiteral("品6"));
+    EXPECT_TRUE(m->canFetchMore({}));
+    // Scrolling to the end of what is known brings in every row.
+    grid.scrollToBottom();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m->rowCount(), Rows);
+    EXPECT_TRUE(grid.recordset().countKnown());
+    EXPECT_FALSE(m->canFetchMore({}));
+
+    // A row found past the first page becomes current on a fresh list; a short list is known at once.
+    grid.setRecordset(d->table(QStringLiteral("明细")));
+    ASSERT_TRUE(grid.setCurrentRowId(3 * 4000));
+    EXPECT_EQ(grid.currentRow(), 3999);
+    EXPECT_EQ(m->rowCount(), Rows);
+    grid.setRecordset(d->table(QStringLiteral("明细"), QStringLiteral("rowid <= 30")));
+    EXPECT_EQ(m->rowCount(), 10);
+    EXPECT_TRUE(grid.recordset().countKnown());
 }
