@@ -16,10 +16,15 @@ QRect CellButtonDelegate::buttonRect(const QRect& cell) {
 
 void CellButtonDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                const QModelIndex& index) const {
-    QStyledItemDelegate::paint(painter, option, index);
     const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
-    if (!view || !view->selectionModel() || view->selectionModel()->currentIndex().row() != index.row())
+    if (!view || !view->selectionModel() || view->selectionModel()->currentIndex().row() != index.row()) {
+        QStyledItemDelegate::paint(painter, option, index);
         return;
+    }
+    // The text keeps clear of the button (a number is right-aligned).
+    QStyleOptionViewItem text(option);
+    text.rect.setRight(option.rect.right() - buttonRect(option.rect).width());
+    QStyledItemDelegate::paint(painter, text, index);
     QStyleOptionButton b;
     b.rect = buttonRect(option.rect);
     b.text = QStringLiteral("…");
