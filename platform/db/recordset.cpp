@@ -29,8 +29,18 @@ QString marks(int n) {
 // "a ASC, b, rowid" -> "a DESC, b DESC, rowid DESC"; empty when the order holds an expression.
 QString reversed(const QString& order) {
     if (order.contains(u'(') || order.contains(u'\'')) return {};
+    // Split at the commas outside quoted names.
+    QStringList terms{QString()};
+    bool quoted = false;
+    for (const QChar ch : order) {
+        if (ch == u'"') quoted = !quoted;
+        if (ch == u',' && !quoted)
+            terms << QString();
+        else
+            terms.last() += ch;
+    }
     QStringList out;
-    for (QString term : order.split(u',')) {
+    for (QString term : terms) {
         term = term.trimmed();
         if (term.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive))
             out << term.chopped(5) + QStringLiteral(" ASC");

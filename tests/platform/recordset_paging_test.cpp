@@ -23,11 +23,12 @@ struct PagingTest : ::testing::Test {
                                db::Database::Mode::OpenOrCreate);
         d->createTable(QStringLiteral("明细"), {{QStringLiteral("名称"), FieldType::Text},
                                                 {QStringLiteral("组"), FieldType::Text},
-                                                {QStringLiteral("数量"), FieldType::Double}});
+                                                {QStringLiteral("数量"), FieldType::Double},
+                                                {QStringLiteral("单价,元"), FieldType::Double}});
         // Rowids with gaps, groups with many ties and letter case mixed (the text sorts ignoring case).
         d->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < %1) "
-                               "INSERT INTO 明细 (rowid, 名称, 组, 数量) SELECT i*3, '品'||i, "
-                               "CASE i%3 WHEN 0 THEN 'a' WHEN 1 THEN 'B' ELSE 'b' END || (i%7), i*0.5 FROM n")
+                               "INSERT INTO 明细 (rowid, 名称, 组, 数量, \"单价,元\") SELECT i*3, '品'||i, "
+                               "CASE i%3 WHEN 0 THEN 'a' WHEN 1 THEN 'B' ELSE 'b' END || (i%7), i*0.5, i%11 FROM n")
                     .arg(Rows));
     }
     // The rows' (rowid, name) as one statement gives them.
@@ -46,19 +47,20 @@ struct PagingTest : ::testing::Test {
 } // namespace
 
 TEST_F(PagingTest, PagesReadFromEitherEndAndTheMiddleFitTogetherInEveryOrder) {
+    const QString t = QStringLiteral("明细");
     struct Case {
         const char* name;
         db::ListQuery query;
         QString where, order;
         QVariantList params;
     } cases[] = {
-        {"table order", {QStringLiteral("明细")}, {}, QStringLiteral("rowid")},
-        {"sorted with ties", {QStringLiteral("明细"), {}, {}, QStringLiteral("组")},
-         {}, QStringLiteral("组 ASC, rowid")},
-        {"sorted down", {QStringLiteral("明细"), {}, {}, QStringLiteral("数量"), false},
-         {}, QStringLiteral("数量 DESC, rowid")},
-        {"filtered", {QStringLiteral("明细"), QStringLiteral("组"), QStringLiteral("b1")},
-         QStringLiteral("组=?"), QStringLiteral("rowid"), {QStringLiteral("b1")}},
+        {"table order", {t, {}, {}, {}, true}, {}, QStringLiteral("rowid"), {}},
+        {"sorted with ties", {t, {}, {}, QStringLiteral("组"), true}, {}, QStringLiteral("组 ASC, rowid"), {}},
+        {"sorted down", {t, {}, {}, QStringLiteral("数量"), false}, {}, QStringLiteral("数量 DESC, rowid"), {}},
+        {"filtered", {t, QStringLiteral("组"), QStringLiteral("b1"), {}, true}, QStringLiteral("组=?"),
+         QStringLiteral("rowid"), {QStringLiteral("b1")}},
+        {"sorted by a name with a comma", {t, {}, {}, QStringLiteral("单价,元"), false}, {},
+         QStringLiteral("\"单价,元\" DESC, rowid"), {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,7 +155,7 @@ TEST_F(PagingTest, QueriesArePagedByOffsetAndOtherStatementsReadWhole) {
         EXPECT_EQ(grouped.value(1).toInt(), groups[grouped.position()].at(1).toInt());
 
     db::Recordset info = d->query(QStringLiteral("PRAGMA table_info(明细)"));
-    ASSERT_EQ(info.recordCount(), 3);
+    ASSERT_EQ(info.recordCount(), 4);
     EXPECT_EQ(info.valueAt(1, info.fieldIndex(QStringLiteral("name"))).toString(), QStringLiteral("组"));
 }
 
