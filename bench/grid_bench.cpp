@@ -74,7 +74,9 @@ db::Database& bigFile() {
 // (or, as a list that opens on its first row, the first); then the rows of the first screen are read as
 // the grid paints them.
 void openAsTheBrowserDoes(ui::DataGrid& grid, db::Database& d, bool onLastRow = true) {
-    grid.setRecordset(db::ListQuery{Table}.open(d));
+    db::ListQuery list;
+    list.table = Table;
+    grid.setRecordset(list.open(d));
     if (onLastRow) grid.moveLast();
     const int top = onLastRow ? grid.rowCount() - 31 : 0;
     for (int r = std::max(0, top); r <= top + 30; ++r)
