@@ -445,12 +445,14 @@ void BaseDataBrowser::rowSearch() {
     const int column = DBGrid1->columnOf(Combo2->currentText());
     if (column < 0 || DBGrid1->rowCount() == 0) return;
     const QString wanted = vb::Trim(Combo1->currentText());
-    for (int r = 0; r < DBGrid1->rowCount(); ++r)
-        if (vb::Trim(DBGrid1->text(r, column)) == wanted) {
-            DBGrid1->setFocus();
-            DBGrid1->setCurrentRow(r, column);
-            return;
-        }
+    // One pass over the field's values, not a read of every row of the grid.
+    const int r = DBGrid1->recordset().findRow(
+        column, [&](const QVariant& v) { return vb::Trim(ui::RecordsetModel::textOf(v)) == wanted; });
+    if (r >= 0) {
+        DBGrid1->setFocus();
+        DBGrid1->setCurrentRow(r, column);
+        return;
+    }
     DBGrid1->moveLast();
 }
 

@@ -304,10 +304,7 @@ QStringList Database::column(const QString& sql, const QVariantList& params) {
 
 Recordset Database::query(const QString& sql, const QVariantList& params) {
     Recordset rs;
-    rs.db_ = this;
-    rs.sql_ = sql;
-    rs.params_ = params;
-    rs.load();
+    rs.openQuery(this, sql, params);
     return rs;
 }
 
@@ -315,15 +312,8 @@ Recordset Database::table(const QString& table, const QString& where, const QVar
                           const QString& orderBy) {
     const QString stored = storedTableName(table);
     if (stored.isEmpty()) throw noSuchTable(table);
-    QString sql = QStringLiteral("SELECT rowid AS __rowid, * FROM ") + quote(stored);
-    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
-    sql += QStringLiteral(" ORDER BY ") + (orderBy.isEmpty() ? QStringLiteral("rowid") : orderBy);
     Recordset rs;
-    rs.db_ = this;
-    rs.table_ = stored;
-    rs.sql_ = sql;
-    rs.params_ = params;
-    rs.load();
+    rs.openTable(this, stored, where, params, orderBy);
     return rs;
 }
 
