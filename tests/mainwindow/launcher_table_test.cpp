@@ -164,7 +164,8 @@ TEST(LauncherTableShape, EveryCommandOfTheMenusPanelsAndChoosersHasALauncherWith
 }
 
 TEST(LauncherTableShape, CommandsOfWindowsNotYetBuiltAreUnavailable) {
-    for (const char* built : {"Form35", "Form36", "Form37", "Form38", "menu_lu_ru1"})
+    for (const char* built :
+         {"Form35", "Form36", "Form37", "Form38", "menu_lu_ru1", "Menu_Set_Point", "Set_Potpt_RK"})
         EXPECT_TRUE(isAvailable(QString::fromUtf8(built))) << built;
     for (const char* awaiting : {"ZK_Cg", "menu_Xiao_Sou", "YH_ZK_add", "CP_Name_1", "Form39", "Form12",
                                  "Door_Data_GoTo", "B_C_sum_By", "Form36:销售退回"})
