@@ -35,6 +35,7 @@ DecimalPlacesSetting::DecimalPlacesSetting(QWidget* owner) : QDialog(owner) {
                                             QStringLiteral("确定"));
     Toolbar1->button(QStringLiteral("OK"))->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    Toolbar1->setIconSize(QSize(16, 16));
     Toolbar1->setGeometry(ui::twipsRect(1320, 960, 1200, 480));
     connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this, [this] { Toolbar1_ButtonClick(); });
     ui::setupFixedDialog(this, ui::CloseBox::Shown);

@@ -11,6 +11,7 @@
 #include "platform/ui/twips.h"
 #include "platform/ui/window_setup.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
@@ -110,6 +111,15 @@ void ExcelExportRunner::failed(int code, bool diskFull) {
 void ShowExcelExport() {
     ExcelExportRunner w(nullptr);
     ui::showModal(&w);
+}
+
+// The user cannot close the window: Esc does nothing.
+void ExcelExportRunner::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 } // namespace reports

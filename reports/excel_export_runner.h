@@ -25,6 +25,9 @@ class ExcelExportRunner : public QDialog {
     // The workbook written by the last export, empty before.
     QString workbookPath() const { return path_; }
 
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
   private:
     void ExportQueryToExcel();
     void failed(int code, bool diskFull);

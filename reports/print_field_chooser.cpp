@@ -61,7 +61,8 @@ PrintFieldChooser::PrintFieldChooser(QWidget* owner) : QDialog(owner) {
     auto toolbar = [this](const QString& name, const QString& key, const QString& caption, const QString& tip,
                           QStyle::StandardPixmap icon, double left) {
         ui::KeyedToolBar* t = ui::KeyedToolBar::withButton(this, name, key, caption);
-        t->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        t->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        t->setIconSize(QSize(16, 16));
         QAction* a = t->button(key);
         a->setToolTip(tip);
         a->setIcon(style()->standardIcon(icon));

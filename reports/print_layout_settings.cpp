@@ -107,12 +107,14 @@ PrintLayoutSettings::PrintLayoutSettings(QWidget* owner) : QDialog(owner) {
     Toolbar1 = ui::KeyedToolBar::withButton(this, QStringLiteral("Toolbar1"), QStringLiteral("OK"),
                                             QStringLiteral("确定"));
     Toolbar1->button(QStringLiteral("OK"))->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    Toolbar1->setIconSize(QSize(16, 16));
     Toolbar1->setGeometry(ui::twipsRect(6600, 5880, 900, 840));
     Toolbar2 = ui::KeyedToolBar::withButton(this, QStringLiteral("Toolbar2"), QStringLiteral("NO"),
                                             QStringLiteral("退出"));
     Toolbar2->button(QStringLiteral("NO"))->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    Toolbar2->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    Toolbar2->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    Toolbar2->setIconSize(QSize(16, 16));
     Toolbar2->setGeometry(ui::twipsRect(8400, 5880, 900, 840));
     connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this, [this] { Toolbar1_ButtonClick(); });
     connect(Toolbar2, &ui::KeyedToolBar::buttonClick, this, [this] { Toolbar2_ButtonClick(); });

@@ -95,12 +95,14 @@ PrintSetupDialog::PrintSetupDialog(report::ReportDesign& design, QWidget* owner)
     Toolbar1 = ui::KeyedToolBar::withButton(this, QStringLiteral("Toolbar1"), QStringLiteral("OK"),
                                             QStringLiteral("打印"));
     Toolbar1->button(QStringLiteral("OK"))->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    Toolbar1->setIconSize(QSize(16, 16));
     Toolbar1->setGeometry(ui::twipsRect(600, 4440, 840, 600));
     Toolbar2 = ui::KeyedToolBar::withButton(this, QStringLiteral("Toolbar2"), QStringLiteral("NO"),
                                             QStringLiteral("退出"));
     Toolbar2->button(QStringLiteral("NO"))->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    Toolbar2->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    Toolbar2->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    Toolbar2->setIconSize(QSize(16, 16));
     Toolbar2->setGeometry(ui::twipsRect(1980, 4440, 840, 600));
     connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this, [this] { Toolbar1_ButtonClick(); });
     connect(Toolbar2, &ui::KeyedToolBar::buttonClick, this, [this] { Toolbar2_ButtonClick(); });
@@ -189,6 +191,15 @@ void PrintSetupDialog::Toolbar2_ButtonClick() {
 
 void PrintSetupDialog::Command2_Click() {
     Toolbar2_ButtonClick();
+}
+
+// The window is left only through its own buttons: Esc does not close it.
+void PrintSetupDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 } // namespace reports

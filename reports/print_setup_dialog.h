@@ -49,6 +49,7 @@ class PrintSetupDialog : public QDialog {
     PrintSetup settings() const;
 
   protected:
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

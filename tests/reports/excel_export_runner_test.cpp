@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTest>
 #include <QTimer>
 
 namespace reports_tests {
@@ -185,6 +186,11 @@ TEST_F(ExportTest, TheWindowsLook) {
     EXPECT_EQ(w.ProgressBar1->maximum(), 20);
     EXPECT_EQ(w.Timer1->interval(), 500);
     EXPECT_EQ(w.palette().color(QPalette::Window), QColor(192, 255, 255));
+    w.Timer1->stop();
+    w.Timer2->stop();
+    w.show();
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible()) << "the user has no way to close it";
 }
 
 } // namespace
