@@ -35,7 +35,7 @@ ColumnList underLevels(const ColumnList& rest) {
 // One column list per table, exactly as the books define it.
 db::TableDef table(const QString& name, ColumnList columns, std::vector<Row> seeds = {},
                    QStringList indexed = {}) {
-    return {name, std::move(columns), std::move(seeds), std::move(indexed)};
+    return {name, std::move(columns), std::move(seeds), std::move(indexed), {}};
 }
 
 // Rows of a two-column table: each value with 备注 " ".

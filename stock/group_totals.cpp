@@ -25,12 +25,6 @@ QString storedColumn(const db::ColumnList& columns, const QString& name) {
     return {};
 }
 
-db::FieldType typeOf(const db::ColumnList& columns, const QString& name) {
-    for (const auto& c : columns)
-        if (c.name == name) return c.type;
-    return db::FieldType::Other;
-}
-
 QStringList checkedColumns(const db::ColumnList& columns, const QStringList& names, const QString& table) {
     QStringList out;
     for (const QString& n : names) {

@@ -119,7 +119,7 @@ struct Placer {
 } // namespace
 
 Layout paginate(const ReportDesign& design, const ReportData& data, const PageSetup& setup) {
-    Placer p{design, data, setup};
+    Placer p{design, data, setup, 0, {}, {}, {}};
     p.left = std::max(0, (setup.pageWidth - design.width) / 2);
     p.out.pageSize = QSize(setup.pageWidth, setup.pageHeight);
     const int headerH = design.section(ReportDesign::PageHeader).height;
