@@ -2,6 +2,7 @@
 // Stock per warehouse, computed on demand from the document tables, and the check that the warehouse
 // figures of a product add up to its stock total.
 #include "core/product_key.h"
+#include "platform/db/bound_sql.h"
 #include "platform/db/database.h"
 
 #include "platform/db/recordset.h"
@@ -28,6 +29,12 @@ enum class DistributionCheck { Agrees, Differs, RebuildFailed };
 // unit of the decimal pattern's last place). An empty set, or a product without a 产品明细 row, differs.
 // The products' keys are read from rows holding the eight key columns by name.
 DistributionCheck CheckStockDistribution(db::Database& db, const std::vector<core::ProductKey>& products);
+
+// The same check for every product of 产品明细 that meets a condition on its key columns ("二级类型=?", values
+// bound): one grouped pass per document table restricted by the same condition, instead of one rebuild
+// of 商品分布 per product (which is left alone). No product under the condition, or no warehouse, agrees.
+// Throws db::DbError.
+DistributionCheck CheckStockDistributionWhere(db::Database& db, const db::BoundSql& productCondition);
 
 // The keys of rows that hold the eight key columns (a null field gives the empty text).
 std::vector<core::ProductKey> keysOf(db::Database& db, const QString& sql, const QVariantList& params = {});
