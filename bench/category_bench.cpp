@@ -47,14 +47,20 @@ struct CategoryCompany {
             "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < %1) "
             "INSERT INTO %2 "
             "(一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,仓库名称,数量) "
-            "SELECT '类' || (i %% 10),' ',' ',' ',' ','产品' || (i %% 20000),'规格','个','仓库' || (i %% 10), "
+            "SELECT '类' || (i %% 10),' ',' ',' ',' ','产品' || (i %% 20000),'规格','个','仓库' || (i %% "
+            "10), "
             "1 + i %% 7 FROM n");
-        db.exec(lines.arg(599999).arg(QStringLiteral("进货数据")).replace(QStringLiteral("%%"), QStringLiteral("%")));
-        db.exec(lines.arg(299999).arg(QStringLiteral("发出存货")).replace(QStringLiteral("%%"), QStringLiteral("%")));
+        db.exec(lines.arg(599999)
+                    .arg(QStringLiteral("进货数据"))
+                    .replace(QStringLiteral("%%"), QStringLiteral("%")));
+        db.exec(lines.arg(299999)
+                    .arg(QStringLiteral("发出存货"))
+                    .replace(QStringLiteral("%%"), QStringLiteral("%")));
         db.exec(QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 99999) "
             "INSERT INTO 商品调拔 "
-            "(一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,发货仓库,收货仓库,数量,发送否) "
+            "(一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,发货仓库,收货仓库,数量,"
+            "发送否) "
             "SELECT '类' || (i % 10),' ',' ',' ',' ','产品' || (i % 20000),'规格','个','仓库' || (i % 10),"
             "'仓库' || ((i+1) % 10), 1, '1' FROM n"));
         db.exec(QStringLiteral(
@@ -75,7 +81,8 @@ void BM_RenameTopLevelCategory(benchmark::State& state) {
     auto& c = company();
     auto& db = *core::session().Db;
     for (auto _ : state) {
-        const QString next = c.current == QStringLiteral("类0") ? QStringLiteral("类0新") : QStringLiteral("类0");
+        const QString next =
+            c.current == QStringLiteral("类0") ? QStringLiteral("类0新") : QStringLiteral("类0");
         if (catalogue::RenameCategory(db, {c.current}, next, true, core::session().WorkDate) !=
             catalogue::ChangeOutcome::Done) {
             state.SkipWithError("rename failed");
@@ -90,7 +97,8 @@ BENCHMARK(BM_RenameTopLevelCategory)->Unit(benchmark::kMillisecond)->Iterations(
 void BM_BareGroupByPass(benchmark::State& state) {
     company();
     auto& db = *core::session().Db;
-    const QString keys = QStringLiteral("一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位");
+    const QString keys =
+        QStringLiteral("一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位");
     for (auto _ : state)
         for (const char* t : {"进货数据", "发出存货", "商品调拔"})
             benchmark::DoNotOptimize(

@@ -153,10 +153,12 @@ void ProductCatalogue::DeleteCategory() {
     auto& db = *core::session().Db;
     try {
         if (CategoryHoldsProducts(db, path)) {
-            say(QStringLiteral("在：“") + text + QStringLiteral("”下有存货明细，不能删除！"), ui::Icon::Question);
+            say(QStringLiteral("在：“") + text + QStringLiteral("”下有存货明细，不能删除！"),
+                ui::Icon::Question);
             return;
         }
-        if (!ui::prompts().question(QStringLiteral("你确定删除吗？删除后将不能恢复！"), core::session().AppTitle))
+        if (!ui::prompts().question(QStringLiteral("你确定删除吗？删除后将不能恢复！"),
+                                    core::session().AppTitle))
             return;
         DeleteCategoryRows(db, path);
     } catch (const db::DbError& e) {
@@ -169,8 +171,9 @@ void ProductCatalogue::DeleteCategory() {
 }
 
 void ProductCatalogue::FindCategoryNode() {
-    const QString wanted =
-        ui::prompts().input(QStringLiteral("请输入要查找的类型"), core::session().AppTitle).value_or(QString());
+    const QString wanted = ui::prompts()
+                               .input(QStringLiteral("请输入要查找的类型"), core::session().AppTitle)
+                               .value_or(QString());
     if (wanted.isEmpty()) return;
     for (QTreeWidgetItemIterator it(TreeView1); *it; ++it)
         if ((*it)->text(0) == wanted) {
@@ -230,8 +233,8 @@ std::optional<QString> ProductCatalogue::TreeView1_AfterLabelEdit(const QString&
         return stop(false);
     }
     auto& s = core::session();
-    if (!ui::prompts().question(QStringLiteral("你确定将分类类型“") + old + QStringLiteral("”更改为“") + typed +
-                                    QStringLiteral("”吗？"),
+    if (!ui::prompts().question(QStringLiteral("你确定将分类类型“") + old + QStringLiteral("”更改为“") +
+                                    typed + QStringLiteral("”吗？"),
                                 s.AppTitle))
         return stop(true);
     auto& db = *s.Db;

@@ -36,7 +36,8 @@ const FatalTexts RenameTexts{QStringLiteral("修改失败,本系统将自动退�
                              QStringLiteral("修改失败，本系统将自动退出，请重登陆后再试一次！")};
 const FatalTexts MoveTexts{QStringLiteral("数据修改失败,本系统将自动退出，请重登陆后再试一次！"),
                            QStringLiteral("操作失败,本系统将自动退出，请重登陆后再试一次！"),
-                           QStringLiteral("数据修改失败,本系统将自动退出，请重登陆后再试一次！"), LogFailedText};
+                           QStringLiteral("数据修改失败,本系统将自动退出，请重登陆后再试一次！"),
+                           LogFailedText};
 
 // A change-log entry that could not be completed.
 struct LogFailure {};
@@ -173,9 +174,10 @@ QString RenameLogText(const QString& table, const QStringList& path, const QStri
 
 QStringList ProductSourceTables(db::Database& db) {
     QStringList out;
-    const auto rows = db.rows(QStringLiteral("SELECT 表名,调入表 FROM ") + db.checkedTable(tables::InputSources) +
-                                  QStringLiteral(" WHERE 调入表=? GROUP BY 表名,调入表"),
-                              {tables::Products});
+    const auto rows =
+        db.rows(QStringLiteral("SELECT 表名,调入表 FROM ") + db.checkedTable(tables::InputSources) +
+                    QStringLiteral(" WHERE 调入表=? GROUP BY 表名,调入表"),
+                {tables::Products});
     for (const auto& r : rows) {
         const QString t = vb::Trim(r.value(0).toString());
         db.checkedTable(t);
@@ -267,7 +269,8 @@ ChangeOutcome ReclassifyProducts(db::Database& db, const MoveSource& source, con
         db.exec(sql, params);
     };
     auto logged = [&](const QString& t) {
-        if (logForShops && LoggedTables().contains(t)) log(db, t, MoveLogText(t, targetPath, source), workDate);
+        if (logForShops && LoggedTables().contains(t))
+            log(db, t, MoveLogText(t, targetPath, source), workDate);
     };
     auto change = [&] {
         if (sourceColumns.isEmpty()) throw db::DbError(3021, QStringLiteral("no source rows"));

@@ -57,14 +57,15 @@ ChangeOutcome RenameCategory(db::Database& db, const QStringList& path, const QS
 
 // What a move takes: one product ("DB") or every product of a category (any other mode).
 struct MoveSource {
-    QString mode;                           // "DB" or "TR"
+    QString mode;                            // "DB" or "TR"
     std::optional<core::ProductKey> product; // "DB": the catalogue's current product
-    CategoryCondition category;             // "TR": the catalogue's selected node
+    CategoryCondition category;              // "TR": the catalogue's selected node
 };
 
 // The target path's five level values: its texts from the top, " " below it.
 QStringList TargetLevels(const QStringList& targetPath);
-// The texts a move logs, one per table: "UPDATE t SET 一级类型='X',...,五级类型=' '" + the source's condition.
+// The texts a move logs, one per table: "UPDATE t SET 一级类型='X',...,五级类型=' '" + the source's
+// condition.
 QString MoveLogText(const QString& table, const QStringList& targetPath, const MoveSource& source);
 
 // Moves the products as one guarded change: the registry's tables and 产品明细 get all five levels of the

@@ -68,8 +68,10 @@ CategoryTreeDialog::CategoryTreeDialog(QWidget* parent, std::optional<MoveSource
     add->setMenu(AddMenu);
     if (auto* b = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(add)))
         b->setPopupMode(QToolButton::MenuButtonPopup);
-    connect(Add_Tj, &QAction::triggered, this, [this] { Toolbar1_ButtonMenuClick(QStringLiteral("Add_Tj")); });
-    connect(Add_Sj, &QAction::triggered, this, [this] { Toolbar1_ButtonMenuClick(QStringLiteral("Add_Sj")); });
+    connect(Add_Tj, &QAction::triggered, this,
+            [this] { Toolbar1_ButtonMenuClick(QStringLiteral("Add_Tj")); });
+    connect(Add_Sj, &QAction::triggered, this,
+            [this] { Toolbar1_ButtonMenuClick(QStringLiteral("Add_Sj")); });
     Toolbar1->addWidget(placeholder(Toolbar1, QStringLiteral("line2")));
     Toolbar1->addButton(QStringLiteral("Help"), QStringLiteral("帮助"), QStringLiteral("帮助"))
         ->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
@@ -111,7 +113,8 @@ void CategoryTreeDialog::load() {
     TreeView1->clear();
     const QIcon top = style()->standardIcon(QStyle::SP_DirClosedIcon);
     const QIcon lower = style()->standardIcon(QStyle::SP_FileDialogListView);
-    if (db) core::FillGroupTree(*db, CategoryTable, core::ProductKey::columns().mid(0, 5), TreeView1, top, lower);
+    if (db)
+        core::FillGroupTree(*db, CategoryTable, core::ProductKey::columns().mid(0, 5), TreeView1, top, lower);
     auto* root = new QTreeWidgetItem(TreeView1);
     root->setText(0, UnclassifiedRoot);
     root->setIcon(0, top);
@@ -172,7 +175,8 @@ void CategoryTreeDialog::AddChildCategory() {
         say(QStringLiteral("本级分类为第五级分类（末级）,不能再增加下级分类！"), ui::Icon::Question);
         return;
     }
-    const QString name = vb::Trim(ui::prompts().input(InputPrompt, core::session().AppTitle).value_or(QString()));
+    const QString name =
+        vb::Trim(ui::prompts().input(InputPrompt, core::session().AppTitle).value_or(QString()));
     if (name.isEmpty()) {
         say(QStringLiteral("请正确输入分类类型!如：“") + vb::Trim(node->text(0)) + QStringLiteral("”"),
             ui::Icon::Question);
@@ -204,7 +208,8 @@ void CategoryTreeDialog::AddSiblingCategory() {
     QTreeWidgetItem* node = TreeView1->currentItem();
     if (!node) return;
     const QStringList path = selectedPath();
-    const QString name = vb::Trim(ui::prompts().input(InputPrompt, core::session().AppTitle).value_or(QString()));
+    const QString name =
+        vb::Trim(ui::prompts().input(InputPrompt, core::session().AppTitle).value_or(QString()));
     if (name.isEmpty()) {
         say(QStringLiteral("请正确输入分类类型!如：“") + vb::Trim(node->text(0)) + QStringLiteral("”"),
             ui::Icon::Question);

@@ -93,7 +93,8 @@ DistributionCheck CheckStockDistribution(db::Database& db, const std::vector<cor
 DistributionCheck CheckStockDistributionWhere(db::Database& db, const db::BoundSql& productCondition) {
     const QString pattern =
         core::session().DecimalPattern.isEmpty() ? QStringLiteral("0.00") : core::session().DecimalPattern;
-    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM 仓库档案")).toInt() == 0) return DistributionCheck::Agrees;
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM 仓库档案")).toInt() == 0)
+        return DistributionCheck::Agrees;
     QStringList keys;
     QStringList join;
     for (const QString& c : core::ProductKey::columns()) {
@@ -123,7 +124,8 @@ DistributionCheck CheckStockDistributionWhere(db::Database& db, const db::BoundS
         QStringLiteral("WITH m AS (%1), S AS (SELECT %2, SUM(q) AS q FROM m GROUP BY %2) "
                        "SELECT P.数量, COALESCE(S.q, 0) FROM 产品明细 AS P LEFT JOIN S ON %3 "
                        "WHERE P.rowid IN (SELECT MIN(rowid) FROM 产品明细 WHERE (%4) GROUP BY %2)")
-            .arg(moves.join(QStringLiteral(" UNION ALL ")), keyList, join.join(QStringLiteral(" AND ")), cond);
+            .arg(moves.join(QStringLiteral(" UNION ALL ")), keyList, join.join(QStringLiteral(" AND ")),
+                 cond);
     for (const auto& r : db.rows(sql, params))
         if (!vb::AmountsEqual(r.value(1).toDouble(), r.value(0).toDouble(), pattern))
             return DistributionCheck::Differs;

@@ -22,7 +22,8 @@ class CategoryTest : public masterdata_tests::MasterDataTest {
         db().exec(QStringLiteral("INSERT INTO 产品分类 VALUES (?,?,?,?,?)"), v);
     }
     static testing_support::Cells keyCells(const QStringList& levels, const QString& name) {
-        testing_support::Cells c{{columns::ProductName, name}, {columns::Specification, QStringLiteral("S")},
+        testing_support::Cells c{{columns::ProductName, name},
+                                 {columns::Specification, QStringLiteral("S")},
                                  {columns::Unit, QStringLiteral("个")}};
         const QString level[] = {columns::CategoryLevel1, columns::CategoryLevel2, columns::CategoryLevel3,
                                  columns::CategoryLevel4, columns::CategoryLevel5};
@@ -44,15 +45,18 @@ class CategoryTest : public masterdata_tests::MasterDataTest {
         testing_support::insertFilledRow(db(), tables::TransferSlips, {{columns::Sent, QStringLiteral("1")}});
     }
     int rowsWhere(const QString& table, const QString& condition, const QVariantList& v = {}) {
-        return count(QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE ") + condition, v);
+        return count(QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE ") + condition,
+                     v);
     }
     QString flag() { return core::ReadModifyFlag(QStringLiteral("修改数据成功否")); }
     // Every row of the books a category change touches, as text, to compare before and after.
     QStringList contents() {
         QStringList out;
-        for (const QString& t : {tables::Categories, tables::Products, tables::StockInLines, tables::StockOutLines,
-                                 tables::SalesLines, tables::TransferSlips, tables::MasterDataChangeLog})
-            for (const auto& r : db().rows(QStringLiteral("SELECT * FROM ") + t + QStringLiteral(" ORDER BY rowid"))) {
+        for (const QString& t :
+             {tables::Categories, tables::Products, tables::StockInLines, tables::StockOutLines,
+              tables::SalesLines, tables::TransferSlips, tables::MasterDataChangeLog})
+            for (const auto& r :
+                 db().rows(QStringLiteral("SELECT * FROM ") + t + QStringLiteral(" ORDER BY rowid"))) {
                 QStringList cells;
                 for (const QVariant& v : r)
                     cells << v.toString();
@@ -65,8 +69,8 @@ class CategoryTest : public masterdata_tests::MasterDataTest {
     };
     std::vector<LogRow> logRows() {
         std::vector<LogRow> out;
-        for (const auto& r : db().rows(
-                 QStringLiteral("SELECT 编号, 修改表名, 修改语句, 执行否 FROM 基础资料修改记录 ORDER BY 编号")))
+        for (const auto& r : db().rows(QStringLiteral(
+                 "SELECT 编号, 修改表名, 修改语句, 执行否 FROM 基础资料修改记录 ORDER BY 编号")))
             out.push_back({r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString()});
         return out;
     }

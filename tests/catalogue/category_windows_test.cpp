@@ -64,31 +64,79 @@ TEST_F(CategoryWindowTest, CatalogueAddsAndDeletes) {
         QString rows;    // a condition that must then hold one row, or empty
     };
     const std::vector<Case> cases{
-        {"child", {"A", "B"}, &ProductCatalogue::AddChildCategory, [](auto& p) { p.type(" 新 "); }, "",
+        {"child",
+         {"A", "B"},
+         &ProductCatalogue::AddChildCategory,
+         [](auto& p) { p.type(" 新 "); },
+         "",
          "二级类型='B' AND 三级类型=' 新 ' AND 四级类型=' '"},
-        {"child of level 5", {"A", "B", "C", "D", "E"}, &ProductCatalogue::AddChildCategory, [](auto&) {},
-         "本级分类为第五级分类（末级）,不能再增加下级分类！", ""},
+        {"child of level 5",
+         {"A", "B", "C", "D", "E"},
+         &ProductCatalogue::AddChildCategory,
+         [](auto&) {},
+         "本级分类为第五级分类（末级）,不能再增加下级分类！",
+         ""},
         {"child blank", {"A"}, &ProductCatalogue::AddChildCategory, [](auto& p) { p.type("  "); }, "", ""},
-        {"child reserved", {"A"}, &ProductCatalogue::AddChildCategory, [](auto& p) { p.type("未分类的产品"); },
-         "不能输入这个分类中称！", ""},
-        {"child present", {"A"}, &ProductCatalogue::AddChildCategory, [](auto& p) { p.type("X"); },
-         "已有此分类！不能再添加！", ""},
-        {"sibling", {"A", "X"}, &ProductCatalogue::AddSiblingCategory, [](auto& p) { p.type("Y"); }, "",
+        {"child reserved",
+         {"A"},
+         &ProductCatalogue::AddChildCategory,
+         [](auto& p) { p.type("未分类的产品"); },
+         "不能输入这个分类中称！",
+         ""},
+        {"child present",
+         {"A"},
+         &ProductCatalogue::AddChildCategory,
+         [](auto& p) { p.type("X"); },
+         "已有此分类！不能再添加！",
+         ""},
+        {"sibling",
+         {"A", "X"},
+         &ProductCatalogue::AddSiblingCategory,
+         [](auto& p) { p.type("Y"); },
+         "",
          "一级类型='A' AND 二级类型='Y' AND 三级类型=' '"},
-        {"sibling of level 5", {"A", "B", "C", "D", "E"}, &ProductCatalogue::AddSiblingCategory,
-         [](auto& p) { p.type("F"); }, "", "四级类型='D' AND 五级类型='F'"},
-        {"sibling of the root", {"未分类的产品"}, &ProductCatalogue::AddSiblingCategory,
-         [](auto& p) { p.type("顶"); }, "", "一级类型='顶' AND 二级类型=' '"},
-        {"sibling reserved", {"A"}, &ProductCatalogue::AddSiblingCategory, [](auto& p) { p.type("未分类的产品"); },
-         "不能添加这个分类！", ""},
-        {"sibling present", {"A", "B"}, &ProductCatalogue::AddSiblingCategory, [](auto& p) { p.type("X"); },
-         "已有此分类！不能再添加！", ""},
-        {"delete with children", {"A", "B"}, &ProductCatalogue::DeleteCategory, [](auto&) {},
-         "“B”有下级分类！不能删除！", ""},
-        {"delete with products", {"A", "X"}, &ProductCatalogue::DeleteCategory, [](auto&) {},
-         "在：“X”下有存货明细，不能删除！", ""},
-        {"delete answered no", {"A", "B", "C", "D", "E"}, &ProductCatalogue::DeleteCategory,
-         [](auto& p) { p.no(); }, "你确定删除吗？删除后将不能恢复！", "五级类型='E'"},
+        {"sibling of level 5",
+         {"A", "B", "C", "D", "E"},
+         &ProductCatalogue::AddSiblingCategory,
+         [](auto& p) { p.type("F"); },
+         "",
+         "四级类型='D' AND 五级类型='F'"},
+        {"sibling of the root",
+         {"未分类的产品"},
+         &ProductCatalogue::AddSiblingCategory,
+         [](auto& p) { p.type("顶"); },
+         "",
+         "一级类型='顶' AND 二级类型=' '"},
+        {"sibling reserved",
+         {"A"},
+         &ProductCatalogue::AddSiblingCategory,
+         [](auto& p) { p.type("未分类的产品"); },
+         "不能添加这个分类！",
+         ""},
+        {"sibling present",
+         {"A", "B"},
+         &ProductCatalogue::AddSiblingCategory,
+         [](auto& p) { p.type("X"); },
+         "已有此分类！不能再添加！",
+         ""},
+        {"delete with children",
+         {"A", "B"},
+         &ProductCatalogue::DeleteCategory,
+         [](auto&) {},
+         "“B”有下级分类！不能删除！",
+         ""},
+        {"delete with products",
+         {"A", "X"},
+         &ProductCatalogue::DeleteCategory,
+         [](auto&) {},
+         "在：“X”下有存货明细，不能删除！",
+         ""},
+        {"delete answered no",
+         {"A", "B", "C", "D", "E"},
+         &ProductCatalogue::DeleteCategory,
+         [](auto& p) { p.no(); },
+         "你确定删除吗？删除后将不能恢复！",
+         "五级类型='E'"},
     };
     auto w = open();
     for (const Case& c : cases) {
@@ -99,7 +147,8 @@ TEST_F(CategoryWindowTest, CatalogueAddsAndDeletes) {
         (w.get()->*c.command)();
         EXPECT_EQ(prompts.unused(), 0u);
         if (c.message.isEmpty())
-            EXPECT_TRUE(prompts.texts().filter(QStringLiteral("！")).isEmpty()) << prompts.last().toStdString();
+            EXPECT_TRUE(prompts.texts().filter(QStringLiteral("！")).isEmpty())
+                << prompts.last().toStdString();
         else
             EXPECT_EQ(prompts.last(), c.message);
         if (!c.rows.isEmpty()) EXPECT_EQ(categories(c.rows), 1);
@@ -196,8 +245,8 @@ TEST_F(CategoryWindowTest, TheDialogAsAPickerAndItsAdds) {
         d.AddChildCategory();
         d.AddChildCategory();
         const QString ask = "请输入分类类型!";
-        EXPECT_EQ(prompts.texts(), (QStringList{ask, "不能添加这个分类！", ask, "已有此分类！不能再添加！", ask,
-                                                "请正确输入分类类型!如：“C”"}));
+        EXPECT_EQ(prompts.texts(), (QStringList{ask, "不能添加这个分类！", ask, "已有此分类！不能再添加！",
+                                                ask, "请正确输入分类类型!如：“C”"}));
         prompts.type(" 新 ");
         d.AddChildCategory();
         EXPECT_EQ(categories("三级类型='C' AND 四级类型='新' AND 五级类型=' '"), 1);
