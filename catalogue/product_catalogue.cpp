@@ -52,7 +52,11 @@ const QString FiguresText = QStringLiteral(
 bool built(const QString& command) {
     static const QStringList commands{QStringLiteral("and_or"),      QStringLiteral("retuer"),
                                       QStringLiteral("And_or_tool"), QStringLiteral("add"),
-                                      QStringLiteral("help_11"),     QStringLiteral("append3")};
+                                      QStringLiteral("help_11"),     QStringLiteral("append3"),
+                                      QStringLiteral("append_node"), QStringLiteral("append_child"),
+                                      QStringLiteral("dele_child"),  QStringLiteral("append_find"),
+                                      QStringLiteral("Edit_1"),      QStringLiteral("chang_lx"),
+                                      QStringLiteral("chang_Fl")};
     return commands.contains(command);
 }
 
@@ -167,6 +171,13 @@ ProductCatalogue::ProductCatalogue(QWidget* parent, core::DocumentLineTarget* li
     append_find = item(M2, "append_find", "查找");
     retuer = item(M2, "retuer", "刷新");
     connect(retuer, &QAction::triggered, this, &ProductCatalogue::retuer_Click);
+    connect(append_node, &QAction::triggered, this, &ProductCatalogue::AddSiblingCategory);
+    connect(append_child, &QAction::triggered, this, &ProductCatalogue::AddChildCategory);
+    connect(dele_child, &QAction::triggered, this, &ProductCatalogue::DeleteCategory);
+    connect(append_find, &QAction::triggered, this, &ProductCatalogue::FindCategoryNode);
+    connect(Edit_1, &QAction::triggered, this, &ProductCatalogue::Edit_1_Click);
+    connect(chang_lx, &QAction::triggered, this, &ProductCatalogue::chang_lx_Click);
+    connect(chang_Fl, &QAction::triggered, this, &ProductCatalogue::chang_Fl_Click);
 
     Label1 = new QLabel(QStringLiteral("存货分类如下："), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -318,6 +329,7 @@ void ProductCatalogue::fillTree() {
     root->setText(0, UnclassifiedRoot);
     root->setIcon(0, top);
     TreeView1->setCurrentItem(TreeView1->topLevelItem(0));
+    if (labelEdit_) setLabelEdit(true);
 }
 
 void ProductCatalogue::ShowCategoryProducts() {

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QTimer>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -88,6 +89,23 @@ class ProductCatalogue : public QDialog {
     void Timer1_Timer();
     void Timer2_Timer();
 
+    // The category commands of the tree's menu.
+    void AddSiblingCategory();
+    void AddChildCategory();
+    void DeleteCategory();
+    void FindCategoryNode();
+    // "修改分类": labels of the tree become editable; the edit of a label renames its category.
+    void Edit_1_Click();
+    bool labelEditOn() const { return labelEdit_; }
+    QString OldCategoryName;
+    void TreeView1_BeforeLabelEdit(QTreeWidgetItem* node);
+    // The rename when a label edit ends with `typed`: the label the node keeps, or none when the tree was
+    // built again (the node is gone).
+    std::optional<QString> TreeView1_AfterLabelEdit(const QString& typed);
+    // Moving products: the current product ("改变产品分类类别") or all of the selected bottom-level category.
+    void chang_lx_Click();
+    void chang_Fl_Click();
+
     // Which role the window was opened in.
     bool openedFromMenu() const { return fromMenu_; }
     bool catalogueMode() const { return catalogueMode_; }
@@ -127,6 +145,9 @@ class ProductCatalogue : public QDialog {
     int picture1Top_ = 4700;
     int picture2Top_ = 4700;
     bool closed_ = false;
+    bool labelEdit_ = false;
+    QTreeWidgetItem* editedNode_ = nullptr;
+    void setLabelEdit(bool on);
 };
 
 } // namespace catalogue

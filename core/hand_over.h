@@ -23,6 +23,11 @@ struct HandOver {
     bool CatalogueMode = false;
     bool ProductQueryMode = false;
     bool CategoryPickMode = false;
+    // The category dialog's results as a picker: the chosen node as level tests with their values
+    // ("一级类型=? AND 二级类型=?") and the node's own text; empty when nothing was chosen.
+    db::BoundSql PickedCategoryCondition;
+    QString PickedCategoryText;
+    QString ReclassifyMode; // the category dialog as a move target: "DB" one product, "TR" a whole category
     int CashBankKind = -1; // the cash window's preset kind, -1 for none
     QString PresetProductName;
     QString PresetUnit;

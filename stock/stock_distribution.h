@@ -3,6 +3,7 @@
 // figures of a product add up to its stock total.
 #include "core/guarded_change.h"
 #include "core/product_key.h"
+#include "platform/db/bound_sql.h"
 #include "platform/db/database.h"
 
 #include "platform/db/recordset.h"
@@ -34,6 +35,12 @@ DistributionCheck CheckStockDistribution(db::Database& db, const std::vector<cor
 
 // The products a guarded change checks with CheckStockDistribution.
 core::ProductsToCheck productsToCheck(std::vector<core::ProductKey> keys);
+
+// The same check for every product of 产品明细 that meets a condition on its key columns ("二级类型=?", values
+// bound): one grouped pass per document table restricted by the same condition, instead of one rebuild
+// of 商品分布 per product (which is left alone). No product under the condition, or no warehouse, agrees.
+// Throws db::DbError.
+DistributionCheck CheckStockDistributionWhere(db::Database& db, const db::BoundSql& productCondition);
 
 // The keys of rows that hold the eight key columns (a null field gives the empty text).
 std::vector<core::ProductKey> keysOf(db::Database& db, const QString& sql, const QVariantList& params = {});

@@ -273,7 +273,8 @@ TEST_F(CatalogueTest, MenuCaptionsAndTheItemsThatAreEnabled) {
               QStringLiteral("改变：“一二三四五六七八九十一二...—甲乙丙丁戊己庚辛壬癸...”的分类类型"));
     EXPECT_EQ(w->ModifyProductItem->text(), QStringLiteral("修改内容(&E)"));
     EXPECT_TRUE(w->and_or->isEnabled());
-    for (QAction* later : {w->Append_size, w->look_lx, w->chang_lx, w->ModifyProductItem})
+    EXPECT_TRUE(w->chang_lx->isEnabled());
+    for (QAction* later : {w->Append_size, w->look_lx, w->ModifyProductItem})
         EXPECT_FALSE(later->isEnabled()) << later->objectName().toStdString();
 
     w->TreeView1->setCurrentItem(node(*w, {"五金"}));
@@ -286,9 +287,15 @@ TEST_F(CatalogueTest, MenuCaptionsAndTheItemsThatAreEnabled) {
     EXPECT_EQ(w->append_node->text(),
               QStringLiteral("增加：“一二三四五六七八九十一二三四五六七八九十.....”的同级分类"));
     EXPECT_TRUE(w->retuer->isEnabled());
-    for (QAction* later : {w->append_node, w->append_child, w->chang_Fl, w->dele_child, w->Menu_Add_CP,
-                           w->Edit_1, w->append_find})
-        EXPECT_FALSE(later->isEnabled()) << later->objectName().toStdString();
+    for (QAction* built : {w->append_node, w->append_child, w->chang_Fl, w->dele_child, w->Edit_1, w->append_find})
+        EXPECT_TRUE(built->isEnabled()) << built->objectName().toStdString();
+    EXPECT_FALSE(w->Menu_Add_CP->isEnabled());
+    // The fixed root has no children to add, no row to delete and no name to change.
+    w->TreeView1->setCurrentItem(node(*w, {UnclassifiedRoot}));
+    w->prepareTreeMenu();
+    for (QAction* off : {w->append_child, w->dele_child, w->Edit_1})
+        EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
+    EXPECT_TRUE(w->append_node->isEnabled());
 
     // A right click on the tree opens its menu for the selected node and does not move the selection.
     click(*w, node(*w, {"五金"}));

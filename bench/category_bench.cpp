@@ -1,0 +1,120 @@
+// The rename of a top-level category of 2,000 products over a million document lines (journal copy, six
+// tables, change log, the grouped stock check of its products), beside one bare GROUP BY pass over the
+// document tables and beside the journal copy alone.
+#include "catalogue/category_changes.h"
+#include "core/company_bootstrap.h"
+#include "core/company_paths.h"
+#include "core/crash_journal.h"
+#include "core/session.h"
+#include "platform/os/program.h"
+#include "platform/ui/scripted_prompts.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+// 20,000 products in 10 top-level categories of 2,000; 600,000 receipt lines, 300,000 issue lines and
+// 100,000 transfers over 10 warehouses; each product's 数量 agrees with its warehouses.
+struct CategoryCompany {
+    QTemporaryDir dir;
+    ui::ScriptedPrompts prompts;
+    QString current = QStringLiteral("类0");
+    CategoryCompany() {
+        os::setProgramFolder(dir.path());
+        QDir().mkpath(dir.path() + QStringLiteral("/DATA"));
+        auto& s = core::session();
+        s.reset();
+        s.DataPath = dir.path() + QStringLiteral("/DATA/");
+        s.CompanyName = QStringLiteral("分类公司");
+        s.CompanyKind = core::CommercialKind;
+        s.WorkDate = QDate(2020, 6, 15);
+        s.DecimalPattern = QStringLiteral("0.00");
+        core::LoadCompanyDatabase();
+        auto& db = *s.Db;
+        db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 9) "
+                               "INSERT INTO 仓库档案 (仓库名称) SELECT '仓库' || i FROM n"));
+        db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 9) "
+                               "INSERT INTO 产品分类 SELECT '类' || i,' ',' ',' ',' ' FROM n"));
+        db.exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 19999) "
+            "INSERT INTO 产品明细 "
+            "(一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,数量,单价,总价) "
+            "SELECT '类' || (i % 10),' ',' ',' ',' ','产品' || i,'规格','个',0,1.5,0 FROM n"));
+        const QString lines = QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < %1) "
+            "INSERT INTO %2 "
+            "(一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,仓库名称,数量) "
+            "SELECT '类' || (i %% 10),' ',' ',' ',' ','产品' || (i %% 20000),'规格','个','仓库' || (i %% "
+            "10), "
+            "1 + i %% 7 FROM n");
+        db.exec(lines.arg(599999)
+                    .arg(QStringLiteral("进货数据"))
+                    .replace(QStringLiteral("%%"), QStringLiteral("%")));
+        db.exec(lines.arg(299999)
+                    .arg(QStringLiteral("发出存货"))
+                    .replace(QStringLiteral("%%"), QStringLiteral("%")));
+        db.exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 99999) "
+            "INSERT INTO 商品调拔 "
+            "(一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,发货仓库,收货仓库,数量,"
+            "发送否) "
+            "SELECT '类' || (i % 10),' ',' ',' ',' ','产品' || (i % 20000),'规格','个','仓库' || (i % 10),"
+            "'仓库' || ((i+1) % 10), 1, '1' FROM n"));
+        db.exec(QStringLiteral(
+            "UPDATE 产品明细 SET 数量 = "
+            "COALESCE((SELECT SUM(数量) FROM 进货数据 d WHERE d.产品名称=产品明细.产品名称),0) - "
+            "COALESCE((SELECT SUM(数量) FROM 发出存货 d WHERE d.产品名称=产品明细.产品名称),0)"));
+    }
+};
+
+CategoryCompany& company() {
+    static std::unique_ptr<CategoryCompany> c;
+    if (!c) c = std::make_unique<CategoryCompany>();
+    return *c;
+}
+
+// The rename as the user runs it, back and forth between two names, logged for the shops.
+void BM_RenameTopLevelCategory(benchmark::State& state) {
+    auto& c = company();
+    auto& db = *core::session().Db;
+    for (auto _ : state) {
+        const QString next =
+            c.current == QStringLiteral("类0") ? QStringLiteral("类0新") : QStringLiteral("类0");
+        if (catalogue::RenameCategory(db, {c.current}, next, true, core::session().WorkDate) !=
+            catalogue::ChangeOutcome::Done) {
+            state.SkipWithError("rename failed");
+            return;
+        }
+        c.current = next;
+    }
+}
+BENCHMARK(BM_RenameTopLevelCategory)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+// The floor: one bare GROUP BY pass of Σ数量 per product over the three document tables.
+void BM_BareGroupByPass(benchmark::State& state) {
+    company();
+    auto& db = *core::session().Db;
+    const QString keys =
+        QStringLiteral("一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位");
+    for (auto _ : state)
+        for (const char* t : {"进货数据", "发出存货", "商品调拔"})
+            benchmark::DoNotOptimize(
+                db.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT %1, SUM(数量) FROM %2 GROUP BY %1)")
+                              .arg(keys, QString::fromUtf8(t))));
+}
+BENCHMARK(BM_BareGroupByPass)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+// The journal copy alone: the part of the rename that grows with the whole file.
+void BM_JournalCopy(benchmark::State& state) {
+    company();
+    auto& s = core::session();
+    for (auto _ : state)
+        if (!core::CopyFileToFolder(core::JournalFolder(), s.DatabasePath, core::companyDatabaseName()))
+            state.SkipWithError("copy failed");
+}
+BENCHMARK(BM_JournalCopy)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+} // namespace

@@ -1,0 +1,308 @@
+#include "catalogue/category_changes.h"
+
+#include "core/company_paths.h"
+#include "core/crash_journal.h"
+#include "core/error_messages.h"
+#include "core/schema_names.h"
+#include "core/session.h"
+#include "masterdata/change_log.h"
+#include "platform/db/database.h"
+#include "platform/ui/prompts.h"
+#include "platform/vb/vb.h"
+#include "stock/stock_distribution.h"
+
+#include <functional>
+
+namespace catalogue {
+namespace {
+
+namespace tables = core::tables;
+const QString Blank = QStringLiteral(" ");
+
+const QString BackupFailedText = QStringLiteral("修改数据失败，请重登陆本系统后再试一次！");
+const QString LogFailedText = QStringLiteral("修改数据失败，本系统将自动退出，请重登陆后再试一次！");
+
+// The messages of one kind of change, by where it failed.
+struct FatalTexts {
+    QString flagDown;    // the flag could not be set to "0"
+    QString mismatch;    // the stock check disagreed
+    QString flagUp;      // the flag could not be set back to "1"
+    QString otherFailed; // any other failure inside the change
+};
+
+const FatalTexts RenameTexts{QStringLiteral("修改失败,本系统将自动退出，请重登陆后再试一次！"),
+                             QStringLiteral("修改数据失败,本系统将自动退出，请重登陆后再试一次！"),
+                             QStringLiteral("修改数据失败,本系统将自动退出，请重登陆后再试一次！"),
+                             QStringLiteral("修改失败，本系统将自动退出，请重登陆后再试一次！")};
+const FatalTexts MoveTexts{QStringLiteral("数据修改失败,本系统将自动退出，请重登陆后再试一次！"),
+                           QStringLiteral("操作失败,本系统将自动退出，请重登陆后再试一次！"),
+                           QStringLiteral("数据修改失败,本系统将自动退出，请重登陆后再试一次！"),
+                           LogFailedText};
+
+// A change-log entry that could not be completed.
+struct LogFailure {};
+
+void log(db::Database& db, const QString& table, const QString& statement, const QDate& workDate) {
+    try {
+        masterdata::AppendChangeLogEntry(db, table, statement, workDate);
+    } catch (const db::DbError&) {
+        throw LogFailure{};
+    }
+}
+
+// The journal bracket around one transaction: the copy, the flag "0", the change and its stock check in
+// one transaction, the flag "1". Any failure after the flag went to "0" rolls the transaction back and
+// ends the program with the flag left at "0", so the next start puts the copy back.
+ChangeOutcome guarded(db::Database& db, const FatalTexts& texts, const std::function<void()>& change,
+                      const std::function<stock::DistributionCheck()>& check) {
+    auto& s = core::session();
+    if (!core::CopyFileToFolder(core::JournalFolder(), s.DatabasePath, core::companyDatabaseName())) {
+        ui::prompts().message(BackupFailedText, ui::Icon::None, QString());
+        return ChangeOutcome::BackupFailed;
+    }
+    if (!core::SetModifyFlag(QStringLiteral("0"))) {
+        core::EndWithMessage(texts.flagDown);
+        return ChangeOutcome::Ended;
+    }
+    QString fatal;
+    try {
+        db::Transaction t(db);
+        change();
+        if (check() == stock::DistributionCheck::Agrees)
+            t.commit();
+        else
+            fatal = texts.mismatch;
+    } catch (const LogFailure&) {
+        fatal = LogFailedText;
+    } catch (const db::DbError&) {
+        fatal = texts.otherFailed;
+    }
+    if (!fatal.isEmpty()) {
+        core::EndWithMessage(fatal);
+        return ChangeOutcome::Ended;
+    }
+    if (!core::SetModifyFlag(QStringLiteral("1"))) {
+        core::EndWithMessage(texts.flagUp);
+        return ChangeOutcome::Ended;
+    }
+    return ChangeOutcome::Done;
+}
+
+// "一级类型=? AND 二级类型=?" over the path's levels.
+db::BoundSql pathCondition(const QStringList& path) {
+    db::BoundSql c;
+    QStringList tests;
+    for (int i = 0; i < path.size() && i < 5; ++i) {
+        tests << LevelField(i + 1) + QStringLiteral("=?");
+        c.params << path.at(i);
+    }
+    c.sql = tests.join(QStringLiteral(" AND "));
+    return c;
+}
+
+CategoryCondition conditionOf(const QStringList& path) {
+    CategoryCondition c;
+    for (int i = 0; i < path.size() && i < 5; ++i) {
+        c.columns << LevelField(i + 1);
+        c.values << path.at(i);
+    }
+    return c;
+}
+
+QString quotedColumns(db::Database& db, const QString& table, const QStringList& columns, const QString& tail,
+                      const QString& separator) {
+    QStringList parts;
+    for (const QString& c : columns)
+        parts << db.checkedColumn(table, c) + tail;
+    return parts.join(separator);
+}
+
+} // namespace
+
+QString LevelField(int depth) {
+    return QStringLiteral("一二三四五").mid(depth - 1, 1) + QStringLiteral("级类型");
+}
+
+bool CategoryExists(db::Database& db, const QStringList& parentPath, const QString& name) {
+    db::BoundSql c = pathCondition(QStringList(parentPath) << name);
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + db.checkedTable(tables::Categories) +
+                         QStringLiteral(" WHERE ") + c.sql,
+                     c.params)
+               .toInt() > 0;
+}
+
+void SaveCategory(db::Database& db, const QStringList& path) {
+    QVariantList v;
+    for (int i = 0; i < 5; ++i)
+        v << (i < path.size() ? path.at(i) : Blank);
+    db.exec(QStringLiteral("INSERT INTO ") + db.checkedTable(tables::Categories) +
+                QStringLiteral(" (一级类型, 二级类型, 三级类型, 四级类型, 五级类型) VALUES (?,?,?,?,?)"),
+            v);
+}
+
+bool CategoryHoldsProducts(db::Database& db, const QStringList& path) {
+    const db::BoundSql c = pathCondition(path);
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + db.checkedTable(tables::Products) +
+                         QStringLiteral(" WHERE ") + c.sql,
+                     c.params)
+               .toInt() > 0;
+}
+
+int DeleteCategoryRows(db::Database& db, const QStringList& path) {
+    const db::BoundSql c = pathCondition(path);
+    return db.exec(QStringLiteral("DELETE FROM ") + db.checkedTable(tables::Categories) +
+                       QStringLiteral(" WHERE ") + c.sql,
+                   c.params);
+}
+
+const QStringList& LoggedTables() {
+    static const QStringList t{tables::Products, tables::StockOutLines, tables::SalesLines,
+                               tables::TransferSlips};
+    return t;
+}
+
+const QStringList& RenamedTables() {
+    static const QStringList t{tables::Categories,    tables::Products,   tables::StockInLines,
+                               tables::StockOutLines, tables::SalesLines, tables::TransferSlips};
+    return t;
+}
+
+QString RenameLogText(const QString& table, const QStringList& path, const QString& newName) {
+    return QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + LevelField(path.size()) + u'=' +
+           masterdata::sqlLiteral(newName) + conditionOf(path).literal();
+}
+
+QStringList ProductSourceTables(db::Database& db) {
+    QStringList out;
+    const auto rows =
+        db.rows(QStringLiteral("SELECT 表名,调入表 FROM ") + db.checkedTable(tables::InputSources) +
+                    QStringLiteral(" WHERE 调入表=? GROUP BY 表名,调入表"),
+                {tables::Products});
+    for (const auto& r : rows) {
+        const QString t = vb::Trim(r.value(0).toString());
+        db.checkedTable(t);
+        out << t;
+    }
+    return out;
+}
+
+ChangeOutcome RenameCategory(db::Database& db, const QStringList& path, const QString& newName,
+                             bool logForShops, const QDate& workDate) {
+    const int depth = static_cast<int>(path.size());
+    const QString field = LevelField(depth);
+    const db::BoundSql where = conditionOf(path).where();
+    auto change = [&] {
+        for (const QString& t : RenamedTables())
+            db.exec(QStringLiteral("UPDATE ") + db.checkedTable(t) + QStringLiteral(" SET ") +
+                        db.checkedColumn(t, field) + QStringLiteral("=?") + where.sql,
+                    QVariantList{newName} + where.params);
+        if (logForShops)
+            for (const QString& t : LoggedTables())
+                log(db, t, RenameLogText(t, path, newName), workDate);
+    };
+    // Every product now carrying the name at that level, under whatever parent.
+    auto check = [&] {
+        return stock::CheckStockDistributionWhere(db, {field + QStringLiteral("=?"), {newName}});
+    };
+    return guarded(db, RenameTexts, change, check);
+}
+
+QStringList TargetLevels(const QStringList& targetPath) {
+    QStringList levels;
+    for (int i = 0; i < 5; ++i)
+        levels << (i < targetPath.size() ? targetPath.at(i) : Blank);
+    return levels;
+}
+
+namespace {
+
+QString setListLiteral(const QStringList& levels) {
+    QStringList parts;
+    for (int i = 0; i < 5; ++i)
+        parts << LevelField(i + 1) + u'=' + masterdata::sqlLiteral(levels.at(i));
+    return parts.join(u',');
+}
+
+QString productConditionLiteral(const core::ProductKey& k) {
+    QStringList parts;
+    const QVariantList v = k.values();
+    for (int i = 0; i < 8; ++i)
+        parts << core::ProductKey::columns().at(i) + u'=' + masterdata::sqlLiteral(v.at(i).toString());
+    return QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+}
+
+} // namespace
+
+QString MoveLogText(const QString& table, const QStringList& targetPath, const MoveSource& source) {
+    const QString cond = source.mode == QLatin1String("DB") && source.product
+                             ? productConditionLiteral(*source.product)
+                             : source.category.literal();
+    return QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") +
+           setListLiteral(TargetLevels(targetPath)) + cond;
+}
+
+ChangeOutcome ReclassifyProducts(db::Database& db, const MoveSource& source, const QStringList& targetPath,
+                                 bool logForShops, const QDate& workDate) {
+    const bool one = source.mode == QLatin1String("DB");
+    const QStringList levels = TargetLevels(targetPath);
+    const QStringList levelFields = core::ProductKey::columns().mid(0, 5);
+    // The source rows: the product by its eight key fields, or the category by its levels.
+    QStringList sourceColumns;
+    QVariantList sourceValues;
+    if (one && source.product) {
+        sourceColumns = core::ProductKey::columns();
+        sourceValues = source.product->values();
+    } else {
+        sourceColumns = source.category.columns;
+        sourceValues = source.category.values;
+    }
+    auto update = [&](const QString& t) {
+        QVariantList params;
+        for (const QString& l : levels)
+            params << l;
+        params += sourceValues;
+        QString sql = QStringLiteral("UPDATE ") + db.checkedTable(t) + QStringLiteral(" SET ") +
+                      quotedColumns(db, t, levelFields, QStringLiteral("=?"), QStringLiteral(","));
+        if (!sourceColumns.isEmpty())
+            sql += QStringLiteral(" WHERE ") +
+                   quotedColumns(db, t, sourceColumns, QStringLiteral("=?"), QStringLiteral(" AND "));
+        db.exec(sql, params);
+    };
+    auto logged = [&](const QString& t) {
+        if (logForShops && LoggedTables().contains(t))
+            log(db, t, MoveLogText(t, targetPath, source), workDate);
+    };
+    auto change = [&] {
+        if (sourceColumns.isEmpty()) throw db::DbError(3021, QStringLiteral("no source rows"));
+        const QStringList registry = ProductSourceTables(db);
+        if (registry.isEmpty()) throw db::DbError(3021, QStringLiteral("no registry tables"));
+        for (const QString& t : registry) {
+            update(t);
+            logged(t);
+        }
+        update(tables::Products);
+        logged(tables::Products);
+        // An entry whose statement never arrived.
+        if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + db.checkedTable(tables::MasterDataChangeLog) +
+                      QStringLiteral(" WHERE 修改语句=' '"))
+                .toInt() > 0)
+            throw LogFailure{};
+    };
+    auto check = [&] {
+        db::BoundSql c;
+        QStringList tests;
+        for (int i = 0; i < 5; ++i) {
+            tests << levelFields.at(i) + QStringLiteral("=?");
+            c.params << levels.at(i);
+        }
+        if (one && source.product) {
+            tests << QStringLiteral("产品名称=?") << QStringLiteral("规格型号=?") << QStringLiteral("单位=?");
+            c.params << source.product->name << source.product->spec << source.product->unit;
+        }
+        c.sql = tests.join(QStringLiteral(" AND "));
+        return stock::CheckStockDistributionWhere(db, c);
+    };
+    return guarded(db, MoveTexts, change, check);
+}
+
+} // namespace catalogue

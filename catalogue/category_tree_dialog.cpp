@@ -1,0 +1,289 @@
+#include "catalogue/category_tree_dialog.h"
+
+#include "core/disk_guard.h"
+#include "core/error_messages.h"
+#include "core/form_helpers.h"
+#include "core/group_tree.h"
+#include "core/hand_over.h"
+#include "core/level_guard.h"
+#include "core/product_key.h"
+#include "core/session.h"
+#include "exchange/transfer_state.h"
+#include "platform/ui/keyed_toolbar.h"
+#include "platform/ui/prompts.h"
+#include "platform/ui/twips.h"
+#include "platform/ui/window_setup.h"
+#include "platform/vb/vb.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+namespace catalogue {
+namespace {
+
+const QString InputPrompt = QStringLiteral("请输入分类类型!");
+
+void say(const QString& text, ui::Icon icon) {
+    ui::prompts().message(text, icon, core::session().AppTitle);
+}
+
+QWidget* placeholder(QWidget* parent, const QString& key) {
+    auto* w = new QWidget(parent);
+    w->setObjectName(key);
+    w->setFixedWidth(ui::twips(150));
+    return w;
+}
+
+} // namespace
+
+CategoryTreeDialog::CategoryTreeDialog(QWidget* parent, std::optional<MoveSource> source)
+    : QDialog(parent), source_(std::move(source)) {
+    setObjectName(QStringLiteral("Form30"));
+    setWindowTitle(QStringLiteral("存货分类目录"));
+    QFont f = font();
+    f.setPixelSize(12);
+    setFont(f);
+
+    Toolbar1 = new ui::KeyedToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    Toolbar1->setIconSize(QSize(16, 16));
+    Toolbar1->addWidget(placeholder(Toolbar1, QStringLiteral("line")));
+    QAction* add = Toolbar1->addButton(QStringLiteral("App_nods"), QStringLiteral("增加"),
+                                       QStringLiteral("增加产品分类"));
+    add->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+    AddMenu = new QMenu(this);
+    AddMenu->setObjectName(QStringLiteral("Menu30"));
+    Add_Tj = AddMenu->addAction(QStringLiteral("增加同级分类"));
+    Add_Tj->setObjectName(QStringLiteral("Add_Tj"));
+    Tool_Line1 = AddMenu->addSeparator();
+    Tool_Line1->setObjectName(QStringLiteral("Tool_Line1"));
+    Add_Sj = AddMenu->addAction(QStringLiteral("增加下级分类"));
+    Add_Sj->setObjectName(QStringLiteral("Add_Sj"));
+    add->setMenu(AddMenu);
+    if (auto* b = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(add)))
+        b->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(Add_Tj, &QAction::triggered, this,
+            [this] { Toolbar1_ButtonMenuClick(QStringLiteral("Add_Tj")); });
+    connect(Add_Sj, &QAction::triggered, this,
+            [this] { Toolbar1_ButtonMenuClick(QStringLiteral("Add_Sj")); });
+    Toolbar1->addWidget(placeholder(Toolbar1, QStringLiteral("line2")));
+    Toolbar1->addButton(QStringLiteral("Help"), QStringLiteral("帮助"), QStringLiteral("帮助"))
+        ->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    Toolbar1->addButton(QStringLiteral("App_quit"), QStringLiteral("退出"), QStringLiteral("退出"))
+        ->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this, &CategoryTreeDialog::Toolbar1_ButtonClick);
+
+    Label1 = new QLabel(QStringLiteral("请选择如下分类："), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    TreeView1 = new QTreeWidget(this);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { TreeView1_Click(); });
+    Command1 = new QPushButton(QStringLiteral("确定"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    connect(Command1, &QPushButton::clicked, this, &CategoryTreeDialog::Command1_Click);
+
+    Toolbar1->setGeometry(0, 0, ui::twips(4680), ui::twips(660));
+    Label1->setGeometry(ui::twipsRect(120, 720, 3000, 270));
+    TreeView1->setGeometry(ui::twipsRect(120, 1020, 4440, 4800));
+    Command1->setGeometry(ui::twipsRect(3360, 5940, 1200, 400));
+    setFixedSize(ui::twips(4680), ui::twips(6480));
+    ui::setupFixedDialog(this, ui::CloseBox::Shown);
+
+    CategoryDialogPath = CataloguePathFor({});
+    auto& h = core::handOver();
+    pickMode_ = h.CategoryPickMode;
+    // A picker that is left without "确定" hands back nothing, never the previous pick.
+    if (pickMode_) {
+        h.PickedCategoryCondition = {};
+        h.PickedCategoryText.clear();
+    }
+    load();
+}
+
+void CategoryTreeDialog::load() {
+    auto& db = core::session().Db;
+    TreeView1->clear();
+    const QIcon top = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    const QIcon lower = style()->standardIcon(QStyle::SP_FileDialogListView);
+    if (db)
+        core::FillGroupTree(*db, CategoryTable, core::ProductKey::columns().mid(0, 5), TreeView1, top, lower);
+    auto* root = new QTreeWidgetItem(TreeView1);
+    root->setText(0, UnclassifiedRoot);
+    root->setIcon(0, top);
+    // Selecting by program is no click: the path and the menu's captions wait for the first one.
+    TreeView1->setCurrentItem(TreeView1->topLevelItem(0));
+}
+
+QStringList CategoryTreeDialog::selectedPath() const {
+    QStringList texts;
+    for (const QTreeWidgetItem* n = TreeView1->currentItem(); n; n = n->parent())
+        texts.prepend(vb::Trim(n->text(0)));
+    return texts;
+}
+
+void CategoryTreeDialog::TreeView1_Click() {
+    const QTreeWidgetItem* node = TreeView1->currentItem();
+    int nodes = 0;
+    for (QTreeWidgetItemIterator it(TreeView1); *it; ++it)
+        ++nodes;
+    if (nodes < 2) {
+        Add_Tj->setText(QStringLiteral("增加分类"));
+        Add_Sj->setEnabled(false);
+    } else if (node) {
+        const QString t = vb::Trim(node->text(0));
+        Add_Tj->setText(QStringLiteral("增加：“") + t + QStringLiteral("”的同级分类"));
+        Add_Sj->setText(QStringLiteral("增加：“") + t + QStringLiteral("”的下级分类"));
+        Add_Sj->setEnabled(t != UnclassifiedRoot);
+    }
+    QStringList texts;
+    for (const QTreeWidgetItem* n = node; n; n = n->parent())
+        texts.prepend(n->text(0));
+    CategoryDialogPath = CataloguePathFor(texts);
+}
+
+void CategoryTreeDialog::Toolbar1_ButtonClick(const QString& key) {
+    const QString k = vb::Trim(key);
+    if (k == QLatin1String("App_quit")) {
+        core::handOver().CategoryPickMode = false;
+        reject();
+    } else if (k == QLatin1String("Help")) {
+        core::ShowHelp();
+    }
+}
+
+void CategoryTreeDialog::Toolbar1_ButtonMenuClick(const QString& key) {
+    if (key == QLatin1String("Add_Tj"))
+        AddSiblingCategory();
+    else if (key == QLatin1String("Add_Sj"))
+        AddChildCategory();
+}
+
+void CategoryTreeDialog::AddChildCategory() {
+    if (!core::requireFullRights()) return;
+    QTreeWidgetItem* node = TreeView1->currentItem();
+    if (!node) return;
+    const QStringList path = selectedPath();
+    if (path.size() >= 5) {
+        say(QStringLiteral("本级分类为第五级分类（末级）,不能再增加下级分类！"), ui::Icon::Question);
+        return;
+    }
+    const QString name =
+        vb::Trim(ui::prompts().input(InputPrompt, core::session().AppTitle).value_or(QString()));
+    if (name.isEmpty()) {
+        say(QStringLiteral("请正确输入分类类型!如：“") + vb::Trim(node->text(0)) + QStringLiteral("”"),
+            ui::Icon::Question);
+        return;
+    }
+    if (name == UnclassifiedRoot) {
+        say(QStringLiteral("不能输入这个分类中称！"), ui::Icon::Error);
+        return;
+    }
+    auto& db = *core::session().Db;
+    try {
+        if (CategoryExists(db, path, name)) {
+            say(QStringLiteral("已有此分类！不能再添加！"), ui::Icon::Exclamation);
+            return;
+        }
+        SaveCategory(db, QStringList(path) << name);
+    } catch (const db::DbError& e) {
+        core::ShowUnknownError(e.code());
+        return;
+    }
+    auto* child = new QTreeWidgetItem(node);
+    child->setText(0, name);
+    child->setIcon(0, style()->standardIcon(QStyle::SP_FileDialogListView));
+}
+
+void CategoryTreeDialog::AddSiblingCategory() {
+    if (!core::CheckDiskSpace()) return;
+    if (!core::requireFullRights()) return;
+    QTreeWidgetItem* node = TreeView1->currentItem();
+    if (!node) return;
+    const QStringList path = selectedPath();
+    const QString name =
+        vb::Trim(ui::prompts().input(InputPrompt, core::session().AppTitle).value_or(QString()));
+    if (name.isEmpty()) {
+        say(QStringLiteral("请正确输入分类类型!如：“") + vb::Trim(node->text(0)) + QStringLiteral("”"),
+            ui::Icon::Question);
+        return;
+    }
+    if (name == UnclassifiedRoot) {
+        say(QStringLiteral("不能添加这个分类！"), ui::Icon::Error);
+        return;
+    }
+    const QStringList parent = path.mid(0, path.size() - 1);
+    auto& db = *core::session().Db;
+    try {
+        if (CategoryExists(db, parent, name)) {
+            say(QStringLiteral("已有此分类！不能再添加！"), ui::Icon::Exclamation);
+            return;
+        }
+        SaveCategory(db, QStringList(parent) << name);
+    } catch (const db::DbError& e) {
+        core::ShowUnknownError(e.code());
+        return;
+    }
+    auto* sibling = new QTreeWidgetItem;
+    sibling->setText(0, name);
+    sibling->setIcon(0, node->icon(0));
+    if (QTreeWidgetItem* p = node->parent())
+        p->insertChild(p->indexOfChild(node) + 1, sibling);
+    else
+        TreeView1->insertTopLevelItem(TreeView1->indexOfTopLevelItem(node) + 1, sibling);
+}
+
+void CategoryTreeDialog::Command1_Click() {
+    if (!core::CheckDiskSpace()) return;
+    auto& s = core::session();
+    const bool logForShops = s.Db && exchange::HasSentTransfers(*s.Db);
+    TreeView1_Click();
+    auto& h = core::handOver();
+    h.PickedCategoryCondition = {};
+    h.PickedCategoryText.clear();
+    if (pickMode_)
+        pick();
+    else {
+        if (!core::requireFullRights()) return;
+        if (!source_) return;
+        QString pathText;
+        for (int slot = 4; slot >= 0; --slot) {
+            if (vb::Trim(CategoryDialogPath.at(slot)).isEmpty()) break;
+            pathText = CategoryDialogPath.at(slot) + QStringLiteral("—") + pathText;
+        }
+        const QString shown = vb::Trim(pathText);
+        if (!ui::prompts().question(QStringLiteral("将该产品的分类改为：") + shown.left(shown.size() - 1) +
+                                        QStringLiteral(" 类型吗？"),
+                                    s.AppTitle))
+            return;
+        QStringList target;
+        for (int slot = 0; slot < 5; ++slot)
+            if (!vb::Trim(CategoryDialogPath.at(slot)).isEmpty() || !target.isEmpty())
+                target << CategoryDialogPath.at(slot);
+        const ChangeOutcome r = ReclassifyProducts(*s.Db, *source_, target, logForShops, s.WorkDate);
+        if (r == ChangeOutcome::Done) accept();
+    }
+}
+
+void CategoryTreeDialog::pick() {
+    auto& h = core::handOver();
+    const CategoryCondition c = CategoryWhereFor(CategoryDialogPath);
+    h.PickedCategoryCondition = {c.tests(), c.values};
+    h.PickedCategoryText = CategoryDialogPath.at(4);
+    h.CategoryPickMode = false;
+    accept();
+}
+
+void CategoryTreeDialog::done(int r) {
+    core::handOver().CategoryPickMode = false;
+    QDialog::done(r);
+}
+
+} // namespace catalogue
