@@ -314,7 +314,9 @@ TEST_F(LedgerTest, GuardsAndRefusalsOfTheToolbar) {
     EXPECT_EQ(w->BlinkBox, w->Text1[0]);
     for (int tick = 1; tick <= 9; ++tick) {
         w->Timer1_Timer();
-        if (tick < 9) EXPECT_EQ(ui::backgroundOf(w->Text1[0]) == QColor(Qt::white), tick % 2 == 0) << tick;
+        if (tick < 9) {
+            EXPECT_EQ(ui::backgroundOf(w->Text1[0]) == QColor(Qt::white), tick % 2 == 0) << tick;
+        }
     }
     EXPECT_FALSE(w->Timer1.isActive()) << "the ninth tick gives the box the focus";
     EXPECT_EQ(ui::backgroundOf(w->Text1[0]), ui::FocusColour);

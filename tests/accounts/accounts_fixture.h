@@ -34,6 +34,8 @@ class AccountsTest : public testing_support::ProgramFolderTest {
         });
     }
     void TearDown() override {
+        // The fixture's pick-list and cash-window answers serve the tests that open those windows.
+        modals.off(QStringLiteral("Form8")).off(QStringLiteral("Form39"));
         core::handOver() = core::HandOver{};
         ProgramFolderTest::TearDown();
     }

@@ -130,9 +130,9 @@ TEST_F(CategoryChangeTest, MovingOneProductLogsItsExactTextsWithTheCatalogueLast
     EXPECT_FALSE(logged.contains("进货数据"));
     EXPECT_EQ(logged.size(), 4);
     // Every table moved the one product and nothing else.
-    for (const QString& t : {"产品明细", "进货数据", "发出存货", "销售出货", "商品调拔"}) {
-        EXPECT_EQ(rowsWhere(t, "产品名称='P1' AND 一级类型='Z' AND 二级类型='B'"), 1) << t.toStdString();
-        EXPECT_EQ(rowsWhere(t, "产品名称='P2' AND 一级类型='A' AND 二级类型='B'"), 1) << t.toStdString();
+    for (const char* t : {"产品明细", "进货数据", "发出存货", "销售出货", "商品调拔"}) {
+        EXPECT_EQ(rowsWhere(t, "产品名称='P1' AND 一级类型='Z' AND 二级类型='B'"), 1) << t;
+        EXPECT_EQ(rowsWhere(t, "产品名称='P2' AND 一级类型='A' AND 二级类型='B'"), 1) << t;
     }
     EXPECT_EQ(flag(), "1");
 }
@@ -148,10 +148,10 @@ TEST_F(CategoryChangeTest, MovingACategoryTakesEveryRowBelowItAndKeepsTheTrailin
     EXPECT_EQ(rows.back().statement,
               "UPDATE 产品明细 SET 一级类型='新''类',二级类型=' ',三级类型=' ',四级类型=' ',"
               "五级类型=' ' WHERE 一级类型='A' AND 二级类型='B' ");
-    for (const QString& t : {"产品明细", "进货数据", "发出存货", "销售出货", "商品调拔"}) {
+    for (const char* t : {"产品明细", "进货数据", "发出存货", "销售出货", "商品调拔"}) {
         EXPECT_EQ(rowsWhere(t, "一级类型=? AND 二级类型=' ' AND 三级类型=' '", {"新'类"}), 2)
-            << t.toStdString();
-        EXPECT_EQ(rowsWhere(t, "一级类型='Z'"), 1) << t.toStdString();
+            << t;
+        EXPECT_EQ(rowsWhere(t, "一级类型='Z'"), 1) << t;
     }
     EXPECT_EQ(flag(), "1");
 }

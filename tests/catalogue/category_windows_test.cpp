@@ -151,7 +151,9 @@ TEST_F(CategoryWindowTest, CatalogueAddsAndDeletes) {
                 << prompts.last().toStdString();
         else
             EXPECT_EQ(prompts.last(), c.message);
-        if (!c.rows.isEmpty()) EXPECT_EQ(categories(c.rows), 1);
+        if (!c.rows.isEmpty()) {
+            EXPECT_EQ(categories(c.rows), 1);
+        }
     }
     // The adds put their nodes in the tree: the child last under its node, the sibling right after it.
     EXPECT_NE(node(w->TreeView1, {"A", "B", " 新 "}), nullptr);

@@ -123,7 +123,9 @@ TEST_F(ProductPickTest, AFailureInTheMiddleChangesNothingAndSetsTheFlagBack) {
         EXPECT_EQ(PickProductIntoDocument(db(), wrench(), line), PickOutcome::Failed);
         EXPECT_EQ(figures(screw()), (QVariantList{10.0, 2.0, 20.0}));
         EXPECT_EQ(figures(wrench()), (QVariantList{3.0, 7.0, 21.0}));
-        if (!c.lineGone) EXPECT_EQ(lineRow(QStringLiteral("进货数据"), *line.row), before);
+        if (!c.lineGone) {
+            EXPECT_EQ(lineRow(QStringLiteral("进货数据"), *line.row), before);
+        }
         EXPECT_EQ(flag(), QStringLiteral("1"));
         EXPECT_TRUE(line.written.isEmpty());
         EXPECT_EQ(prompts.texts(), QStringList{DamagedProductText});

@@ -31,6 +31,8 @@ class ExportTest : public ReportsTest {
         });
     }
     void TearDown() override {
+        // A statement the engine refuses never gets the window as far as its tickers.
+        modals.off(QStringLiteral("Form41"));
         os::setDesktopOpener({});
         for (const QString& f : opened)
             QFile::remove(f);

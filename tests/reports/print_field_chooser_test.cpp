@@ -47,6 +47,11 @@ class ChooserTest : public ReportsTest {
             if (keepPdf && !pdf.isEmpty()) preview.writePdf(pdf);
         });
     }
+    // The preview's recorder serves the tests that get as far as the preview.
+    void TearDown() override {
+        modals.off(QStringLiteral("DataReport3"));
+        ReportsTest::TearDown();
+    }
     QStringList itemTexts(const PrintFieldChooser& w) {
         QStringList out;
         for (int i = 0; i < w.List1->count(); ++i)
