@@ -1,3 +1,5 @@
+#include "accounts/account_windows.h"
+#include "core/company_paths.h"
 #include "core/crash_journal.h"
 #include "core/hand_over.h"
 #include "core/session.h"
@@ -19,6 +21,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QTimer>
 
 using namespace stockin;
 using stock::StockRow;
@@ -453,6 +456,263 @@ TEST_F(StockInDocumentTest, TextEntryOfHeaderAndLine) {
     }
     EXPECT_EQ(modals.opened(), QStringList(4, "Form13"));
     EXPECT_EQ(w.DBGrid1->currentColumn(), 17);
+}
+
+} // namespace
+
+// ---- the toolbar and the account links ----
+
+namespace {
+
+TEST_F(StockInDocumentTest, AddChecksTheKindsRequiredBoxesFirstTheWarehouse) {
+    struct Case {
+        QString kind, supplier, person, warehouse, message;
+        int blinkBox; // -1: the line is added
+    };
+    const std::vector<Case> cases = {
+        {"采购入库", "", "李四", "主仓库", "请正确输入：“供货单位”！", 0},
+        {"采购入库", "现金购入", "李四", "主仓库", "", -1},
+        {"退料入库", " ", "李四", "主仓库", "请正确输入：“供货单位”！", 0},
+        {"采购退货", "", "李四", "主仓库", "请正确输入：“供货单位”！", 0},
+        {"建帐期初数", "", "李四", "主仓库", "", -1},
+        {"盘点盈余入库", "", "", "主仓库", "请正确输入：“经办人员”！", 2},
+        {"半成品入库", "", "李四", "主仓库", "", -1},
+        {"其他方式入库", "", "", "", "请正确输入“仓库名称”！", 7},
+        {" 采购入库 ", "甲厂", "", "主仓库", "请正确输入：“经办人员”！", 2},
+        {"随便", "甲厂", "李四", "主仓库", "请正确输入：“入库类别”！", 1},
+        {"", "甲厂", "李四", "主仓库", "请正确输入：“入库类别”！", 1},
+    };
+    StockInDocument w;
+    w.show();
+    for (const Case& c : cases) {
+        const std::string at = (c.kind + "/" + c.message).toStdString();
+        db().exec("DELETE FROM 进货数据");
+        prompts.clear();
+        w.Timer1->stop();
+        w.BlinkBox = nullptr;
+        w.Text1[0]->setText(c.supplier);
+        w.Text1[1]->setText(c.kind);
+        w.Text1[2]->setText(c.person);
+        w.Text1[7]->setText(c.warehouse);
+        w.Toolbar1->press("append2");
+        EXPECT_EQ(prompts.texts(), c.message.isEmpty() ? QStringList{} : QStringList{c.message}) << at;
+        EXPECT_EQ(db().scalar("SELECT count(*) FROM 进货数据").toInt(), c.blinkBox < 0 ? 1 : 0) << at;
+        EXPECT_EQ(w.BlinkBox, c.blinkBox < 0 ? nullptr : w.Text1[c.blinkBox]) << at;
+        EXPECT_EQ(w.Timer1->isActive(), c.blinkBox >= 0) << at;
+        if (c.blinkBox < 0)
+            EXPECT_EQ(db().scalar("SELECT 供货单位 FROM 进货数据").toString(),
+                      c.supplier.isEmpty() ? " " : c.supplier)
+                << at;
+    }
+}
+
+TEST_F(StockInDocumentTest, AddedLineCopiesTheHeaderAndTheDateAndWaitsForItsProduct) {
+    line("2024040001", "螺丝");
+    StockInDocument w;
+    w.show();
+    const QStringList header{"乙厂", "采购入库", "王五", "", "", " 二号架 ", "", "主仓库"};
+    for (int i : {0, 1, 2, 4, 5, 6, 7})
+        w.Text1[i]->setText(header[i]);
+    w.DTPicker1->setDate(QDate(2024, 5, 7));
+    w.Toolbar1->press("append2");
+    EXPECT_EQ(prompts.texts(), QStringList{});
+    ASSERT_EQ(w.DBGrid1->rowCount(), 1);
+    EXPECT_EQ(w.DBGrid1->currentColumn(), 7);
+    const auto row =
+        db().rows("SELECT 一级类型,二级类型,三级类型,四级类型,五级类型,进货单号,供货单位,产品名称,"
+                  "规格型号,单位,数量,单价,总价,进货日期,仓库名称,经办人员,入库类别,存放地点,"
+                  "发票号码,特殊说明,备注 FROM 进货数据 WHERE 进货单号='2024050001'");
+    ASSERT_EQ(row.size(), 1u);
+    const db::Row expected{" ",      " ",    " ",        " ",        " ", "2024050001", "乙厂",
+                           " ",      " ",    " ",        0.0,        0.0, 0.0,          "2024-05-07",
+                           "主仓库", "王五", "采购入库", " 二号架 ", " ", " ",          " "};
+    for (int c = 0; c < static_cast<int>(expected.size()); ++c) {
+        if (c >= 10 && c <= 12)
+            EXPECT_EQ(row[0][c].toDouble(), 0.0) << c;
+        else if (c == 13)
+            EXPECT_EQ(row[0][c].toDate(), QDate(2024, 5, 7));
+        else
+            EXPECT_EQ(row[0][c].toString(), expected[c].toString()) << c;
+    }
+
+    // The line waits for its product: a second 增加 adds nothing and points at it.
+    w.Toolbar1->press("append2");
+    EXPECT_EQ(prompts.texts(), QStringList{"请正确选入“产品名称”"});
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM 进货数据").toInt(), 2);
+    EXPECT_EQ(w.DBGrid1->currentRow(), 0);
+    EXPECT_EQ(w.DBGrid1->currentColumn(), 7);
+}
+
+TEST_F(StockInDocumentTest, BrowsingOperatorCannotSaveOrAdd) {
+    core::session().OperatorLevel = "2";
+    StockInDocument w;
+    w.show();
+    w.Text1[0]->setText("甲厂");
+    w.Text1[2]->setText("李四");
+    w.Text1[7]->setText("主仓库");
+    w.Toolbar1->press("append1");
+    w.Toolbar1->press("append2");
+    EXPECT_EQ(prompts.texts(), QStringList(2, "你的权限不能操作此项功能!"));
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM 进货数据").toInt(), 0);
+}
+
+TEST_F(StockInDocumentTest, OpenByNumberCases) {
+    line("2024050001", "螺丝");
+    line("2024050002", "螺母", "建帐期初数");
+    StockInDocument w;
+    w.show();
+    struct Case {
+        std::optional<QString> answer;
+        QString message, shown;
+    };
+    const std::vector<Case> cases = {
+        {" 2024050002 ", "", "2024050002"},
+        {"2024", "请正确输入进货单号!十位长度", "2024050002"},
+        {"", "", "2024050002"},
+        {std::nullopt, "", "2024050002"},
+        {"2024050001", "", "2024050001"},
+        {"2024050077", "还没有该进货单号！或该单号的内容已被删除！", "2024050001"},
+    };
+    for (const Case& c : cases) {
+        prompts.clear();
+        if (c.answer)
+            prompts.type(*c.answer);
+        else
+            prompts.cancel();
+        w.Toolbar1->press("append4");
+        const std::string at = c.answer.value_or("(cancel)").toStdString();
+        EXPECT_EQ(prompts.shown().front().text, "请输入进货单号") << at;
+        EXPECT_EQ(prompts.texts().mid(1), c.message.isEmpty() ? QStringList{} : QStringList{c.message}) << at;
+        EXPECT_EQ(w.Text1[3]->text(), c.shown) << at;
+    }
+}
+
+TEST_F(StockInDocumentTest, PreviousAndNextStepThroughTheListAndStartANewDocumentPastTheLast) {
+    for (const char* n : {"2024050001", "2024050002", "2024050003"})
+        line(QString::fromUtf8(n), "螺丝");
+    line("2024060001", "螺丝"); // after the working month: not listed
+    StockInDocument w;
+    w.show();
+    EXPECT_EQ(w.Text1[3]->text(), "2024050004");
+    auto step = [&](const char* key) {
+        prompts.clear();
+        w.Toolbar1->press(QString::fromUtf8(key));
+        return w.Text1[3]->text();
+    };
+    EXPECT_EQ(step("Dang_UP"), "2024050003");
+    EXPECT_EQ(step("Dang_UP"), "2024050002");
+    EXPECT_EQ(step("Dang_UP"), "2024050001");
+    EXPECT_EQ(prompts.texts(), QStringList{});
+    EXPECT_EQ(step("Dang_UP"), "2024050001");
+    EXPECT_EQ(prompts.texts(), QStringList{"这已是第一张进货单了！"});
+    EXPECT_EQ(w.DBGrid1->rowCount(), 1);
+    EXPECT_EQ(step("Dang_NEXT"), "2024050002");
+    EXPECT_EQ(step("Dang_NEXT"), "2024050003");
+
+    // Past the last: a new document with the next number and a new journal copy.
+    const QString copy = core::JournalFolder() + "/" + core::companyDatabaseName();
+    QFile::remove(copy);
+    ASSERT_TRUE(core::SetModifyFlag("1"));
+    EXPECT_EQ(step("Dang_NEXT"), "2024050004");
+    EXPECT_EQ(prompts.texts(), QStringList{});
+    EXPECT_EQ(w.DBGrid1->rowCount(), 0);
+    EXPECT_EQ(w.Text1[1]->text(), "采购入库");
+    EXPECT_EQ(w.Text1[2]->text(), "");
+    EXPECT_EQ(w.Label7->text(), "采购入库单");
+    EXPECT_TRUE(QFile::exists(copy));
+    EXPECT_EQ(flag(), "0");
+
+    // The new document gets a line; 上张 goes to the greatest listed number below it.
+    w.Text1[0]->setText("甲厂");
+    w.Text1[2]->setText("李四");
+    w.Text1[7]->setText("主仓库");
+    w.Toolbar1->press("append2");
+    ASSERT_EQ(w.DBGrid1->rowCount(), 1);
+    EXPECT_EQ(step("Dang_UP"), "2024050003");
+    EXPECT_EQ(step("Dang_NEXT"), "2024050005") << "the list was read before 0004 had a line";
+}
+
+TEST_F(StockInDocumentTest, PagingWithoutStoredDocumentsAndAtTheMonthsLimit) {
+    StockInDocument w;
+    w.show();
+    w.Toolbar1->press("Dang_UP");
+    EXPECT_EQ(prompts.texts(), QStringList{});
+    EXPECT_EQ(w.Text1[3]->text(), "2024050001");
+    w.Toolbar1->press("Dang_NEXT");
+    EXPECT_EQ(w.Text1[3]->text(), "2024050001");
+    EXPECT_EQ(w.Label7->text(), "采购入库单");
+
+    w.Text1[3]->setText("2024059999");
+    w.Toolbar1->press("Dang_NEXT");
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last(), "本月已填制了9999张入库单,已达到最大限制,不能再填制！");
+    EXPECT_EQ(prompts.shown().front().icon, ui::Icon::Error);
+    EXPECT_EQ(w.Text1[3]->text(), "2024059999");
+}
+
+TEST_F(StockInDocumentTest, KeysMatchExactlyAndExitRunsTheCloseCleanUp) {
+    line("2024050001", " ");
+    StockInDocument w;
+    w.show();
+    w.Toolbar1_ButtonClick(""); // the face of 往来
+    w.Toolbar1_ButtonClick("Append3");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(prompts.texts(), QStringList{});
+    w.Toolbar1->press("append3");
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM 进货数据").toInt(), 0);
+    EXPECT_EQ(flag(), "1");
+    EXPECT_EQ(core::handOver().CustomerFilter, "全部单位");
+    EXPECT_EQ(programEnds, 0);
+}
+
+TEST_F(StockInDocumentTest, ExportHandsOverOnlyThisDocumentsLines) {
+    line("2024050001", "螺丝");
+    line("2024050001", "螺母");
+    line("2024050002", "垫圈");
+    {
+        StockInDocument w;
+        EXPECT_FALSE(w.Toolbar1->button("ToExcel")->isEnabled()) << "no print window in the program";
+    }
+    int opened = 0;
+    core::registerWindowOpener(accounts::PrintWindowName, [&](QWidget*) { ++opened; });
+    StockInDocument w;
+    w.show();
+    prompts.type("2024050001");
+    w.Toolbar1->press("append4");
+    ASSERT_TRUE(w.Toolbar1->button("ToExcel")->isEnabled());
+    w.Toolbar1->press("ToExcel");
+    EXPECT_EQ(opened, 1);
+    const auto& h = core::handOver();
+    EXPECT_EQ(h.PrintTable, "进货数据");
+    QString sql = h.PrintSql.sql;
+    EXPECT_EQ(db().column(sql.replace("SELECT *", "SELECT 产品名称"), h.PrintSql.params),
+              (QStringList{"螺丝", "螺母"}));
+    core::registerWindowOpener(accounts::PrintWindowName, [](QWidget*) {});
+}
+
+TEST_F(StockInDocumentTest, AccountLinksOpenThePayablesLedgerForTheSupplierAndTheCashJournal) {
+    StockInDocument w;
+    w.show();
+    w.Text1[0]->setText("  甲厂 ");
+    QString party, caption;
+    modals.on("Form2", [&](QDialog& d) {
+        party = d.findChild<QLineEdit*>("Text1_0") ? d.findChild<QLineEdit*>("Text1_0")->text() : "?";
+        caption = d.windowTitle();
+    });
+    w.WL_add->trigger();
+    EXPECT_EQ(party, "甲厂");
+    EXPECT_EQ(caption, "增加：应付帐款");
+    w.Text1[0]->setText("乙厂 ");
+    w.WL_ZH->trigger();
+    EXPECT_EQ(party, "乙厂");
+    EXPECT_EQ(caption, "支付：应付帐款");
+    w.Text1[0]->setText("");
+    w.WL_add->trigger();
+    EXPECT_EQ(party, "") << "no earlier partner";
+    w.Toolbar2->press("OK");
+    EXPECT_EQ(modals.opened(), (QStringList{"Form2", "Form2", "Form2", "Form39"}));
+    EXPECT_EQ(w.WL->actions().size(), 3);
 }
 
 } // namespace
