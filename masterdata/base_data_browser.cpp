@@ -20,6 +20,8 @@
 #include "platform/ui/twips.h"
 #include "platform/ui/window_setup.h"
 #include "platform/vb/vb.h"
+#include "reports/excel_export_runner.h"
+#include "reports/print_field_chooser.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -88,10 +90,8 @@ BaseDataBrowser::BaseDataBrowser(QWidget* parent) : QDialog(parent) {
     button(QStringLiteral("Mod"), QStringLiteral("修改"), QStringLiteral("修改表格中当前内容"),
            QStyle::SP_FileDialogDetailedView);
     Toolbar1->addWidget(placeholder(Toolbar1, QStringLiteral("app1")));
-    // The print and export windows are not part of the program yet: their buttons stay disabled.
     button(QStringLiteral("Prin"), QStringLiteral("打印"), QStringLiteral("打印表格内容"),
-           QStyle::SP_FileIcon)
-        ->setEnabled(false);
+           QStyle::SP_FileIcon);
     QAction* toExcel =
         button(QStringLiteral("ToExcel"), QStringLiteral("导出"), QString(), QStyle::SP_ArrowDown);
     button(QStringLiteral("help_10"), QStringLiteral("帮助"), QStringLiteral("帮助"),
@@ -125,10 +125,9 @@ BaseDataBrowser::BaseDataBrowser(QWidget* parent) : QDialog(parent) {
     Menu_To_Line1->setObjectName(QStringLiteral("Menu_To_Line1"));
     Menu_To_If = Menu_ToExcel->addAction(QStringLiteral("条件导出"));
     Menu_To_If->setObjectName(QStringLiteral("Menu_To_If"));
-    Menu_To_Z->setEnabled(false);
+    // The conditional export goes through the condition query, not yet part of the program.
     Menu_To_If->setEnabled(false);
     toExcel->setMenu(Menu_ToExcel);
-    toExcel->setEnabled(false);
     if (auto* b = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(toExcel)))
         b->setPopupMode(QToolButton::MenuButtonPopup);
 
@@ -449,7 +448,7 @@ void BaseDataBrowser::Toolbar1_ButtonClick(const QString& key) {
         if (!db) return;
         h.PrintTable = table_;
         h.PrintSql = Data1Source.recordSource(*db);
-        // The print field chooser opens here once it is part of the program.
+        reports::ShowPrintFieldChooser(this);
     } else if (key == QLatin1String("help_10")) {
         core::ShowHelp();
     } else if (key == QLatin1String("append3")) {
@@ -477,7 +476,7 @@ void BaseDataBrowser::Menu_To_Z_Click() {
     auto& db = core::session().Db;
     if (!db) return;
     core::handOver().ExportSql = Data1Source.statement(*db);
-    // The export window opens here once it is part of the program.
+    reports::ShowExcelExport();
 }
 
 void BaseDataBrowser::Menu_To_If_Click() {

@@ -199,6 +199,7 @@ TEST_F(BrowserTest, HeaderClickSortsAndPrintAndExportCarryTheSameRows) {
     EXPECT_EQ(core::handOver().PrintTable, QStringLiteral("仓库档案"));
     EXPECT_EQ(core::handOver().PrintSql, (db::BoundSql{QStringLiteral("仓库档案"), {}}));
     EXPECT_EQ(core::handOver().ExportSql.sql, QStringLiteral("SELECT* FROM \"仓库档案\""));
+    EXPECT_EQ(modals.opened(), (QStringList{QStringLiteral("Form32"), QStringLiteral("Form41")}));
 
     clickHeader(*w, 0);
     EXPECT_EQ(column(*w, QStringLiteral("仓库名称")),
