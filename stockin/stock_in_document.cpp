@@ -15,15 +15,21 @@
 #include "core/text_entry_box.h"
 #include "core/value_target.h"
 #include "core/window_openers.h"
+#include "platform/report/report_preview.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/keyed_toolbar.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_setup.h"
 #include "platform/vb/vb.h"
+#include "reports/print_field_chooser.h"
+#include "reports/report_recordset.h"
+#include "reports/settings_tables.h"
 #include "stock/stock_rules.h"
 #include "stockin/stock_in_lines.h"
+#include "stockin/stock_in_report.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -133,8 +139,6 @@ void StockInDocument::buildControls() {
         }
         if (key == QLatin1String("append2") || key == QLatin1String("Dang_NEXT")) Toolbar1->addSeparator();
     }
-    Toolbar1->button(QStringLiteral("append5"))->setEnabled(false);
-    Toolbar1->button(QStringLiteral("ToExcel"))->setEnabled(core::hasWindowOpener(accounts::PrintWindowName));
     connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this, &StockInDocument::Toolbar1_ButtonClick);
     Toolbar1->setGeometry(0, 0, ui::twips(11880), ui::twips(780));
 
@@ -825,11 +829,13 @@ void StockInDocument::Toolbar1_ButtonClick(const QString& key) {
     } else if (key == QLatin1String("add")) {
         core::RunCalculator();
         return;
+    } else if (key == QLatin1String("append5")) {
+        PrintStockInDocument();
     } else if (key == QLatin1String("ToExcel")) {
         auto& h = core::handOver();
         h.PrintTable = LineTable;
         h.PrintSql = LinesStatement(shownNumber_);
-        core::openRegisteredWindow(accounts::PrintWindowName, this);
+        reports::ShowPrintFieldChooser(this);
         afterChildWindow();
         showDocumentLines();
     } else if (key == QLatin1String("Help")) {
@@ -921,6 +927,31 @@ void StockInDocument::ShowNextStockIn() {
 
 void StockInDocument::CloseStockInWindow() {
     close();
+}
+
+void StockInDocument::PrintStockInDocument() {
+    auto& s = core::session();
+    db::Database& connection = s.AdoConn ? *s.AdoConn : database();
+    try {
+        reports::ReportRs().open(connection, LinesStatement(Text1[3]->text()));
+    } catch (const db::DbError&) {
+    }
+    report::ReportDesign design = StockInReportDesign();
+    FillStockInReportHeader(design,
+                            {Text1[0]->text(), Text1[3]->text(), Text1[2]->text(), DTPicker1->date()});
+    try {
+        ApplyStockInReportSettings(design, reports::ReadPrintLayout(database(), PrintSettingsTable));
+    } catch (const db::DbError&) {
+        // Printed with the design's own title and everything shown.
+    }
+    const bool read = reports::ReportRs().isOpen();
+    const report::ReportData rows = reports::ReportRs().data();
+    reports::ReportRs().close();
+    if (!read) return;
+    report::ReportPreview preview(design, rows, this);
+    ui::showModal(&preview);
+    afterChildWindow();
+    showDocumentLines();
 }
 
 // ---- the account links ----

@@ -107,6 +107,7 @@ class StockInDocument : public QDialog, public core::DocumentLineTarget {
     void ShowPreviousStockIn();
     void ShowNextStockIn();
     void CloseStockInWindow();
+    void PrintStockInDocument();
 
     // The account links.
     void Toolbar2_ButtonClick();

@@ -1,11 +1,12 @@
-#include "accounts/account_windows.h"
 #include "core/company_paths.h"
 #include "core/crash_journal.h"
 #include "core/hand_over.h"
 #include "core/session.h"
 #include "core/window_openers.h"
+#include "platform/report/report_preview.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
+#include "reports/report_recordset.h"
 #include "stock/stock_rules.h"
 #include "stockin/stock_in_document.h"
 #include "tests/support/program_fixture.h"
@@ -666,29 +667,25 @@ TEST_F(StockInDocumentTest, KeysMatchExactlyAndExitRunsTheCloseCleanUp) {
     EXPECT_EQ(programEnds, 0);
 }
 
-TEST_F(StockInDocumentTest, ExportHandsOverOnlyThisDocumentsLines) {
+TEST_F(StockInDocumentTest, ExportHandsOverOnlyThisDocumentsLinesToThePrintFieldChooser) {
     line("2024050001", "螺丝");
     line("2024050001", "螺母");
     line("2024050002", "垫圈");
-    {
-        StockInDocument w;
-        EXPECT_FALSE(w.Toolbar1->button("ToExcel")->isEnabled()) << "no print window in the program";
-    }
-    int opened = 0;
-    core::registerWindowOpener(accounts::PrintWindowName, [&](QWidget*) { ++opened; });
     StockInDocument w;
     w.show();
     prompts.type("2024050001");
     w.Toolbar1->press("append4");
-    ASSERT_TRUE(w.Toolbar1->button("ToExcel")->isEnabled());
+    QString table;
+    db::BoundSql lines;
+    modals.on("Form32", [&](QDialog&) {
+        table = core::handOver().PrintTable;
+        lines = core::handOver().PrintSql;
+    });
     w.Toolbar1->press("ToExcel");
-    EXPECT_EQ(opened, 1);
-    const auto& h = core::handOver();
-    EXPECT_EQ(h.PrintTable, "进货数据");
-    QString sql = h.PrintSql.sql;
-    EXPECT_EQ(db().column(sql.replace("SELECT *", "SELECT 产品名称"), h.PrintSql.params),
+    EXPECT_EQ(modals.opened(), QStringList{"Form32"});
+    EXPECT_EQ(table, "进货数据");
+    EXPECT_EQ(db().column(lines.sql.replace("SELECT *", "SELECT 产品名称"), lines.params),
               (QStringList{"螺丝", "螺母"}));
-    core::registerWindowOpener(accounts::PrintWindowName, [](QWidget*) {});
 }
 
 TEST_F(StockInDocumentTest, AccountLinksOpenThePayablesLedgerForTheSupplierAndTheCashJournal) {
@@ -713,6 +710,108 @@ TEST_F(StockInDocumentTest, AccountLinksOpenThePayablesLedgerForTheSupplierAndTh
     w.Toolbar2->press("OK");
     EXPECT_EQ(modals.opened(), (QStringList{"Form2", "Form2", "Form2", "Form39"}));
     EXPECT_EQ(w.WL->actions().size(), 3);
+}
+
+} // namespace
+
+// ---- printing ----
+
+namespace {
+
+QString pageNumber(const report::Page& p) {
+    QString out;
+    for (const char* n : {"Label2", "Label3", "Label5", "Label6", "Label7"})
+        out += p.find(QString::fromUtf8(n)) ? p.find(QString::fromUtf8(n))->text : QString();
+    return out;
+}
+
+int countOnPages(const report::Layout& l, const QString& name) {
+    int n = 0;
+    for (const report::Page& p : l.pages)
+        n += p.count(name);
+    return n;
+}
+
+TEST_F(StockInDocumentTest, PrintShowsOnlyThisDocumentWithItsSettingsSumsAndPageNumbers) {
+    for (int i = 0; i < 45; ++i)
+        db().exec("UPDATE 进货数据 SET 数量=?, 单价=2, 总价=? WHERE rowid=?",
+                  {i + 1, 2 * (i + 1), line("2024050001", i % 2 ? "螺丝" : "螺母")});
+    line("2024050002", "垫圈");
+    db().exec("UPDATE 进货数据 SET 数量=1000, 总价=1000 WHERE 进货单号='2024050002'");
+    report::Layout pages;
+    bool rsOpen = true;
+    bool keepPdf = true;
+    modals.on("DataReport1", [&](QDialog& d) {
+        auto& preview = static_cast<report::ReportPreview&>(d);
+        pages = preview.pages();
+        rsOpen = reports::ReportRs().isOpen();
+        EXPECT_EQ(d.windowTitle(), "打印预览");
+        const QString pdf = testing_support::screenshotPath("DataReport1.pdf");
+        if (keepPdf && !pdf.isEmpty()) EXPECT_TRUE(preview.writePdf(pdf));
+    });
+    StockInDocument w;
+    w.show();
+    prompts.type("2024050001");
+    w.Toolbar1->press("append4");
+    ASSERT_TRUE(w.Toolbar1->button("append5")->isEnabled());
+    w.Toolbar1->press("append5");
+    EXPECT_FALSE(rsOpen) << "closed before the preview shows";
+    ASSERT_EQ(pages.pages.size(), 2u);
+    EXPECT_EQ(countOnPages(pages, "Text1"), 45) << "this document's lines only";
+    const report::Page& first = pages.pages.front();
+    const report::Page& last = pages.pages.back();
+    EXPECT_EQ(pageNumber(first), "第：1页 共：2页");
+    EXPECT_EQ(pageNumber(last), "第：2页 共：2页");
+    EXPECT_EQ(first.find("Label4")->text, "入库单");
+    EXPECT_EQ(last.find("Label4")->text, "入库单") << "the page header on every page";
+    EXPECT_EQ(first.find("Label17")->text, "甲厂");
+    EXPECT_EQ(first.find("Label18")->text, "2024050001");
+    EXPECT_EQ(first.find("Label19")->text, "2024年05月03日");
+    EXPECT_EQ(first.find("Label20")->text, "李四");
+    EXPECT_EQ(first.find("Label4")->font.family, "宋体");
+    EXPECT_EQ(first.count("Function1"), 0);
+    ASSERT_NE(last.find("Function1"), nullptr);
+    EXPECT_EQ(last.find("Function1")->text, "1035"); // 1 + ... + 45
+    EXPECT_EQ(last.find("Function2")->text, "2070");
+    EXPECT_EQ(last.find("Label24")->text, "入库公司");
+    EXPECT_EQ(last.find("Label23")->text, "【Numora】进销存软件");
+
+    // 入库单号 switched off: its caption and value go, nothing else; a title of one's own.
+    keepPdf = false;
+    db().exec("UPDATE 入库报表设置 SET 入库单号=0 WHERE rowid=(SELECT MAX(rowid) FROM 入库报表设置)");
+    db().exec(
+        "UPDATE 入库报表设置 SET 报表头='采购入库单' WHERE rowid=(SELECT MIN(rowid) FROM 入库报表设置)");
+    w.Toolbar1->press("append5");
+    const report::Page& again = pages.pages.front();
+    EXPECT_EQ(again.find("Label8"), nullptr);
+    EXPECT_EQ(again.find("Label18"), nullptr);
+    for (const char* n : {"Label9", "Label17", "Label10", "Label19", "Label11", "Label20", "Label4"})
+        EXPECT_NE(again.find(QString::fromUtf8(n)), nullptr) << n;
+    EXPECT_EQ(again.find("Label4")->text, "采购入库单");
+
+    // The title switched off with the text "0" hides it whatever its text.
+    db().exec("UPDATE 入库报表设置 SET 报表头='0' WHERE rowid=(SELECT MAX(rowid) FROM 入库报表设置)");
+    w.Toolbar1->press("append5");
+    EXPECT_EQ(pages.pages.front().find("Label4"), nullptr);
+    EXPECT_EQ(modals.opened(), QStringList(3, "DataReport1"));
+}
+
+TEST_F(StockInDocumentTest, PrintedPurchaseReturnSumsItsNegativeFigures) {
+    for (int q : {-2, -3})
+        db().exec("UPDATE 进货数据 SET 数量=?, 单价=5, 总价=? WHERE rowid=?",
+                  {q, 5 * q, line("2024050001", "螺丝", "采购退货")});
+    report::Layout pages;
+    modals.on("DataReport1", [&](QDialog& d) { pages = static_cast<report::ReportPreview&>(d).pages(); });
+    StockInDocument w;
+    w.show();
+    prompts.type("2024050001");
+    w.Toolbar1->press("append4");
+    w.Toolbar1->press("append5");
+    ASSERT_EQ(pages.pages.size(), 1u);
+    const report::Page& p = pages.pages.front();
+    EXPECT_EQ(p.count("Text4"), 2);
+    EXPECT_EQ(p.find("Function1")->text, "-5");
+    EXPECT_EQ(p.find("Function2")->text, "-25");
 }
 
 } // namespace
