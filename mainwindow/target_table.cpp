@@ -19,6 +19,8 @@
 #include "masterdata/user_table_commands.h"
 #include "platform/ui/modal.h"
 #include "reports/decimal_places_setting.h"
+#include "reports/excel_export_runner.h"
+#include "reports/print_field_chooser.h"
 #include "reports/print_layout_settings.h"
 #include "stockin/stock_in_document.h"
 #include "stock/group_field_chooser.h"
@@ -74,6 +76,8 @@ std::vector<Target> table() {
         {"ProductCatalogue", "Form11", modal<catalogue::ProductCatalogue>},
         awaiting("TransferSlip", "Form45"),
         {"DecimalPlacesSetting", "Form43", modal<reports::DecimalPlacesSetting>},
+        {"PrintFieldChooser", "Form32", reports::ShowPrintFieldChooser},
+        {"ExcelExportRunner", "Form41", [](QWidget*) { reports::ShowExcelExport(); }},
         {"PrintLayoutSettings", "Form34", modal<reports::PrintLayoutSettings>},
         awaiting("ExportTablePicker", "Form40"),
         awaiting("ImportStoreSales"),

@@ -181,7 +181,8 @@ void PrintFieldChooser::preview() {
                 exportChosen();
             return;
         }
-        db::Database& connection = s.AdoConn ? *s.AdoConn : *s.Db;
+        // The list's own connection: it also sees the scratch tables (summaries, profit) a list shows.
+        db::Database& connection = *s.Db;
         ReportRs().open(connection, {vb::Trim(h.PrintSql.sql), h.PrintSql.params});
         LayOutTableReport(design, ChosenFields, ColumnWidths);
     } catch (const db::DbError& e) {

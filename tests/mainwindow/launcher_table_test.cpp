@@ -150,10 +150,11 @@ TEST(LauncherTableShape, EveryCommandOfTheMenusPanelsAndChoosersHasALauncherWith
     for (const PanelDef& p : navigationPanels())
         for (const PanelButtonDef& b : p.buttons) {
             if (b.command.isEmpty()) continue;
-            if (b.popup)
+            if (b.popup) {
                 EXPECT_NE(findMenuItem(b.command), nullptr) << b.command.toStdString();
-            else
+            } else {
                 EXPECT_NE(findLauncher(b.command), nullptr) << b.command.toStdString();
+            }
         }
     for (const Launcher& l : launchers()) {
         EXPECT_NE(findTarget(l.target), nullptr) << l.name.toStdString() << " -> " << l.target.toStdString();

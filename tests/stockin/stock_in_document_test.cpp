@@ -500,10 +500,11 @@ TEST_F(StockInDocumentTest, AddChecksTheKindsRequiredBoxesFirstTheWarehouse) {
         EXPECT_EQ(db().scalar("SELECT count(*) FROM 进货数据").toInt(), c.blinkBox < 0 ? 1 : 0) << at;
         EXPECT_EQ(w.BlinkBox, c.blinkBox < 0 ? nullptr : w.Text1[c.blinkBox]) << at;
         EXPECT_EQ(w.Timer1->isActive(), c.blinkBox >= 0) << at;
-        if (c.blinkBox < 0)
+        if (c.blinkBox < 0) {
             EXPECT_EQ(db().scalar("SELECT 供货单位 FROM 进货数据").toString(),
                       c.supplier.isEmpty() ? " " : c.supplier)
                 << at;
+        }
     }
 }
 
@@ -747,7 +748,9 @@ TEST_F(StockInDocumentTest, PrintShowsOnlyThisDocumentWithItsSettingsSumsAndPage
         rsOpen = reports::ReportRs().isOpen();
         EXPECT_EQ(d.windowTitle(), "打印预览");
         const QString pdf = testing_support::screenshotPath("DataReport1.pdf");
-        if (keepPdf && !pdf.isEmpty()) EXPECT_TRUE(preview.writePdf(pdf));
+        if (keepPdf && !pdf.isEmpty()) {
+            EXPECT_TRUE(preview.writePdf(pdf));
+        }
     });
     StockInDocument w;
     w.show();
