@@ -1,5 +1,6 @@
 #include "stockin/stock_in_document.h"
 
+#include "accounts/account_windows.h"
 #include "core/company_paths.h"
 #include "core/crash_journal.h"
 #include "core/disk_guard.h"
@@ -14,15 +15,21 @@
 #include "core/text_entry_box.h"
 #include "core/value_target.h"
 #include "core/window_openers.h"
+#include "platform/report/report_preview.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/keyed_toolbar.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_setup.h"
 #include "platform/vb/vb.h"
+#include "reports/print_field_chooser.h"
+#include "reports/report_recordset.h"
+#include "reports/settings_tables.h"
 #include "stock/stock_rules.h"
 #include "stockin/stock_in_lines.h"
+#include "stockin/stock_in_report.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,6 +44,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
+#include <QToolButton>
 
 namespace stockin {
 namespace {
@@ -89,10 +97,18 @@ StockInDocument::StockInDocument(QWidget* owner) : QDialog(owner) {
 }
 
 void StockInDocument::buildControls() {
-    // The toolbar's commands come with the toolbar; until then its buttons are shown disabled.
     Toolbar1 = new ui::KeyedToolBar(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    WL = new QMenu(QStringLiteral("往来帐"), this);
+    WL->setObjectName(QStringLiteral("WL"));
+    WL_add = WL->addAction(QStringLiteral("增加应付帐款"));
+    WL_add->setObjectName(QStringLiteral("WL_add"));
+    WL->addSeparator();
+    WL_ZH = WL->addAction(QStringLiteral("支付货款"));
+    WL_ZH->setObjectName(QStringLiteral("WL_ZH"));
+    connect(WL_add, &QAction::triggered, this, &StockInDocument::WL_add_Click);
+    connect(WL_ZH, &QAction::triggered, this, &StockInDocument::WL_ZH_Click);
     const struct {
         const char* key;
         const char* caption;
@@ -112,11 +128,18 @@ void StockInDocument::buildControls() {
         {"append3", "退出", "退出", QStyle::SP_DialogCloseButton},
     };
     for (const auto& b : buttons) {
-        QAction* a = Toolbar1->addButton(QString::fromUtf8(b.key), QString::fromUtf8(b.caption),
-                                         QString::fromUtf8(b.tip));
+        const QString key = QString::fromUtf8(b.key);
+        QAction* a = Toolbar1->addButton(key, QString::fromUtf8(b.caption), QString::fromUtf8(b.tip));
         a->setIcon(style()->standardIcon(b.icon));
-        a->setEnabled(false);
+        if (key.isEmpty()) {
+            // Its arrow opens the 往来帐 menu below the button; its face only runs the common closing.
+            a->setMenu(WL);
+            if (auto* tb = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(a)))
+                tb->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+        if (key == QLatin1String("append2") || key == QLatin1String("Dang_NEXT")) Toolbar1->addSeparator();
     }
+    connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this, &StockInDocument::Toolbar1_ButtonClick);
     Toolbar1->setGeometry(0, 0, ui::twips(11880), ui::twips(780));
 
     Label7 = new QLabel(QStringLiteral("采购入库单"), this);
@@ -221,10 +244,9 @@ void StockInDocument::buildControls() {
     Command5->setObjectName(QStringLiteral("Command5"));
     Command5->setGeometry(ui::twipsRect(3400, 6820, 700, 330));
     connect(Command5, &QPushButton::clicked, this, &StockInDocument::Command5_Click);
-    // The cash window is not part of the program yet.
     Toolbar2 = ui::KeyedToolBar::withButton(this, QStringLiteral("Toolbar2"), QStringLiteral("OK"),
                                             QStringLiteral("现金银行"));
-    Toolbar2->button(QStringLiteral("OK"))->setEnabled(false);
+    connect(Toolbar2, &ui::KeyedToolBar::buttonClick, this, &StockInDocument::Toolbar2_ButtonClick);
     Toolbar2->setGeometry(ui::twipsRect(4300, 6790, 1200, 400));
 
     Frame3 = new QGroupBox(QStringLiteral("查找："), this);
@@ -781,6 +803,178 @@ void StockInDocument::lineWritten(qint64 rowId) {
     showDocumentLines();
     DBGrid1->setCurrentRowId(rowId);
     if (DBGrid1->currentRow() >= 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), NameColumn);
+}
+
+// ---- the toolbar ----
+
+void StockInDocument::Toolbar1_ButtonClick(const QString& key) {
+    // Common preparation; the common closing is the focus on the grid.
+    if (!core::CheckDiskSpace()) return;
+    showDocumentLines();
+    if (key == QLatin1String("append1")) {
+        if (!core::requireFullRights()) return;
+        showDocumentLines();
+    } else if (key == QLatin1String("append2")) {
+        AddStockInLine();
+        return;
+    } else if (key == QLatin1String("append4")) {
+        OpenStockInByNumber();
+        return;
+    } else if (key == QLatin1String("Dang_UP")) {
+        ShowPreviousStockIn();
+        return;
+    } else if (key == QLatin1String("Dang_NEXT")) {
+        ShowNextStockIn();
+        return;
+    } else if (key == QLatin1String("add")) {
+        core::RunCalculator();
+        return;
+    } else if (key == QLatin1String("append5")) {
+        PrintStockInDocument();
+    } else if (key == QLatin1String("ToExcel")) {
+        auto& h = core::handOver();
+        h.PrintTable = LineTable;
+        h.PrintSql = LinesStatement(shownNumber_);
+        reports::ShowPrintFieldChooser(this);
+        afterChildWindow();
+        showDocumentLines();
+    } else if (key == QLatin1String("Help")) {
+        core::ShowHelp();
+    } else if (key == QLatin1String("append3")) {
+        CloseStockInWindow();
+        return;
+    }
+    DBGrid1->setFocus();
+}
+
+void StockInDocument::AddStockInLine() {
+    if (!core::requireFullRights()) return;
+    QStringList boxes;
+    for (QLineEdit* t : Text1)
+        boxes << t->text();
+    if (const auto gap = MissingHeaderValue(boxes)) {
+        tell(gap->message);
+        DBGrid1->setFocus();
+        BlinkCount = 0;
+        BlinkBox = Text1[gap->box];
+        Timer1->start();
+        return;
+    }
+    const QString number = vb::Trim(Text1[3]->text());
+    try {
+        if (HasBlankProductLine(database(), number)) {
+            tell(QStringLiteral("请正确选入“产品名称”"));
+            DBGrid1->moveLast();
+            DBGrid1->setFocus();
+            if (DBGrid1->currentRow() >= 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), NameColumn);
+            return;
+        }
+        AddDocumentLine(database(), boxes, DTPicker1->date());
+    } catch (const db::DbError& e) {
+        core::ShowUnknownError(e.code());
+    }
+    shownNumber_ = number;
+    showDocumentLines();
+    DBGrid1->moveLast();
+    if (DBGrid1->currentRow() >= 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), NameColumn);
+    DBGrid1->setFocus();
+}
+
+void StockInDocument::OpenStockInByNumber() {
+    const QString n =
+        vb::Trim(ui::prompts().input(QStringLiteral("请输入进货单号"), title()).value_or(QString()));
+    if (n.isEmpty()) return;
+    if (n.size() != 10) {
+        tell(QStringLiteral("请正确输入进货单号!十位长度"));
+        return;
+    }
+    LoadStockInDocument(n);
+    DBGrid1->setFocus();
+}
+
+void StockInDocument::ShowPreviousStockIn() {
+    // The greatest listed number below the shown one, so that a new document that is not in the list
+    // yet steps back to the last stored one.
+    if (const auto previous = PreviousNumber(numberList_, Text1[3]->text())) {
+        if (previous->size() == 10) LoadStockInDocument(*previous);
+        DBGrid1->setFocus();
+        return;
+    }
+    if (numberList_.isEmpty()) return;
+    const QString first = vb::Trim(numberList_.front());
+    if (first.size() == 10) LoadStockInDocument(first);
+    tell(QStringLiteral("这已是第一张进货单了！"));
+}
+
+void StockInDocument::ShowNextStockIn() {
+    if (vb::Right(vb::Trim(Text1[3]->text()), 4) == QLatin1String("9999")) {
+        tell(QStringLiteral("本月已填制了9999张入库单,已达到最大限制,不能再填制！"), ui::Icon::Error);
+        return;
+    }
+    if (numberPos_ >= static_cast<int>(numberList_.size()) - 1) {
+        for (QLineEdit* t : Text1)
+            t->clear();
+        Text5->clear();
+        Form_Load();
+        Form_Activate();
+        return;
+    }
+    ++numberPos_;
+    const QString next = vb::Trim(numberList_.at(numberPos_));
+    if (next.size() == 10) LoadStockInDocument(next);
+    DBGrid1->setFocus();
+}
+
+void StockInDocument::CloseStockInWindow() {
+    close();
+}
+
+void StockInDocument::PrintStockInDocument() {
+    auto& s = core::session();
+    db::Database& connection = s.AdoConn ? *s.AdoConn : database();
+    try {
+        reports::ReportRs().open(connection, LinesStatement(Text1[3]->text()));
+    } catch (const db::DbError&) {
+    }
+    report::ReportDesign design = StockInReportDesign();
+    FillStockInReportHeader(design,
+                            {Text1[0]->text(), Text1[3]->text(), Text1[2]->text(), DTPicker1->date()});
+    try {
+        ApplyStockInReportSettings(design, reports::ReadPrintLayout(database(), PrintSettingsTable));
+    } catch (const db::DbError&) {
+        // Printed with the design's own title and everything shown.
+    }
+    const bool read = reports::ReportRs().isOpen();
+    const report::ReportData rows = reports::ReportRs().data();
+    reports::ReportRs().close();
+    if (!read) return;
+    report::ReportPreview preview(design, rows, this);
+    ui::showModal(&preview);
+    afterChildWindow();
+    showDocumentLines();
+}
+
+// ---- the account links ----
+
+void StockInDocument::Toolbar2_ButtonClick() {
+    accounts::OpenCashBankJournal(this);
+    afterChildWindow();
+}
+
+void StockInDocument::openPayables(const QString& action) {
+    // Handed over as it stands, also when empty: the ledger must not open on an earlier partner.
+    const QString party = vb::Trim(Text1[0]->text());
+    core::handOver().AccountParty = party;
+    accounts::OpenLedger(this, accounts::LedgerKind::Payables, party, action);
+    afterChildWindow();
+}
+
+void StockInDocument::WL_add_Click() {
+    openPayables(QStringLiteral("增加"));
+}
+
+void StockInDocument::WL_ZH_Click() {
+    openPayables(QStringLiteral("支付"));
 }
 
 // ---- focus, blink and the header boxes' double click ----

@@ -62,6 +62,9 @@ class StockInDocument : public QDialog, public core::DocumentLineTarget {
     QMenu* find;
     QAction* find1;
     QAction* Dele_rol;
+    QMenu* WL; // 往来帐
+    QAction* WL_add;
+    QAction* WL_ZH;
 
     QDate RememberedDate;
     qint16 BlinkCount = 0;
@@ -97,6 +100,20 @@ class StockInDocument : public QDialog, public core::DocumentLineTarget {
 
     void Timer1_Timer();
 
+    // The toolbar's commands.
+    void Toolbar1_ButtonClick(const QString& key);
+    void AddStockInLine();
+    void OpenStockInByNumber();
+    void ShowPreviousStockIn();
+    void ShowNextStockIn();
+    void CloseStockInWindow();
+    void PrintStockInDocument();
+
+    // The account links.
+    void Toolbar2_ButtonClick();
+    void WL_add_Click();
+    void WL_ZH_Click();
+
     // A picked product reaches the current line.
     QString lineTable() const override;
     std::optional<qint64> currentLineRowId() const override;
@@ -123,6 +140,7 @@ class StockInDocument : public QDialog, public core::DocumentLineTarget {
     void priceCell();
     void textCell(int column);
     void reread(int column);
+    void openPayables(const QString& action);
 
     bool activated_ = false;
     bool unloaded_ = false;

@@ -88,6 +88,77 @@ int WriteHeaderField(db::Database& db, const QString& field, const QString& valu
                    {value, number});
 }
 
+std::optional<HeaderGap> MissingHeaderValue(const QStringList& boxes) {
+    auto trimmed = [&](int i) { return i < boxes.size() ? vb::Trim(boxes[i]) : QString(); };
+    if (trimmed(7).isEmpty()) return HeaderGap{7, QStringLiteral("请正确输入“仓库名称”！")};
+    static const QStringList supplierKinds{QStringLiteral("采购入库"), QStringLiteral("退料入库"),
+                                           ReturnCategory};
+    static const QStringList otherKinds{QStringLiteral("建帐期初数"), QStringLiteral("盘点盈余入库"),
+                                        QStringLiteral("半成品入库"), QStringLiteral("其他方式入库")};
+    const QString kind = trimmed(1);
+    const int first = supplierKinds.contains(kind) ? 0 : otherKinds.contains(kind) ? 1 : -1;
+    auto gap = [](int box) {
+        return HeaderGap{box,
+                         QStringLiteral("请正确输入：“") + HeaderFields().at(box) + QStringLiteral("”！")};
+    };
+    if (first < 0) return gap(1);
+    for (int i = first; i <= 3; ++i)
+        if (trimmed(i).isEmpty()) return gap(i);
+    return std::nullopt;
+}
+
+bool HasBlankProductLine(db::Database& db, const QString& number) {
+    const NumberCondition c = LinesOfNumber(number);
+    return db.scalar(QStringLiteral("SELECT count(*) FROM 进货数据 WHERE %1 AND 产品名称 = ' '").arg(c.where),
+                     c.params)
+               .toInt() > 0;
+}
+
+qint64 AddDocumentLine(db::Database& db, const QStringList& boxes, const QDate& date) {
+    QStringList names, marks;
+    QVariantList values;
+    for (const db::ColumnDef& c : db.columns(LineTable)) {
+        QVariant v;
+        switch (c.type) {
+        case db::FieldType::Double:
+            v = 0.0;
+            break;
+        case db::FieldType::Date:
+            v = date;
+            break;
+        case db::FieldType::Text:
+        case db::FieldType::Memo:
+            v = QStringLiteral(" ");
+            break;
+        default:
+            continue;
+        }
+        const int box = HeaderFields().indexOf(c.name);
+        if (box >= 0 && box < boxes.size()) v = vb::BlankIfEmpty(boxes[box]);
+        names << db::Database::quote(c.name);
+        marks << QStringLiteral("?");
+        values << v;
+    }
+    db.exec(QStringLiteral("INSERT INTO 进货数据 (%1) VALUES (%2)").arg(names.join(u','), marks.join(u',')),
+            values);
+    return db.lastInsertRowId();
+}
+
+db::BoundSql LinesStatement(const QString& number) {
+    const NumberCondition c = LinesOfNumber(number);
+    return {QStringLiteral("SELECT * FROM 进货数据 WHERE %1 ORDER BY rowid").arg(c.where), c.params};
+}
+
+std::optional<QString> PreviousNumber(const QStringList& list, const QString& shown) {
+    const QString n = vb::Trim(shown);
+    std::optional<QString> best;
+    for (const QString& entry : list) {
+        const QString e = vb::Trim(entry);
+        if (e < n && (!best || e > *best)) best = e;
+    }
+    return best;
+}
+
 int WriteDocumentDate(db::Database& db, const QDate& date, const QString& number) {
     return db.exec(QStringLiteral("UPDATE 进货数据 SET 进货日期 = ? WHERE 进货单号 = ?"), {date, number});
 }

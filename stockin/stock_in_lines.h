@@ -3,6 +3,7 @@
 // reading a document, header values written to all its lines, the close clean-up and the line status.
 #include "core/doc_numbering.h"
 #include "core/product_key.h"
+#include "platform/db/bound_sql.h"
 #include "platform/db/database.h"
 
 #include <QDate>
@@ -77,6 +78,24 @@ std::optional<ProductStatus> ReadProductStatus(db::Database& db, const core::Pro
 // all " "); then true when a line is left whose 一级类型 is " " (damage).
 int DeleteBlankLines(db::Database& db);
 bool HasDamagedLine(db::Database& db);
+
+// The header box that 增加 wants filled before it adds a line (boxes 0..7 as shown): 仓库名称 first, then
+// from the kind's first required box up to 进货单号; the box to blink and the message. A kind outside the
+// seven adds no line: it is reported as a missing 入库类别. None when a line may be added.
+struct HeaderGap {
+    int box = -1;
+    QString message;
+};
+std::optional<HeaderGap> MissingHeaderValue(const QStringList& boxes);
+// Whether the document of the number has a line whose 产品名称 is the blank text.
+bool HasBlankProductLine(db::Database& db, const QString& number);
+// A new line of the document: the eight header values as shown (blank ones as " "), the date, " " in every
+// other text field and 0 in every number. Returns its rowid.
+qint64 AddDocumentLine(db::Database& db, const QStringList& boxes, const QDate& date);
+// The lines of a number as a statement, for printing and export.
+db::BoundSql LinesStatement(const QString& number);
+// The greatest listed number below `shown` (both trimmed); none when no listed number is below it.
+std::optional<QString> PreviousNumber(const QStringList& list, const QString& shown);
 
 // Registry rows: 产品名称, 规格型号 and 单位 of 进货数据 from the catalogue, added where missing.
 void EnsureProductSources(db::Database& db);

@@ -1,9 +1,12 @@
+#include "core/company_paths.h"
 #include "core/crash_journal.h"
 #include "core/hand_over.h"
 #include "core/session.h"
 #include "core/window_openers.h"
+#include "platform/report/report_preview.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
+#include "reports/report_recordset.h"
 #include "stock/stock_rules.h"
 #include "stockin/stock_in_document.h"
 #include "tests/support/program_fixture.h"
@@ -19,6 +22,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QTimer>
 
 using namespace stockin;
 using stock::StockRow;
@@ -453,6 +457,364 @@ TEST_F(StockInDocumentTest, TextEntryOfHeaderAndLine) {
     }
     EXPECT_EQ(modals.opened(), QStringList(4, "Form13"));
     EXPECT_EQ(w.DBGrid1->currentColumn(), 17);
+}
+
+} // namespace
+
+// ---- the toolbar and the account links ----
+
+namespace {
+
+TEST_F(StockInDocumentTest, AddChecksTheKindsRequiredBoxesFirstTheWarehouse) {
+    struct Case {
+        QString kind, supplier, person, warehouse, message;
+        int blinkBox; // -1: the line is added
+    };
+    const std::vector<Case> cases = {
+        {"采购入库", "", "李四", "主仓库", "请正确输入：“供货单位”！", 0},
+        {"采购入库", "现金购入", "李四", "主仓库", "", -1},
+        {"退料入库", " ", "李四", "主仓库", "请正确输入：“供货单位”！", 0},
+        {"采购退货", "", "李四", "主仓库", "请正确输入：“供货单位”！", 0},
+        {"建帐期初数", "", "李四", "主仓库", "", -1},
+        {"盘点盈余入库", "", "", "主仓库", "请正确输入：“经办人员”！", 2},
+        {"半成品入库", "", "李四", "主仓库", "", -1},
+        {"其他方式入库", "", "", "", "请正确输入“仓库名称”！", 7},
+        {" 采购入库 ", "甲厂", "", "主仓库", "请正确输入：“经办人员”！", 2},
+        {"随便", "甲厂", "李四", "主仓库", "请正确输入：“入库类别”！", 1},
+        {"", "甲厂", "李四", "主仓库", "请正确输入：“入库类别”！", 1},
+    };
+    StockInDocument w;
+    w.show();
+    for (const Case& c : cases) {
+        const std::string at = (c.kind + "/" + c.message).toStdString();
+        db().exec("DELETE FROM 进货数据");
+        prompts.clear();
+        w.Timer1->stop();
+        w.BlinkBox = nullptr;
+        w.Text1[0]->setText(c.supplier);
+        w.Text1[1]->setText(c.kind);
+        w.Text1[2]->setText(c.person);
+        w.Text1[7]->setText(c.warehouse);
+        w.Toolbar1->press("append2");
+        EXPECT_EQ(prompts.texts(), c.message.isEmpty() ? QStringList{} : QStringList{c.message}) << at;
+        EXPECT_EQ(db().scalar("SELECT count(*) FROM 进货数据").toInt(), c.blinkBox < 0 ? 1 : 0) << at;
+        EXPECT_EQ(w.BlinkBox, c.blinkBox < 0 ? nullptr : w.Text1[c.blinkBox]) << at;
+        EXPECT_EQ(w.Timer1->isActive(), c.blinkBox >= 0) << at;
+        if (c.blinkBox < 0) {
+            EXPECT_EQ(db().scalar("SELECT 供货单位 FROM 进货数据").toString(),
+                      c.supplier.isEmpty() ? " " : c.supplier)
+                << at;
+        }
+    }
+}
+
+TEST_F(StockInDocumentTest, AddedLineCopiesTheHeaderAndTheDateAndWaitsForItsProduct) {
+    line("2024040001", "螺丝");
+    StockInDocument w;
+    w.show();
+    const QStringList header{"乙厂", "采购入库", "王五", "", "", " 二号架 ", "", "主仓库"};
+    for (int i : {0, 1, 2, 4, 5, 6, 7})
+        w.Text1[i]->setText(header[i]);
+    w.DTPicker1->setDate(QDate(2024, 5, 7));
+    w.Toolbar1->press("append2");
+    EXPECT_EQ(prompts.texts(), QStringList{});
+    ASSERT_EQ(w.DBGrid1->rowCount(), 1);
+    EXPECT_EQ(w.DBGrid1->currentColumn(), 7);
+    const auto row =
+        db().rows("SELECT 一级类型,二级类型,三级类型,四级类型,五级类型,进货单号,供货单位,产品名称,"
+                  "规格型号,单位,数量,单价,总价,进货日期,仓库名称,经办人员,入库类别,存放地点,"
+                  "发票号码,特殊说明,备注 FROM 进货数据 WHERE 进货单号='2024050001'");
+    ASSERT_EQ(row.size(), 1u);
+    const db::Row expected{" ",      " ",    " ",        " ",        " ", "2024050001", "乙厂",
+                           " ",      " ",    " ",        0.0,        0.0, 0.0,          "2024-05-07",
+                           "主仓库", "王五", "采购入库", " 二号架 ", " ", " ",          " "};
+    for (int c = 0; c < static_cast<int>(expected.size()); ++c) {
+        if (c >= 10 && c <= 12)
+            EXPECT_EQ(row[0][c].toDouble(), 0.0) << c;
+        else if (c == 13)
+            EXPECT_EQ(row[0][c].toDate(), QDate(2024, 5, 7));
+        else
+            EXPECT_EQ(row[0][c].toString(), expected[c].toString()) << c;
+    }
+
+    // The line waits for its product: a second 增加 adds nothing and points at it.
+    w.Toolbar1->press("append2");
+    EXPECT_EQ(prompts.texts(), QStringList{"请正确选入“产品名称”"});
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM 进货数据").toInt(), 2);
+    EXPECT_EQ(w.DBGrid1->currentRow(), 0);
+    EXPECT_EQ(w.DBGrid1->currentColumn(), 7);
+}
+
+TEST_F(StockInDocumentTest, BrowsingOperatorCannotSaveOrAdd) {
+    core::session().OperatorLevel = "2";
+    StockInDocument w;
+    w.show();
+    w.Text1[0]->setText("甲厂");
+    w.Text1[2]->setText("李四");
+    w.Text1[7]->setText("主仓库");
+    w.Toolbar1->press("append1");
+    w.Toolbar1->press("append2");
+    EXPECT_EQ(prompts.texts(), QStringList(2, "你的权限不能操作此项功能!"));
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM 进货数据").toInt(), 0);
+}
+
+TEST_F(StockInDocumentTest, OpenByNumberCases) {
+    line("2024050001", "螺丝");
+    line("2024050002", "螺母", "建帐期初数");
+    StockInDocument w;
+    w.show();
+    struct Case {
+        std::optional<QString> answer;
+        QString message, shown;
+    };
+    const std::vector<Case> cases = {
+        {" 2024050002 ", "", "2024050002"},
+        {"2024", "请正确输入进货单号!十位长度", "2024050002"},
+        {"", "", "2024050002"},
+        {std::nullopt, "", "2024050002"},
+        {"2024050001", "", "2024050001"},
+        {"2024050077", "还没有该进货单号！或该单号的内容已被删除！", "2024050001"},
+    };
+    for (const Case& c : cases) {
+        prompts.clear();
+        if (c.answer)
+            prompts.type(*c.answer);
+        else
+            prompts.cancel();
+        w.Toolbar1->press("append4");
+        const std::string at = c.answer.value_or("(cancel)").toStdString();
+        EXPECT_EQ(prompts.shown().front().text, "请输入进货单号") << at;
+        EXPECT_EQ(prompts.texts().mid(1), c.message.isEmpty() ? QStringList{} : QStringList{c.message}) << at;
+        EXPECT_EQ(w.Text1[3]->text(), c.shown) << at;
+    }
+}
+
+TEST_F(StockInDocumentTest, PreviousAndNextStepThroughTheListAndStartANewDocumentPastTheLast) {
+    for (const char* n : {"2024050001", "2024050002", "2024050003"})
+        line(QString::fromUtf8(n), "螺丝");
+    line("2024060001", "螺丝"); // after the working month: not listed
+    StockInDocument w;
+    w.show();
+    EXPECT_EQ(w.Text1[3]->text(), "2024050004");
+    auto step = [&](const char* key) {
+        prompts.clear();
+        w.Toolbar1->press(QString::fromUtf8(key));
+        return w.Text1[3]->text();
+    };
+    EXPECT_EQ(step("Dang_UP"), "2024050003");
+    EXPECT_EQ(step("Dang_UP"), "2024050002");
+    EXPECT_EQ(step("Dang_UP"), "2024050001");
+    EXPECT_EQ(prompts.texts(), QStringList{});
+    EXPECT_EQ(step("Dang_UP"), "2024050001");
+    EXPECT_EQ(prompts.texts(), QStringList{"这已是第一张进货单了！"});
+    EXPECT_EQ(w.DBGrid1->rowCount(), 1);
+    EXPECT_EQ(step("Dang_NEXT"), "2024050002");
+    EXPECT_EQ(step("Dang_NEXT"), "2024050003");
+
+    // Past the last: a new document with the next number and a new journal copy.
+    const QString copy = core::JournalFolder() + "/" + core::companyDatabaseName();
+    QFile::remove(copy);
+    ASSERT_TRUE(core::SetModifyFlag("1"));
+    EXPECT_EQ(step("Dang_NEXT"), "2024050004");
+    EXPECT_EQ(prompts.texts(), QStringList{});
+    EXPECT_EQ(w.DBGrid1->rowCount(), 0);
+    EXPECT_EQ(w.Text1[1]->text(), "采购入库");
+    EXPECT_EQ(w.Text1[2]->text(), "");
+    EXPECT_EQ(w.Label7->text(), "采购入库单");
+    EXPECT_TRUE(QFile::exists(copy));
+    EXPECT_EQ(flag(), "0");
+
+    // The new document gets a line; 上张 goes to the greatest listed number below it.
+    w.Text1[0]->setText("甲厂");
+    w.Text1[2]->setText("李四");
+    w.Text1[7]->setText("主仓库");
+    w.Toolbar1->press("append2");
+    ASSERT_EQ(w.DBGrid1->rowCount(), 1);
+    EXPECT_EQ(step("Dang_UP"), "2024050003");
+    EXPECT_EQ(step("Dang_NEXT"), "2024050005") << "the list was read before 0004 had a line";
+}
+
+TEST_F(StockInDocumentTest, PagingWithoutStoredDocumentsAndAtTheMonthsLimit) {
+    StockInDocument w;
+    w.show();
+    w.Toolbar1->press("Dang_UP");
+    EXPECT_EQ(prompts.texts(), QStringList{});
+    EXPECT_EQ(w.Text1[3]->text(), "2024050001");
+    w.Toolbar1->press("Dang_NEXT");
+    EXPECT_EQ(w.Text1[3]->text(), "2024050001");
+    EXPECT_EQ(w.Label7->text(), "采购入库单");
+
+    w.Text1[3]->setText("2024059999");
+    w.Toolbar1->press("Dang_NEXT");
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.last(), "本月已填制了9999张入库单,已达到最大限制,不能再填制！");
+    EXPECT_EQ(prompts.shown().front().icon, ui::Icon::Error);
+    EXPECT_EQ(w.Text1[3]->text(), "2024059999");
+}
+
+TEST_F(StockInDocumentTest, KeysMatchExactlyAndExitRunsTheCloseCleanUp) {
+    line("2024050001", " ");
+    StockInDocument w;
+    w.show();
+    w.Toolbar1_ButtonClick(""); // the face of 往来
+    w.Toolbar1_ButtonClick("Append3");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(prompts.texts(), QStringList{});
+    w.Toolbar1->press("append3");
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM 进货数据").toInt(), 0);
+    EXPECT_EQ(flag(), "1");
+    EXPECT_EQ(core::handOver().CustomerFilter, "全部单位");
+    EXPECT_EQ(programEnds, 0);
+}
+
+TEST_F(StockInDocumentTest, ExportHandsOverOnlyThisDocumentsLinesToThePrintFieldChooser) {
+    line("2024050001", "螺丝");
+    line("2024050001", "螺母");
+    line("2024050002", "垫圈");
+    StockInDocument w;
+    w.show();
+    prompts.type("2024050001");
+    w.Toolbar1->press("append4");
+    QString table;
+    db::BoundSql lines;
+    modals.on("Form32", [&](QDialog&) {
+        table = core::handOver().PrintTable;
+        lines = core::handOver().PrintSql;
+    });
+    w.Toolbar1->press("ToExcel");
+    EXPECT_EQ(modals.opened(), QStringList{"Form32"});
+    EXPECT_EQ(table, "进货数据");
+    EXPECT_EQ(db().column(lines.sql.replace("SELECT *", "SELECT 产品名称"), lines.params),
+              (QStringList{"螺丝", "螺母"}));
+}
+
+TEST_F(StockInDocumentTest, AccountLinksOpenThePayablesLedgerForTheSupplierAndTheCashJournal) {
+    StockInDocument w;
+    w.show();
+    w.Text1[0]->setText("  甲厂 ");
+    QString party, caption;
+    modals.on("Form2", [&](QDialog& d) {
+        party = d.findChild<QLineEdit*>("Text1_0") ? d.findChild<QLineEdit*>("Text1_0")->text() : "?";
+        caption = d.windowTitle();
+    });
+    w.WL_add->trigger();
+    EXPECT_EQ(party, "甲厂");
+    EXPECT_EQ(caption, "增加：应付帐款");
+    w.Text1[0]->setText("乙厂 ");
+    w.WL_ZH->trigger();
+    EXPECT_EQ(party, "乙厂");
+    EXPECT_EQ(caption, "支付：应付帐款");
+    w.Text1[0]->setText("");
+    w.WL_add->trigger();
+    EXPECT_EQ(party, "") << "no earlier partner";
+    w.Toolbar2->press("OK");
+    EXPECT_EQ(modals.opened(), (QStringList{"Form2", "Form2", "Form2", "Form39"}));
+    EXPECT_EQ(w.WL->actions().size(), 3);
+}
+
+} // namespace
+
+// ---- printing ----
+
+namespace {
+
+QString pageNumber(const report::Page& p) {
+    QString out;
+    for (const char* n : {"Label2", "Label3", "Label5", "Label6", "Label7"})
+        out += p.find(QString::fromUtf8(n)) ? p.find(QString::fromUtf8(n))->text : QString();
+    return out;
+}
+
+int countOnPages(const report::Layout& l, const QString& name) {
+    int n = 0;
+    for (const report::Page& p : l.pages)
+        n += p.count(name);
+    return n;
+}
+
+TEST_F(StockInDocumentTest, PrintShowsOnlyThisDocumentWithItsSettingsSumsAndPageNumbers) {
+    for (int i = 0; i < 45; ++i)
+        db().exec("UPDATE 进货数据 SET 数量=?, 单价=2, 总价=? WHERE rowid=?",
+                  {i + 1, 2 * (i + 1), line("2024050001", i % 2 ? "螺丝" : "螺母")});
+    line("2024050002", "垫圈");
+    db().exec("UPDATE 进货数据 SET 数量=1000, 总价=1000 WHERE 进货单号='2024050002'");
+    report::Layout pages;
+    bool rsOpen = true;
+    bool keepPdf = true;
+    modals.on("DataReport1", [&](QDialog& d) {
+        auto& preview = static_cast<report::ReportPreview&>(d);
+        pages = preview.pages();
+        rsOpen = reports::ReportRs().isOpen();
+        EXPECT_EQ(d.windowTitle(), "打印预览");
+        const QString pdf = testing_support::screenshotPath("DataReport1.pdf");
+        if (keepPdf && !pdf.isEmpty()) {
+            EXPECT_TRUE(preview.writePdf(pdf));
+        }
+    });
+    StockInDocument w;
+    w.show();
+    prompts.type("2024050001");
+    w.Toolbar1->press("append4");
+    ASSERT_TRUE(w.Toolbar1->button("append5")->isEnabled());
+    w.Toolbar1->press("append5");
+    EXPECT_FALSE(rsOpen) << "closed before the preview shows";
+    ASSERT_EQ(pages.pages.size(), 2u);
+    EXPECT_EQ(countOnPages(pages, "Text1"), 45) << "this document's lines only";
+    const report::Page& first = pages.pages.front();
+    const report::Page& last = pages.pages.back();
+    EXPECT_EQ(pageNumber(first), "第：1页 共：2页");
+    EXPECT_EQ(pageNumber(last), "第：2页 共：2页");
+    EXPECT_EQ(first.find("Label4")->text, "入库单");
+    EXPECT_EQ(last.find("Label4")->text, "入库单") << "the page header on every page";
+    EXPECT_EQ(first.find("Label17")->text, "甲厂");
+    EXPECT_EQ(first.find("Label18")->text, "2024050001");
+    EXPECT_EQ(first.find("Label19")->text, "2024年05月03日");
+    EXPECT_EQ(first.find("Label20")->text, "李四");
+    EXPECT_EQ(first.find("Label4")->font.family, "宋体");
+    EXPECT_EQ(first.count("Function1"), 0);
+    ASSERT_NE(last.find("Function1"), nullptr);
+    EXPECT_EQ(last.find("Function1")->text, "1035"); // 1 + ... + 45
+    EXPECT_EQ(last.find("Function2")->text, "2070");
+    EXPECT_EQ(last.find("Label24")->text, "入库公司");
+    EXPECT_EQ(last.find("Label23")->text, "【Numora】进销存软件");
+
+    // 入库单号 switched off: its caption and value go, nothing else; a title of one's own.
+    keepPdf = false;
+    db().exec("UPDATE 入库报表设置 SET 入库单号=0 WHERE rowid=(SELECT MAX(rowid) FROM 入库报表设置)");
+    db().exec(
+        "UPDATE 入库报表设置 SET 报表头='采购入库单' WHERE rowid=(SELECT MIN(rowid) FROM 入库报表设置)");
+    w.Toolbar1->press("append5");
+    const report::Page& again = pages.pages.front();
+    EXPECT_EQ(again.find("Label8"), nullptr);
+    EXPECT_EQ(again.find("Label18"), nullptr);
+    for (const char* n : {"Label9", "Label17", "Label10", "Label19", "Label11", "Label20", "Label4"})
+        EXPECT_NE(again.find(QString::fromUtf8(n)), nullptr) << n;
+    EXPECT_EQ(again.find("Label4")->text, "采购入库单");
+
+    // The title switched off with the text "0" hides it whatever its text.
+    db().exec("UPDATE 入库报表设置 SET 报表头='0' WHERE rowid=(SELECT MAX(rowid) FROM 入库报表设置)");
+    w.Toolbar1->press("append5");
+    EXPECT_EQ(pages.pages.front().find("Label4"), nullptr);
+    EXPECT_EQ(modals.opened(), QStringList(3, "DataReport1"));
+}
+
+TEST_F(StockInDocumentTest, PrintedPurchaseReturnSumsItsNegativeFigures) {
+    for (int q : {-2, -3})
+        db().exec("UPDATE 进货数据 SET 数量=?, 单价=5, 总价=? WHERE rowid=?",
+                  {q, 5 * q, line("2024050001", "螺丝", "采购退货")});
+    report::Layout pages;
+    modals.on("DataReport1", [&](QDialog& d) { pages = static_cast<report::ReportPreview&>(d).pages(); });
+    StockInDocument w;
+    w.show();
+    prompts.type("2024050001");
+    w.Toolbar1->press("append4");
+    w.Toolbar1->press("append5");
+    ASSERT_EQ(pages.pages.size(), 1u);
+    const report::Page& p = pages.pages.front();
+    EXPECT_EQ(p.count("Text4"), 2);
+    EXPECT_EQ(p.find("Function1")->text, "-5");
+    EXPECT_EQ(p.find("Function2")->text, "-25");
 }
 
 } // namespace

@@ -1,0 +1,152 @@
+#include "stockin/stock_in_report.h"
+
+#include "platform/vb/vb.h"
+#include "reports/settings_tables.h"
+
+namespace stockin {
+
+using report::Font;
+using report::ReportDesign;
+
+namespace {
+
+const QString Song = QStringLiteral("宋体");
+const Font Title{Song, 21.75, true};
+const Font Caption{Song, 10.5, true};
+const Font Value{Song, 10.5, false};
+const Font PageNumber{Song, 9, true};
+
+struct Column {
+    const char* heading;
+    const char* headingName;
+    int from, to;
+    const char* boxName;
+    const char* field;
+    int boxLeft, boxWidth;
+    int alignment;
+};
+const Column Columns[] = {
+    {"产品名称", "Label1", 390, 2835, "Text1", "产品名称", 465, 2310, report::AlignLeft},
+    {"规格型号", "Label12", 2835, 4890, "Text2", "规格型号", 2925, 1905, report::AlignLeft},
+    {"单位", "Label13", 4890, 5640, "Text3", "单位", 4935, 660, report::AlignLeft},
+    {"数量", "Label14", 5640, 6645, "Text4", "数量", 5700, 900, report::AlignRight},
+    {"单价", "Label22", 6645, 7635, "Text7", "单价", 6720, 870, report::AlignRight},
+    {"总价", "Label15", 7635, 9030, "Text5", "总价", 7695, 1305, report::AlignRight},
+    {"备    注", "Label16", 9030, 11265, "Text6", "备注", 9105, 2130, report::AlignLeft},
+};
+constexpr int BoxLeft = 390, BoxWidth = 10875, BandHeight = 345;
+
+QString u(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+// The items each switch column shows or hides.
+const QStringList& ItemsOfSwitch(const QString& column) {
+    static const QHash<QString, QStringList> items{
+        {QStringLiteral("报表头"), {QStringLiteral("Label4")}},
+        {QStringLiteral("报表脚"), {QStringLiteral("Label24")}},
+        {QStringLiteral("供货单位"), {QStringLiteral("Label9"), QStringLiteral("Label17")}},
+        {QStringLiteral("入库单号"), {QStringLiteral("Label8"), QStringLiteral("Label18")}},
+        {QStringLiteral("供货日期"), {QStringLiteral("Label10"), QStringLiteral("Label19")}},
+        {QStringLiteral("经办人员"), {QStringLiteral("Label11"), QStringLiteral("Label20")}},
+        {QStringLiteral("软件商标"), {QStringLiteral("Label23")}},
+    };
+    static const QStringList none;
+    const auto it = items.find(vb::Trim(column));
+    return it == items.end() ? none : *it;
+}
+
+void setCaption(ReportDesign& d, const QString& name, const QString& text) {
+    for (int s = ReportDesign::ReportHeader; s <= ReportDesign::ReportFooter; ++s)
+        if (report::Element* e = d.element(s, name)) e->caption = text;
+}
+
+void setVisible(ReportDesign& d, const QString& name, bool visible) {
+    for (int s = ReportDesign::ReportHeader; s <= ReportDesign::ReportFooter; ++s)
+        if (report::Element* e = d.element(s, name)) e->visible = visible;
+}
+
+} // namespace
+
+ReportDesign StockInReportDesign() {
+    ReportDesign d;
+    d.name = QStringLiteral("DataReport1");
+    d.caption = QStringLiteral("打印预览");
+    d.width = BoxLeft + BoxWidth + BoxLeft;
+    const char* names[5] = {"Section2", "Section6", "Section1", "Section7", "Section3"};
+    const int heights[5] = {0, 2355, BandHeight, 0, 1020};
+    for (int i = 0; i < 5; ++i) {
+        d.sections[i].name = u(names[i]);
+        d.sections[i].height = heights[i];
+    }
+
+    auto& page = d.section(ReportDesign::PageHeader).elements;
+    using report::label;
+    page.push_back(label("Label4", 435, 510, 10740, 555, u("入 库 单"), Title, report::AlignCentre));
+    page.push_back(label("Label9", 435, 1140, 1275, 240, u("供货单位："), Caption));
+    page.push_back(label("Label17", 1515, 1140, 8130, 240, u("供货单位：1"), Value));
+    page.push_back(label("Label8", 435, 1605, 1275, 240, u("入库单号："), Caption));
+    page.push_back(label("Label18", 1500, 1605, 1890, 240, u("供货单位：2"), Value));
+    page.push_back(label("Label10", 3465, 1590, 1275, 240, u("供货日期："), Caption));
+    page.push_back(label("Label19", 4515, 1590, 2160, 240, u("供货单位：3"), Value));
+    page.push_back(label("Label11", 6840, 1575, 1275, 240, u("经办人员："), Caption));
+    page.push_back(label("Label20", 7905, 1575, 1125, 240, u("供货单位：4"), Value));
+    page.push_back(label("Label2", 9315, 1740, 375, 180, u("第："), PageNumber));
+    page.push_back(
+        label("Label3", 9690, 1740, 315, 180, QStringLiteral("%p"), PageNumber, report::AlignCentre));
+    page.push_back(label("Label5", 10005, 1740, 630, 180, u("页 共："), PageNumber));
+    page.push_back(
+        label("Label6", 10635, 1740, 345, 180, QStringLiteral("%P"), PageNumber, report::AlignCentre));
+    page.push_back(label("Label7", 10980, 1740, 285, 180, u("页"), PageNumber));
+    page.push_back(report::line("Line1", 405, 1920, BoxLeft + BoxWidth - 405, 0));
+    page.push_back(report::line("Line2", 405, 1935, BoxLeft + BoxWidth - 405, 0));
+    page.push_back(report::shape("Shape1", BoxLeft, 2010, BoxWidth, BandHeight));
+
+    auto& detail = d.section(ReportDesign::Detail).elements;
+    detail.push_back(report::shape("Shape2", BoxLeft, 0, BoxWidth, BandHeight));
+    int rule = 0;
+    for (const Column& c : Columns) {
+        page.push_back(label(u(c.headingName), c.from, 2085, c.to - c.from, 255, u(c.heading), Caption,
+                             report::AlignCentre));
+        detail.push_back(
+            report::textBox(u(c.boxName), c.boxLeft, 90, c.boxWidth, 255, u(c.field), Value, c.alignment));
+        if (c.to == BoxLeft + BoxWidth) continue;
+        ++rule;
+        page.push_back(report::line(QStringLiteral("HeadRule%1").arg(rule), c.to, 2010, 0, BandHeight));
+        detail.push_back(report::line(QStringLiteral("LineRule%1").arg(rule), c.to, 0, 0, BandHeight));
+    }
+
+    auto& footer = d.section(ReportDesign::ReportFooter).elements;
+    footer.push_back(report::shape("Shape3", BoxLeft, 0, BoxWidth, BandHeight));
+    footer.push_back(report::line("Line3", 6645, 0, 0, BandHeight));
+    footer.push_back(report::line("Line4", 9030, 0, 0, BandHeight));
+    footer.push_back(label("Label21", 2265, 75, 1935, 240, u("合       计："), Font{Song, 12, true}));
+    report::Element quantity =
+        report::textBox("Function1", 4545, 90, 2085, 255, u("数量"), Caption, report::AlignRight);
+    quantity.aggregate = report::Aggregate::Sum;
+    footer.push_back(quantity);
+    report::Element total =
+        report::textBox("Function2", 6795, 75, 2220, 255, u("总价"), Caption, report::AlignRight);
+    total.aggregate = report::Aggregate::Sum;
+    footer.push_back(total);
+    footer.push_back(label("Label24", BoxLeft, 495, 10860, 225, QString(), Value));
+    footer.push_back(label("Label23", 9255, 810, 2025, 210, u("【Numora】进销存软件"), PageNumber));
+    return d;
+}
+
+void FillStockInReportHeader(ReportDesign& design, const StockInReportHeader& header) {
+    setCaption(design, QStringLiteral("Label17"), vb::Trim(header.supplier));
+    setCaption(design, QStringLiteral("Label18"), vb::Trim(header.number));
+    setCaption(design, QStringLiteral("Label19"), header.date.toString(QStringLiteral("yyyy年MM月dd日")));
+    setCaption(design, QStringLiteral("Label20"), vb::Trim(header.person));
+}
+
+void ApplyStockInReportSettings(ReportDesign& design, const reports::PrintLayout& layout) {
+    setCaption(design, QStringLiteral("Label4"), layout.title);
+    setCaption(design, QStringLiteral("Label24"), layout.footer);
+    for (int i = 0; i < layout.columns.size() && i < static_cast<int>(layout.switches.size()); ++i)
+        for (const QString& item : ItemsOfSwitch(layout.columns.at(i)))
+            setVisible(design, item, layout.switches[i]);
+}
+
+} // namespace stockin

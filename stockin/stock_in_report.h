@@ -1,0 +1,32 @@
+#pragma once
+// "DataReport1", "打印预览": the printed stock-in document. One line per row of the document, the header
+// values and page numbers on every page, the sums of 数量 and 总价 after the last line; title, footer and
+// what is shown come from 入库报表设置.
+#include "platform/report/report_design.h"
+
+#include <QDate>
+#include <QString>
+
+namespace reports {
+struct PrintLayout;
+}
+
+namespace stockin {
+
+inline const QString PrintSettingsTable = QStringLiteral("入库报表设置");
+
+// The design as it is before a print fills it.
+report::ReportDesign StockInReportDesign();
+
+// The four values of the page header.
+struct StockInReportHeader {
+    QString supplier, number, person;
+    QDate date;
+};
+// Fills the page header values (trimmed; the date as "yyyy年MM月dd日").
+void FillStockInReportHeader(report::ReportDesign& design, const StockInReportHeader& header);
+// Title and footer texts from the first settings row, each switch of the last row showing or hiding its
+// caption and value.
+void ApplyStockInReportSettings(report::ReportDesign& design, const reports::PrintLayout& layout);
+
+} // namespace stockin
