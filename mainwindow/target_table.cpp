@@ -19,6 +19,7 @@
 #include "masterdata/user_table_commands.h"
 #include "platform/ui/modal.h"
 #include "stockin/stock_in_document.h"
+#include "stockout/stock_out_document.h"
 #include "stock/group_field_chooser.h"
 #include "stock/monthly_summaries.h"
 #include "stock/product_distribution.h"
@@ -61,7 +62,7 @@ std::vector<Target> table() {
         {"ShowHelp", "", [](QWidget*) { core::ShowHelp(); }},
         // Working windows
         {"StockInDocument", "Form18", modal<stockin::StockInDocument>},
-        awaiting("StockOutDocument", "Form7"),
+        {"StockOutDocument", "Form7", modal<stockout::StockOutDocument>},
         {"PayablesLedger", "Form2",
          [](QWidget* o) { accounts::OpenLedgerWindow(o, accounts::LedgerKind::Payables); }},
         {"ReceivablesLedger", "Form6",
