@@ -498,6 +498,30 @@ TEST_F(StockOutDocumentTest, GridExtras) {
     EXPECT_EQ(w.DBGrid1->currentRow(), 0);
     w.FindDocumentLine("螺母", "产品名称");
     EXPECT_EQ(w.DBGrid1->currentRow(), 1);
+
+    // 往来 opens the receivables ledger of the document's customer, 现金银行 the cash journal.
+    QString party;
+    modals.on("Form6", [&](QDialog& d) { party = d.findChild<QLineEdit*>("Text1_0")->text(); });
+    w.WL_add->trigger();
+    w.Toolbar2->press("OK");
+    EXPECT_EQ(modals.opened(), (QStringList{"Form6", "Form39"}));
+    EXPECT_EQ(party, "乙商店");
+    EXPECT_EQ(core::handOver().AccountAction, "增加");
+}
+
+TEST_F(StockOutDocumentTest, RequisitionsAreNeverShopLines) {
+    open(core::IndustrialKind, IssueTable, "领料出库单");
+    line("2024050001", "螺丝", "领料出库", 2, IssueTable);
+    StockOutDocument w;
+    w.show();
+    w.LoadStockOutDocument("2024050001");
+    EXPECT_TRUE(w.StoreSalesReadOnlyGuard());
+    EXPECT_FALSE(w.Toolbar1->button("WL")->isEnabled());
+    EXPECT_EQ(w.Label1[0]->text(), "领料人员：");
+    prompts.type("3");
+    press(w, 0, QuantityPos);
+    EXPECT_EQ(stock("螺丝").quantity, 7);
+    EXPECT_TRUE(distributionAgrees());
 }
 
 TEST_F(StockOutDocumentTest, BrowsingOperatorIsRefusedEveryWrite) {
