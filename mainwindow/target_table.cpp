@@ -18,6 +18,10 @@
 #include "masterdata/base_data_browser.h"
 #include "masterdata/user_table_commands.h"
 #include "platform/ui/modal.h"
+#include "reports/decimal_places_setting.h"
+#include "reports/excel_export_runner.h"
+#include "reports/print_field_chooser.h"
+#include "reports/print_layout_settings.h"
 #include "stockin/stock_in_document.h"
 #include "stockout/stock_out_document.h"
 #include "stock/group_field_chooser.h"
@@ -72,8 +76,10 @@ std::vector<Target> table() {
         {"BaseDataBrowser", "Form10", modal<masterdata::BaseDataBrowser>},
         {"ProductCatalogue", "Form11", modal<catalogue::ProductCatalogue>},
         awaiting("TransferSlip", "Form45"),
-        awaiting("DecimalPlacesSetting", "Form43"),
-        awaiting("PrintLayoutSettings", "Form34"),
+        {"DecimalPlacesSetting", "Form43", modal<reports::DecimalPlacesSetting>},
+        {"PrintFieldChooser", "Form32", reports::ShowPrintFieldChooser},
+        {"ExcelExportRunner", "Form41", [](QWidget*) { reports::ShowExcelExport(); }},
+        {"PrintLayoutSettings", "Form34", modal<reports::PrintLayoutSettings>},
         awaiting("ExportTablePicker", "Form40"),
         awaiting("ImportStoreSales"),
         awaiting("ImportStoreReturns"),

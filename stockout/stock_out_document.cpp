@@ -121,7 +121,7 @@ void StockOutDocument::buildControls() {
                                          QString::fromUtf8(b.tip));
         a->setIcon(style()->standardIcon(b.icon));
     }
-    // The document's print-out comes with the report engine.
+    // The document's print-out is not part of the program yet.
     Toolbar1->button(QStringLiteral("append5"))->setEnabled(false);
     Toolbar1->button(QStringLiteral("ToExcel"))->setEnabled(core::hasWindowOpener(PrintWindow));
     Toolbar1->setGeometry(0, 0, ui::twips(11880), ui::twips(780));
