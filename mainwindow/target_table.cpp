@@ -23,6 +23,7 @@
 #include "reports/print_field_chooser.h"
 #include "reports/print_layout_settings.h"
 #include "stockin/stock_in_document.h"
+#include "stockout/stock_out_document.h"
 #include "stock/group_field_chooser.h"
 #include "stock/monthly_summaries.h"
 #include "stock/product_distribution.h"
@@ -65,7 +66,7 @@ std::vector<Target> table() {
         {"ShowHelp", "", [](QWidget*) { core::ShowHelp(); }},
         // Working windows
         {"StockInDocument", "Form18", modal<stockin::StockInDocument>},
-        awaiting("StockOutDocument", "Form7"),
+        {"StockOutDocument", "Form7", modal<stockout::StockOutDocument>},
         {"PayablesLedger", "Form2",
          [](QWidget* o) { accounts::OpenLedgerWindow(o, accounts::LedgerKind::Payables); }},
         {"ReceivablesLedger", "Form6",

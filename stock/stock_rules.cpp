@@ -146,6 +146,77 @@ bool StockRules::deleteReceiptLine(const QString& table, qint64 rowId) {
     return true;
 }
 
+EntryReading StockRules::readIssueQuantity(const QString& typed, double linePrice, bool returned) const {
+    const QString text = vb::Trim(typed);
+    double n = std::fabs(rounded(vb::Val(text)));
+    if (returned) n = -n;
+    n += 0.0;
+    if (linePrice * n > Cap) return refused(TooLargeText);
+    if (n == 0) return text.isEmpty() ? EntryReading{} : refused(ZeroQuantityText);
+    return {EntryReading::Outcome::Accepted, n, {}};
+}
+
+EntryReading StockRules::readIssuePrice(const QString& typed, double lineQuantity) const {
+    const QString text = vb::Trim(typed);
+    const double r = rounded(vb::Val(text));
+    if (lineQuantity * r > Cap) return refused(IssuePriceTooLargeText);
+    if (r == 0 || r > Cap) return text.isEmpty() ? EntryReading{} : refused(IssueZeroPriceText);
+    return {EntryReading::Outcome::Accepted, r, {}};
+}
+
+QString StockRules::StockShortText(double available, const QString& unit) {
+    const QString figure = vb::Str(available) + unit;
+    QString text = QStringLiteral("该种产品总库存量为：") + figure;
+    if (available != 0)
+        text += QStringLiteral("，最多只能发出") + figure;
+    else
+        text += QStringLiteral("。请先采购。");
+    return text;
+}
+
+IssueEntry StockRules::enterIssueQuantity(const QString& table, qint64 rowId, double n) {
+    db::Transaction t(db_);
+    const auto line = readLine(table, rowId);
+    if (!line) return {};
+    const LineFigures& old = line->figures;
+    const auto p = productRow(line->key);
+    if (p && n > 0) {
+        // The line's old quantity counts as given back before the new one is taken.
+        const double available = p->second.quantity + old.quantity;
+        if (available - n < 0) return {false, StockShortText(available, line->key.unit), old};
+    }
+    if (p) {
+        StockRow s = p->second;
+        s.quantity = s.quantity + old.quantity - n;
+        s.value = rounded(s.quantity * s.price);
+        writeStock(p->first, s);
+    }
+    const LineFigures now{n, old.price, rounded(old.price * n)};
+    writeLine(table, rowId, now);
+    t.commit();
+    return {true, {}, now};
+}
+
+LineFigures StockRules::enterIssuePrice(const QString& table, qint64 rowId, double r) {
+    db::Transaction t(db_);
+    const auto line = readLine(table, rowId);
+    if (!line) return {};
+    const LineFigures now{line->figures.quantity, r, rounded(line->figures.quantity * r)};
+    writeLine(table, rowId, now);
+    t.commit();
+    return now;
+}
+
+bool StockRules::deleteIssueLine(const QString& table, qint64 rowId) {
+    db::Transaction t(db_);
+    const auto line = readLine(table, rowId);
+    if (!line) return false;
+    if (line->figures.quantity != 0) giveBackIssue(*line);
+    db_.exec(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(db_.checkedTable(table)), {rowId});
+    t.commit();
+    return true;
+}
+
 void StockRules::giveBackIssue(const DocumentLine& line) {
     const auto row = productRow(line.key);
     if (!row) return;

@@ -45,6 +45,15 @@ struct EntryReading {
 inline const QString TooLargeText = QStringLiteral("请正确输入数量，“数量×单价”不能大于壹万亿！");
 inline const QString ZeroQuantityText = QStringLiteral("请正确输入产品数量,不能为零！");
 inline const QString ZeroPriceText = QStringLiteral("请正确输入产品单价,不能为零亿！");
+inline const QString IssuePriceTooLargeText = QStringLiteral("请正确输入单价，“数量×单价”不能大于壹万亿！");
+inline const QString IssueZeroPriceText = QStringLiteral("请正确输入产品单价,不能为零！");
+
+// What an issue quantity entry came to: the line's new figures, or the refusal for want of stock.
+struct IssueEntry {
+    bool accepted = false;
+    QString message; // the stock refusal, shown with the question icon
+    LineFigures figures;
+};
 
 class StockRules {
   public:
@@ -77,6 +86,26 @@ class StockRules {
     void reverseReceipt(const DocumentLine& line);
     // Deletes a receipt line with its reversal, in one transaction. False when the row is gone.
     bool deleteReceiptLine(const QString& table, qint64 rowId);
+
+    // The leading number of the typed text, rounded, with the sign of the issue: negative on a return
+    // (退料, 销售退回), positive otherwise. Empty text is silent; a product with the line's price above
+    // 1e12 is refused, then a zero.
+    EntryReading readIssueQuantity(const QString& typed, double linePrice, bool returned) const;
+    // The leading number of the typed text, rounded. The product with the line's quantity above 1e12 is
+    // refused, then a zero or a price above 1e12. A negative price is accepted.
+    EntryReading readIssuePrice(const QString& typed, double lineQuantity) const;
+    // Stock-out quantity entry, in one transaction. A positive n is checked against the product's total
+    // stock with the line's old quantity given back (a line lowered from 5 to 2 is never refused):
+    // refused when Q + q − n < 0. Otherwise Q := Q + q − n, V := rd(Q·A) (A never changes); the line
+    // takes n and t := rd(p·n).
+    IssueEntry enterIssueQuantity(const QString& table, qint64 rowId, double n);
+    // Stock-out price entry: the line only, r and t := rd(q·r); 产品明细 untouched.
+    LineFigures enterIssuePrice(const QString& table, qint64 rowId, double r);
+    // Deletes an issue line and gives its quantity back, in one transaction. False when the row is gone.
+    bool deleteIssueLine(const QString& table, qint64 rowId);
+    // The refusal of an issue for want of stock: the figure as Str() writes it (a leading blank when not
+    // negative) and the unit; "。请先采购。" when nothing is left.
+    static QString StockShortText(double available, const QString& unit);
 
     // Gives an issue line back to its product (inside the caller's transaction): Q := Q + q, A kept,
     // V := rd(Q·A).

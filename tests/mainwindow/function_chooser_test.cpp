@@ -120,7 +120,7 @@ TEST_F(FunctionChooserTest, EntriesWhoseWindowIsNotBuiltCannotBeChosen) {
         }
     }
     EXPECT_GT(built, 0);
-    EXPECT_GT(awaiting, 0);
+    EXPECT_EQ(awaiting, 0) << "every chooser entry's window is part of the program";
 }
 
 TEST_F(MainWindowTest, ChooserOpenedFromItsPanelButtonClosesWithItsExitButton) {

@@ -168,18 +168,19 @@ TEST(LauncherTableShape, EveryCommandOfTheMenusPanelsAndChoosersHasALauncherWith
 TEST(LauncherTableShape, CommandsOfWindowsNotYetBuiltAreUnavailable) {
     for (const char* built : {"Form35", "Form36", "Form37", "Form38", "menu_lu_ru1", "YH_ZK_add", "YS_ZK_js",
                               "Form39", "Form12", "Form38:应付帐款", "Form38:现金银行", "CP_Name_1", "ZK_Cg",
-                              "Menu_Set_Point", "Set_Potpt_RK"})
+                              "Menu_Set_Point", "Set_Potpt_RK", "menu_Xiao_Sou", "Form36:销售退回",
+                              "Form37:盘点损失"})
         EXPECT_TRUE(isAvailable(QString::fromUtf8(built))) << built;
-    for (const char* awaiting : {"menu_Xiao_Sou", "Door_Data_GoTo", "B_C_sum_Zdy", "Form36:销售退回"})
+    for (const char* awaiting : {"Door_Data_GoTo", "B_C_sum_Zdy"})
         EXPECT_FALSE(isAvailable(QString::fromUtf8(awaiting))) << awaiting;
     EXPECT_FALSE(isAvailable(QStringLiteral("no such item")));
 }
 
 TEST_F(LauncherTable, ANotYetBuiltTargetOpensNothingAndHandsNothingOver) {
     signIn(QStringLiteral("甲"), core::IndustrialKind);
-    core::handOver().DocTypeName = Unset;
-    EXPECT_FALSE(launch(QStringLiteral("menu_Xiao_Sou"), nullptr));
-    EXPECT_EQ(core::handOver().DocTypeName, Unset);
+    core::handOver().BaseTableName = Unset;
+    EXPECT_FALSE(launch(QStringLiteral("Door_Data_GoTo"), nullptr));
+    EXPECT_EQ(core::handOver().BaseTableName, Unset);
     EXPECT_TRUE(modals.opened().isEmpty());
 }
 

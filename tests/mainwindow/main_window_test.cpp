@@ -92,7 +92,7 @@ TEST_F(MainWindowTest, MenuBarHoldsTheSevenTopMenusAndThePopUpsOnlyAsPopUps) {
 
 TEST_F(MainWindowTest, CommandsWhoseWindowIsNotBuiltAreShownDisabled) {
     auto w = openMainWindow(core::IndustrialKind);
-    for (const char* name : {"menu_Xiao_Sou", "B_C_sum_Zdy", "Tool3_FindData_GoIn"})
+    for (const char* name : {"Door_Data_GoTo", "B_C_sum_Zdy", "Tool3_FindData_GoIn"})
         EXPECT_FALSE(w->item(QString::fromUtf8(name))->isEnabled()) << name;
     EXPECT_TRUE(w->item(QStringLiteral("menu_create_table"))->isEnabled())
         << "a submenu stays open to browse";
@@ -102,7 +102,7 @@ TEST_F(MainWindowTest, CommandsWhoseWindowIsNotBuiltAreShownDisabled) {
     EXPECT_TRUE(w->Toolbar3->button(QStringLiteral("Tool_Cash_Bank"))->isEnabled());
     EXPECT_TRUE(w->Toolbar1->button(QStringLiteral("SC_XM"))->isEnabled());
     // Triggering a disabled item does nothing.
-    w->item(QStringLiteral("menu_Xiao_Sou"))->trigger();
+    w->item(QStringLiteral("Door_Data_GoTo"))->trigger();
     EXPECT_TRUE(modals.opened().isEmpty());
 }
 

@@ -23,3 +23,22 @@ TEST_F(MainWindowTest, StockInCommandsOpenTheStockInWindow) {
               (QStringList{"采购入库单/采购入库", "建帐期初数/建帐期初数", "盘点盈余入库单/盘点盈余入库",
                            "其他方式入库单/其他方式入库", "采购退货单/采购退货"}));
 }
+
+// The stock-out window opens from its menu items, panel buttons and chooser entries on the table of the
+// company kind.
+TEST_F(MainWindowTest, StockOutCommandsOpenTheStockOutWindow) {
+    auto w = openMainWindow(core::IndustrialKind);
+    QStringList opened;
+    modals.on(QStringLiteral("Form7"), [&](QDialog& d) {
+        opened << d.findChild<QLabel*>(QStringLiteral("Label7"))->text() + u'/' +
+                      d.findChild<QLineEdit*>(QStringLiteral("Text1_2"))->text() + u'/' +
+                      d.findChild<QLabel*>(QStringLiteral("Label1_0"))->text();
+    });
+    for (const char* item : {"menu_Xiao_Sou", "ZK_Tn", "LN_Quit", "menu_xin_zuang", "menu_Shen_Se", "menu_Qi_Ta"}) {
+        ASSERT_TRUE(w->item(QString::fromUtf8(item))->isEnabled()) << item;
+        w->item(QString::fromUtf8(item))->trigger();
+    }
+    EXPECT_EQ(opened, (QStringList{"销售出库单/销售出库/购货单位：", "退货单/销售退回/购货单位：",
+                                   "退料单/退料/领料人员：", "领料出库单/领料出库/领料人员：",
+                                   "盘点损失/盘点损失/领料人员：", "其他方式出库单/其他方式出库/领料人员："}));
+}

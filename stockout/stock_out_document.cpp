@@ -1,0 +1,1102 @@
+#include "stockout/stock_out_document.h"
+
+#include "accounts/account_windows.h"
+#include "core/company_paths.h"
+#include "core/crash_journal.h"
+#include "core/disk_guard.h"
+#include "core/error_messages.h"
+#include "core/form_helpers.h"
+#include "core/hand_over.h"
+#include "core/input_source.h"
+#include "core/level_guard.h"
+#include "core/pick_list_dialog.h"
+#include "core/session.h"
+#include "core/text_entry_box.h"
+#include "core/value_target.h"
+#include "core/window_openers.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/focus.h"
+#include "platform/ui/keyed_toolbar.h"
+#include "platform/ui/prompts.h"
+#include "platform/ui/twips.h"
+#include "platform/ui/window_setup.h"
+#include "platform/vb/vb.h"
+#include "stock/stock_rules.h"
+#include "stockin/stock_in_lines.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
+#include <algorithm>
+#include <QDateEdit>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+
+namespace stockout {
+namespace {
+
+const QString Blank = QStringLiteral(" ");
+const QString JournalCopyFailedText = QStringLiteral("修改数据失败，请重登陆本系统后再试一次！");
+const QString FlagZeroFailedText = QStringLiteral("数据修改失败,本系统将自动退出，请重登陆后再试一次！");
+const QString DamageText = QStringLiteral("此次操作失败，系统将自动退出，请重新登陆后再操作！");
+const QString FlagOneFailedText = QStringLiteral("操作失败,本系统将自动退出，请重登陆后再试一次！");
+const QString FullMonthText = QStringLiteral("本月已填制了9999张出库单,已达到最大限制,不能再填制！");
+const QString PrintWindow = QStringLiteral("PrintFieldChooser");
+const QStringList PanelLabels{QStringLiteral("产品名称："), QStringLiteral("规格型号："),
+                              QStringLiteral("单位："), QStringLiteral("库存量："),
+                              QStringLiteral("最低库存量：")};
+
+db::Database& database() {
+    return *core::session().Db;
+}
+const QString& title() {
+    return core::session().AppTitle;
+}
+void tell(const QString& text, ui::Icon icon = ui::Icon::Question) {
+    ui::prompts().message(text, icon, title());
+}
+stock::StockRules rules() {
+    return stock::StockRules(database(), core::session().DecimalPattern);
+}
+
+// The product of a grid row: columns 0 to 4 and 7 to 9.
+core::ProductKey keyOfRow(const ui::DataGrid* g, int row) {
+    return {g->text(row, 0), g->text(row, 1), g->text(row, 2), g->text(row, 3),
+            g->text(row, 4), g->text(row, 7), g->text(row, 8), g->text(row, 9)};
+}
+
+QPushButton* arrowButton(QWidget* parent, const QString& name) {
+    auto* b = new QPushButton(QStringLiteral("→"), parent);
+    b->setObjectName(name);
+    b->setToolTip(QStringLiteral("选入"));
+    return b;
+}
+
+QString labelField(const QLabel* l) {
+    return vb::Trim(l->text()).chopped(1);
+}
+
+} // namespace
+
+StockOutDocument::StockOutDocument(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("Form7"));
+    setWindowTitle(QStringLiteral("发出存货"));
+    buildControls();
+    ui::setupFixedDialog(this, ui::CloseBox::Shown);
+    Form_Load();
+}
+
+void StockOutDocument::buildControls() {
+    Toolbar1 = new ui::KeyedToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    const struct {
+        const char* key;
+        const char* caption;
+        const char* tip;
+        QStyle::StandardPixmap icon;
+    } buttons[] = {
+        {"append1", "保存", "保存新输入内容", QStyle::SP_DialogSaveButton},
+        {"append2", "增加", "增加新内容", QStyle::SP_FileDialogNewFolder},
+        {"append4", "指定", "调入指定出库单", QStyle::SP_FileDialogContentsView},
+        {"Fin_Back", "上张", "调入上张出库单", QStyle::SP_ArrowUp},
+        {"Fin_Next", "下张", "调入下单出库单", QStyle::SP_ArrowDown},
+        {"WL", "往来", "设置往来帐", QStyle::SP_FileDialogDetailedView},
+        {"add", "计算", "计算器", QStyle::SP_ComputerIcon},
+        {"append5", "打印", "打印表格内容", QStyle::SP_FileIcon},
+        {"ToExcel", "导出", "将表格中的数据导出到EXCEL", QStyle::SP_DriveFDIcon},
+        {"Help", "帮助", "帮助", QStyle::SP_DialogHelpButton},
+        {"append3", "退出", "退出", QStyle::SP_DialogCloseButton},
+    };
+    for (const auto& b : buttons) {
+        QAction* a = Toolbar1->addButton(QString::fromUtf8(b.key), QString::fromUtf8(b.caption),
+                                         QString::fromUtf8(b.tip));
+        a->setIcon(style()->standardIcon(b.icon));
+    }
+    // The document's print-out is not part of the program yet.
+    Toolbar1->button(QStringLiteral("append5"))->setEnabled(false);
+    Toolbar1->button(QStringLiteral("ToExcel"))->setEnabled(core::hasWindowOpener(PrintWindow));
+    Toolbar1->setGeometry(0, 0, ui::twips(11880), ui::twips(780));
+    connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this, &StockOutDocument::Toolbar1_ButtonClick);
+
+    WL = new QMenu(QStringLiteral("往来帐"), this);
+    WL->setObjectName(QStringLiteral("WL"));
+    WL_add = WL->addAction(QStringLiteral("增加应收帐款"));
+    WL_add->setObjectName(QStringLiteral("WL_add"));
+    WL->addSeparator();
+    WL_SH = WL->addAction(QStringLiteral("收货款"));
+    WL_SH->setObjectName(QStringLiteral("WL_SH"));
+    connect(WL_add, &QAction::triggered, this, [this] { OpenStockOutReceivables(QStringLiteral("增加")); });
+    connect(WL_SH, &QAction::triggered, this, [this] { OpenStockOutReceivables(QStringLiteral("收回")); });
+    QAction* wl = Toolbar1->button(QStringLiteral("WL"));
+    wl->setMenu(WL);
+    if (auto* tb = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(wl)))
+        tb->setPopupMode(QToolButton::MenuButtonPopup);
+
+    Label7 = new QLabel(QStringLiteral("出库单"), this);
+    Label7->setObjectName(QStringLiteral("Label7"));
+    QFont big = Label7->font();
+    big.setPointSizeF(20);
+    big.setBold(true);
+    Label7->setFont(big);
+    Label7->setStyleSheet(QStringLiteral("color: blue"));
+    Label7->setAlignment(Qt::AlignCenter);
+    Label7->setGeometry(ui::twipsRect(2400, 800, 7000, 600));
+    Label3 = new QLabel(QStringLiteral("说明：“退货单”实为负数冲减出库单"), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setStyleSheet(QStringLiteral("color: darkred"));
+    Label3->setGeometry(ui::twipsRect(8200, 1000, 3600, 300));
+    Label3->hide();
+
+    const char* captions[11] = {"领料人员：", "出库单号：", "出库类别：", "所属项目：", "领料日期：", "始发站：",
+                                "到达站：",   "托运商：",   "收货人：",   "仓库名称：", "附加说明："};
+    for (int i = 0; i < 11; ++i) {
+        Label1[i] = new QLabel(QString::fromUtf8(captions[i]), this);
+        Label1[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
+        if (i == 9) continue;
+        Text1[i] = new QLineEdit(this);
+        Text1[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
+        Text1[i]->setReadOnly(true);
+        ui::installFocusColours(Text1[i]);
+        Text1[i]->installEventFilter(this);
+    }
+    for (int i : {0, 3, 4, 7})
+        Text1[i]->setToolTip(QStringLiteral("请点击右边的按钮选入"));
+    for (int i : {0, 3, 7}) {
+        Command1[i] = arrowButton(this, QStringLiteral("Command1_%1").arg(i));
+        connect(Command1[i], &QPushButton::clicked, this, [this, i] { PickHeaderValue(i); });
+    }
+    for (int i : {5, 6, 8}) {
+        Command2[i] = arrowButton(this, QStringLiteral("Command2_%1").arg(i));
+        connect(Command2[i], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
+    }
+    Command10 = arrowButton(this, QStringLiteral("Command10"));
+    connect(Command10, &QPushButton::clicked, this, &StockOutDocument::Command10_Click);
+    Command11 = arrowButton(this, QStringLiteral("Command11"));
+    connect(Command11, &QPushButton::clicked, this, &StockOutDocument::Command11_Click);
+
+    auto place = [](QLabel* label, QWidget* box, QPushButton* button, double x, double y, double w) {
+        label->setGeometry(ui::twipsRect(x, y + 40, 1000, 300));
+        box->setGeometry(ui::twipsRect(x + 1000, y, w, 330));
+        if (button) button->setGeometry(ui::twipsRect(x + 1000 + w + 30, y, 330, 330));
+    };
+    DTPicker1 = new QDateEdit(this);
+    DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
+    DTPicker1->setCalendarPopup(true);
+    DTPicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    DTPicker1->installEventFilter(this);
+    place(Label1[0], Text1[0], Command1[0], 150, 1500, 3000);
+    place(Label1[1], Text1[1], nullptr, 150, 1900, 1800);
+    place(Label1[2], Text1[2], nullptr, 150, 2300, 1800);
+    place(Label1[3], Text1[3], Command1[3], 150, 2700, 3000);
+    place(Label1[9], Text1[4], Command10, 4700, 1500, 2000);
+    place(Label1[4], DTPicker1, nullptr, 4700, 1900, 2000);
+    place(Label1[10], Text1[10], Command11, 4700, 2700, 2000);
+    Check1 = new QCheckBox(QStringLiteral("如果无购货单位请选此项！(现金销售)"), this);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Check1->setGeometry(ui::twipsRect(4700, 2330, 3400, 330));
+    Check1->hide();
+
+    Frame1 = new QGroupBox(QStringLiteral("托运资料："), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(ui::twipsRect(8450, 1300, 3300, 1800));
+    const int order[4] = {5, 6, 7, 8};
+    for (int k = 0; k < 4; ++k) {
+        const int i = order[k];
+        QPushButton* b = i == 7 ? Command1[7] : Command2[i];
+        Label1[i]->setParent(Frame1);
+        Text1[i]->setParent(Frame1);
+        b->setParent(Frame1);
+        const double y = 250 + k * 380;
+        Label1[i]->setGeometry(ui::twipsRect(100, y + 40, 900, 300));
+        Text1[i]->setGeometry(ui::twipsRect(950, y, 1850, 330));
+        b->setGeometry(ui::twipsRect(2830, y, 330, 330));
+    }
+
+    DBGrid1 = new ui::DataGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setGeometry(ui::twipsRect(150, 3200, 11580, 3500));
+    connect(DBGrid1, &ui::DataGrid::buttonClick, this, &StockOutDocument::EditStockOutLineCell);
+    connect(DBGrid1, &QAbstractItemView::clicked, this, [this] { ShowLineProductStock(); });
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] {
+        if (DBGrid1->rowCount() > 0) EditStockOutLineCell(DBGrid1->currentColumn());
+    });
+    connect(DBGrid1, &ui::DataGrid::rightButtonUp, this, [this](const QPoint& at) {
+        if (ShowLineMenu()) find->popup(at);
+    });
+    connect(DBGrid1, &ui::DataGrid::hiddenColumnResize, this,
+            [] { tell(QStringLiteral("不能改变这一列的宽度！")); });
+
+    Label6 = new QLabel(QStringLiteral("此单总价合计："), this);
+    Label6->setObjectName(QStringLiteral("Label6"));
+    Label6->setGeometry(ui::twipsRect(150, 6860, 1400, 300));
+    Text5 = new QLineEdit(this);
+    Text5->setObjectName(QStringLiteral("Text5"));
+    Text5->setReadOnly(true);
+    Text5->setGeometry(ui::twipsRect(1550, 6820, 1800, 330));
+    Text5->installEventFilter(this);
+    Command4 = new QPushButton(QStringLiteral("显示"), this);
+    Command4->setObjectName(QStringLiteral("Command4"));
+    Command4->setGeometry(ui::twipsRect(3400, 6820, 700, 330));
+    connect(Command4, &QPushButton::clicked, this, &StockOutDocument::Command4_Click);
+    Toolbar2 = ui::KeyedToolBar::withButton(this, QStringLiteral("Toolbar2"), QStringLiteral("OK"),
+                                            QStringLiteral("现金银行"));
+    Toolbar2->setGeometry(ui::twipsRect(4300, 6790, 1200, 400));
+    connect(Toolbar2, &ui::KeyedToolBar::buttonClick, this, [this] { Toolbar2_ButtonClick(); });
+
+    Frame3 = new QGroupBox(QStringLiteral("查找："), this);
+    Frame3->setObjectName(QStringLiteral("Frame3"));
+    Frame3->setGeometry(ui::twipsRect(5600, 6700, 6130, 620));
+    Label8 = new QLabel(QStringLiteral("根 据："), Frame3);
+    Label8->setObjectName(QStringLiteral("Label8"));
+    Label8->setGeometry(ui::twipsRect(100, 250, 650, 300));
+    Combo2 = new QComboBox(Frame3);
+    Combo2->setObjectName(QStringLiteral("Combo2"));
+    Combo2->setGeometry(ui::twipsRect(750, 220, 1500, 330));
+    Label9 = new QLabel(QStringLiteral("搜 索："), Frame3);
+    Label9->setObjectName(QStringLiteral("Label9"));
+    Label9->setGeometry(ui::twipsRect(2350, 250, 650, 300));
+    Combo1 = new QComboBox(Frame3);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setEditable(true);
+    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    // Type-ahead: the first entry that begins with the typed text, letters compared without case.
+    Combo1->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    Combo1->completer()->setCompletionMode(QCompleter::InlineCompletion);
+    Combo1->setGeometry(ui::twipsRect(3000, 220, 2300, 330));
+    Combo1->installEventFilter(this);
+    Combo1->lineEdit()->installEventFilter(this);
+    connect(Combo1->lineEdit(), &QLineEdit::returnPressed, this,
+            [this] { FindDocumentLine(Combo1->currentText(), Combo2->currentText()); });
+    Command3 = new QPushButton(QStringLiteral("找"), Frame3);
+    Command3->setObjectName(QStringLiteral("Command3"));
+    Command3->setGeometry(ui::twipsRect(5400, 220, 600, 330));
+    connect(Command3, &QPushButton::clicked, this, &StockOutDocument::Command3_Click);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    for (int i = 0; i < 5; ++i) {
+        Panels[i] = new QLabel(PanelLabels[i]);
+        StatusBar1->addWidget(Panels[i], i == 0 ? 3 : 2);
+    }
+    StatusBar1->setGeometry(ui::twipsRect(0, 7400, 11880, 330));
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(300);
+    connect(Timer1, &QTimer::timeout, this, &StockOutDocument::Timer1_Timer);
+
+    find = new QMenu(this);
+    find->setObjectName(QStringLiteral("find"));
+    find1 = find->addAction(QStringLiteral("查找"));
+    find1->setObjectName(QStringLiteral("find1"));
+    DispList_FB = find->addAction(QStringLiteral("查看分布"));
+    DispList_FB->setObjectName(QStringLiteral("DispList_FB"));
+    find->addSeparator();
+    Dele_rol = find->addAction(QStringLiteral("删除这一行"));
+    Dele_rol->setObjectName(QStringLiteral("Dele_rol"));
+    connect(find1, &QAction::triggered, this, &StockOutDocument::find1_Click);
+    connect(DispList_FB, &QAction::triggered, this, &StockOutDocument::ShowLineDistribution);
+    connect(Dele_rol, &QAction::triggered, this, &StockOutDocument::DeleteStockOutLine);
+
+    connect(Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
+    connect(DTPicker1, &QDateEdit::dateChanged, this, [this] { DTPicker1_Change(); });
+    setFixedSize(ui::twips(11880), ui::twips(7730));
+}
+
+// ---- the window's life ----
+
+void StockOutDocument::Form_Load() {
+    if (!core::CheckDiskSpace()) return;
+    auto& s = core::session();
+    setDate(s.WorkDate);
+    DateBeforeEdit = s.WorkDate;
+    core::handOver().CustomerFilter = QStringLiteral("销货单位");
+    if (!s.Db) return;
+    try {
+        const QString t = vb::Trim(s.StockOutTable);
+        layout_ = ReadLayout(database(), t.isEmpty() ? IssueTable : t);
+    } catch (const db::DbError& e) {
+        core::ShowUnknownError(e.code());
+        return;
+    }
+    Label1[0]->setText(vb::Trim(layout_.field(PartyPos)) + QStringLiteral("："));
+    Label1[1]->setText(vb::Trim(layout_.field(NumberPos)) + QStringLiteral("："));
+    Label1[3]->setText(vb::Trim(layout_.field(PersonPos)) + QStringLiteral("："));
+    Label1[4]->setText(vb::Trim(layout_.field(DatePos)) + QStringLiteral("："));
+    if (vb::Trim(s.CompanyKind) == core::CommercialKind) Check1->show();
+    // The receivables have no customer on a requisition.
+    Toolbar1->button(QStringLiteral("WL"))->setEnabled(!IsRequisitionTable(s.CompanyKind, layout_.table));
+    QString lastNumber;
+    try {
+        const core::NewDocNumber n = NumberNewStockOut(database(), layout_, s.WorkDate);
+        lastNumber = n.lastNumber;
+        if (!n.refusal.isEmpty()) {
+            tell(n.refusal, ui::Icon::Error);
+            Text1[1]->setText(n.lastNumber);
+        } else {
+            Text1[1]->setText(n.number);
+        }
+        numberList_ = StockOutNumberList(database(), layout_, s.WorkDate);
+        numberPos_ = static_cast<int>(numberList_.size()) - 1;
+    } catch (const db::DbError&) {
+    }
+    shownNumber_ = Text1[1]->text();
+    showDocumentLines();
+    for (int c = 0; c < layout_.fields.size(); ++c) {
+        const QString& f = layout_.fields[c];
+        if (c <= PartyPos)
+            DBGrid1->keepColumnHidden(c);
+        else if (c != SpecPos && c != UnitPos && c != TotalPos && c != DatePos)
+            DBGrid1->setColumnButton(f);
+    }
+    if (DBGrid1->rowCount() > 0) LoadStockOutDocument(lastNumber);
+    ApplyStockOutGridLayout();
+    Combo2->clear();
+    for (int c = NamePos; c < layout_.fields.size(); ++c)
+        if (Combo2->findText(layout_.fields[c]) < 0) Combo2->addItem(layout_.fields[c]);
+    if (Combo2->count() > 1) Combo2->setCurrentIndex(1);
+}
+
+void StockOutDocument::Form_Activate() {
+    auto& s = core::session();
+    if (!core::CopyFileToFolder(core::JournalFolder(), s.DatabasePath, core::companyDatabaseName())) {
+        // Without a copy to go back to the window takes no change until a later activation copies.
+        journalCopied_ = false;
+        ui::prompts().message(JournalCopyFailedText, ui::Icon::None, QString());
+        return;
+    }
+    if (!core::SetModifyFlag(QStringLiteral("0"))) {
+        core::EndWithMessage(FlagZeroFailedText);
+        return;
+    }
+    journalCopied_ = true;
+    if (!vb::Trim(Text1[2]->text()).isEmpty()) return;
+    const auto kind = KindOf(core::handOver().DocTypeName, s.CompanyKind, layout_.table);
+    if (!kind) return;
+    Text1[2]->setText(kind->category);
+    setTitle(kind->title);
+    Check1->setVisible(kind->cashBox);
+    Form_Load();
+}
+
+bool StockOutDocument::Form_Unload() {
+    showDocumentLines();
+    core::handOver().CustomerFilter = QStringLiteral("全部单位");
+    if (!core::session().Db || layout_.table.isEmpty()) return true;
+    try {
+        DeleteBlankLines(database(), layout_);
+    } catch (const db::DbError&) {
+    }
+    std::optional<DamagedLine> damaged;
+    try {
+        damaged = FindDamagedLine(database(), layout_);
+    } catch (const db::DbError&) {
+    }
+    if (damaged) {
+        // The flag stays "0": the next start puts the journal copy back.
+        core::EndWithMessage(DamageText + QStringLiteral("\n（") + layout_.numberField() + QStringLiteral("：") +
+                             damaged->number + QStringLiteral("，产品名称：") + damaged->product +
+                             QStringLiteral("）"));
+        return false;
+    }
+    if (!core::SetModifyFlag(QStringLiteral("1"))) {
+        core::EndWithMessage(FlagOneFailedText);
+        return false;
+    }
+    return true;
+}
+
+void StockOutDocument::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (activated_) return;
+    activated_ = true;
+    Form_Activate();
+}
+
+void StockOutDocument::reject() {
+    if (!unloaded_) {
+        unloaded_ = true;
+        Form_Unload();
+    }
+    QDialog::reject();
+}
+
+// A modal window of ours has closed: the window is active again.
+void StockOutDocument::afterChildWindow() {
+    Form_Activate();
+}
+
+void StockOutDocument::setTitle(const QString& text) {
+    Label7->setText(text);
+    Label3->setVisible(IsReturnTitle(text));
+}
+
+void StockOutDocument::setCashBox(bool ticked) {
+    const bool was = Check1->blockSignals(true);
+    Check1->setChecked(ticked);
+    Check1->blockSignals(was);
+}
+
+void StockOutDocument::setDate(const QDate& d) {
+    loading_ = true;
+    if (d.isValid()) DTPicker1->setDate(d);
+    loading_ = false;
+}
+
+QString StockOutDocument::category() const {
+    return vb::Trim(Text1[2]->text());
+}
+
+QString StockOutDocument::boxField(int index) const {
+    return labelField(Label1[index == 4 ? 9 : index]);
+}
+
+bool StockOutDocument::mayWrite() {
+    if (!journalCopied_) {
+        ui::prompts().message(JournalCopyFailedText, ui::Icon::None, QString());
+        return false;
+    }
+    return core::requireFullRights();
+}
+
+// ---- the lines shown ----
+
+void StockOutDocument::showDocumentLines() {
+    if (!core::session().Db || layout_.table.isEmpty()) return;
+    const NumberCondition c = LinesOfNumber(layout_, shownNumber_);
+    try {
+        DBGrid1->setRecordset(database().table(layout_.table, c.where, c.params));
+    } catch (const db::DbError&) {
+    }
+}
+
+void StockOutDocument::ApplyStockOutGridLayout() {
+    const int row = DBGrid1->currentRow();
+    showDocumentLines();
+    if (DBGrid1->rowCount() > 0) DBGrid1->setCurrentRow(std::clamp(row, 0, DBGrid1->rowCount() - 1), NamePos);
+}
+
+void StockOutDocument::reread(int column) {
+    const qint64 id = DBGrid1->currentRowId();
+    showDocumentLines();
+    if (id >= 0) DBGrid1->setCurrentRowId(id);
+    if (DBGrid1->currentRow() >= 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), column);
+}
+
+// ---- opening a document ----
+
+void StockOutDocument::LoadStockOutDocument(const QString& number) {
+    Text5->clear();
+    const QString n = vb::Trim(number);
+    if (n.isEmpty()) return;
+    if (const QString refusal = NumberLengthRefusal(n); !refusal.isEmpty()) {
+        tell(refusal);
+        return;
+    }
+    shownNumber_ = n;
+    showDocumentLines();
+    if (DBGrid1->rowCount() == 0) {
+        tell(QStringLiteral("还没有该出库单号！或该单号的内容已被删除！"));
+        return;
+    }
+    DBGrid1->setCurrentRow(0, NamePos);
+    const db::Recordset& rs = DBGrid1->recordset();
+    auto value = [&](const QString& field) { return rs.valueAt(0, rs.fieldIndex(field)).toString(); };
+    for (int i : {0, 1, 2, 3, 5, 6, 7, 8})
+        Text1[i]->setText(value(labelField(Label1[i])));
+    Text1[4]->setText(value(QStringLiteral("仓库名称")));
+    Text1[10]->setText(value(QStringLiteral("附加说明")));
+    // Setting the date and the cash tick from the stored document writes nothing.
+    setDate(vb::ToDateTime(rs.valueAt(0, DatePos)).date());
+    DateBeforeEdit = DTPicker1->date();
+    DBGrid1->setFocus();
+    numberPos_ = static_cast<int>(numberList_.size()) - 1;
+    for (int i = 0; i < numberList_.size(); ++i)
+        if (vb::Trim(numberList_[i]) == vb::Trim(Text1[1]->text())) {
+            numberPos_ = i;
+            break;
+        }
+    if (const auto t = TitleOfCategory(Text1[2]->text(), core::session().CompanyKind, layout_.table)) setTitle(*t);
+    setCashBox(Text1[0]->text() == CashSale);
+    Check1->setVisible(category() == QStringLiteral("销售出库"));
+}
+
+bool StockOutDocument::StoreSalesReadOnlyGuard() {
+    if (IsRequisitionTable(core::session().CompanyKind, layout_.table) || !layout_.hasStoreNumber()) return true;
+    const int row = DBGrid1->currentRow();
+    if (DBGrid1->rowCount() == 0 || row < 0) return true;
+    const int col = layout_.fields.indexOf(StoreNumberField);
+    if (vb::Trim(DBGrid1->text(row, col)).isEmpty()) return true;
+    tell(StoreLineText, ui::Icon::Error);
+    return false;
+}
+
+void StockOutDocument::DTPicker1_Change() {
+    if (loading_) return;
+    const QDate d = DTPicker1->date();
+    if (d == DateBeforeEdit) return;
+    if (!mayWrite() || !StoreSalesReadOnlyGuard()) {
+        setDate(DateBeforeEdit);
+        return;
+    }
+    try {
+        WriteDocumentDate(database(), layout_, d, Text1[1]->text());
+        DateBeforeEdit = d;
+    } catch (const db::DbError& e) {
+        core::ShowUnknownError(e.code());
+        setDate(DateBeforeEdit);
+    }
+    reread(DBGrid1->currentColumn());
+}
+
+void StockOutDocument::find1_Click() {
+    core::FindRecordByInput(DBGrid1, DBGrid1->currentColumn(), DBGrid1->recordset());
+}
+
+// ---- toolbar ----
+
+void StockOutDocument::Toolbar1_ButtonClick(const QString& key) {
+    if (!core::CheckDiskSpace()) return;
+    ApplyStockOutGridLayout();
+    if (key == QLatin1String("append1")) {
+        reread(DBGrid1->currentColumn());
+    } else if (key == QLatin1String("append2")) {
+        AddStockOutLine();
+    } else if (key == QLatin1String("append4")) {
+        OpenStockOutDocumentByNumber();
+    } else if (key == QLatin1String("Fin_Back")) {
+        ShowPreviousStockOutDocument();
+    } else if (key == QLatin1String("Fin_Next")) {
+        ShowNextStockOutDocument();
+    } else if (key == QLatin1String("add")) {
+        core::RunCalculator();
+    } else if (key == QLatin1String("ToExcel")) {
+        ExportStockOutLines();
+    } else if (key == QLatin1String("Help")) {
+        core::ShowHelp();
+    } else if (key == QLatin1String("append3")) {
+        close();
+        return;
+    }
+    if (key != QLatin1String("append2")) ApplyStockOutGridLayout();
+}
+
+void StockOutDocument::startBlink(QLineEdit* box) {
+    DBGrid1->setFocus();
+    BlinkCount = 0;
+    BlinkBox = box;
+    Timer1->start();
+}
+
+void StockOutDocument::AddStockOutLine() {
+    if (!mayWrite() || !StoreSalesReadOnlyGuard()) return;
+    const auto& s = core::session();
+    if (Text1[4]->text().isEmpty()) {
+        tell(QStringLiteral("请正确输入“仓库名称”！"), ui::Icon::Exclamation);
+        startBlink(Text1[4]);
+        return;
+    }
+    for (int i : RequiredBoxes(category(), s.CompanyKind))
+        if (vb::Trim(Text1[i]->text()).isEmpty()) {
+            tell(QStringLiteral("请正确输入：“") + boxField(i) + QStringLiteral("”！"));
+            startBlink(Text1[i]);
+            return;
+        }
+    try {
+        if (HasWaitingLine(database(), layout_, Text1[1]->text())) {
+            ApplyStockOutGridLayout();
+            tell(QStringLiteral("请正确选入“产品名称”"));
+            DBGrid1->moveLast();
+            DBGrid1->setFocus();
+            DBGrid1->setCurrentRow(DBGrid1->currentRow(), NamePos);
+            return;
+        }
+        QVariantMap header;
+        for (int i : {0, 1, 2, 3, 5, 6, 7, 8})
+            header.insert(boxField(i), vb::BlankIfEmpty(vb::Trim(Text1[i]->text())));
+        header.insert(layout_.dateField(), DTPicker1->date());
+        header.insert(QStringLiteral("仓库名称"), Text1[4]->text());
+        header.insert(QStringLiteral("附加说明"), vb::BlankIfEmpty(Text1[10]->text()));
+        AddLine(database(), layout_, header, DTPicker1->date());
+    } catch (const db::DbError& e) {
+        core::ShowUnknownError(e.code());
+    }
+    shownNumber_ = vb::Trim(Text1[1]->text());
+    showDocumentLines();
+    DBGrid1->moveLast();
+    DBGrid1->setFocus();
+    if (DBGrid1->currentRow() >= 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), NamePos);
+}
+
+void StockOutDocument::OpenStockOutDocumentByNumber() {
+    const auto typed = ui::prompts().input(QStringLiteral("请输入出库单号"), title());
+    const QString n = vb::Trim(typed.value_or(QString()));
+    if (n.isEmpty()) return;
+    if (n.size() != 10) {
+        tell(QStringLiteral("请正确输入出库单号!十位长度"));
+        return;
+    }
+    LoadStockOutDocument(n);
+}
+
+void StockOutDocument::ShowPreviousStockOutDocument() {
+    if (numberList_.isEmpty() || numberPos_ < 0) return;
+    if (numberPos_ == 0) {
+        if (vb::Trim(numberList_[0]).size() == 10) LoadStockOutDocument(numberList_[0]);
+        tell(QStringLiteral("这已是第一张出库单了！"));
+        return;
+    }
+    if (numberPos_ == numberList_.size() - 1) {
+        bool stored = false;
+        try {
+            stored = NumberExists(database(), layout_, Text1[1]->text());
+        } catch (const db::DbError&) {
+        }
+        if (stored) --numberPos_;
+    } else {
+        --numberPos_;
+    }
+    if (vb::Trim(numberList_[numberPos_]).size() == 10) LoadStockOutDocument(numberList_[numberPos_]);
+}
+
+void StockOutDocument::ShowNextStockOutDocument() {
+    if (vb::Right(vb::Trim(Text1[1]->text()), 4) == QLatin1String("9999")) {
+        tell(FullMonthText, ui::Icon::Error);
+        return;
+    }
+    if (numberList_.isEmpty() || numberPos_ >= numberList_.size() - 1) {
+        for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 10})
+            Text1[i]->clear();
+        Text5->clear();
+        Form_Load();
+        Form_Activate();
+        return;
+    }
+    ++numberPos_;
+    if (vb::Trim(numberList_[numberPos_]).size() == 10) LoadStockOutDocument(numberList_[numberPos_]);
+}
+
+void StockOutDocument::ExportStockOutLines() {
+    showDocumentLines();
+    auto& h = core::handOver();
+    h.PrintTable = layout_.table;
+    const NumberCondition c = LinesOfNumber(layout_, shownNumber_);
+    h.PrintSql = {QStringLiteral("SELECT * FROM %1 WHERE %2").arg(db::Database::quote(layout_.table), c.where),
+                  c.params};
+    core::openRegisteredWindow(PrintWindow, this);
+    afterChildWindow();
+}
+
+void StockOutDocument::Toolbar2_ButtonClick() {
+    accounts::OpenCashBankJournal(this);
+    afterChildWindow();
+}
+
+// ---- header editing ----
+
+void StockOutDocument::commitHeader(int index, int label, const QString& oldValue) {
+    if (Text1[index]->text() == oldValue || DBGrid1->rowCount() == 0) return;
+    if (Text1[index]->text().isEmpty()) Text1[index]->setText(Blank);
+    try {
+        WriteHeaderField(database(), layout_, labelField(Label1[label]), Text1[index]->text(), Text1[1]->text());
+    } catch (const db::DbError& e) {
+        core::ShowUnknownError(e.code());
+    }
+    reread(DBGrid1->currentColumn());
+}
+
+void StockOutDocument::Check1_Click() {
+    if (!mayWrite() || !StoreSalesReadOnlyGuard()) {
+        setCashBox(!Check1->isChecked());
+        return;
+    }
+    const QString old = Text1[0]->text();
+    if (Check1->isChecked())
+        Text1[0]->setText(CashSale);
+    else if (Text1[0]->text() == CashSale)
+        Text1[0]->setText(Blank);
+    if (DBGrid1->rowCount() == 0 || Text1[0]->text() == old) return;
+    try {
+        WriteHeaderField(database(), layout_, boxField(0), Text1[0]->text(), Text1[1]->text());
+    } catch (const db::DbError& e) {
+        core::ShowUnknownError(e.code());
+    }
+    reread(DBGrid1->currentColumn());
+}
+
+void StockOutDocument::PickHeaderValue(int index) {
+    auto& h = core::handOver();
+    h.CustomerFilter = QStringLiteral("销货单位");
+    Text1[index]->setFocus();
+    const QString old = Text1[index]->text();
+    const QString field = boxField(index);
+    if (!vb::Trim(old).isEmpty() &&
+        !ui::prompts().question(QStringLiteral("你确定修改此单的“") + field + QStringLiteral("”吗？"), title()))
+        return;
+    if (!mayWrite() || !StoreSalesReadOnlyGuard()) return;
+    h.AttrTable = layout_.table;
+    h.AttrField = field;
+    std::optional<core::InputSource> source;
+    try {
+        // The default row is added once; a row that still cannot be read ends the click.
+        EnsureHeaderSource(database(), layout_.table, index, field);
+        source = core::LookupInputSource(database(), layout_.table, field);
+    } catch (const db::DbError& e) {
+        core::ShowUnknownError(e.code());
+        return;
+    }
+    if (!source) return;
+    h.SourceTable = source->table;
+    h.SourceField = source->field;
+    switch (source->kind()) {
+    case core::InputSource::Kind::Number: {
+        const core::NumberAnswer a = core::ReadNumberAnswer(ui::prompts().input(QStringLiteral("请输入数量"), title()));
+        if (a.kind == core::NumberAnswer::Kind::Cancelled) return;
+        if (a.kind == core::NumberAnswer::Kind::Refused) {
+            tell(QStringLiteral("请正确输入数量"));
+            return;
+        }
+        Text1[index]->setText(stockin::PlainNumber(a.value));
+        break;
+    }
+    case core::InputSource::Kind::Text:
+        h.EntryText = vb::Trim(Text1[index]->text());
+        core::ShowTextEntryBox(this, core::ValueTarget::of(Text1[index]));
+        afterChildWindow();
+        break;
+    case core::InputSource::Kind::Table:
+        core::ShowPickList(this, core::ValueTarget::of(Text1[index]));
+        afterChildWindow();
+        break;
+    }
+    commitHeader(index, index, old);
+}
+
+void StockOutDocument::Command10_Click() {
+    Text1[4]->setFocus();
+    const QString old = Text1[4]->text();
+    if (!vb::Trim(old).isEmpty() &&
+        !ui::prompts().question(QStringLiteral("你确定修改此单的“仓库名称”吗？"), title()))
+        return;
+    if (!mayWrite() || !StoreSalesReadOnlyGuard()) return;
+    auto& h = core::handOver();
+    h.SourceTable = QStringLiteral("仓库档案");
+    h.SourceField = QStringLiteral("仓库名称");
+    core::ShowPickList(this, core::ValueTarget::of(Text1[4]));
+    afterChildWindow();
+    commitHeader(4, 9, old);
+}
+
+void StockOutDocument::Command11_Click() {
+    Text1[10]->setFocus();
+    if (!mayWrite() || !StoreSalesReadOnlyGuard()) return;
+    const QString old = Text1[10]->text();
+    if (!vb::Trim(old).isEmpty() &&
+        !ui::prompts().question(QStringLiteral("你确定修改此单的“附加说明”吗？"), title()))
+        return;
+    core::handOver().EntryText = old;
+    core::ShowTextEntryBox(this, core::ValueTarget::of(Text1[10]));
+    afterChildWindow();
+    commitHeader(10, 10, old);
+}
+
+void StockOutDocument::Command2_Click(int index) {
+    Text1[index]->setFocus();
+    const QString old = Text1[index]->text();
+    core::handOver().EntryText = old;
+    if (!mayWrite() || !StoreSalesReadOnlyGuard()) return;
+    core::ShowTextEntryBox(this, core::ValueTarget::of(Text1[index]));
+    afterChildWindow();
+    commitHeader(index, index, old);
+}
+
+// ---- search and total ----
+
+void StockOutDocument::Combo1_GotFocus() {
+    reread(DBGrid1->currentColumn());
+    const int field = DBGrid1->columnOf(vb::Trim(Combo2->currentText()));
+    const QString typed = Combo1->currentText();
+    Combo1->clear();
+    if (field < 0) return;
+    for (int r = 0; r < DBGrid1->rowCount(); ++r)
+        Combo1->addItem(DBGrid1->text(r, field));
+    Combo1->setEditText(typed);
+}
+
+void StockOutDocument::FindDocumentLine(const QString& value, const QString& column) {
+    const int field = DBGrid1->columnOf(vb::Trim(column));
+    if (field < 0 || DBGrid1->rowCount() == 0) return;
+    const QString wanted = vb::Trim(value);
+    for (int r = 0; r < DBGrid1->rowCount(); ++r)
+        if (vb::Trim(DBGrid1->text(r, field)) == wanted) {
+            DBGrid1->setFocus();
+            DBGrid1->setCurrentRow(r, field);
+            return;
+        }
+    DBGrid1->moveLast();
+}
+
+void StockOutDocument::Command3_Click() {
+    if (DBGrid1->rowCount() == 0) return;
+    FindDocumentLine(Combo1->currentText(), Combo2->currentText());
+}
+
+void StockOutDocument::Command4_Click() {
+    ApplyStockOutGridLayout();
+    Text5->setFocus();
+    try {
+        if (const auto total = DocumentTotal(database(), layout_, Text1[1]->text()))
+            Text5->setText(stockin::PlainNumber(*total));
+    } catch (const db::DbError&) {
+    }
+}
+
+// ---- lines ----
+
+void StockOutDocument::EditStockOutLineCell(int column) {
+    if (DBGrid1->currentRow() < 0) return;
+    if (!StoreSalesReadOnlyGuard()) return;
+    core::handOver().OpenedFromMenu = false;
+    DBGrid1->setFocus();
+    const QString caption = vb::Trim(DBGrid1->columnCaption(column));
+    if (caption == QStringLiteral("产品名称"))
+        productCell();
+    else if (caption == QStringLiteral("数量"))
+        quantityCell();
+    else if (caption == QStringLiteral("单价"))
+        priceCell();
+    else if (caption == QStringLiteral("所属项目") || caption == QStringLiteral("经办人员") ||
+             caption == QStringLiteral("仓库名称") || caption == QStringLiteral("出库类别"))
+        tell(QStringLiteral("此项内容禁止更改！"));
+    else if (caption == QStringLiteral("托运商"))
+        shipperCell(column);
+    else if (column >= 17 && column <= 21) // 特殊说明, 备注, 始发站, 到达站, 收货人
+        textCell(column);
+}
+
+void StockOutDocument::productCell() {
+    if (!mayWrite()) return;
+    if (!vb::Trim(DBGrid1->currentText(NamePos)).isEmpty() &&
+        !ui::prompts().question(QStringLiteral("你要修改当前的数据吗？"), title()))
+        return;
+    if (!core::openLinePicker(QStringLiteral("ProductCatalogue"), this, *this)) return;
+    afterChildWindow();
+    reread(NamePos);
+}
+
+void StockOutDocument::quantityCell() {
+    if (!mayWrite()) return;
+    if (DBGrid1->currentText(NamePos) == Blank) {
+        tell(QStringLiteral("请先选入“产品名称”项！"), ui::Icon::Exclamation);
+        return;
+    }
+    if (DBGrid1->currentText(0) == Blank) {
+        tell(QStringLiteral("没有正确选“产品名称”，请删除此行后重新选入！"), ui::Icon::Error);
+        return;
+    }
+    const auto typed = ui::prompts().input(QStringLiteral("请输入数量"), title());
+    if (!typed || typed->isEmpty()) return;
+    const db::Recordset& rs = DBGrid1->recordset();
+    const int row = DBGrid1->currentRow();
+    const double p = rs.valueAt(row, PricePos).toDouble();
+    const bool returned = IsReturnCategory(rs.valueAt(row, KindPos).toString());
+    const stock::EntryReading n = rules().readIssueQuantity(*typed, p, returned);
+    if (n.outcome == stock::EntryReading::Outcome::Refused) tell(n.message);
+    if (!n.accepted()) return;
+    try {
+        const stock::IssueEntry e = rules().enterIssueQuantity(layout_.table, DBGrid1->currentRowId(), n.value);
+        if (!e.accepted && !e.message.isEmpty()) tell(e.message);
+    } catch (const db::DbError& e) {
+        core::ShowUnknownError(e.code());
+    }
+    reread(QuantityPos);
+}
+
+void StockOutDocument::priceCell() {
+    if (!mayWrite()) return;
+    const double q = DBGrid1->recordset().valueAt(DBGrid1->currentRow(), QuantityPos).toDouble();
+    if (q == 0) {
+        tell(QStringLiteral("请先输入数量！"));
+        return;
+    }
+    const auto typed = ui::prompts().input(QStringLiteral("请输入单价"), title());
+    if (!typed || typed->isEmpty()) return;
+    const stock::EntryReading r = rules().readIssuePrice(*typed, q);
+    if (r.outcome == stock::EntryReading::Outcome::Refused) tell(r.message);
+    if (!r.accepted()) return;
+    try {
+        rules().enterIssuePrice(layout_.table, DBGrid1->currentRowId(), r.value);
+    } catch (const db::DbError& e) {
+        core::ShowUnknownError(e.code());
+    }
+    reread(PricePos);
+}
+
+namespace {
+
+core::ValueTarget lineTextTarget(const Layout& l, qint64 rowId, const QString& field) {
+    return core::ValueTarget([l, rowId, field](const QVariant& v) {
+        try {
+            WriteLineText(database(), l, rowId, field, v.toString());
+        } catch (const db::DbError& e) {
+            core::ShowUnknownError(e.code());
+        }
+    });
+}
+
+} // namespace
+
+void StockOutDocument::shipperCell(int column) {
+    if (!mayWrite()) return;
+    DBGrid1->setCurrentRow(DBGrid1->currentRow(), column);
+    auto& h = core::handOver();
+    h.SourceTable = QStringLiteral("托运商");
+    h.SourceField = QStringLiteral("单位名称");
+    core::ShowPickList(this, lineTextTarget(layout_, DBGrid1->currentRowId(), DBGrid1->columnCaption(column)));
+    afterChildWindow();
+    reread(column);
+}
+
+void StockOutDocument::textCell(int column) {
+    if (!mayWrite()) return;
+    DBGrid1->setCurrentRow(DBGrid1->currentRow(), column);
+    core::handOver().EntryText = vb::Trim(DBGrid1->currentText(column));
+    core::ShowTextEntryBox(this,
+                           lineTextTarget(layout_, DBGrid1->currentRowId(), DBGrid1->columnCaption(column)));
+    afterChildWindow();
+    reread(column);
+}
+
+void StockOutDocument::ShowLineProductStock() {
+    for (int i = 0; i < 5; ++i)
+        Panels[i]->setText(PanelLabels[i]);
+    const int row = DBGrid1->currentRow();
+    if (row < 0) return;
+    try {
+        const auto status = stockin::ReadProductStatus(database(), keyOfRow(DBGrid1, row));
+        if (!status) return;
+        const QStringList values{DBGrid1->text(row, NamePos), DBGrid1->text(row, SpecPos),
+                                 DBGrid1->text(row, UnitPos), vb::Str(status->quantity), vb::Str(status->minimum)};
+        for (int i = 0; i < 5; ++i)
+            Panels[i]->setText(vb::Trim(PanelLabels[i] + values[i]));
+    } catch (const db::DbError&) {
+    }
+}
+
+bool StockOutDocument::ShowLineMenu() {
+    if (DBGrid1->rowCount() == 0 || DBGrid1->currentRow() < 0) return false;
+    find1->setText(QStringLiteral("根据：") + DBGrid1->columnCaption(DBGrid1->currentColumn()) +
+                   QStringLiteral("查找"));
+    const QString name = vb::Trim(DBGrid1->currentText(NamePos));
+    const QString spec = DBGrid1->currentText(SpecPos);
+    if (!name.isEmpty()) {
+        DispList_FB->setVisible(true);
+        DispList_FB->setEnabled(core::hasWindowOpener(QStringLiteral("ProductDistribution")));
+        DispList_FB->setText(QStringLiteral("查看“") + name + QStringLiteral("—") + spec +
+                             QStringLiteral("”在各仓库间的分布！"));
+        Dele_rol->setText(QStringLiteral("删除“") + name + QStringLiteral("—") + spec + QStringLiteral("”这一行"));
+    } else {
+        DispList_FB->setVisible(false);
+        Dele_rol->setText(QStringLiteral("删除这空白行"));
+    }
+    return true;
+}
+
+void StockOutDocument::DeleteStockOutLine() {
+    DBGrid1->setFocus();
+    if (DBGrid1->currentRow() < 0) return;
+    if (!mayWrite() || !StoreSalesReadOnlyGuard()) return;
+    if (!ui::prompts().question(QStringLiteral("你要删除这一行吗？删除后数据将不能恢复！"), title())) return;
+    try {
+        rules().deleteIssueLine(layout_.table, DBGrid1->currentRowId());
+    } catch (const db::DbError& e) {
+        core::ShowUnknownError(e.code());
+    }
+    DBGrid1->setFocus();
+    ApplyStockOutGridLayout();
+}
+
+void StockOutDocument::ShowLineDistribution() {
+    const int row = DBGrid1->currentRow();
+    if (row < 0) return;
+    core::handOver().DistributionKey = keyOfRow(DBGrid1, row);
+    if (core::openRegisteredWindow(QStringLiteral("ProductDistribution"), this)) afterChildWindow();
+}
+
+void StockOutDocument::OpenStockOutReceivables(const QString& mode) {
+    if (IsRequisitionTable(core::session().CompanyKind, layout_.table)) return;
+    accounts::OpenLedger(this, accounts::LedgerKind::Receivables, vb::Trim(Text1[0]->text()), mode);
+    afterChildWindow();
+}
+
+// ---- the picker's side ----
+
+QString StockOutDocument::lineTable() const {
+    return layout_.table;
+}
+
+std::optional<qint64> StockOutDocument::currentLineRowId() const {
+    const qint64 id = DBGrid1->currentRowId();
+    if (id < 0) return std::nullopt;
+    return id;
+}
+
+void StockOutDocument::takeBackLine(db::Database& db, qint64 rowId) {
+    // The old product gets the line's quantity back; its unit cost stays.
+    stock::StockRules r(db, core::session().DecimalPattern);
+    if (const auto line = r.readLine(layout_.table, rowId); line && line->figures.quantity != 0)
+        r.giveBackIssue(*line);
+}
+
+void StockOutDocument::lineWritten(qint64 rowId) {
+    showDocumentLines();
+    DBGrid1->setCurrentRowId(rowId);
+    if (DBGrid1->currentRow() >= 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), NamePos);
+}
+
+// ---- focus, blink and the header boxes' double click ----
+
+void StockOutDocument::Timer1_Timer() {
+    if (!BlinkBox) return;
+    ++BlinkCount;
+    if (BlinkCount % 2 == 0 && BlinkCount <= 8)
+        ui::setBackground(BlinkBox, palette().color(QPalette::Base));
+    else
+        ui::setBackground(BlinkBox, QColor(0, 128, 128)); // the desktop colour
+    if (BlinkCount > 8) BlinkBox->setFocus();
+}
+
+bool StockOutDocument::eventFilter(QObject* o, QEvent* e) {
+    if (o == Text5 && e->type() == QEvent::FocusOut) Text5->clear();
+    if (o == Combo1 && e->type() == QEvent::FocusIn) Combo1_GotFocus();
+    if (o == DTPicker1 && e->type() == QEvent::FocusIn) DateBeforeEdit = DTPicker1->date();
+    for (int i = 0; i < 11; ++i) {
+        if (!Text1[i] || o != Text1[i]) continue;
+        if (e->type() == QEvent::FocusIn) {
+            Timer1->stop();
+            ui::setBackground(Text1[i], ui::FocusColour);
+        }
+        if (e->type() == QEvent::MouseButtonDblClick) {
+            if (i == 0 || i == 3 || i == 7)
+                PickHeaderValue(i);
+            else if (i == 4)
+                Command10_Click();
+            else if (i == 10)
+                Command11_Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+} // namespace stockout

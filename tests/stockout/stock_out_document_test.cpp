@@ -1,0 +1,624 @@
+#include "core/company_paths.h"
+#include "core/crash_journal.h"
+#include "core/hand_over.h"
+#include "core/session.h"
+#include "core/window_openers.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/keyed_toolbar.h"
+#include "stock/stock_distribution.h"
+#include "stock/stock_rules.h"
+#include "stockout/stock_out_document.h"
+#include "tests/support/program_fixture.h"
+#include "tests/support/screenshot.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+
+using namespace stockout;
+using stock::StockRow;
+
+namespace {
+
+const QString FlagTable = QStringLiteral("修改数据成功否");
+
+class StockOutDocumentTest : public testing_support::ProgramFolderTest {
+  protected:
+    void SetUp() override { ProgramFolderTest::SetUp(); }
+    // A company of the kind with three products in stock as received into 主仓库.
+    void open(const QString& kind, const QString& table = IssueTable, const QString& docType = "销售出库单") {
+        static int companies = 0;
+        openCompany(QStringLiteral("出库公司%1").arg(++companies), kind);
+        core::session().WorkDate = QDate(2024, 5, 9);
+        core::session().StockOutTable = table;
+        core::handOver().DocTypeName = docType;
+        if (db().scalar("SELECT count(*) FROM 仓库档案 WHERE 仓库名称='主仓库'").toInt() == 0)
+            db().exec("INSERT INTO 仓库档案 (仓库名称, 负责人, 备注) VALUES ('主仓库',' ',' ')");
+        struct P {
+            const char *name, *spec, *unit;
+            double q, a;
+        };
+        for (const P& p : {P{"螺丝", "M6", "个", 10, 5}, P{"螺母", "M6", "个", 0, 0}, P{"垫圈", "6mm", "包", 3, 2.5}}) {
+            db().exec("INSERT INTO 产品明细 (一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,"
+                      "数量,单价,总价,最低库存量) VALUES ('五金',' ',' ',' ',' ',?,?,?,?,?,?,2)",
+                      {p.name, p.spec, p.unit, p.q, p.a, p.q * p.a});
+            if (p.q != 0)
+                db().exec("INSERT INTO 进货数据 (一级类型,二级类型,三级类型,四级类型,五级类型,进货单号,供货单位,"
+                          "产品名称,规格型号,单位,数量,单价,总价,进货日期,仓库名称,经办人员,入库类别,存放地点,"
+                          "发票号码,特殊说明,备注) VALUES ('五金',' ',' ',' ',' ','2024040001','甲厂',?,?,?,?,?,?,"
+                          "'2024-04-03','主仓库','李四','采购入库',' ',' ',' ',' ')",
+                          {p.name, p.spec, p.unit, p.q, p.a, p.q * p.a});
+        }
+    }
+    db::Database& db() { return *core::session().Db; }
+    // A stored line of the sales layout (or the requisition layout of an industrial 发出存货).
+    qint64 line(const QString& number, const QString& name, const QString& kind = "销售出库", double q = 0,
+                const QString& table = IssueTable, const QString& store = " ") {
+        const Layout l = ReadLayout(db(), table);
+        const bool blank = name == " ";
+        QVariantMap v{{l.field(0), blank ? " " : "五金"},
+                      {l.field(NumberPos), number},
+                      {l.field(PartyPos), "乙商店"},
+                      {"产品名称", name},
+                      {"规格型号", blank ? QVariant(" ") : db().scalar("SELECT 规格型号 FROM 产品明细 WHERE 产品名称=?", {name})},
+                      {"单位", blank ? QVariant(" ") : db().scalar("SELECT 单位 FROM 产品明细 WHERE 产品名称=?", {name})},
+                      {"数量", q},
+                      {"仓库名称", "主仓库"},
+                      {l.field(PersonPos), "张三"},
+                      {"出库类别", kind}};
+        if (l.hasStoreNumber()) v.insert(StoreNumberField, store);
+        AddLine(db(), l, v, QDate(2024, 5, 3));
+        if (q != 0) db().exec("UPDATE 产品明细 SET 数量 = 数量 - ? WHERE 产品名称 = ?", {q, name});
+        return db().lastInsertRowId();
+    }
+    StockRow stock(const QString& name) {
+        const auto r = db().rows("SELECT 数量, 单价, 总价 FROM 产品明细 WHERE 产品名称=?", {name}).front();
+        return {r[0].toDouble(), r[1].toDouble(), r[2].toDouble()};
+    }
+    QString flag() { return core::ReadModifyFlag(FlagTable); }
+    void press(StockOutDocument& w, int row, int column) {
+        w.DBGrid1->setCurrentRow(row, column);
+        ASSERT_TRUE(w.DBGrid1->hasButton(column)) << column;
+        emit w.DBGrid1->buttonClick(column);
+    }
+    bool distributionAgrees() {
+        return stock::CheckStockDistribution(db(), stock::keysOf(db(), "SELECT * FROM 产品明细")) ==
+               stock::DistributionCheck::Agrees;
+    }
+    // Picks 螺丝 into the current line as the catalogue does.
+    void catalogueGives(const QString& name, const QString& table) {
+        core::registerLinePicker("ProductCatalogue", [this, name, table](QWidget*, core::DocumentLineTarget& target) {
+            const auto row = target.currentLineRowId();
+            ASSERT_TRUE(row);
+            EXPECT_EQ(target.lineTable(), table);
+            db::Transaction t(db());
+            target.takeBackLine(db(), *row);
+            db().exec(QString("UPDATE %1 SET (一级类型,产品名称,规格型号,单位,数量,单价,总价) = "
+                              "(SELECT 一级类型,产品名称,规格型号,单位,0,0,0 FROM 产品明细 WHERE 产品名称=?) WHERE rowid=?")
+                          .arg(table),
+                      {name, *row});
+            t.commit();
+            target.lineWritten(*row);
+        });
+    }
+    void TearDown() override {
+        core::registerLinePicker("ProductCatalogue", [](QWidget*, core::DocumentLineTarget&) {});
+        ProgramFolderTest::TearDown();
+    }
+};
+
+TEST_F(StockOutDocumentTest, KindsOfBothCompaniesAndTables) {
+    struct Case {
+        QString company, table, docType, category, title;
+        bool cashBox, note;
+        QStringList labels; // Label1(0), (1), (3), (4)
+    };
+    const QStringList sales{"购货单位：", "出货单号：", "经办人员：", "发货日期："};
+    const QStringList requisition{"领料人员：", "出库单号：", "所属项目：", "领料日期："};
+    const QString C = core::CommercialKind, I = core::IndustrialKind;
+    const std::vector<Case> cases = {
+        {C, IssueTable, "销售出库单", "销售出库", "销售出库单", true, false, sales},
+        {C, IssueTable, "退料单", "销售退回", "退货单", true, true, sales},
+        {C, IssueTable, "盘点损失", "盘点损失", "盘点损失", true, false, sales},
+        {C, IssueTable, "其他方式出库单", "其他方式出库", "其他方式出库单", true, false, sales},
+        {I, SalesTable, "销售出库单", "销售出库", "销售出库单", true, false, sales},
+        {I, SalesTable, "退料单", "销售退回", "退货单", false, true, sales},
+        {I, IssueTable, "退料单", "退料", "退料单", false, true, requisition},
+        {I, IssueTable, "领料出库单", "领料出库", "领料出库单", false, false, requisition},
+        {I, IssueTable, "盘点损失", "盘点损失", "盘点损失", false, false, requisition},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.company + c.table + c.docType).toStdString());
+        core::session().reset();
+        open(c.company, c.table, c.docType);
+        {
+            StockOutDocument w;
+            w.show();
+            EXPECT_EQ(w.windowTitle(), "发出存货");
+            EXPECT_EQ(w.Text1[2]->text(), c.category);
+            EXPECT_EQ(w.Label7->text(), c.title);
+            EXPECT_EQ(w.Check1->isVisibleTo(&w), c.cashBox);
+            EXPECT_EQ(w.Label3->isVisibleTo(&w), c.note);
+            EXPECT_EQ((QStringList{w.Label1[0]->text(), w.Label1[1]->text(), w.Label1[3]->text(), w.Label1[4]->text()}),
+                      c.labels);
+            EXPECT_EQ(w.Text1[1]->text(), "2024050001");
+            EXPECT_EQ(w.Combo2->currentText(), "规格型号");
+            // 往来 has no customer on a requisition.
+            EXPECT_EQ(w.Toolbar1->button("WL")->isEnabled(), c.labels == sales);
+            EXPECT_EQ(flag(), "0");
+            w.close();
+            EXPECT_EQ(flag(), "1");
+        }
+        core::session().closeDatabases();
+    }
+    EXPECT_EQ(programEnds, 0);
+}
+
+TEST_F(StockOutDocumentTest, NumberingOfTheWorkingMonth) {
+    open(core::CommercialKind);
+    line("2024050007", "螺丝");
+    line("2024060001", "螺丝"); // a later month: the working date was set back
+    line("2024049999", "螺丝"); // a full earlier month does not block this one
+    {
+        StockOutDocument w;
+        w.show();
+        EXPECT_EQ(w.Text1[1]->text(), "2024050008");
+        EXPECT_TRUE(prompts.texts().isEmpty());
+        w.close();
+    }
+    line("2024059999", "螺丝");
+    prompts.clear();
+    StockOutDocument w;
+    EXPECT_EQ(prompts.texts(), QStringList{"本月已填制了9999张出库单,已达到最大限制,不能再填制！"});
+    EXPECT_EQ(w.Text1[1]->text(), "2024059999");
+    EXPECT_EQ(w.DBGrid1->rowCount(), 1);
+    prompts.clear();
+    w.Toolbar1->press("Fin_Next");
+    EXPECT_EQ(prompts.texts(), QStringList{"本月已填制了9999张出库单,已达到最大限制,不能再填制！"});
+}
+
+TEST_F(StockOutDocumentTest, LoadingAndStepping) {
+    open(core::CommercialKind);
+    line("2024050001", "螺丝");
+    line("2024050002", "螺母", "销售出库");
+    db().exec("UPDATE 发出存货 SET 购货单位='现金销售' WHERE 出货单号='2024050002'");
+    line("2024050003", "垫圈", "盘点损失");
+    StockOutDocument w;
+    w.show();
+    EXPECT_EQ(w.Text1[1]->text(), "2024050004");
+    w.LoadStockOutDocument("202405000");
+    w.LoadStockOutDocument("2024059998");
+    w.LoadStockOutDocument("");
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{"请正确输入出库单号!十位长度", "还没有该出库单号！或该单号的内容已被删除！"}));
+    EXPECT_EQ(w.DBGrid1->rowCount(), 0);
+    prompts.clear();
+
+    // Previous from the new document loads the last stored one; the tick and the date set by the load
+    // write nothing.
+    w.Toolbar1->press("Fin_Back");
+    EXPECT_EQ(w.Text1[1]->text(), "2024050003");
+    EXPECT_FALSE(w.Check1->isVisibleTo(&w));
+    w.Toolbar1->press("Fin_Back");
+    EXPECT_EQ(w.Text1[0]->text(), "现金销售");
+    EXPECT_TRUE(w.Check1->isChecked());
+    EXPECT_TRUE(w.Check1->isVisibleTo(&w));
+    EXPECT_EQ(w.DTPicker1->date(), QDate(2024, 5, 3));
+    w.Toolbar1->press("Fin_Back");
+    EXPECT_FALSE(w.Check1->isChecked());
+    EXPECT_EQ(w.Text1[2]->text(), "销售出库");
+    w.Toolbar1->press("Fin_Back");
+    EXPECT_EQ(prompts.texts(), QStringList{"这已是第一张出库单了！"});
+    EXPECT_EQ(w.Text1[1]->text(), "2024050001");
+    prompts.clear();
+
+    prompts.type(" 2024050003 ").type("12345").cancel();
+    w.Toolbar1->press("append4");
+    EXPECT_EQ(w.Text1[1]->text(), "2024050003");
+    w.Toolbar1->press("append4");
+    w.Toolbar1->press("append4");
+    EXPECT_EQ(prompts.texts(), (QStringList{"请输入出库单号", "请输入出库单号", "请正确输入出库单号!十位长度",
+                                            "请输入出库单号"}));
+    // Next on the last stored document starts a new one of the window's kind.
+    w.Toolbar1->press("Fin_Next");
+    EXPECT_EQ(w.Text1[1]->text(), "2024050004");
+    EXPECT_EQ(w.Text1[2]->text(), "销售出库");
+    EXPECT_EQ(w.Text1[0]->text(), "");
+    EXPECT_EQ(w.DBGrid1->rowCount(), 0);
+    EXPECT_EQ(db().column("SELECT 发货日期 FROM 发出存货 ORDER BY rowid"),
+              (QStringList{"2024-05-03", "2024-05-03", "2024-05-03"}));
+    EXPECT_EQ(db().column("SELECT 购货单位 FROM 发出存货 ORDER BY rowid"),
+              (QStringList{"乙商店", "现金销售", "乙商店"}));
+}
+
+TEST_F(StockOutDocumentTest, ShopSalesCannotBeChanged) {
+    open(core::CommercialKind);
+    line("2024050001", "螺丝", "销售出库", 2, IssueTable, "XS00000001");
+    line("2024050002", "螺丝", "销售出库", 1);
+    StockOutDocument w;
+    w.show();
+    w.LoadStockOutDocument("2024050001");
+    w.DTPicker1->setDate(QDate(2024, 5, 20));
+    EXPECT_EQ(w.DTPicker1->date(), QDate(2024, 5, 3));
+    w.Check1->click();
+    EXPECT_FALSE(w.Check1->isChecked());
+    w.Toolbar1->press("append2");
+    press(w, 0, QuantityPos);
+    w.DeleteStockOutLine();
+    EXPECT_EQ(prompts.texts(), QStringList(5, StoreLineText));
+    EXPECT_EQ(db().column("SELECT 发货日期 || 购货单位 || 数量 FROM 发出存货 ORDER BY rowid"),
+              (QStringList{"2024-05-03乙商店2.0", "2024-05-03乙商店1.0"}));
+    EXPECT_EQ(stock("螺丝").quantity, 7);
+}
+
+TEST_F(StockOutDocumentTest, HeaderChangeAsksAndRewritesOnlyThisNumber) {
+    open(core::CommercialKind);
+    line("2024050001", "螺丝");
+    line("2024050001", "垫圈");
+    line("2024050002", "螺丝");
+    StockOutDocument w;
+    w.show();
+    w.LoadStockOutDocument("2024050001");
+    QStringList entries{"上海", "加急", "王五"}; // what the text-entry box is given, in turn
+    modals.on("Form13", [&entries](QDialog& d) {
+        d.findChild<QPlainTextEdit*>()->setPlainText(entries.takeFirst());
+        d.findChild<ui::KeyedToolBar*>("Toolbar1")->press("append1");
+    });
+    w.Command2_Click(5); // 始发站: no question
+    EXPECT_EQ(db().column("SELECT 始发站 FROM 发出存货 ORDER BY rowid"), (QStringList{"上海", "上海", " "}));
+    w.Command11_Click();
+    EXPECT_TRUE(prompts.texts().isEmpty()); // an empty 附加说明 is not asked about
+    db().exec("INSERT INTO 属性 (表名,字段名,调入表,调入字段) VALUES ('发出存货','经办人员','文本输入框',' ')");
+    prompts.no().yes();
+    w.PickHeaderValue(3);
+    w.PickHeaderValue(3);
+    EXPECT_EQ(prompts.texts(), (QStringList{"你确定修改此单的“经办人员”吗？", "你确定修改此单的“经办人员”吗？"}));
+    EXPECT_EQ(db().column("SELECT 经办人员 || 附加说明 FROM 发出存货 ORDER BY rowid"),
+              (QStringList{"王五加急", "王五加急", "张三 "}));
+    w.Check1->click();
+    EXPECT_EQ(db().column("SELECT 购货单位 FROM 发出存货 ORDER BY rowid"),
+              (QStringList{"现金销售", "现金销售", "乙商店"}));
+    w.Check1->click();
+    EXPECT_EQ(db().column("SELECT 购货单位 FROM 发出存货 ORDER BY rowid"), (QStringList{" ", " ", "乙商店"}));
+    w.DTPicker1->setDate(QDate(2024, 5, 21));
+    EXPECT_EQ(db().column("SELECT 发货日期 FROM 发出存货 ORDER BY rowid"),
+              (QStringList{"2024-05-21", "2024-05-21", "2024-05-03"}));
+    // The first use of the party button registers its default source once.
+    db().exec("INSERT INTO 客户资料 (单位名称) VALUES ('乙商店')");
+    modals.on("Form8", [](QDialog& d) { d.reject(); });
+    prompts.clear();
+    w.PickHeaderValue(0);
+    w.PickHeaderValue(0);
+    EXPECT_EQ(db().column("SELECT 调入表 || 调入字段 FROM 属性 WHERE 表名='发出存货' AND 字段名='购货单位'"),
+              QStringList{"客户资料单位名称"});
+    // The total, unformatted.
+    db().exec("UPDATE 发出存货 SET 总价 = 12.5 WHERE 出货单号='2024050001'");
+    w.Command4_Click();
+    EXPECT_EQ(w.Text5->text(), "25");
+}
+
+TEST_F(StockOutDocumentTest, RequiredHeaderBoxesByKindAndCompany) {
+    struct Case {
+        QString company, table, docType;
+        int emptyBox;     // the box left empty, -1 none
+        QString message;  // empty: the line is added
+    };
+    const QString C = core::CommercialKind, I = core::IndustrialKind;
+    const std::vector<Case> cases = {
+        {C, IssueTable, "销售出库单", 0, "请正确输入：“购货单位”！"},
+        {C, IssueTable, "销售出库单", 3, "请正确输入：“经办人员”！"},
+        {C, IssueTable, "退料单", 0, ""},
+        {C, IssueTable, "盘点损失", 3, "请正确输入：“经办人员”！"},
+        {C, IssueTable, "销售出库单", 4, "请正确输入“仓库名称”！"},
+        {I, SalesTable, "销售出库单", 3, ""},
+        {I, SalesTable, "销售出库单", 0, "请正确输入：“购货单位”！"},
+        {I, SalesTable, "退料单", 0, ""},
+        {I, IssueTable, "领料出库单", 0, "请正确输入：“领料人员”！"},
+        {I, IssueTable, "领料出库单", 3, ""},
+        {I, IssueTable, "退料单", 0, ""},
+        {I, IssueTable, "其他方式出库单", 4, "请正确输入“仓库名称”！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.company + c.table + c.docType + QString::number(c.emptyBox)).toStdString());
+        core::session().reset();
+        open(c.company, c.table, c.docType);
+        {
+            StockOutDocument w;
+            w.show();
+            for (int i : {0, 3, 4})
+                w.Text1[i]->setText(i == c.emptyBox ? "" : "主仓库");
+            prompts.clear();
+            w.Toolbar1->press("append2");
+            const int lines = db().scalar(QString("SELECT count(*) FROM %1").arg(c.table)).toInt();
+            if (c.message.isEmpty()) {
+                EXPECT_TRUE(prompts.texts().isEmpty());
+                EXPECT_EQ(lines, 1);
+                EXPECT_EQ(w.BlinkBox, nullptr);
+                // A second press waits for the product of the first line.
+                w.Toolbar1->press("append2");
+                EXPECT_EQ(prompts.texts(), QStringList{"请正确选入“产品名称”"});
+                const Layout& l = w.layout();
+                EXPECT_EQ(db().column(QString("SELECT %1 || 出库类别 || %2 FROM %3")
+                                          .arg(l.field(PartyPos), l.dateField(), c.table)),
+                          QStringList{(c.emptyBox == 0 ? " " : "主仓库") + w.Text1[2]->text() + "2024-05-09"});
+            } else {
+                EXPECT_EQ(prompts.texts(), QStringList{c.message});
+                EXPECT_EQ(lines, 0);
+                EXPECT_EQ(w.BlinkBox, w.Text1[c.emptyBox]);
+            }
+            w.close();
+            // The close removes the line that never got a product.
+            EXPECT_EQ(db().scalar(QString("SELECT count(*) FROM %1").arg(c.table)).toInt(), 0);
+        }
+        core::session().closeDatabases();
+    }
+}
+
+TEST_F(StockOutDocumentTest, IssueRulesOnTheLines) {
+    open(core::CommercialKind);
+    const qint64 sale = line("2024050001", "螺丝");
+    const qint64 back = line("2024050002", "垫圈", "销售退回");
+    const qint64 none = line("2024050003", "螺母");
+    StockOutDocument w;
+    w.show();
+    struct Step {
+        const char* what;
+        QString number, typed;
+        int column;
+        QStringList messages;
+        double stock;        // 产品明细.数量 of the line's product afterwards
+        double lineQuantity; // the line's 数量 afterwards
+    };
+    const QString shortOf = "该种产品总库存量为： 10个，最多只能发出 10个";
+    const std::vector<Step> steps = {
+        {"sale of 5", "2024050001", "5", QuantityPos, {}, 5, 5},
+        {"lowered to 2 gives 3 back", "2024050001", "2", QuantityPos, {}, 8, 2},
+        {"typed negative is stored positive", "2024050001", "-4", QuantityPos, {}, 6, 4},
+        {"more than stock with the line's own counted", "2024050001", "11", QuantityPos, {shortOf}, 6, 4},
+        {"all of it", "2024050001", "10", QuantityPos, {}, 0, 10},
+        {"zero", "2024050001", "abc", QuantityPos, {"请正确输入产品数量,不能为零！"}, 0, 10},
+        {"blanks", "2024050001", "  ", QuantityPos, {}, 0, 10},
+        {"price", "2024050001", "1e12", PricePos, {"请正确输入单价，“数量×单价”不能大于壹万亿！"}, 0, 10},
+        {"price 7", "2024050001", "7", PricePos, {}, 0, 10},
+        {"quantity cap", "2024050001", "2e11", QuantityPos, {"请正确输入数量，“数量×单价”不能大于壹万亿！"}, 0, 10},
+        {"return typed 5", "2024050002", "5", QuantityPos, {}, 8, -5},
+        {"return lowered", "2024050002", "2", QuantityPos, {}, 5, -2},
+        {"nothing in stock", "2024050003", "1", QuantityPos, {"该种产品总库存量为： 0个。请先采购。"}, 0, 0},
+        {"price before quantity", "2024050003", QString(), PricePos, {"请先输入数量！"}, 0, 0},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        w.LoadStockOutDocument(s.number);
+        prompts.clear();
+        if (!s.typed.isNull()) prompts.type(s.typed);
+        press(w, 0, s.column);
+        QStringList shown = prompts.texts();
+        shown.removeAll("请输入数量");
+        shown.removeAll("请输入单价");
+        EXPECT_EQ(shown, s.messages);
+        const QString name = w.DBGrid1->text(0, NamePos);
+        EXPECT_EQ(stock(name).quantity, s.stock);
+        EXPECT_EQ(w.DBGrid1->recordset().valueAt(0, QuantityPos).toDouble(), s.lineQuantity);
+    }
+    EXPECT_EQ(prompts.unused(), 0u);
+    // 单价 of the product is never changed by an issue; 总价 follows the quantity.
+    EXPECT_EQ(stock("螺丝"), (StockRow{0, 5, 0}));
+    EXPECT_EQ(stock("垫圈"), (StockRow{5, 2.5, 12.5}));
+    EXPECT_EQ(db().column("SELECT 数量 || '/' || 单价 || '/' || 总价 FROM 发出存货 WHERE rowid=?", {sale}),
+              QStringList{"10.0/7.0/70.0"});
+    EXPECT_TRUE(distributionAgrees());
+
+    // Deleting gives a sale back and takes a return out again, with the value recomputed.
+    w.LoadStockOutDocument("2024050001");
+    prompts.clear();
+    prompts.yes();
+    w.DeleteStockOutLine();
+    EXPECT_EQ(prompts.texts(), QStringList{"你要删除这一行吗？删除后数据将不能恢复！"});
+    EXPECT_EQ(stock("螺丝"), (StockRow{10, 5, 50}));
+    w.LoadStockOutDocument("2024050002");
+    prompts.yes();
+    w.DeleteStockOutLine();
+    EXPECT_EQ(stock("垫圈"), (StockRow{3, 2.5, 7.5}));
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM 发出存货 WHERE rowid IN (?,?)", {sale, back}).toInt(), 0);
+    EXPECT_TRUE(distributionAgrees());
+    (void)none;
+}
+
+TEST_F(StockOutDocumentTest, WholeUnitsPatternRoundsTheQuantity) {
+    open(core::CommercialKind);
+    core::session().DecimalPattern = "0";
+    line("2024050001", "螺丝");
+    StockOutDocument w;
+    w.show();
+    w.LoadStockOutDocument("2024050001");
+    prompts.type("2.6");
+    press(w, 0, QuantityPos);
+    EXPECT_EQ(stock("螺丝").quantity, 7);
+    EXPECT_EQ(w.DBGrid1->recordset().valueAt(0, QuantityPos).toDouble(), 3);
+}
+
+TEST_F(StockOutDocumentTest, RepickGivesTheQuantityBackAndKeepsTheCost) {
+    open(core::CommercialKind);
+    line("2024050001", "螺丝", "销售出库", 5);
+    StockOutDocument w;
+    w.show();
+    w.LoadStockOutDocument("2024050001");
+    catalogueGives("垫圈", IssueTable);
+    prompts.yes();
+    press(w, 0, NamePos);
+    EXPECT_EQ(prompts.texts(), QStringList{"你要修改当前的数据吗？"});
+    EXPECT_EQ(stock("螺丝"), (StockRow{10, 5, 50}));
+    EXPECT_EQ(w.DBGrid1->text(0, NamePos), "垫圈");
+    EXPECT_EQ(w.DBGrid1->recordset().valueAt(0, QuantityPos).toDouble(), 0);
+    EXPECT_TRUE(distributionAgrees());
+}
+
+TEST_F(StockOutDocumentTest, GridExtras) {
+    open(core::CommercialKind);
+    line("2024050001", "螺丝", "销售出库", 2);
+    line("2024050001", " ");
+    StockOutDocument w;
+    w.show();
+    w.LoadStockOutDocument("2024050001");
+    w.DBGrid1->setCurrentRow(0, QuantityPos);
+    w.ShowLineProductStock();
+    EXPECT_EQ(w.Panels[3]->text(), "库存量： 8");
+    EXPECT_EQ(w.Panels[4]->text(), "最低库存量： 2");
+    ASSERT_TRUE(w.ShowLineMenu());
+    EXPECT_EQ(w.find1->text(), "根据：数量查找");
+    EXPECT_EQ(w.DispList_FB->text(), "查看“螺丝—M6”在各仓库间的分布！");
+    EXPECT_EQ(w.Dele_rol->text(), "删除“螺丝—M6”这一行");
+    w.DBGrid1->setCurrentRow(1, NamePos);
+    w.ShowLineProductStock();
+    EXPECT_EQ(w.Panels[3]->text(), "库存量：");
+    ASSERT_TRUE(w.ShowLineMenu());
+    EXPECT_FALSE(w.DispList_FB->isVisible());
+    EXPECT_EQ(w.Dele_rol->text(), "删除这空白行");
+
+    // 查看分布 hands the line's product to the distribution window.
+    core::ProductKey seen;
+    core::registerWindowOpener("ProductDistribution", [&](QWidget*) { seen = core::handOver().DistributionKey; });
+    w.DBGrid1->setCurrentRow(0, NamePos);
+    w.ShowLineDistribution();
+    EXPECT_EQ(seen.name, "螺丝");
+    EXPECT_EQ(seen.level1, "五金");
+    core::registerWindowOpener("ProductDistribution", [](QWidget*) {});
+
+    // Search: exact after trimming, case counts; a miss leaves the last line current.
+    w.Combo2->setCurrentText("产品名称");
+    w.Combo1_GotFocus();
+    EXPECT_EQ(w.Combo1->count(), 2);
+    w.FindDocumentLine(" 螺丝 ", "产品名称");
+    EXPECT_EQ(w.DBGrid1->currentRow(), 0);
+    w.FindDocumentLine("螺母", "产品名称");
+    EXPECT_EQ(w.DBGrid1->currentRow(), 1);
+
+    // 往来 opens the receivables ledger of the document's customer, 现金银行 the cash journal.
+    QString party;
+    modals.on("Form6", [&](QDialog& d) { party = d.findChild<QLineEdit*>("Text1_0")->text(); });
+    w.WL_add->trigger();
+    w.Toolbar2->press("OK");
+    EXPECT_EQ(modals.opened(), (QStringList{"Form6", "Form39"}));
+    EXPECT_EQ(party, "乙商店");
+    EXPECT_EQ(core::handOver().AccountAction, "增加");
+}
+
+TEST_F(StockOutDocumentTest, RequisitionsAreNeverShopLines) {
+    open(core::IndustrialKind, IssueTable, "领料出库单");
+    line("2024050001", "螺丝", "领料出库", 2, IssueTable);
+    StockOutDocument w;
+    w.show();
+    w.LoadStockOutDocument("2024050001");
+    EXPECT_TRUE(w.StoreSalesReadOnlyGuard());
+    EXPECT_FALSE(w.Toolbar1->button("WL")->isEnabled());
+    EXPECT_EQ(w.Label1[0]->text(), "领料人员：");
+    prompts.type("3");
+    press(w, 0, QuantityPos);
+    EXPECT_EQ(stock("螺丝").quantity, 7);
+    EXPECT_TRUE(distributionAgrees());
+}
+
+TEST_F(StockOutDocumentTest, BrowsingOperatorIsRefusedEveryWrite) {
+    open(core::CommercialKind);
+    line("2024050001", "螺丝", "销售出库", 2);
+    core::session().OperatorLevel = "2";
+    StockOutDocument w;
+    w.show();
+    w.LoadStockOutDocument("2024050001");
+    w.Text1[4]->setText("主仓库");
+    w.Toolbar1->press("append2");
+    press(w, 0, QuantityPos);
+    press(w, 0, PricePos);
+    w.DeleteStockOutLine();
+    w.Check1->click();
+    w.DTPicker1->setDate(QDate(2024, 5, 20));
+    EXPECT_EQ(prompts.texts(), QStringList(6, "你的权限不能操作此项功能!"));
+    EXPECT_EQ(w.DTPicker1->date(), QDate(2024, 5, 3));
+    EXPECT_EQ(db().column("SELECT 数量 || 购货单位 || 发货日期 FROM 发出存货"), QStringList{"2.0乙商店2024-05-03"});
+    EXPECT_EQ(stock("螺丝").quantity, 8);
+}
+
+TEST_F(StockOutDocumentTest, CloseDeletesBlankLinesOrStopsNamingTheDamage) {
+    open(core::CommercialKind);
+    line("2024050001", "螺丝");
+    line("2024040001", " ");
+    {
+        StockOutDocument w;
+        w.show();
+        w.Toolbar1->press("append3");
+        EXPECT_EQ(db().scalar("SELECT count(*) FROM 发出存货").toInt(), 1);
+        EXPECT_EQ(flag(), "1");
+    }
+    db().exec("UPDATE 发出存货 SET 一级类型=' '");
+    StockOutDocument w;
+    w.show();
+    w.close();
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_EQ(prompts.last(), "此次操作失败，系统将自动退出，请重新登陆后再操作！\n（出货单号：2024050001，产品名称：螺丝）");
+    EXPECT_EQ(flag(), "0");
+}
+
+TEST_F(StockOutDocumentTest, WithoutAJournalCopyNothingIsChanged) {
+    open(core::CommercialKind);
+    line("2024050001", "螺丝");
+    QDir(core::JournalFolder()).removeRecursively();
+    QFile blocker(core::JournalFolder());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    StockOutDocument w;
+    w.show();
+    EXPECT_EQ(prompts.texts(), QStringList{"修改数据失败，请重登陆本系统后再试一次！"});
+    EXPECT_EQ(w.Text1[2]->text(), "");
+    EXPECT_EQ(flag(), "1");
+    w.LoadStockOutDocument("2024050001");
+    prompts.clear();
+    prompts.type("3");
+    press(w, 0, QuantityPos);
+    EXPECT_EQ(prompts.texts(), QStringList{"修改数据失败，请重登陆本系统后再试一次！"});
+    EXPECT_EQ(stock("螺丝").quantity, 10);
+    // Once a copy succeeds the window takes changes again.
+    QFile::remove(core::JournalFolder());
+    w.Form_Activate();
+    prompts.clear();
+    press(w, 0, QuantityPos);
+    EXPECT_EQ(stock("螺丝").quantity, 7);
+    EXPECT_EQ(programEnds, 0);
+}
+
+TEST_F(StockOutDocumentTest, SaleOfThreeLines) {
+    open(core::CommercialKind);
+    StockOutDocument w;
+    w.show();
+    w.Text1[0]->setText("乙商店");
+    w.Text1[3]->setText("张三");
+    w.Text1[4]->setText("主仓库");
+    struct L {
+        const char *name, *quantity, *price;
+    };
+    for (const L& l : {L{"螺丝", "4", "6.5"}, L{"垫圈", "2", "3"}, L{"螺丝", "1", "6.5"}}) {
+        w.Toolbar1->press("append2");
+        catalogueGives(l.name, IssueTable);
+        const int row = w.DBGrid1->currentRow();
+        press(w, row, NamePos);
+        prompts.type(l.quantity).type(l.price);
+        press(w, row, QuantityPos);
+        press(w, row, PricePos);
+    }
+    EXPECT_EQ(w.DBGrid1->rowCount(), 3);
+    EXPECT_EQ(stock("螺丝").quantity, 5);
+    EXPECT_EQ(stock("垫圈").quantity, 1);
+    w.Command4_Click();
+    EXPECT_EQ(w.Text5->text(), "38.5");
+    w.DBGrid1->setCurrentRow(0, NamePos);
+    w.ShowLineProductStock();
+    testing_support::screenshot(&w, "Form7");
+    EXPECT_TRUE(distributionAgrees());
+}
+
+} // namespace
