@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <QDateEdit>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -512,7 +513,10 @@ void ConditionQueryDialog::Toolbar2_ButtonClick(const QString&) {
 bool ConditionQueryDialog::eventFilter(QObject* o, QEvent* e) {
     for (int i = 0; i < RowCount; ++i) {
         if (o == Combo1[i]) {
-            if (e->type() == QEvent::FocusOut) Combo1_Click(i);
+            // Leaving the field box prepares the row again; opening its own list does not leave it.
+            if (e->type() == QEvent::FocusOut &&
+                static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
+                Combo1_Click(i);
             if (e->type() == QEvent::KeyPress) {
                 const int key = static_cast<QKeyEvent*>(e)->key();
                 if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -166,9 +166,10 @@ TEST(LauncherTableShape, EveryCommandOfTheMenusPanelsAndChoosersHasALauncherWith
 
 TEST(LauncherTableShape, CommandsOfWindowsNotYetBuiltAreUnavailable) {
     for (const char* built : {"Form35", "Form36", "Form37", "Form38", "menu_lu_ru1", "YH_ZK_add", "YS_ZK_js",
-                              "Form39", "Form12", "Form38:应付帐款", "Form38:现金银行", "CP_Name_1", "ZK_Cg"})
+                              "Form39", "Form12", "Form38:应付帐款", "Form38:现金银行", "CP_Name_1", "ZK_Cg",
+                              "B_C_sum_Zdy", "Tool3_FindData_GoIn", "Cash_Bank_B", "TableToExcel"})
         EXPECT_TRUE(isAvailable(QString::fromUtf8(built))) << built;
-    for (const char* awaiting : {"menu_Xiao_Sou", "Door_Data_GoTo", "B_C_sum_Zdy", "Form36:销售退回"})
+    for (const char* awaiting : {"menu_Xiao_Sou", "Door_Data_GoTo", "CG_NO_GROUP", "Form36:销售退回"})
         EXPECT_FALSE(isAvailable(QString::fromUtf8(awaiting))) << awaiting;
     EXPECT_FALSE(isAvailable(QStringLiteral("no such item")));
 }
