@@ -1,5 +1,6 @@
 // The company database's costs: the start-up bootstrap of an existing company, the journal copy of a large
-// database beside a plain file copy of the same file, and the number of a new document over many rows.
+// database (taken, and kept when nothing was written) beside a plain file copy of the same file and the
+// engine's online backup, and the number of a new document over many rows.
 #include "core/company_bootstrap.h"
 #include "core/company_paths.h"
 #include "core/crash_journal.h"
@@ -10,10 +11,12 @@
 #include "platform/ui/scripted_prompts.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -72,21 +75,34 @@ void BM_BootstrapExistingCompany(benchmark::State& state) {
 }
 BENCHMARK(BM_BootstrapExistingCompany)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// Range 0: 1 when one row was written before each copy (the copy is taken), 0 when nothing was written
+// since the last copy (the copy is kept).
 void BM_JournalCopy(benchmark::State& state) {
     Company& c = bigCompany();
     os::setProgramFolder(c.dir.path());
     if (!c.open()) state.SkipWithError("bootstrap failed");
-    for (auto _ : state)
+    auto& db = *core::session().Db;
+    const bool written = state.range(0) != 0;
+    if (!core::CopyFileToFolder(core::JournalFolder(), core::session().DatabasePath,
+                                core::companyDatabaseName()))
+        state.SkipWithError("copy failed");
+    int n = 0;
+    for (auto _ : state) {
+        if (written) {
+            state.PauseTiming();
+            db.exec(QStringLiteral("UPDATE 进货数据 SET 备注=? WHERE rowid=1"), {QString::number(++n)});
+            state.ResumeTiming();
+        }
         if (!core::CopyFileToFolder(core::JournalFolder(), core::session().DatabasePath,
                                     core::companyDatabaseName()))
             state.SkipWithError("copy failed");
+    }
     const double mb = QFileInfo(core::session().DatabasePath).size() / 1048576.0;
     state.counters["file_MB"] = mb;
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * mb * 1048576.0));
 }
-BENCHMARK(BM_JournalCopy)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_JournalCopy)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The same file copied as bytes, as the journal copy would be without the engine.
+// The same file copied as bytes with the system's copy: the speed the journal copy aims at.
 void BM_PlainFileCopy(benchmark::State& state) {
     Company& c = bigCompany();
     const QString source = core::session().DatabasePath;
@@ -95,9 +111,31 @@ void BM_PlainFileCopy(benchmark::State& state) {
         if (!os::copyFile(source, target)) state.SkipWithError("copy failed");
     const double mb = QFileInfo(source).size() / 1048576.0;
     state.counters["file_MB"] = mb;
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * mb * 1048576.0));
 }
 BENCHMARK(BM_PlainFileCopy)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The plain copy flushed to the disk, as the journal copy is before the flag may say "0".
+void BM_PlainFileCopyFlushed(benchmark::State& state) {
+    Company& c = bigCompany();
+    const QString source = core::session().DatabasePath;
+    const QString target = c.dir.path() + QStringLiteral("/plain.mdb");
+    for (auto _ : state) {
+        if (!os::copyFile(source, target)) state.SkipWithError("copy failed");
+        QFile f(target);
+        if (!f.open(QIODevice::ReadWrite) || ::fdatasync(f.handle()) != 0)
+            state.SkipWithError("flush failed");
+    }
+}
+BENCHMARK(BM_PlainFileCopyFlushed)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The engine's online backup of the same database, as the journal copy was taken before.
+void BM_OnlineBackup(benchmark::State& state) {
+    Company& c = bigCompany();
+    const QString target = c.dir.path() + QStringLiteral("/backup.mdb");
+    for (auto _ : state)
+        core::session().Db->backupTo(target);
+}
+BENCHMARK(BM_OnlineBackup)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Range 0: 1 with the schema's index on 进货单号, 0 without it.
 void BM_NextDocNumber(benchmark::State& state) {

@@ -93,7 +93,7 @@ void ManualBackup() {
     bool copied = false;
     if (s.Db) {
         try {
-            s.Db->backupTo(target.absoluteFilePath());
+            s.Db->copyFileTo(target.absoluteFilePath());
             copied = true;
         } catch (const db::DbError&) {
         }

@@ -9,6 +9,7 @@
 #include "platform/ui/prompts.h"
 #include "platform/vb/vb.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 
 namespace core {
@@ -17,6 +18,32 @@ namespace {
 bool samePath(const QString& a, const QString& b) {
     const QFileInfo fa(a), fb(b);
     return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
+}
+
+// The last journal copy of the open database: what it was taken from and the file it wrote. A copy whose
+// database has not been written since, and whose file is still as written, is taken again by keeping it.
+struct JournalCopy {
+    QString target; // canonical path
+    db::Database::ChangeStamp stamp;
+    qint64 size = -1;
+    QDateTime modified;
+};
+JournalCopy lastJournalCopy;
+
+// The path of a file that may not exist yet, through the canonical path of its folder.
+QString placeOf(const QString& file) {
+    const QFileInfo fi(file);
+    return QFileInfo(fi.absolutePath()).canonicalFilePath() + u'/' + fi.fileName();
+}
+
+bool isJournalTarget(const QString& target) {
+    return placeOf(target) == placeOf(JournalFolder() + u'/' + companyDatabaseName());
+}
+
+bool stillCurrent(const JournalCopy& c, const QString& target, const db::Database::ChangeStamp& stamp) {
+    const QFileInfo fi(target);
+    return c.size >= 0 && c.stamp == stamp && fi.exists() && fi.canonicalFilePath() == c.target &&
+           fi.size() == c.size && fi.lastModified() == c.modified;
 }
 
 } // namespace
@@ -51,7 +78,15 @@ bool CopyFileToFolder(const QString& folder, const QString& sourceFile, const QS
     if (s.Db && samePath(sourceFile, s.Db->path())) {
         if (samePath(target, s.Db->path())) return false;
         try {
-            s.Db->backupTo(target);
+            const bool journal = isJournalTarget(target);
+            const auto stamp = s.Db->changeStamp();
+            if (journal && !s.Db->inTransaction() && stillCurrent(lastJournalCopy, target, stamp))
+                return true;
+            s.Db->copyFileTo(target);
+            if (journal) {
+                const QFileInfo fi(target);
+                lastJournalCopy = {fi.canonicalFilePath(), stamp, fi.size(), fi.lastModified()};
+            }
             return true;
         } catch (const db::DbError&) {
             return false;
@@ -66,11 +101,24 @@ bool SetModifyFlag(const QString& value) {
     try {
         db::Database& db = *s.Db;
         const QString t = db.checkedTable(edition().journalFlagTable);
-        db::Transaction tx(db);
-        if (db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(t)).toLongLong() == 0)
-            db.exec(QStringLiteral("INSERT INTO %1 (成功否) VALUES (?)").arg(t), {value});
-        db.exec(QStringLiteral("UPDATE %1 SET 成功否=?").arg(t), {value});
-        tx.commit();
+        // A flag that already holds the value is left unwritten, so that nothing changed since the last
+        // journal copy still means nothing written.
+        const bool holds =
+            db.scalar(QStringLiteral("SELECT count(*) > 0 AND sum(成功否 IS NOT ?) = 0 FROM %1").arg(t),
+                      {value})
+                .toBool();
+        if (!holds) {
+            // A journal copy taken just before differs from the file only in this flag, which a restore
+            // sets anyway: it stays current.
+            const auto before = db.changeStamp();
+            db::Transaction tx(db);
+            if (db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(t)).toLongLong() == 0)
+                db.exec(QStringLiteral("INSERT INTO %1 (成功否) VALUES (?)").arg(t), {value});
+            db.exec(QStringLiteral("UPDATE %1 SET 成功否=?").arg(t), {value});
+            tx.commit();
+            if (lastJournalCopy.stamp == before && !db.inTransaction())
+                lastJournalCopy.stamp = db.changeStamp();
+        }
         return ReadModifyFlag(edition().journalFlagTable) == value;
     } catch (const db::DbError&) {
         return false;

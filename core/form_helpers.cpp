@@ -30,9 +30,7 @@ void tell(const QString& text, ui::Icon icon) {
 int FindRowByValue(const db::Recordset& rs, const QString& field, const QString& answer) {
     const int f = rs.fieldIndex(field);
     if (f < 0) return -1;
-    for (int row = 0; row < rs.recordCount(); ++row)
-        if (vb::Trim(rs.valueAt(row, f).toString()) == answer) return row;
-    return -1;
+    return rs.findRow(f, [&](const QVariant& v) { return vb::Trim(v.toString()) == answer; });
 }
 
 void FindRecordByInput(QAbstractItemView* grid, int column, db::Recordset& data) {
@@ -48,6 +46,9 @@ void FindRecordByInput(QAbstractItemView* grid, int column, db::Recordset& data)
     }
     if (row < 0) return;
     data.moveTo(row);
+    if (grid && grid->model())
+        while (row >= grid->model()->rowCount() && grid->model()->canFetchMore({}))
+            grid->model()->fetchMore({});
     if (grid && grid->model() && row < grid->model()->rowCount()) {
         const QModelIndex i = grid->model()->index(row, column);
         grid->setCurrentIndex(i);

@@ -7,10 +7,10 @@
 namespace core {
 
 struct ProductKey {
-    QString level1, level2, level3, level4, level5; // 一级类型 … 五级类型
-    QString name;                                   // 产品名称
-    QString spec;                                   // 规格型号
-    QString unit;                                   // 单位
+    QString level1{}, level2{}, level3{}, level4{}, level5{}; // 一级类型 … 五级类型
+    QString name{};                                           // 产品名称
+    QString spec{};                                           // 规格型号
+    QString unit{};                                           // 单位
 
     // The column names, in key order.
     static const QStringList& columns();

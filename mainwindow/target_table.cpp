@@ -19,6 +19,10 @@
 #include "masterdata/user_table_commands.h"
 #include "platform/ui/modal.h"
 #include "reports/condition_query_dialog.h"
+#include "reports/decimal_places_setting.h"
+#include "reports/excel_export_runner.h"
+#include "reports/print_field_chooser.h"
+#include "reports/print_layout_settings.h"
 #include "reports/query_results_window.h"
 #include "reports/report_commands.h"
 #include "reports/table_pickers.h"
@@ -81,8 +85,10 @@ std::vector<Target> table() {
         {"BaseDataBrowser", "Form10", modal<masterdata::BaseDataBrowser>},
         {"ProductCatalogue", "Form11", modal<catalogue::ProductCatalogue>},
         awaiting("TransferSlip", "Form45"),
-        awaiting("DecimalPlacesSetting", "Form43"),
-        awaiting("PrintLayoutSettings", "Form34"),
+        {"DecimalPlacesSetting", "Form43", modal<reports::DecimalPlacesSetting>},
+        {"PrintFieldChooser", "Form32", reports::ShowPrintFieldChooser},
+        {"ExcelExportRunner", "Form41", [](QWidget*) { reports::ShowExcelExport(); }},
+        {"PrintLayoutSettings", "Form34", modal<reports::PrintLayoutSettings>},
         {"ExportTablePicker", "Form40", reports::ShowExportTablePicker},
         awaiting("ImportStoreSales"),
         awaiting("ImportStoreReturns"),

@@ -20,7 +20,10 @@
 #include "platform/ui/twips.h"
 #include "platform/ui/window_setup.h"
 #include "platform/vb/vb.h"
+#include "reports/excel_export_runner.h"
+#include "reports/print_field_chooser.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
@@ -88,10 +91,8 @@ BaseDataBrowser::BaseDataBrowser(QWidget* parent) : QDialog(parent) {
     button(QStringLiteral("Mod"), QStringLiteral("修改"), QStringLiteral("修改表格中当前内容"),
            QStyle::SP_FileDialogDetailedView);
     Toolbar1->addWidget(placeholder(Toolbar1, QStringLiteral("app1")));
-    // The print and export windows are not part of the program yet: their buttons stay disabled.
     button(QStringLiteral("Prin"), QStringLiteral("打印"), QStringLiteral("打印表格内容"),
-           QStyle::SP_FileIcon)
-        ->setEnabled(false);
+           QStyle::SP_FileIcon);
     QAction* toExcel =
         button(QStringLiteral("ToExcel"), QStringLiteral("导出"), QString(), QStyle::SP_ArrowDown);
     button(QStringLiteral("help_10"), QStringLiteral("帮助"), QStringLiteral("帮助"),
@@ -125,10 +126,9 @@ BaseDataBrowser::BaseDataBrowser(QWidget* parent) : QDialog(parent) {
     Menu_To_Line1->setObjectName(QStringLiteral("Menu_To_Line1"));
     Menu_To_If = Menu_ToExcel->addAction(QStringLiteral("条件导出"));
     Menu_To_If->setObjectName(QStringLiteral("Menu_To_If"));
-    Menu_To_Z->setEnabled(false);
+    // The conditional export goes through the condition query, not yet part of the program.
     Menu_To_If->setEnabled(false);
     toExcel->setMenu(Menu_ToExcel);
-    toExcel->setEnabled(false);
     if (auto* b = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(toExcel)))
         b->setPopupMode(QToolButton::MenuButtonPopup);
 
@@ -208,6 +208,7 @@ BaseDataBrowser::BaseDataBrowser(QWidget* parent) : QDialog(parent) {
     connect(Command1, &QPushButton::clicked, this, &BaseDataBrowser::Command1_Click);
     connect(&Timer2, &QTimer::timeout, this, &BaseDataBrowser::Timer2_Timer);
     Combo1->installEventFilter(this);
+    Combo1->view()->installEventFilter(this);
 
     setFixedSize(ui::twips(ClientWidth), ui::twips(ClientHeight));
     ui::setupFixedDialog(this, ui::CloseBox::Shown);
@@ -373,6 +374,22 @@ bool BaseDataBrowser::eventFilter(QObject* o, QEvent* e) {
         if (e->type() == QEvent::FocusIn) Combo1_GotFocus();
         if (e->type() == QEvent::KeyPress) return Combo1_KeyPress(static_cast<QKeyEvent*>(e));
     }
+    if (o == Combo1->view() && e->type() == QEvent::KeyPress) {
+        // While the list is open it has the keyboard: typing still goes to the search box.
+        auto* key = static_cast<QKeyEvent*>(e);
+        const int k = key->key();
+        const bool enter = k == Qt::Key_Return || k == Qt::Key_Enter;
+        const bool typing = k == Qt::Key_Backspace || (!key->text().isEmpty() && key->text().at(0).isPrint());
+        if (!enter && !typing) return false;
+        if (enter) Combo1->hidePopup();
+        if (!Combo1_KeyPress(key)) {
+            if (k == Qt::Key_Backspace)
+                Combo1->lineEdit()->backspace();
+            else
+                Combo1->lineEdit()->insert(key->text());
+        }
+        return true;
+    }
     return QDialog::eventFilter(o, e);
 }
 
@@ -399,6 +416,8 @@ bool BaseDataBrowser::Combo1_KeyPress(QKeyEvent* e) {
     }
     const QString typed = e->text();
     if (typed.isEmpty()) return false;
+    // Every key that gives a character (Backspace too) shows the list of values while typing ahead.
+    if (!Combo1->view()->isVisible() && Combo1->count() > 0) Combo1->showPopup();
     if (!typed.at(0).isPrint()) {
         TypeAheadIndex = -1;
         return false;
@@ -425,12 +444,14 @@ void BaseDataBrowser::rowSearch() {
     const int column = DBGrid1->columnOf(Combo2->currentText());
     if (column < 0 || DBGrid1->rowCount() == 0) return;
     const QString wanted = vb::Trim(Combo1->currentText());
-    for (int r = 0; r < DBGrid1->rowCount(); ++r)
-        if (vb::Trim(DBGrid1->text(r, column)) == wanted) {
-            DBGrid1->setFocus();
-            DBGrid1->setCurrentRow(r, column);
-            return;
-        }
+    // One pass over the field's values, not a read of every row of the grid.
+    const int r = DBGrid1->recordset().findRow(
+        column, [&](const QVariant& v) { return vb::Trim(ui::RecordsetModel::textOf(v)) == wanted; });
+    if (r >= 0) {
+        DBGrid1->setFocus();
+        DBGrid1->setCurrentRow(r, column);
+        return;
+    }
     DBGrid1->moveLast();
 }
 
@@ -449,7 +470,7 @@ void BaseDataBrowser::Toolbar1_ButtonClick(const QString& key) {
         if (!db) return;
         h.PrintTable = table_;
         h.PrintSql = Data1Source.recordSource(*db);
-        // The print field chooser opens here once it is part of the program.
+        reports::ShowPrintFieldChooser(this);
     } else if (key == QLatin1String("help_10")) {
         core::ShowHelp();
     } else if (key == QLatin1String("append3")) {
@@ -477,7 +498,7 @@ void BaseDataBrowser::Menu_To_Z_Click() {
     auto& db = core::session().Db;
     if (!db) return;
     core::handOver().ExportSql = Data1Source.statement(*db);
-    // The export window opens here once it is part of the program.
+    reports::ShowExcelExport();
 }
 
 void BaseDataBrowser::Menu_To_If_Click() {
@@ -541,7 +562,8 @@ void BaseDataBrowser::deleteRow() {
         try {
             DBGrid1->recordset().moveTo(DBGrid1->currentRow());
             DBGrid1->recordset().deleteCurrent();
-        } catch (const db::DbError&) {
+        } catch (const db::DbError& e) {
+            unknownError(e); // nothing deleted: the user is told rather than left to guess
         }
     }
     showRows();

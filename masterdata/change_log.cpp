@@ -55,10 +55,4 @@ QString sqlLiteral(const QString& value) {
     return u'\'' + v + u'\'';
 }
 
-void FatalModifyError() {
-    ui::prompts().message(QStringLiteral("修改数据失败，本系统将自动退出，请重登陆后再试一次！"),
-                          ui::Icon::Error, core::session().AppTitle);
-    os::endProgram(1);
-}
-
 } // namespace masterdata

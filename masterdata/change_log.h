@@ -23,8 +23,4 @@ void AppendChangeLogEntry(db::Database& db, const QString& table, const QString&
 // A value as it stands inside a logged statement: between single quotes, a quote written twice.
 QString sqlLiteral(const QString& value);
 
-// "修改数据失败，本系统将自动退出，请重登陆后再试一次！", then the end of the program; the journal flag is
-// left as it is.
-void FatalModifyError();
-
 } // namespace masterdata

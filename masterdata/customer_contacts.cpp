@@ -10,6 +10,7 @@
 #include "platform/ui/twips.h"
 #include "platform/ui/window_setup.h"
 #include "platform/vb/vb.h"
+#include "reports/print_field_chooser.h"
 
 #include <QLabel>
 #include <QStyle>
@@ -46,11 +47,8 @@ CustomerContacts::CustomerContacts(QWidget* owner, std::optional<qint64> partner
     Toolbar1->addButton(QStringLiteral("Dele"), QStringLiteral("删除"), QStringLiteral("删除表格当前内容"))
         ->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
     Toolbar1->addWidget(placeholder(Toolbar1));
-    // The print window is not part of the program yet.
-    QAction* print =
-        Toolbar1->addButton(QStringLiteral("Print"), QStringLiteral("打印"), QStringLiteral("打印表格内容"));
-    print->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
-    print->setEnabled(false);
+    Toolbar1->addButton(QStringLiteral("Print"), QStringLiteral("打印"), QStringLiteral("打印表格内容"))
+        ->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
     Toolbar1->addButton(QStringLiteral("Quit"), QStringLiteral("退出"), QStringLiteral("退出"))
         ->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this, &CustomerContacts::Toolbar1_ButtonClick);
@@ -136,7 +134,7 @@ void CustomerContacts::print() {
     auto& h = core::handOver();
     h.PrintTable = ContactTable;
     h.PrintSql = ContactsOf(company_).recordSource(*core::session().Db);
-    // The print field chooser opens here once it is part of the program.
+    reports::ShowPrintFieldChooser(this);
 }
 
 void CustomerContacts::quit() {

@@ -2,17 +2,15 @@
 // A changed master record under the crash journal: the journal copy, the flag at "0", the record itself
 // with every renamed value carried into the tables that draw on it and the change log, all in one
 // transaction; for a product the stock check; then the flag back at "1".
+#include "core/guarded_change.h"
 #include "masterdata/rename_propagation.h"
 
 #include <functional>
 
 namespace masterdata {
 
-enum class RecordChangeOutcome {
-    Done, // written; the flag reads "1"
-    BackupFailed, // "修改数据失败，请重登陆本系统后再试一次！": nothing written, the dialog stays open
-    Ended, // a fatal message was shown and the program ended
-};
+// BackupFailed: "修改数据失败，请重登陆本系统后再试一次！" was shown, nothing written, the dialog stays open.
+using RecordChangeOutcome = core::GuardedChangeOutcome;
 
 // `writeRecord` writes the edited row itself; it runs inside the transaction after the dependent tables.
 // `logForShops` is whether a transfer has been sent (asked once at the start of the command).

@@ -16,10 +16,6 @@ bool isNumber(db::FieldType t) {
     return t == db::FieldType::Double || t == db::FieldType::Long;
 }
 
-bool isText(db::FieldType t) {
-    return t == db::FieldType::Text || t == db::FieldType::Memo;
-}
-
 int indexOf(const db::ColumnList& fields, const QString& name) {
     for (size_t i = 0; i < fields.size(); ++i)
         if (fields[i].name == name) return static_cast<int>(i);
@@ -150,9 +146,12 @@ EntryCheck CheckEntries(db::Database& db, const QString& tableName, const db::Co
             const QString text =
                 product && ProductFigures.contains(f.name) ? QStringLiteral("0") : entry(i).text;
             const double n = vb::Val(vb::Trim(text));
-            if (n == 0 && IsRequired(db, table, f.name))
-                return refuse(QStringLiteral("请正确输入：") + f.name + QStringLiteral("的数值！"),
-                              ui::Icon::Question, k, true);
+            if (n == 0 && IsRequired(db, table, f.name)) {
+                EntryCheck c = refuse(QStringLiteral("请正确输入：") + f.name + QStringLiteral("的数值！"),
+                                      ui::Icon::Question, k, true);
+                c.number = true;
+                return c;
+            }
             out.values << n;
         } else {
             const QString text = vb::Trim(entry(i).text);

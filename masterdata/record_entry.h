@@ -42,8 +42,9 @@ struct Entry {
 struct EntryCheck {
     QString message; // empty when the entries pass
     ui::Icon icon = ui::Icon::None;
-    int field = -1;     // index of the shown field whose box takes the focus
-    bool blink = false; // a required box left empty: it blinks before it takes the focus
+    int field = -1;      // index of the shown field whose box takes the focus
+    bool blink = false;  // a required box left empty: it blinks before it takes the focus
+    bool number = false; // the refused field is a number field
     QVariantList values;
     bool passed() const { return message.isEmpty(); }
 };

@@ -254,7 +254,9 @@ void RecordEntryDialog::save() {
     if (!check.passed()) {
         ui::prompts().message(check.message, check.icon, s.AppTitle);
         if (check.blink) {
-            if (table_ == ProductTable)
+            // Only a refused number field shows the product's figures as refused; a refused text field
+            // leaves them as they were.
+            if (table_ == ProductTable && check.number)
                 for (int b = 4; b <= 6; ++b)
                     if (Text1.count(b)) {
                         Text1[b]->setText(ProductFiguresRefusedText);

@@ -2,6 +2,7 @@
 #include "core/error_messages.h"
 
 #include "core/hand_over.h"
+#include "core/level_guard.h"
 #include "core/session.h"
 #include "masterdata/user_table_designer.h"
 #include "masterdata/user_table_picker.h"
@@ -13,6 +14,8 @@
 namespace masterdata {
 
 void NewUserTableCommand(QWidget* owner) {
+    // Creating a table is a write: level "2" only browses.
+    if (!core::requireFullRights(QStringLiteral("你的权限不能操作此功能！"))) return;
     auto& h = core::handOver();
     h.NewFieldCount =
         vb::Trim(ui::prompts().input(QStringLiteral("请输入字段数目"), NewTableTitle).value_or(QString()));

@@ -90,6 +90,10 @@ DistributionCheck CheckStockDistribution(db::Database& db, const std::vector<cor
     return agrees ? DistributionCheck::Agrees : DistributionCheck::Differs;
 }
 
+core::ProductsToCheck productsToCheck(std::vector<core::ProductKey> keys) {
+    return {std::move(keys), CheckStockDistribution};
+}
+
 std::vector<core::ProductKey> keysOf(db::Database& db, const QString& sql, const QVariantList& params) {
     db::Recordset rs = db.query(sql, params);
     std::vector<int> idx;

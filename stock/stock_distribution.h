@@ -1,6 +1,7 @@
 #pragma once
 // Stock per warehouse, computed on demand from the document tables, and the check that the warehouse
 // figures of a product add up to its stock total.
+#include "core/guarded_change.h"
 #include "core/product_key.h"
 #include "platform/db/database.h"
 
@@ -20,14 +21,19 @@ struct WarehouseStock {
 std::vector<WarehouseStock> WarehouseStockFormula(db::Database& db, const core::ProductKey& key,
                                                   bool industrial);
 
-// Replaces 商品分布 with the distribution of one product, valued at its 单价; false when a statement failed.
+// Replaces 商品分布 with the distribution of one product, valued at its 单价. False when a statement
+// failed: its own writes are then undone (a savepoint inside a caller's transaction) and the caller decides.
 bool RebuildStockDistribution(db::Database& db, const core::ProductKey& key);
 
-enum class DistributionCheck { Agrees, Differs, RebuildFailed };
+using DistributionCheck = core::StockCheckResult;
 // Every product of the set in order: the warehouse figures must add up to 产品明细.数量 (within half a
-// unit of the decimal pattern's last place). An empty set, or a product without a 产品明细 row, differs.
+// unit of the decimal pattern's last place). An empty set, a product without a 产品明细 row, or a figure
+// that cannot be read, differs.
 // The products' keys are read from rows holding the eight key columns by name.
 DistributionCheck CheckStockDistribution(db::Database& db, const std::vector<core::ProductKey>& products);
+
+// The products a guarded change checks with CheckStockDistribution.
+core::ProductsToCheck productsToCheck(std::vector<core::ProductKey> keys);
 
 // The keys of rows that hold the eight key columns (a null field gives the empty text).
 std::vector<core::ProductKey> keysOf(db::Database& db, const QString& sql, const QVariantList& params = {});

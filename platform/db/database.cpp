@@ -7,7 +7,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <sqlite3.h>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#ifdef __linux__
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#endif
 
 namespace db {
 
@@ -74,6 +86,78 @@ void bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
     }
 }
 
+// Copies a file's bytes into a new file and flushes them to the disk: a reflink clone where the file
+// system offers one, otherwise the kernel's in-place copy, otherwise reads and writes. 0 or the errno.
+int copyFileBytes(const QString& source, const QString& target) {
+    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return errno;
+    const int out =
+        ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out < 0) {
+        const int e = errno;
+        ::close(in);
+        return e;
+    }
+    int error = 0;
+    bool done = false;
+#ifdef __linux__
+    done = ::ioctl(out, FICLONE, in) == 0;
+    if (!done) {
+        struct stat st {};
+        if (::fstat(in, &st) != 0) error = errno;
+        off_t left = st.st_size;
+        while (!error && left > 0) {
+            const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, static_cast<size_t>(left), 0);
+            if (n > 0) {
+                left -= n;
+            } else if (n == 0) {
+                break; // the file became shorter: cannot happen under the read lock
+            } else if (errno == EINTR) {
+                continue;
+            } else if (left == st.st_size &&
+                       (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL)) {
+                break; // not offered here: plain reads and writes below
+            } else {
+                error = errno;
+            }
+        }
+        done = !error && left == 0;
+    }
+#endif
+    if (!done && !error) {
+        if (::lseek(out, 0, SEEK_SET) != 0 || ::ftruncate(out, 0) != 0 || ::lseek(in, 0, SEEK_SET) != 0)
+            error = errno;
+        std::vector<char> buffer(1 << 20);
+        while (!error) {
+            const ssize_t n = ::read(in, buffer.data(), buffer.size());
+            if (n == 0) break;
+            if (n < 0) {
+                if (errno != EINTR) error = errno;
+                continue;
+            }
+            for (ssize_t written = 0; written < n && !error;) {
+                const ssize_t w = ::write(out, buffer.data() + written, static_cast<size_t>(n - written));
+                if (w > 0)
+                    written += w;
+                else if (w < 0 && errno != EINTR)
+                    error = errno;
+            }
+        }
+    }
+    // On the disk before the caller goes on: the journal flag written next must never outlive its copy.
+    if (!error && ::fdatasync(out) != 0) error = errno;
+    ::close(in);
+    if (::close(out) != 0 && !error) error = errno;
+    return error;
+}
+
+std::atomic<quint64> nextSerial{1};
+
+int countCommit(void* counter) {
+    ++*static_cast<quint64*>(counter);
+    return 0; // the commit goes on
+}
+
 DbError noSuchTable(const QString& name) {
     return DbError(NoSuchObject, QStringLiteral("没有此数据表：") + name);
 }
@@ -114,7 +198,9 @@ QVariant fromColumn(sqlite3_stmt* st, int i, FieldType type) {
     return s;
 }
 
-Database::Database(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {}
+Database::Database(sqlite3* db, QString path) : db_(db), path_(std::move(path)), serial_(nextSerial++) {
+    if (db_) sqlite3_commit_hook(db_, countCommit, &commits_);
+}
 
 Database::~Database() {
     if (db_) sqlite3_close_v2(db_);
@@ -157,6 +243,7 @@ void Database::fail(int rc, const QString& context) const {
 }
 
 sqlite3_stmt* Database::prepare(const QString& sql, const QVariantList& params) const {
+    requireOpenTransaction();
     sqlite3_stmt* st = nullptr;
     const QByteArray text = utf8(translateJetSql(sql));
     const int rc = sqlite3_prepare_v2(db_, text.constData(), text.size(), &st, nullptr);
@@ -217,10 +304,7 @@ QStringList Database::column(const QString& sql, const QVariantList& params) {
 
 Recordset Database::query(const QString& sql, const QVariantList& params) {
     Recordset rs;
-    rs.db_ = this;
-    rs.sql_ = sql;
-    rs.params_ = params;
-    rs.load();
+    rs.openQuery(this, sql, params);
     return rs;
 }
 
@@ -228,15 +312,8 @@ Recordset Database::table(const QString& table, const QString& where, const QVar
                           const QString& orderBy) {
     const QString stored = storedTableName(table);
     if (stored.isEmpty()) throw noSuchTable(table);
-    QString sql = QStringLiteral("SELECT rowid AS __rowid, * FROM ") + quote(stored);
-    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
-    sql += QStringLiteral(" ORDER BY ") + (orderBy.isEmpty() ? QStringLiteral("rowid") : orderBy);
     Recordset rs;
-    rs.db_ = this;
-    rs.table_ = stored;
-    rs.sql_ = sql;
-    rs.params_ = params;
-    rs.load();
+    rs.openTable(this, stored, where, params, orderBy);
     return rs;
 }
 
@@ -331,21 +408,43 @@ QString Database::checkedColumn(const QString& table, const QString& column) con
     throw DbError(NoSuchObject, QStringLiteral("数据表“%1”中没有此字段：%2").arg(table, column));
 }
 
+namespace {
+QString savepointName(int depth) {
+    return QStringLiteral("numora_%1").arg(depth);
+}
+} // namespace
+
 void Database::begin() {
-    if (depth_ == 0) exec(QStringLiteral("BEGIN IMMEDIATE"));
+    exec(depth_ == 0 ? QStringLiteral("BEGIN IMMEDIATE")
+                     : QStringLiteral("SAVEPOINT ") + savepointName(depth_));
     ++depth_;
 }
 
 void Database::commit() {
     if (depth_ == 0) return;
-    if (depth_ == 1) exec(QStringLiteral("COMMIT"));
+    exec(depth_ == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + savepointName(depth_ - 1));
     --depth_;
 }
 
 void Database::rollback() {
     if (depth_ == 0) return;
-    depth_ = 0;
-    if (!sqlite3_get_autocommit(db_)) exec(QStringLiteral("ROLLBACK"));
+    --depth_;
+    // After some failures (disk full, I/O) the engine has already rolled the whole transaction back; the
+    // scopes still open then fail at their next statement instead of writing outside a transaction.
+    if (sqlite3_get_autocommit(db_)) return;
+    if (depth_ == 0) {
+        exec(QStringLiteral("ROLLBACK"));
+    } else {
+        const QString name = savepointName(depth_);
+        exec(QStringLiteral("ROLLBACK TO ") + name);
+        exec(QStringLiteral("RELEASE ") + name);
+    }
+}
+
+void Database::requireOpenTransaction() const {
+    if (depth_ > 0 && sqlite3_get_autocommit(db_))
+        throw DbError(10000 + SQLITE_ABORT,
+                      QStringLiteral("事务已被数据库引擎撤销，其后的语句不再执行 (") + path_ + u')');
 }
 
 void Database::backupTo(const QString& targetPath) const {
@@ -380,7 +479,60 @@ void Database::backupTo(const QString& targetPath) const {
     }
 }
 
+Database::ChangeStamp Database::changeStamp() const {
+    ChangeStamp stamp{serial_, commits_, 0};
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, "PRAGMA data_version", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        stamp.dataVersion = sqlite3_column_int64(st, 0);
+    else
+        stamp.dataVersion = -1; // unknown: never equal to a stamp read before
+    sqlite3_finalize(st);
+    if (stamp.dataVersion < 0) stamp.commits = ++commits_;
+    return stamp;
+}
+
+void Database::copyFileTo(const QString& targetPath) const {
+    if (!sqlite3_get_autocommit(db_))
+        throw DbError(10000 + SQLITE_LOCKED, QStringLiteral("事务未完成，不能复制数据库：") + path_);
+    // A file in write-ahead mode is not whole without its log: the engine copies it.
+    sqlite3_stmt* st = nullptr;
+    QString mode;
+    if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        mode = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0) {
+        backupTo(targetPath);
+        return;
+    }
+    // The read lock: a reader keeps every writer (this program's other connections too) from changing
+    // the file, and a hot journal left by a crash is rolled back before it is granted.
+    int rc = sqlite3_exec(db_, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        const DbError error(mapEngineCode(sqlite3_errcode(db_)),
+                            QString::fromUtf8(sqlite3_errmsg(db_)) + QStringLiteral(" (") + path_ + u')');
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw error;
+    }
+    const QString temp = targetPath + QStringLiteral(".part");
+    QFile::remove(temp);
+    const int error = copyFileBytes(path_, temp);
+    bool renamed = false;
+    if (!error) {
+        QFile::remove(targetPath);
+        renamed = QFile::rename(temp, targetPath);
+    }
+    sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (!error && renamed) return;
+    QFile::remove(temp);
+    throw DbError(
+        error == ENOSPC ? DiskFull : DriveNotReady,
+        QStringLiteral("不能写入文件：%1 (%2)").arg(targetPath, QString::fromLocal8Bit(strerror(error))));
+}
+
 void Database::restoreFrom(const QString& sourcePath) {
+    ++commits_; // whatever happens below, the content may differ from before
     const auto source = open(sourcePath, password_, Mode::OpenExisting);
     sqlite3_backup* b = sqlite3_backup_init(db_, "main", source->db_, "main");
     if (!b) fail(sqlite3_errcode(db_), sourcePath);

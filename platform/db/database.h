@@ -62,14 +62,33 @@ class Database {
     QString checkedTable(const QString& name) const;
     QString checkedColumn(const QString& table, const QString& column) const;
 
-    // Transactions nest: only the outermost commits.
+    // Transactions nest: the outermost is the engine's transaction, every inner one a savepoint. An inner
+    // rollback undoes only the inner work; the outer transaction still commits or rolls back as a whole.
+    // When the engine itself ended the transaction (disk full, I/O error), every statement fails until
+    // the outermost scope has rolled back.
     void begin();
     void commit();
     void rollback();
     bool inTransaction() const { return depth_ > 0; }
 
-    // A consistent copy of this open database into a new file with the same password.
+    // A consistent copy of this open database into a new file with the same password, through the
+    // engine's online backup.
     void backupTo(const QString& targetPath) const;
+    // The same at the speed of a file copy: the file's bytes (a reflink clone where the file system offers
+    // one), written beside the target, flushed and renamed over it, while a read lock keeps every writer
+    // out. Refused inside an unfinished transaction, so it never holds half a change.
+    void copyFileTo(const QString& targetPath) const;
+
+    // Changes whenever the content may have changed: a write transaction of this connection (even one
+    // that wrote nothing), a commit of another connection to the file, a restore. Equal stamps of the
+    // same open database mean nothing was written.
+    struct ChangeStamp {
+        quint64 connection = 0; // every open database has its own number
+        quint64 commits = 0;
+        qint64 dataVersion = 0;
+        bool operator==(const ChangeStamp&) const = default;
+    };
+    ChangeStamp changeStamp() const;
     // Replaces the whole content of this open database with that of a copy (same password), inside one
     // write of the engine: a failure or a crash on the way leaves the content as it was.
     void restoreFrom(const QString& sourcePath);
@@ -84,11 +103,14 @@ class Database {
     Database(sqlite3* db, QString path);
     sqlite3_stmt* prepare(const QString& sql, const QVariantList& params) const;
     [[noreturn]] void fail(int rc, const QString& context) const;
+    void requireOpenTransaction() const;
 
     sqlite3* db_ = nullptr;
     QString path_;
     QString password_; // kept only to key consistent copies; never shown or written out
     int depth_ = 0;
+    quint64 serial_ = 0;
+    mutable quint64 commits_ = 0; // counted by the engine's commit hook
     friend class Recordset;
     friend class Statement;
 };

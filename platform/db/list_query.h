@@ -10,10 +10,10 @@ namespace db {
 class Database;
 
 struct ListQuery {
-    QString table;        // a table of the database
-    QString filterColumn; // empty: every row
-    QVariant filterValue;
-    QString sortColumn; // empty: table order
+    QString table{};        // a table of the database
+    QString filterColumn{}; // empty: every row
+    QVariant filterValue{};
+    QString sortColumn{}; // empty: table order
     bool ascending = true;
 
     bool isPlain() const { return filterColumn.isEmpty() && sortColumn.isEmpty(); }

@@ -2,33 +2,122 @@
 
 #include "platform/db/database.h"
 
+#include <QHash>
+#include <algorithm>
+#include <climits>
 #include <sqlite3.h>
 
 namespace db {
+namespace {
 
-void Recordset::load() {
-    sqlite3_stmt* st = db_->prepare(sql_, params_);
-    const int n = sqlite3_column_count(st);
+constexpr int MaxPages = 16;   // pages held at once
+constexpr int NearRows = 2000; // a page this close to either end is read by LIMIT/OFFSET
+
+struct StmtGuard {
+    sqlite3_stmt* st;
+    ~StmtGuard() { sqlite3_finalize(st); }
+};
+
+QString marks(int n) {
+    QString s;
+    s.reserve(n * 2);
+    for (int i = 0; i < n; ++i)
+        s += i ? QStringLiteral(",?") : QStringLiteral("?");
+    return s;
+}
+
+// "a ASC, b, rowid" -> "a DESC, b DESC, rowid DESC"; empty when the order holds an expression.
+QString reversed(const QString& order) {
+    if (order.contains(u'(') || order.contains(u'\'')) return {};
+    // Split at the commas outside quoted names.
+    QStringList terms{QString()};
+    bool quoted = false;
+    for (const QChar ch : order) {
+        if (ch == u'"') quoted = !quoted;
+        if (ch == u',' && !quoted)
+            terms << QString();
+        else
+            terms.last() += ch;
+    }
+    QStringList out;
+    for (QString term : terms) {
+        term = term.trimmed();
+        if (term.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive))
+            out << term.chopped(5) + QStringLiteral(" ASC");
+        else if (term.endsWith(QLatin1String(" ASC"), Qt::CaseInsensitive))
+            out << term.chopped(4) + QStringLiteral(" DESC");
+        else
+            out << term + QStringLiteral(" DESC");
+    }
+    return out.join(QStringLiteral(", "));
+}
+
+QString bare(const QString& sql) {
+    QString s = sql.trimmed();
+    while (s.endsWith(u';'))
+        s = s.chopped(1).trimmed();
+    return s;
+}
+
+bool isSelect(const QString& sql) {
+    const QString s = sql.trimmed();
+    return s.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) ||
+           s.startsWith(QLatin1String("WITH"), Qt::CaseInsensitive);
+}
+
+DbError noCurrentRecord() {
+    return DbError(3021, QStringLiteral("无当前记录。"));
+}
+
+DbError readOnly() {
+    return DbError(3027, QStringLiteral("不能更新。数据库或对象为只读。"));
+}
+
+} // namespace
+
+void Recordset::openTable(Database* db, const QString& table, const QString& where, const QVariantList& params,
+                          const QString& orderBy) {
+    db_ = db;
+    table_ = table;
+    params_ = params;
+    from_ = QStringLiteral("FROM ") + Database::quote(table);
+    if (!where.isEmpty()) from_ += QStringLiteral(" WHERE ") + where;
+    // Ending in rowid makes the order total, so pages read apart fit together.
+    order_ = orderBy.isEmpty() ? QStringLiteral("rowid") : orderBy + QStringLiteral(", rowid");
+    reverse_ = reversed(order_);
+    sql_ = QStringLiteral("SELECT rowid AS __rowid, * ") + from_ + QStringLiteral(" ORDER BY ") + order_;
+    readFields();
+}
+
+void Recordset::openQuery(Database* db, const QString& sql, const QVariantList& params) {
+    db_ = db;
+    sql_ = sql;
+    params_ = params;
+    wrappable_ = isSelect(sql);
+    readFields();
+}
+
+void Recordset::readFields() {
+    // Preparing checks the statement and tells its columns without reading a row.
+    StmtGuard g{db_->prepare(sql_, params_)};
+    const int n = sqlite3_column_count(g.st);
     const int first = updatable() ? 1 : 0; // over a table, column 0 is the rowid
     names_.clear();
     types_.clear();
     for (int i = first; i < n; ++i) {
-        names_.push_back(QString::fromUtf8(sqlite3_column_name(st, i)));
-        const char* decl = sqlite3_column_decltype(st, i);
+        names_.push_back(QString::fromUtf8(sqlite3_column_name(g.st, i)));
+        const char* decl = sqlite3_column_decltype(g.st, i);
         types_.push_back(decl ? fieldTypeOf(QString::fromUtf8(decl)) : FieldType::Other);
     }
-    rows_.clear();
-    int rc;
-    qint64 ordinal = 0;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        Item it;
-        it.rowId = updatable() ? sqlite3_column_int64(st, 0) : ordinal++;
-        for (int i = first; i < n; ++i)
-            it.values.append(fromColumn(st, i, types_[i - first]));
-        rows_.push_back(std::move(it));
-    }
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) db_->fail(rc, sql_);
+}
+
+void Recordset::forget() {
+    count_ = -1;
+    ids_.clear();
+    ids_.shrink_to_fit();
+    allIds_ = false;
+    whole_ = false;
+    pages_.clear();
 }
 
 int Recordset::fieldIndex(const QString& name) const {
@@ -37,25 +126,266 @@ int Recordset::fieldIndex(const QString& name) const {
     return -1;
 }
 
+int Recordset::knownCount() const {
+    if (!db_) return 0;
+    if (count_ < 0 && !pages_.count(0)) readFirstPage();
+    return count_ >= 0 ? count_ : PageSize;
+}
+
+void Recordset::readFirstPage() const {
+    if (!updatable() && !wrappable_) {
+        readWhole();
+        return;
+    }
+    // One row more than a page tells whether there are more.
+    std::vector<Item> items = readPage(0, PageSize + 1);
+    if (static_cast<int>(items.size()) <= PageSize)
+        count_ = static_cast<int>(items.size());
+    else
+        items.pop_back();
+    keepPage(0, std::move(items));
+}
+
+void Recordset::keepPage(int page, std::vector<Item> items) const {
+    if (!whole_ && pages_.size() >= static_cast<size_t>(MaxPages) && !pages_.count(page)) {
+        auto oldest = pages_.begin();
+        for (auto i = pages_.begin(); i != pages_.end(); ++i)
+            if (i->second.used < oldest->second.used) oldest = i;
+        pages_.erase(oldest);
+    }
+    Page p;
+    p.items = std::move(items);
+    p.used = ++tick_;
+    pages_.insert_or_assign(page, std::move(p));
+}
+
+int Recordset::recordCount() const {
+    if (!db_) return 0;
+    if (count_ < 0 && !pages_.count(0)) readFirstPage();
+    if (count_ < 0) {
+        if (updatable())
+            count_ = db_->scalar(QStringLiteral("SELECT count(*) ") + from_, params_).toInt();
+        else if (wrappable_)
+            count_ = db_->scalar(QStringLiteral("SELECT count(*) FROM (") + bare(sql_) + u')', params_).toInt();
+        else
+            readWhole();
+    }
+    return count_;
+}
+
+std::vector<Recordset::Item> Recordset::readRows(const QString& sql, const QVariantList& params,
+                                                 bool withRowId) const {
+    StmtGuard g{db_->prepare(sql, params)};
+    const int first = withRowId ? 1 : 0;
+    const int n = std::min(sqlite3_column_count(g.st), fieldCount() + first);
+    std::vector<Item> out;
+    int rc;
+    while ((rc = sqlite3_step(g.st)) == SQLITE_ROW) {
+        Item it;
+        if (withRowId) it.rowId = sqlite3_column_int64(g.st, 0);
+        it.values.reserve(fieldCount());
+        for (int i = first; i < n; ++i)
+            it.values.append(fromColumn(g.st, i, types_[i - first]));
+        while (it.values.size() < fieldCount())
+            it.values.append(QVariant());
+        out.push_back(std::move(it));
+    }
+    if (rc != SQLITE_DONE) db_->fail(rc, sql);
+    return out;
+}
+
+void Recordset::readWhole() const {
+    std::vector<Item> all = readRows(sql_, params_, false);
+    pages_.clear();
+    for (size_t first = 0; first < all.size(); first += PageSize) {
+        Page p;
+        const size_t end = std::min(all.size(), first + PageSize);
+        p.items.assign(std::make_move_iterator(all.begin() + first), std::make_move_iterator(all.begin() + end));
+        pages_.emplace(static_cast<int>(first / PageSize), std::move(p));
+    }
+    count_ = static_cast<int>(all.size());
+    whole_ = true;
+}
+
+void Recordset::readAllIds() const {
+    // In table order the ids are read without an order, so that the engine may read them from the
+    // smallest index instead of the whole table, and sorted here.
+    const bool tableOrder = order_ == QLatin1String("rowid");
+    const QString sql =
+        QStringLiteral("SELECT rowid ") + from_ + (tableOrder ? QString() : QStringLiteral(" ORDER BY ") + order_);
+    StmtGuard g{db_->prepare(sql, params_)};
+    std::vector<qint64> ids;
+    ids.reserve(count_ > 0 ? count_ : 0);
+    int rc;
+    while ((rc = sqlite3_step(g.st)) == SQLITE_ROW)
+        ids.push_back(sqlite3_column_int64(g.st, 0));
+    if (rc != SQLITE_DONE) db_->fail(rc, sql);
+    if (tableOrder) std::sort(ids.begin(), ids.end());
+    ids_ = std::move(ids);
+    allIds_ = true;
+    if (count_ != static_cast<int>(ids_.size())) {
+        // Written behind this recordset's back since it was counted: positions start afresh.
+        count_ = static_cast<int>(ids_.size());
+        pages_.clear();
+    }
+}
+
+std::vector<Recordset::Item> Recordset::readByIds(const qint64* ids, int n) const {
+    QVariantList p;
+    p.reserve(n);
+    for (int i = 0; i < n; ++i)
+        p.append(ids[i]);
+    std::vector<Item> found = readRows(QStringLiteral("SELECT rowid AS __rowid, * FROM ") + Database::quote(table_) +
+                                           QStringLiteral(" WHERE rowid IN (") + marks(n) + u')',
+                                       p, true);
+    QHash<qint64, int> at;
+    for (int i = 0; i < static_cast<int>(found.size()); ++i)
+        at.insert(found[i].rowId, i);
+    std::vector<Item> out(n);
+    for (int i = 0; i < n; ++i) {
+        const auto f = at.constFind(ids[i]);
+        if (f != at.cend()) {
+            out[i] = std::move(found[*f]);
+        } else { // deleted meanwhile: shown empty
+            out[i].rowId = ids[i];
+            for (int c = 0; c < fieldCount(); ++c)
+                out[i].values.append(QVariant());
+        }
+    }
+    return out;
+}
+
+std::vector<Recordset::Item> Recordset::readPage(int first, int n) const {
+    if (n <= 0) return {};
+    if (!updatable())
+        return readRows(QStringLiteral("SELECT * FROM (") + bare(sql_) + QStringLiteral(") LIMIT ? OFFSET ?"),
+                        params_ + QVariantList{n, first}, false);
+    if (!allIds_) {
+        if (first <= NearRows)
+            return readRows(sql_ + QStringLiteral(" LIMIT ? OFFSET ?"), params_ + QVariantList{n, first}, true);
+        const int fromEnd = count_ - (first + n);
+        if (fromEnd <= NearRows && !reverse_.isEmpty()) {
+            auto items = readRows(QStringLiteral("SELECT rowid AS __rowid, * ") + from_ + QStringLiteral(" ORDER BY ") +
+                                      reverse_ + QStringLiteral(" LIMIT ? OFFSET ?"),
+                                  params_ + QVariantList{n, fromEnd}, true);
+            std::reverse(items.begin(), items.end());
+            return items;
+        }
+        readAllIds();
+    }
+    if (first >= static_cast<int>(ids_.size())) return {};
+    return readByIds(ids_.data() + first, std::min(n, static_cast<int>(ids_.size()) - first));
+}
+
+const Recordset::Page& Recordset::pageAt(int page) const {
+    auto it = pages_.find(page);
+    if (it == pages_.end()) {
+        if (page == 0 && count_ < 0) {
+            readFirstPage();
+        } else {
+            const int total = recordCount();
+            const int first = page * PageSize;
+            std::vector<Item> items = readPage(first, std::min(PageSize, total - first));
+            keepPage(page, std::move(items));
+        }
+        it = pages_.find(page);
+        if (it == pages_.end()) { // a whole statement shorter than the page asked for
+            static const Page none;
+            return none;
+        }
+    }
+    it->second.used = ++tick_;
+    return it->second;
+}
+
+const Recordset::Item& Recordset::itemAt(int row) const {
+    if (!hasRow(row)) throw noCurrentRecord();
+    const Page& p = pageAt(row / PageSize);
+    const size_t i = static_cast<size_t>(row % PageSize);
+    if (i < p.items.size()) return p.items[i];
+    static thread_local Item blank;
+    blank.values = QVariantList();
+    for (int c = 0; c < fieldCount(); ++c)
+        blank.values.append(QVariant());
+    return blank;
+}
+
+Recordset::Item* Recordset::cachedItem(int row) {
+    if (row < 0) return nullptr;
+    const auto it = pages_.find(row / PageSize);
+    if (it == pages_.end()) return nullptr;
+    const size_t i = static_cast<size_t>(row % PageSize);
+    return i < it->second.items.size() ? &it->second.items[i] : nullptr;
+}
+
+int Recordset::heldRows() const {
+    int n = 0;
+    for (const auto& [k, p] : pages_)
+        n += static_cast<int>(p.items.size());
+    return n;
+}
+
 bool Recordset::moveTo(int position) {
-    if (position < 0 || position >= recordCount()) return false;
+    if (!hasRow(position)) return false;
     pos_ = position;
     return true;
 }
 
-bool Recordset::moveToRowId(qint64 rowId) {
-    for (int i = 0; i < recordCount(); ++i)
-        if (rows_[i].rowId == rowId) {
-            pos_ = i;
-            return true;
+int Recordset::findRowId(qint64 rowId) const {
+    if (!updatable()) return rowId <= INT_MAX && hasRow(static_cast<int>(rowId)) ? static_cast<int>(rowId) : -1;
+    auto search = [&]() -> int {
+        if (allIds_) {
+            const auto it = std::find(ids_.begin(), ids_.end(), rowId);
+            return it == ids_.end() ? -1 : static_cast<int>(it - ids_.begin());
         }
-    return false;
+        for (const auto& [k, p] : pages_)
+            for (size_t i = 0; i < p.items.size(); ++i)
+                if (p.items[i].rowId == rowId) return k * PageSize + static_cast<int>(i);
+        return -1;
+    };
+    if (knownCount() == 0) return -1;
+    int at = search();
+    if (at >= 0 || allIds_) return at;
+    // An added row is most often on the last page.
+    const int last = (recordCount() - 1) / PageSize;
+    if (!pages_.count(last)) {
+        pageAt(last);
+        if ((at = search()) >= 0) return at;
+    }
+    readAllIds();
+    return search();
+}
+
+int Recordset::findRow(int field, const std::function<bool(const QVariant&)>& match, int from) const {
+    if (!db_ || field < 0 || field >= fieldCount()) return -1;
+    if (!updatable() && !wrappable_) {
+        for (int row = std::max(from, 0); row < recordCount(); ++row)
+            if (match(valueAt(row, field))) return row;
+        return -1;
+    }
+    const QString sql = updatable() ? QStringLiteral("SELECT ") + Database::quote(names_[field]) + u' ' + from_ +
+                                          QStringLiteral(" ORDER BY ") + order_
+                                    : sql_;
+    const int column = updatable() ? 0 : field;
+    StmtGuard g{db_->prepare(sql, params_)};
+    int rc;
+    for (int row = 0; (rc = sqlite3_step(g.st)) == SQLITE_ROW; ++row)
+        if (row >= from && match(fromColumn(g.st, column, types_[field]))) return row;
+    if (rc != SQLITE_DONE) db_->fail(rc, sql);
+    return -1;
+}
+
+bool Recordset::moveToRowId(qint64 rowId) {
+    const int at = findRowId(rowId);
+    if (at < 0) return false;
+    pos_ = at;
+    return true;
 }
 
 QVariant Recordset::value(int field) const {
     if (mode_ != EditMode::None) return buffer_.at(field);
-    if (bof() || eof()) throw DbError(3021, QStringLiteral("无当前记录。"));
-    return rows_[pos_].values.at(field);
+    if (bof() || eof()) throw noCurrentRecord();
+    return itemAt(pos_).values.at(field);
 }
 
 QVariant Recordset::value(const QString& field) const {
@@ -65,12 +395,18 @@ QVariant Recordset::value(const QString& field) const {
 }
 
 qint64 Recordset::rowId() const {
-    if (bof() || eof()) throw DbError(3021, QStringLiteral("无当前记录。"));
-    return rows_[pos_].rowId;
+    if (bof() || eof()) throw noCurrentRecord();
+    return rowIdAt(pos_);
+}
+
+qint64 Recordset::rowIdAt(int row) const {
+    if (!updatable()) return row;
+    if (allIds_ && row >= 0 && row < static_cast<int>(ids_.size())) return ids_[row];
+    return itemAt(row).rowId;
 }
 
 void Recordset::addNew() {
-    if (!updatable()) throw DbError(3027, QStringLiteral("不能更新。数据库或对象为只读。"));
+    if (!updatable()) throw readOnly();
     buffer_ = QVariantList();
     for (int i = 0; i < fieldCount(); ++i)
         buffer_.append(QVariant());
@@ -78,9 +414,9 @@ void Recordset::addNew() {
 }
 
 void Recordset::edit() {
-    if (!updatable()) throw DbError(3027, QStringLiteral("不能更新。数据库或对象为只读。"));
-    if (bof() || eof()) throw DbError(3021, QStringLiteral("无当前记录。"));
-    buffer_ = rows_[pos_].values;
+    if (!updatable()) throw readOnly();
+    if (bof() || eof()) throw noCurrentRecord();
+    buffer_ = itemAt(pos_).values;
     mode_ = EditMode::Edit;
 }
 
@@ -101,56 +437,80 @@ void Recordset::update() {
         throw DbError(3020, QStringLiteral("没有使用 AddNew 或 Edit 的更新或取消更新。"));
     const QString t = Database::quote(table_);
     if (mode_ == EditMode::Add) {
-        QString cols, marks;
+        QString cols;
         for (int i = 0; i < fieldCount(); ++i) {
-            if (i) cols += u',', marks += u',';
+            if (i) cols += u',';
             cols += Database::quote(names_[i]);
-            marks += u'?';
         }
-        db_->exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(t, cols, marks), buffer_);
-        Item it{db_->lastInsertRowId(), buffer_};
-        rows_.push_back(std::move(it));
-        pos_ = recordCount() - 1;
-    } else {
-        QString sets;
-        for (int i = 0; i < fieldCount(); ++i) {
-            if (i) sets += u',';
-            sets += Database::quote(names_[i]) + QStringLiteral("=?");
+        db_->exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(t, cols, marks(fieldCount())), buffer_);
+        const qint64 id = db_->lastInsertRowId();
+        mode_ = EditMode::None;
+        if (!allIds_) {
+            pages_.clear();
+            count_ = -1;
+            if (const int at = findRowId(id); at >= 0) {
+                pos_ = at;
+                return;
+            }
         }
-        QVariantList p = buffer_;
-        p.append(rows_[pos_].rowId);
-        db_->exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(t, sets), p);
-        rows_[pos_].values = buffer_;
+        // A row outside the list's filter is still shown, at the end, until the rows are read again.
+        if (!allIds_) readAllIds();
+        ids_.push_back(id);
+        count_ = static_cast<int>(ids_.size());
+        pos_ = count_ - 1;
+        pages_.erase(pos_ / PageSize);
+        return;
     }
+    QString sets;
+    for (int i = 0; i < fieldCount(); ++i) {
+        if (i) sets += u',';
+        sets += Database::quote(names_[i]) + QStringLiteral("=?");
+    }
+    QVariantList p = buffer_;
+    p.append(rowIdAt(pos_));
+    db_->exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(t, sets), p);
+    if (Item* it = cachedItem(pos_)) it->values = buffer_;
     mode_ = EditMode::None;
 }
 
 void Recordset::deleteCurrent() {
-    if (!updatable()) throw DbError(3027, QStringLiteral("不能更新。数据库或对象为只读。"));
-    if (bof() || eof()) throw DbError(3021, QStringLiteral("无当前记录。"));
-    db_->exec(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(Database::quote(table_)),
-              {rows_[pos_].rowId});
-    rows_.erase(rows_.begin() + pos_);
+    if (!updatable()) throw readOnly();
+    if (bof() || eof()) throw noCurrentRecord();
+    db_->exec(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(Database::quote(table_)), {rowIdAt(pos_)});
+    if (allIds_) ids_.erase(ids_.begin() + pos_);
+    if (count_ > 0) --count_;
+    pages_.clear(); // the rows after it moved up
 }
 
 void Recordset::rereadRow(int row) {
-    if (!updatable() || row < 0 || row >= recordCount()) return;
-    const auto found = db_->rows(QStringLiteral("SELECT * FROM %1 WHERE rowid=?").arg(Database::quote(table_)),
-                                 {rows_[row].rowId});
-    if (found.empty() || found.front().size() != fieldCount()) return;
-    QVariantList values;
-    for (int i = 0; i < fieldCount(); ++i)
-        values.append(found.front().at(i));
-    rows_[row].values = values;
+    if (!updatable()) return;
+    Item* it = cachedItem(row);
+    if (!it) return; // read when it is next needed
+    const auto found = readRows(QStringLiteral("SELECT rowid AS __rowid, * FROM ") + Database::quote(table_) +
+                                    QStringLiteral(" WHERE rowid=?"),
+                                {it->rowId}, true);
+    if (!found.empty()) it->values = found.front().values;
 }
 
 void Recordset::requery() {
-    const bool had = !bof() && !eof();
-    const qint64 id = had ? rows_[pos_].rowId : 0;
+    const bool had = updatable() && !bof() && !eof();
+    const qint64 id = had ? rowIdAt(pos_) : 0;
+    const int old = pos_;
     mode_ = EditMode::None;
-    load();
+    forget();
+    readFields();
     pos_ = 0;
-    if (had && updatable()) moveToRowId(id);
+    if (!had) return;
+    // Look where it was first: it is there unless rows before it came or went.
+    if (hasRow(old)) {
+        const Page& p = pageAt(old / PageSize);
+        for (size_t i = 0; i < p.items.size(); ++i)
+            if (p.items[i].rowId == id) {
+                pos_ = (old / PageSize) * PageSize + static_cast<int>(i);
+                return;
+            }
+    }
+    moveToRowId(id);
 }
 
 } // namespace db

@@ -96,9 +96,19 @@ int DataGrid::columnOf(const QString& caption) const {
     return -1;
 }
 
+int DataGrid::rowCount() const {
+    fetchAll();
+    return model_->rowCount();
+}
+
+void DataGrid::fetchAll() const {
+    while (model_->canFetchMore({}))
+        model_->fetchMore({});
+}
+
 int DataGrid::currentRow() const {
     const QModelIndex i = currentIndex();
-    return i.isValid() && i.row() < rowCount() ? i.row() : -1;
+    return i.isValid() && i.row() < model_->rowCount() ? i.row() : -1;
 }
 
 int DataGrid::currentColumn() const {
@@ -112,7 +122,8 @@ qint64 DataGrid::currentRowId() const {
 }
 
 void DataGrid::setCurrentRow(int row, int column) {
-    if (row < 0 || row >= rowCount()) {
+    if (row >= model_->rowCount()) fetchAll();
+    if (row < 0 || row >= model_->rowCount()) {
         setCurrentIndex(QModelIndex());
         return;
     }
@@ -132,12 +143,11 @@ void DataGrid::setCurrentRow(int row, int column) {
 }
 
 bool DataGrid::setCurrentRowId(qint64 rowId) {
-    for (int r = 0; r < rowCount(); ++r)
-        if (model_->recordset().rowIdAt(r) == rowId) {
-            setCurrentRow(r);
-            return true;
-        }
-    return false;
+    const int r = model_->recordset().isOpen() ? model_->recordset().findRowId(rowId) : -1;
+    if (r < 0) return false;
+    setCurrentRow(r);
+    if (currentRow() != r) return false;
+    return true;
 }
 
 bool DataGrid::setCurrentValues(const QVariantMap& values) {

@@ -25,7 +25,8 @@ class DataGrid : public QTableView {
     void setRecordset(db::Recordset rs);
     void setEditable(bool on);
 
-    int rowCount() const { return model_->rowCount(); }
+    // All rows of the list (counting them once when the view has not yet needed to).
+    int rowCount() const;
     int columnCount() const { return model_->columnCount(); }
     QString columnCaption(int column) const;
     // The column whose caption equals the trimmed text; -1 when none.
@@ -109,6 +110,8 @@ class DataGrid : public QTableView {
     void columnSectionResized(int logical, int oldSize, int newSize);
     // Sets hidden columns and cell buttons again after the columns were read anew.
     void applyColumns();
+    // Makes the model show every row of the list.
+    void fetchAll() const;
 
     RecordsetModel* model_;
     CellButtonDelegate* buttonDelegate_;

@@ -96,7 +96,7 @@ QVariant RecordsetModel::value(int row, int column) const {
 }
 
 QString RecordsetModel::text(int row, int column) const {
-    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return QString();
+    if (column < 0 || column >= columnCount() || !rs_.hasRow(row)) return QString();
     const QVariant v = rs_.valueAt(row, column);
     const ColumnStyle* s = styleOf(column);
     if (s && !s->format.isEmpty() && !v.isNull()) return vb::Format(v, s->format);
@@ -104,7 +104,26 @@ QString RecordsetModel::text(int row, int column) const {
 }
 
 int RecordsetModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() || !rs_.isOpen() ? 0 : rs_.recordCount();
+    return parent.isValid() || !rs_.isOpen() ? 0 : rs_.knownCount();
+}
+
+bool RecordsetModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && rs_.isOpen() && !rs_.countKnown();
+}
+
+void RecordsetModel::fetchMore(const QModelIndex& parent) {
+    if (!canFetchMore(parent)) return;
+    const int before = rowCount();
+    const int total = rs_.recordCount();
+    if (total <= before) {
+        if (total < before) { // fewer than the first page showed: rows went meanwhile
+            beginResetModel();
+            endResetModel();
+        }
+        return;
+    }
+    beginInsertRows(QModelIndex(), before, total - 1);
+    endInsertRows();
 }
 
 int RecordsetModel::columnCount(const QModelIndex& parent) const {
@@ -143,7 +162,7 @@ Qt::ItemFlags RecordsetModel::flags(const QModelIndex& index) const {
 }
 
 bool RecordsetModel::setRowValues(int row, const QVariantMap& values) {
-    if (row < 0 || row >= rowCount()) return false;
+    if (!rs_.isOpen() || !rs_.hasRow(row)) return false;
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         if (rs_.fieldIndex(it.key()) < 0) return false;
     rs_.moveTo(row);
@@ -161,7 +180,7 @@ bool RecordsetModel::setRowValues(int row, const QVariantMap& values) {
 }
 
 void RecordsetModel::rereadRow(int row) {
-    if (row < 0 || row >= rowCount()) return;
+    if (!rs_.isOpen() || !rs_.hasRow(row)) return;
     rs_.rereadRow(row);
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }

@@ -52,7 +52,10 @@ class RecordsetModel : public QAbstractTableModel {
     // Reads one row again from its table.
     void rereadRow(int row);
 
+    // The rows known so far: the first page until the view scrolls past it, then all (counted once).
     int rowCount(const QModelIndex& parent = {}) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
     int columnCount(const QModelIndex& parent = {}) const override;
     // Display: the shown text; edit: the plain text of the value, so an editor starts from all of it.
     QVariant data(const QModelIndex& index, int role) const override;

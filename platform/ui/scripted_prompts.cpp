@@ -1,5 +1,7 @@
 #include "platform/ui/scripted_prompts.h"
 
+#include "platform/ui/modal.h"
+
 #include <stdexcept>
 
 namespace ui {
@@ -11,9 +13,22 @@ QStringList ScriptedPrompts::texts() const {
     return out;
 }
 
+ScriptedPrompts::~ScriptedPrompts() {
+    setPrompts(nullptr);
+    if (!answers_.empty())
+        ModalScript::reportFault(
+            QStringLiteral("%1 scripted answer(s) that no prompt asked for").arg(answers_.size()));
+    if (!unanswered_.isEmpty())
+        ModalScript::reportFault(QStringLiteral("prompts asked without a scripted answer: ") +
+                                 unanswered_.join(QStringLiteral(" | ")));
+}
+
 template <class T> T ScriptedPrompts::take(const QString& what) {
-    if (answers_.empty() || !std::holds_alternative<T>(answers_.front()))
+    if (answers_.empty() || !std::holds_alternative<T>(answers_.front())) {
+        // Recorded as well: the exception may end inside an event handler that swallows it.
+        unanswered_ << what;
         throw std::logic_error(("no scripted answer for: " + what).toStdString());
+    }
     T v = std::get<T>(answers_.front());
     answers_.pop_front();
     return v;

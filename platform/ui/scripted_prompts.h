@@ -1,5 +1,7 @@
 #pragma once
-// Prompts for tests: answers are given in advance, in order, and every prompt shown is recorded.
+// Prompts for tests: answers are given in advance, in order, and every prompt shown is recorded. Answers
+// left unused and prompts asked without an answer are faults of the test, reported when it ends
+// (ui::ModalScript::setFaultReporter).
 #include "platform/ui/prompts.h"
 
 #include <QStringList>
@@ -19,7 +21,7 @@ class ScriptedPrompts : public Prompts {
     };
 
     ScriptedPrompts() { setPrompts(this); }
-    ~ScriptedPrompts() override { setPrompts(nullptr); }
+    ~ScriptedPrompts() override;
 
     // Answers, consumed in order by the prompt that asks.
     ScriptedPrompts& yes() { return push(true); }
@@ -34,6 +36,10 @@ class ScriptedPrompts : public Prompts {
     void clear() { shown_.clear(); }
     // Answers that no prompt asked for.
     size_t unused() const { return answers_.size(); }
+    // Prompts that asked when no answer (or one of another kind) was next.
+    const QStringList& unanswered() const { return unanswered_; }
+    // Forgets the answers not yet used, for a test that means to leave them.
+    void dropUnused() { answers_.clear(); }
 
     void message(const QString& text, Icon icon, const QString& title) override;
     bool question(const QString& text, const QString& title) override;
@@ -51,6 +57,7 @@ class ScriptedPrompts : public Prompts {
     template <class T> T take(const QString& what);
     std::deque<Answer> answers_;
     std::vector<Shown> shown_;
+    QStringList unanswered_;
 };
 
 } // namespace ui

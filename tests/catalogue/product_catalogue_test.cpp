@@ -34,6 +34,10 @@ class CatalogueTest : public masterdata_tests::MasterDataTest {
         MasterDataTest::SetUp();
         core::session().DecimalPattern = QStringLiteral("0.00");
         registerCatalogueWindows();
+        core::registerWindowOpener(QStringLiteral("ProductCatalogue"), [](QWidget* owner) {
+            ProductCatalogue w(owner);
+            ui::showModal(&w);
+        });
     }
     void addCategory(const QStringList& levels) {
         QVariantList v;

@@ -15,11 +15,6 @@ QByteArray bytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-void write(const QString& path, const QByteArray& content) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
 int products(const QString& path) {
     return db::Database::open(path, QStringLiteral("384961"))
         ->scalar(QStringLiteral("SELECT count(*) FROM 产品明细"))

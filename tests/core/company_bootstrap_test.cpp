@@ -213,7 +213,9 @@ TEST_F(CompanyBootstrapTest, NewCompanySeedRowsInOrder) {
     }
     EXPECT_EQ(rowsText(d, QStringLiteral("属性")).size(), 26);
     for (const QString& t : d.tables())
-        if (!seeded.contains(t)) EXPECT_TRUE(rowsText(d, t).isEmpty()) << t.toStdString();
+        if (!seeded.contains(t)) {
+            EXPECT_TRUE(rowsText(d, t).isEmpty()) << t.toStdString();
+        }
 }
 
 TEST_F(CompanyBootstrapTest, CommercialCompanyKeepsSalesInIssuesTable) {

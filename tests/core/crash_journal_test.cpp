@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 using namespace core;
 
@@ -198,7 +199,7 @@ TEST_F(CrashJournalTest, KilledInTheMiddleOfAGuardedChange) {
         auto left = db::Database::open(copy, QStringLiteral("384961"));
         EXPECT_EQ(flag(*left), QStringLiteral("0"));
         EXPECT_EQ(left->scalar(QStringLiteral("SELECT count(*) FROM 产品明细")).toInt(), 2);
-        EXPECT_EQ(left->scalar(QStringLiteral("SELECT count(*) FROM 进货数据")).toInt(), 0) << "uncommitted";
+        EXPECT_EQ(left->scalar(QStringLiteral("SELECT count(*) FROM 商品分布")).toInt(), 0) << "uncommitted";
     }
 
     signIn(QStringLiteral("甲公司"), CommercialKind);
@@ -207,4 +208,54 @@ TEST_F(CrashJournalTest, KilledInTheMiddleOfAGuardedChange) {
     EXPECT_EQ(flag(db()), QStringLiteral("1"));
     EXPECT_EQ(testing_support::tablesText(db()), before);
     EXPECT_EQ(db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+}
+
+// A document window takes the journal copy at every activation: with nothing written since the last one
+// the copy is kept, otherwise it is taken again.
+TEST_F(CrashJournalTest, JournalCopyIsKeptOnlyWhileNothingWasWritten) {
+    // A copy taken again is a new file: its status changed at another moment.
+    auto copyId = [&] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(journalCopy()).constData(), &st) == 0
+                   ? qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec
+                   : 0;
+    };
+    auto takeCopy = [&] {
+        EXPECT_TRUE(CopyFileToFolder(JournalFolder(), session().DatabasePath, companyDatabaseName()));
+        return copyId();
+    };
+    beginGuardedChange();
+    const auto first = copyId();
+    ASSERT_NE(first, 0);
+    EXPECT_EQ(takeCopy(), first) << "only the flag was written since: a restore sets it anyway";
+    ASSERT_TRUE(SetModifyFlag(QStringLiteral("0"))); // already "0": nothing written
+    EXPECT_EQ(takeCopy(), first);
+
+    db().exec(QStringLiteral("UPDATE 产品明细 SET 数量=7"));
+    const auto second = takeCopy();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(db::Database::open(journalCopy(), QStringLiteral("384961"))
+                  ->scalar(QStringLiteral("SELECT 数量 FROM 产品明细"))
+                  .toDouble(),
+              7.0);
+
+    session().AdoConn->exec(QStringLiteral("UPDATE 产品明细 SET 数量=8")); // another connection
+    const auto third = takeCopy();
+    EXPECT_NE(third, second);
+
+    {
+        QFile f(journalCopy()); // the copy changed on the disk
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("x");
+    }
+    EXPECT_NE(takeCopy(), third);
+    EXPECT_EQ(db::Database::open(journalCopy(), QStringLiteral("384961"))
+                  ->scalar(QStringLiteral("PRAGMA integrity_check"))
+                  .toString(),
+              QStringLiteral("ok"));
+
+    // A kept copy is still what the next start puts back.
+    ASSERT_TRUE(restart());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT 数量 FROM 产品明细")).toDouble(), 8.0);
+    EXPECT_EQ(flag(db()), QStringLiteral("1"));
 }

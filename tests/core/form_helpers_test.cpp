@@ -115,8 +115,9 @@ TEST_F(FormHelpersTest, CheckFieldAndOperatorNamesTheFirstEmptyBoxAndFocusesIt) 
         grid->setFocus();
         EXPECT_EQ(CheckFieldAndOperator(field, op), c.ok);
         EXPECT_EQ(prompts.texts(), c.messages);
-        if (c.focused)
+        if (c.focused) {
             EXPECT_EQ(QApplication::focusWidget(), c.focused) << c.messages.join(QString()).toStdString();
+        }
     }
 }
 

@@ -246,6 +246,7 @@ TEST_F(PickListDialogTest, TheTypeListOffersTheFourTypeWordsWithoutReadingATable
 }
 
 TEST_F(PickListDialogTest, MissingSourceTableOrFieldIsRefusedWithoutOpening) {
+    modals.off(QStringLiteral("Form8"));
     const QString gone = QStringLiteral("你要打开的资料已被删除，请重新建立！或退出本系统重新登陆！");
     for (const auto& [table, field] : {std::pair{QStringLiteral("没有的表"), QStringLiteral("仓库名称")},
                                        {QStringLiteral("仓库档案"), QStringLiteral("没有的字段")}}) {

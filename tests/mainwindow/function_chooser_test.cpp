@@ -114,7 +114,9 @@ TEST_F(FunctionChooserTest, EntriesWhoseWindowIsNotBuiltCannotBeChosen) {
             EXPECT_EQ(bool(c->List1->item(i)->flags() & Qt::ItemIsEnabled), available)
                 << form << text.toStdString();
             EXPECT_EQ(c->select(text), available);
-            if (!available) EXPECT_NE(c->selectedText(), text);
+            if (!available) {
+                EXPECT_NE(c->selectedText(), text);
+            }
         }
     }
     EXPECT_GT(built, 0);

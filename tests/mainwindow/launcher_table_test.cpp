@@ -150,10 +150,11 @@ TEST(LauncherTableShape, EveryCommandOfTheMenusPanelsAndChoosersHasALauncherWith
     for (const PanelDef& p : navigationPanels())
         for (const PanelButtonDef& b : p.buttons) {
             if (b.command.isEmpty()) continue;
-            if (b.popup)
+            if (b.popup) {
                 EXPECT_NE(findMenuItem(b.command), nullptr) << b.command.toStdString();
-            else
+            } else {
                 EXPECT_NE(findLauncher(b.command), nullptr) << b.command.toStdString();
+            }
         }
     for (const Launcher& l : launchers()) {
         EXPECT_NE(findTarget(l.target), nullptr) << l.name.toStdString() << " -> " << l.target.toStdString();
@@ -167,7 +168,8 @@ TEST(LauncherTableShape, EveryCommandOfTheMenusPanelsAndChoosersHasALauncherWith
 TEST(LauncherTableShape, CommandsOfWindowsNotYetBuiltAreUnavailable) {
     for (const char* built : {"Form35", "Form36", "Form37", "Form38", "menu_lu_ru1", "YH_ZK_add", "YS_ZK_js",
                               "Form39", "Form12", "Form38:应付帐款", "Form38:现金银行", "CP_Name_1", "ZK_Cg",
-                              "B_C_sum_Zdy", "Tool3_FindData_GoIn", "Cash_Bank_B", "TableToExcel"})
+                              "Menu_Set_Point", "Set_Potpt_RK", "B_C_sum_Zdy", "Tool3_FindData_GoIn", "Cash_Bank_B",
+                              "TableToExcel"})
         EXPECT_TRUE(isAvailable(QString::fromUtf8(built))) << built;
     for (const char* awaiting : {"menu_Xiao_Sou", "Door_Data_GoTo", "CG_NO_GROUP", "Form36:销售退回"})
         EXPECT_FALSE(isAvailable(QString::fromUtf8(awaiting))) << awaiting;

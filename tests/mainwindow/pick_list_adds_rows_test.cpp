@@ -64,9 +64,8 @@ TEST_F(PickListAddsRowsTest, AddOpensTheTableBrowserAndListsTheNewRows) {
     EXPECT_EQ(after, (QStringList{QStringLiteral("主仓库"), QStringLiteral("分仓")}));
 }
 
-// A window the program has not made known is not opened: without the catalogue, 产品明细's command is
-// shown disabled.
-TEST_F(PickListAddsRowsTest, AddIsDisabledWhereItsWindowIsNotBuilt) {
+// 产品明细's command is the catalogue, made known with the program's windows.
+TEST_F(PickListAddsRowsTest, AddIsEnabledForProductsOnceTheCatalogueIsKnown) {
     testing_support::insertRow(*session().Db, tables::Products,
                                {{columns::ProductName, QStringLiteral("螺丝")}});
     bool enabled = true;
@@ -76,5 +75,5 @@ TEST_F(PickListAddsRowsTest, AddIsDisabledWhereItsWindowIsNotBuilt) {
     handOver().SourceTable = QStringLiteral("产品明细");
     handOver().SourceField = QStringLiteral("产品名称");
     ShowPickList(owner, ValueTarget([](const QVariant&) {}));
-    EXPECT_FALSE(enabled);
+    EXPECT_TRUE(enabled);
 }

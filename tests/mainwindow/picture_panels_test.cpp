@@ -75,7 +75,7 @@ TEST_F(MainWindowTest, PicturesThatAreNotButtonsAndButtonsWithoutTheirWindowDoNo
     auto w = openMainWindow(core::IndustrialKind);
     const std::pair<const char*, int> inert[] = {
         {"Picture5", 0}, {"Picture5", 1},  {"Picture7", 6}, {"Picture7", 7}, {"Picture7", 8},
-        {"Picture7", 9}, {"Picture7", 15}, {"Picture2", 5}, {"Picture5", 2}, {"Picture16", 3}};
+        {"Picture7", 9}, {"Picture7", 15}, {"Picture2", 5}, {"Picture16", 3}};
     for (const auto& [array, index] : inert) {
         SCOPED_TRACE(std::string(array) + " " + std::to_string(index));
         PictureButton* b = w->button(QString::fromUtf8(array), index);

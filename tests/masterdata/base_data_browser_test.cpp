@@ -10,6 +10,8 @@
 #include "tests/support/screenshot.h"
 #include "tests/support/table_rows.h"
 
+#include <QAbstractItemView>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -199,6 +201,7 @@ TEST_F(BrowserTest, HeaderClickSortsAndPrintAndExportCarryTheSameRows) {
     EXPECT_EQ(core::handOver().PrintTable, QStringLiteral("仓库档案"));
     EXPECT_EQ(core::handOver().PrintSql, (db::BoundSql{QStringLiteral("仓库档案"), {}}));
     EXPECT_EQ(core::handOver().ExportSql.sql, QStringLiteral("SELECT* FROM \"仓库档案\""));
+    EXPECT_EQ(modals.opened(), (QStringList{QStringLiteral("Form32"), QStringLiteral("Form41")}));
 
     clickHeader(*w, 0);
     EXPECT_EQ(column(*w, QStringLiteral("仓库名称")),
@@ -260,13 +263,17 @@ TEST_F(BrowserTest, SearchRowFindsByTypeAheadAndByButton) {
     ASSERT_EQ(w->Combo1->count(), 4); // filled on getting the focus
     EXPECT_EQ(w->DBGrid1->currentRow(), 0);
 
+    EXPECT_FALSE(w->Combo1->view()->isVisible());
     typeInto(w->Combo1, QStringLiteral("B"));
+    EXPECT_TRUE(w->Combo1->view()->isVisible()) << "the list opens while typing ahead";
     EXPECT_EQ(w->Combo1->currentText(), QStringLiteral("beta")); // ignoring case
     EXPECT_EQ(w->Combo1->lineEdit()->selectedText(), QStringLiteral("eta"));
-    typeInto(w->Combo1, QStringLiteral("x")); // no entry begins "Bx": typed as usual
+    // The open list has the keyboard; typing still goes to the box.
+    typeInto(w->Combo1->view(), QStringLiteral("x")); // no entry begins "Bx": typed as usual
     EXPECT_EQ(w->TypeAheadIndex, -1);
     EXPECT_EQ(w->Combo1->currentText(), QStringLiteral("bx"));
-    QTest::keyClick(w->Combo1, Qt::Key_Return); // no match: nothing
+    QTest::keyClick(w->Combo1->view(), Qt::Key_Return); // no match: nothing
+    EXPECT_FALSE(w->Combo1->view()->isVisible());
     EXPECT_EQ(w->DBGrid1->currentRow(), 0);
 
     w->Combo1->lineEdit()->clear();
@@ -378,6 +385,20 @@ TEST_F(BrowserTest, RowsOfATableThatFeedsOthersAreNeverDeleted) {
     prompts.yes();
     projects->Dele_Click();
     EXPECT_FALSE(projects->Toolbar1->button(QStringLiteral("Mod"))->isEnabled());
+}
+
+TEST_F(BrowserTest, FailedDeleteIsReported) {
+    addNames(QStringLiteral("项目名称"), {QStringLiteral("甲")});
+    db().exec(QStringLiteral(
+        "CREATE TRIGGER 不删 BEFORE DELETE ON 项目名称 BEGIN SELECT RAISE(ABORT, '不删'); END"));
+    auto w = open(QStringLiteral("项目名称"));
+    prompts.yes();
+    w->Dele_Click();
+    EXPECT_EQ(prompts.texts().size(), 2);
+    EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("出现未知错误！错误编号")))
+        << prompts.last().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 项目名称")), 1);
+    EXPECT_EQ(w->DBGrid1->rowCount(), 1);
 }
 
 TEST_F(BrowserTest, AddingAPartnerAsksItsKindOnTheLastTab) {

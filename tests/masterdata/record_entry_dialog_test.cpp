@@ -1,5 +1,6 @@
 #include "core/company_paths.h"
 #include "core/crash_journal.h"
+#include "masterdata/record_entry.h"
 #include "masterdata/record_entry_dialog.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/keyed_toolbar.h"
@@ -73,9 +74,13 @@ TEST_F(EntryDialogTest, PartnerFieldsStandInTwoColumns) {
     EXPECT_EQ(d->DTPicker1[1]->date(), QDate::currentDate());
     EXPECT_EQ(d->Text1[15]->text(), QStringLiteral("供货单位"));
     for (int i = 1; i <= 16; ++i)
-        if (i != 15) EXPECT_TRUE(d->Text1[i]->text().isEmpty()) << i;
+        if (i != 15) {
+            EXPECT_TRUE(d->Text1[i]->text().isEmpty()) << i;
+        }
     for (QWidget* w : d->findChildren<QWidget*>())
-        if (w->isVisible()) EXPECT_TRUE(d->rect().contains(w->geometry())) << w->objectName().toStdString();
+        if (w->isVisible()) {
+            EXPECT_TRUE(d->rect().contains(w->geometry())) << w->objectName().toStdString();
+        }
     testing_support::screenshot(d.get(), QStringLiteral("Form29_客户资料"));
 }
 
@@ -211,7 +216,9 @@ TEST_F(EntryDialogTest, RefusedEntriesGetTheirMessageAndTheFocus) {
         EXPECT_EQ(prompts.texts(), QStringList{c.message}) << c.what;
         EXPECT_EQ(prompts.shown().back().icon, c.icon) << c.what;
         EXPECT_TRUE(d->isVisible()) << c.what;
-        if (c.icon == ui::Icon::Error) EXPECT_TRUE(d->Text1[c.box]->hasFocus()) << c.what;
+        if (c.icon == ui::Icon::Error) {
+            EXPECT_TRUE(d->Text1[c.box]->hasFocus()) << c.what;
+        }
         EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 产品明细")), 1) << c.what;
     }
     // 120 characters pass.
@@ -245,6 +252,32 @@ TEST_F(EntryDialogTest, EmptyRequiredBoxBlinksAndThenTakesTheFocus) {
     EXPECT_EQ(ui::backgroundOf(d->Text1[2]), ui::FocusColour);
     EXPECT_FALSE(d->Timer1.isActive());
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 客户资料")), 0);
+}
+
+TEST_F(EntryDialogTest, ProductFiguresShowRefusedOnlyAfterARefusedNumber) {
+    auto d = open(QStringLiteral("产品明细"));
+    auto figures = [&] {
+        QStringList out;
+        for (int b = 4; b <= 6; ++b)
+            out << d->Text1[b]->text() + (d->Text1[b]->isEnabled() ? QStringLiteral("/enabled") : QString());
+        return out;
+    };
+    const QStringList asLoaded(3, masterdata::ProductFiguresText);
+    d->Toolbar1->press(QStringLiteral("OK")); // 产品名称 left empty
+    EXPECT_EQ(prompts.last(), QStringLiteral("请正确输入：产品名称的值！"));
+    EXPECT_EQ(figures(), asLoaded);
+    d->Text1[1]->setText(QStringLiteral("螺栓"));
+    d->Toolbar1->press(QStringLiteral("OK")); // 规格型号 left empty
+    EXPECT_EQ(prompts.last(), QStringLiteral("请正确输入：规格型号的值！"));
+    EXPECT_EQ(figures(), asLoaded);
+
+    db().exec(
+        QStringLiteral("INSERT INTO 表字段值属性 (表名称, 字段名称) VALUES ('产品明细', '最低库存量')"));
+    d->Text1[2]->setText(QStringLiteral("M8"));
+    d->Toolbar1->press(QStringLiteral("OK"));
+    EXPECT_EQ(prompts.last(), QStringLiteral("请正确输入：最低库存量的数值！"));
+    EXPECT_EQ(figures(), QStringList(3, masterdata::ProductFiguresRefusedText));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 产品明细")), 0);
 }
 
 TEST_F(EntryDialogTest, DialogLeavesTheSharedSalesTableAlone) {

@@ -149,7 +149,9 @@ TEST_F(RecordEntryTest, ProductAlreadyInStockIsNotAddedTwice) {
     for (const auto& c : cases) {
         const EntryCheck r = check(Product, {{0, c.name}, {1, c.spec}, {2, c.unit}});
         EXPECT_EQ(r.message, c.refused ? DuplicateProductRefusal : QString()) << c.name.toStdString();
-        if (c.refused) EXPECT_EQ(r.icon, ui::Icon::Question);
+        if (c.refused) {
+            EXPECT_EQ(r.icon, ui::Icon::Question);
+        }
     }
 }
 

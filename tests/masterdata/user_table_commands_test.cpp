@@ -123,3 +123,15 @@ TEST_F(UserTableCommandsTest, TableOfEachTypeDesignedFilledThroughTheBrowserAndD
 }
 
 } // namespace
+
+class UserTableLevelTest : public testing_support::ProgramFolderTest {};
+
+TEST_F(UserTableLevelTest, BrowsingOperatorCannotCreateATable) {
+    openCompany(QStringLiteral("甲"), core::CommercialKind);
+    core::session().OperatorLevel = QStringLiteral("2");
+    NewUserTableCommand(nullptr);
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("你的权限不能操作此功能！")});
+    EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Question);
+    EXPECT_TRUE(modals.opened().isEmpty());
+    EXPECT_FALSE(core::handOver().FieldDefDb);
+}

@@ -30,7 +30,9 @@ class UserTableDesignerTest : public testing_support::ProgramFolderTest {
         modals.on(QStringLiteral("Form1"), [this](QDialog& d) {
             if (inDesigner) inDesigner(dynamic_cast<UserTableDesigner&>(d));
         });
-        // The text-entry box and the type list answer with the next text of their queue.
+    }
+    // The text-entry box and the type list answer with the next text of their queue.
+    void scriptCellButtons() {
         modals.on(QStringLiteral("Form13"), [this](QDialog& d) {
             auto& box = dynamic_cast<core::TextEntryBox&>(d);
             entryTexts << box.Text1->toPlainText();
@@ -133,8 +135,12 @@ TEST_F(UserTableDesignerTest, FieldCountAnswers) {
             EXPECT_EQ(prompts.shown()[1].title, QStringLiteral("新建数据表")) << at;
         }
         EXPECT_EQ(columns, c.designerColumns) << at;
-        if (c.designerColumns > 0) EXPECT_EQ(rows, 2) << at;
-        if (c.designerColumns < 0) EXPECT_EQ(scratchText(), before) << at;
+        if (c.designerColumns > 0) {
+            EXPECT_EQ(rows, 2) << at;
+        }
+        if (c.designerColumns < 0) {
+            EXPECT_EQ(scratchText(), before) << at;
+        }
     }
     // The last design replaced the earlier one entirely.
     EXPECT_EQ(scratchText().value(FieldDesignTable),
@@ -143,6 +149,7 @@ TEST_F(UserTableDesignerTest, FieldCountAnswers) {
 }
 
 TEST_F(UserTableDesignerTest, DesignedThroughTheCellButtonsAndCreated) {
+    scriptCellButtons();
     typedNames = {QStringLiteral(" 编号 "), QStringLiteral("名称"), QStringLiteral("数量")};
     pickedTypes = {QStringLiteral("字符型"), QStringLiteral("字符型"), QStringLiteral("数值型")};
     bool stillOpen = false;

@@ -40,7 +40,9 @@ TEST(FieldCountTest, AnswersToTheFieldCountQuestion) {
     for (const auto& c : cases) {
         const FieldCount f = ReadFieldCount(QString::fromUtf8(c.answer));
         EXPECT_EQ(f.kind, c.kind) << c.answer;
-        if (c.kind == K::Count) EXPECT_EQ(f.count, c.count) << c.answer;
+        if (c.kind == K::Count) {
+            EXPECT_EQ(f.count, c.count) << c.answer;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/db/database.h"
 #include "platform/ui/data_grid.h"
+#include "tests/support/screenshot.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -192,6 +193,7 @@ TEST_F(GridFixture, ColumnsByFieldNameKeepCaptionsFormatsHiddenAndButtonsAcrossR
     grid.setRecordset(d->query(QStringLiteral("SELECT 备注, 生日, 工资, 姓名 FROM 人员")));
     check("another recordset");
     EXPECT_EQ(grid.fieldColumn(QStringLiteral("工资")), 2);
+    testing_support::screenshot(&grid, QStringLiteral("DataGridColumns"));
 
     // Each button column reports its own clicks on the current row.
     QSignalSpy clicks(&grid, &ui::DataGrid::buttonClick);

@@ -3,7 +3,9 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace db;
 
@@ -154,6 +156,145 @@ TEST_F(DbFixture, TransactionIsAllOrNothing) {
     EXPECT_EQ(d->scalar(QStringLiteral("SELECT count(*) FROM 产品")).toInt(), 0);
 }
 
+namespace {
+// Inner scopes of a nested transaction, each run by its caller: `swallow` catches the inner failure and
+// goes on, otherwise it reaches the caller.
+void insert(Database& d, const char* name) {
+    d.exec(QStringLiteral("INSERT INTO 产品 (名称) VALUES (?)"), {QString::fromUtf8(name)});
+}
+void failingScope(Database& d, const char* name) {
+    Transaction t(d);
+    insert(d, name);
+    d.exec(QStringLiteral("INSERT INTO 没有的表 VALUES (1)"));
+    t.commit();
+}
+QStringList names(Database& d) {
+    return d.column(QStringLiteral("SELECT 名称 FROM 产品 ORDER BY rowid"));
+}
+} // namespace
+
+TEST_F(DbFixture, InnerFailureUndoesOnlyTheInnerWork) {
+    struct Case {
+        const char* what;
+        std::function<void(Database&)> run; // may throw
+        QStringList kept;
+    };
+    const std::vector<Case> cases = {
+        {"inner failure swallowed, outer goes on and fails: nothing stays",
+         [](Database& d) {
+             Transaction t(d);
+             insert(d, "1");
+             try {
+                 failingScope(d, "inner");
+             } catch (const DbError&) {
+             }
+             insert(d, "2");
+             throw DbError(1, QStringLiteral("outer fails"));
+         },
+         {}},
+        {"inner failure swallowed, outer commits: the outer work without the inner",
+         [](Database& d) {
+             Transaction t(d);
+             insert(d, "1");
+             try {
+                 failingScope(d, "inner");
+             } catch (const DbError&) {
+             }
+             insert(d, "2");
+             t.commit();
+         },
+         {QStringLiteral("1"), QStringLiteral("2")}},
+        {"inner failure rethrown: the outer rolls back",
+         [](Database& d) {
+             Transaction t(d);
+             insert(d, "1");
+             failingScope(d, "inner");
+             insert(d, "2");
+             t.commit();
+         },
+         {}},
+        {"three deep: the innermost fails and is swallowed in the middle",
+         [](Database& d) {
+             Transaction outer(d);
+             insert(d, "a");
+             {
+                 Transaction middle(d);
+                 insert(d, "b");
+                 try {
+                     failingScope(d, "c");
+                 } catch (const DbError&) {
+                 }
+                 insert(d, "d");
+                 middle.commit();
+             }
+             insert(d, "e");
+             outer.commit();
+         },
+         {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d"), QStringLiteral("e")}},
+        {"three deep: the middle fails after its inner scope committed; the outer goes on",
+         [](Database& d) {
+             Transaction outer(d);
+             insert(d, "a");
+             try {
+                 Transaction middle(d);
+                 insert(d, "b");
+                 {
+                     Transaction inner(d);
+                     insert(d, "c");
+                     inner.commit();
+                 }
+                 throw DbError(1, QStringLiteral("middle fails"));
+             } catch (const DbError&) {
+             }
+             insert(d, "e");
+             outer.commit();
+         },
+         {QStringLiteral("a"), QStringLiteral("e")}},
+        {"three deep: the innermost failure rethrown to the top",
+         [](Database& d) {
+             Transaction outer(d);
+             insert(d, "a");
+             Transaction middle(d);
+             insert(d, "b");
+             failingScope(d, "c");
+             middle.commit();
+             outer.commit();
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        auto d = make();
+        try {
+            c.run(*d);
+        } catch (const DbError&) {
+        }
+        EXPECT_FALSE(d->inTransaction()) << c.what;
+        EXPECT_EQ(names(*d), c.kept) << c.what;
+        d.reset();
+        QFile::remove(path());
+    }
+}
+
+TEST_F(DbFixture, TransactionEndedByTheEngineLetsNothingWriteOutsideIt) {
+    auto d = make();
+    try {
+        Transaction outer(*d);
+        insert(*d, "1");
+        {
+            Transaction inner(*d);
+            // What the engine does by itself after a disk-full or I/O error.
+            ASSERT_EQ(sqlite3_exec(d->handle(), "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        EXPECT_THROW(insert(*d, "2"), DbError) << "would be written on its own";
+        EXPECT_THROW(outer.commit(), DbError);
+    } catch (const DbError&) {
+    }
+    EXPECT_FALSE(d->inTransaction());
+    EXPECT_TRUE(names(*d).isEmpty());
+    insert(*d, "3");
+    EXPECT_EQ(names(*d), QStringList{QStringLiteral("3")});
+}
+
 TEST_F(DbFixture, ConsistentCopyOpensWithTheSamePassword) {
     auto d = make();
     d->exec(QStringLiteral("INSERT INTO 产品 (名称) VALUES ('a')"));
@@ -164,6 +305,69 @@ TEST_F(DbFixture, ConsistentCopyOpensWithTheSamePassword) {
     auto c = Database::open(copy, QStringLiteral("384961"));
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT count(*) FROM 产品")).toInt(), 2);
     EXPECT_FALSE(QFile::exists(copy + QStringLiteral(".part")));
+}
+
+TEST_F(DbFixture, FileCopyIsAConsistentCopyAndNeverHalfAChange) {
+    auto d = make();
+    insert(*d, "a");
+    const QString copy = dir.filePath(QStringLiteral("copy.mdb"));
+    d->copyFileTo(copy);
+    insert(*d, "b");
+    d->copyFileTo(copy); // replaces the earlier copy
+    {
+        auto c = Database::open(copy, QStringLiteral("384961"));
+        EXPECT_EQ(names(*c), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+        EXPECT_EQ(c->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    }
+    EXPECT_FALSE(QFile::exists(copy + QStringLiteral(".part")));
+
+    // Inside a transaction: refused, the earlier copy stays.
+    {
+        Transaction t(*d);
+        insert(*d, "c");
+        EXPECT_THROW(d->copyFileTo(copy), DbError);
+    }
+    // Another connection's unfinished transaction is not in the copy; its commit waits for the read lock.
+    auto other = Database::open(path(), QStringLiteral("384961"));
+    {
+        Transaction t(*other);
+        for (int i = 0; i < 20; ++i)
+            other->exec(QStringLiteral("INSERT INTO 产品 (名称, 备注) VALUES ('x', ?)"),
+                        {QString(200, u'长')});
+        d->copyFileTo(copy);
+        t.commit();
+    }
+    auto c = Database::open(copy, QStringLiteral("384961"));
+    EXPECT_EQ(names(*c), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(c->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    // A failure to write the target is an error, not a silent success.
+    EXPECT_THROW(d->copyFileTo(dir.filePath(QStringLiteral("无/copy.mdb"))), DbError);
+}
+
+TEST_F(DbFixture, ChangeStampMovesOnlyWithWrites) {
+    auto d = make();
+    const auto start = d->changeStamp();
+    d->scalar(QStringLiteral("SELECT count(*) FROM 产品"));
+    d->copyFileTo(dir.filePath(QStringLiteral("copy.mdb")));
+    EXPECT_EQ(d->changeStamp(), start) << "reads and copies";
+    insert(*d, "a");
+    const auto afterOwn = d->changeStamp();
+    EXPECT_FALSE(afterOwn == start) << "a write of this connection";
+    {
+        Transaction t(*d);
+        insert(*d, "b");
+    } // rolled back
+    EXPECT_EQ(d->changeStamp(), afterOwn);
+    auto other = Database::open(path(), QStringLiteral("384961"));
+    insert(*other, "c");
+    EXPECT_FALSE(d->changeStamp() == afterOwn) << "a write of another connection";
+    d->createTable(QStringLiteral("新表"), {{QStringLiteral("名称"), FieldType::Text}});
+    const auto afterDdl = d->changeStamp();
+    d->backupTo(dir.filePath(QStringLiteral("b.mdb")));
+    EXPECT_EQ(d->changeStamp(), afterDdl);
+    d->restoreFrom(dir.filePath(QStringLiteral("b.mdb")));
+    EXPECT_FALSE(d->changeStamp() == afterDdl) << "a restore";
+    EXPECT_FALSE(other->changeStamp() == d->changeStamp()) << "each open database has its own stamps";
 }
 
 TEST_F(DbFixture, StatementsOverASecondFile) {

@@ -128,3 +128,25 @@ TEST_F(StockDistributionTest, SentTransfersSwitchTheLogOn) {
     db().exec(QStringLiteral("DROP TABLE 商品调拔"));
     EXPECT_TRUE(exchange::HasSentTransfers(db())) << "a failed query counts as sent";
 }
+
+TEST_F(StockDistributionTest, FailedRebuildInsideACallersTransactionUndoesOnlyItsOwnWrites) {
+    openCompany(QStringLiteral("甲"), core::CommercialKind);
+    product(Screw, 10, 1);
+    warehouses({QStringLiteral("南库")});
+    ASSERT_TRUE(RebuildStockDistribution(db(), Screw));
+    // The rebuild fails after its DELETE.
+    db().exec(QStringLiteral(
+        "CREATE TRIGGER 不写 BEFORE INSERT ON 商品分布 BEGIN SELECT RAISE(ABORT, '不写'); END"));
+    {
+        db::Transaction outer(db());
+        product(Nut, 1, 1);
+        EXPECT_FALSE(RebuildStockDistribution(db(), Screw));
+        EXPECT_EQ(CheckStockDistribution(db(), {Screw}), DistributionCheck::RebuildFailed);
+        EXPECT_EQ(distribution().size(), 1) << "its DELETE undone";
+        product(Nut, 2, 1);
+        outer.commit();
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM 产品明细 WHERE 产品名称='螺母'")).toInt(), 2)
+        << "the caller's work before and after stays and commits";
+    EXPECT_EQ(stock::productsToCheck({Screw}).check(db(), {Screw}), DistributionCheck::RebuildFailed);
+}

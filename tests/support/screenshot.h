@@ -1,9 +1,16 @@
 #pragma once
-// Saves a window to a PNG for looking at, when NUMORA_SCREENSHOTS names a folder; does nothing otherwise.
+// Saves what a test shows for looking at, when NUMORA_SCREENSHOTS names a folder; does nothing otherwise:
+// windows as PNG ("Form18.png"), painted reports ("DataReport1.pdf"), exported workbooks
+// ("export_<table>.xlsx").
 #include <QString>
 
 class QWidget;
 
 namespace testing_support {
 void screenshot(QWidget* w, const QString& name);
-}
+// The path under which to keep a file of that name ("DataReport3.pdf"), or an empty text when the
+// variable is not set.
+QString screenshotPath(const QString& fileName);
+// Copies a file there under that name (replacing an older one); nothing when the variable is not set.
+void keepScreenshotFile(const QString& source, const QString& fileName);
+} // namespace testing_support

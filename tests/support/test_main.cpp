@@ -1,4 +1,6 @@
 // Test programs run with a QApplication, offscreen unless told otherwise.
+#include "platform/ui/modal.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -8,5 +10,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Numorahq"));
     ::testing::InitGoogleTest(&argc, argv);
+    // A scripted window action that never ran, or a scripted answer left over, fails the test.
+    ui::ModalScript::setFaultReporter([](const QString& fault) { ADD_FAILURE() << fault.toStdString(); });
     return RUN_ALL_TESTS();
 }

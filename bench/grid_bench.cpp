@@ -1,0 +1,167 @@
+// The list grid over a big table: opening 发出存货 with 1,000,000 lines as the table browser does (the
+// list query, the grid, its last row current and the rows of the first screen read) beside a bare
+// SELECT ... LIMIT 200 of the same table, and the memory the open grid holds.
+#include "core/company_schema.h"
+#include "platform/db/database.h"
+#include "platform/db/list_query.h"
+#include "platform/db/table_def.h"
+#include "platform/ui/data_grid.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+constexpr int Lines = 1000000;
+const QString Password = QStringLiteral("384961");
+const QString Table = QStringLiteral("发出存货");
+
+void ensureApplication() {
+    static int argc = 1;
+    static char name[] = "numora_bench";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        new QApplication(argc, argv);
+    }
+}
+
+double residentMB() {
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> parts = f.readAll().split(' ');
+    return parts.size() > 1 ? parts[1].toDouble() * sysconf(_SC_PAGESIZE) / 1048576.0 : 0;
+}
+
+// The file is kept beside the benchmark program: made once (one statement in one transaction), then
+// reused by later runs.
+db::Database& bigFile() {
+    static std::unique_ptr<db::Database> d;
+    if (d) return *d;
+    const QString path = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget() + QStringLiteral("_1m_lines.db");
+    auto ready = [&] {
+        try {
+            d = db::Database::open(path, Password);
+            return d->hasTable(Table) && d->scalar(QStringLiteral("SELECT count(*) FROM 发出存货")).toInt() == Lines;
+        } catch (const db::DbError&) {
+            return false;
+        }
+    };
+    if (ready()) return *d;
+    d.reset();
+    QFile::remove(path);
+    d = db::Database::open(path, Password, db::Database::Mode::CreateNew);
+    db::createMissingTables(*d, core::companySchema(true, QStringLiteral("大公司")));
+    db::Transaction t(*d);
+    d->exec(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < %1) "
+        "INSERT INTO 发出存货 (一级类型, 二级类型, 三级类型, 四级类型, 五级类型, 出库单号, 领料人员, 产品名称, "
+        "规格型号, 单位, 数量, 单价, 总价, 领料日期, 仓库名称, 所属项目, 出库类别, 特殊说明, 备注) "
+        "SELECT '五金', ' ', ' ', ' ', ' ', printf('%04d%02d%04d', 2015 + (i/9000)/12, (i/9000)%12 + 1, "
+        "i%9000 + 1), '领料人' || (i % 50), '产品' || (i % 5000), '规格' || (i % 40), '个', i % 97, 1.25, "
+        "(i % 97) * 1.25, '2020-01-01', '主仓库', '项目' || (i % 20), '生产领用', ' ', printf('第%d', i) FROM n")
+                .arg(Lines - 1));
+    t.commit();
+    return *d;
+}
+
+// What the table browser does when it opens a table: the list's rows in the grid, the last row current
+// (or, as a list that opens on its first row, the first); then the rows of the first screen are read as
+// the grid paints them.
+void openAsTheBrowserDoes(ui::DataGrid& grid, db::Database& d, bool onLastRow = true) {
+    db::ListQuery list;
+    list.table = Table;
+    grid.setRecordset(list.open(d));
+    if (onLastRow) grid.moveLast();
+    const int top = onLastRow ? grid.rowCount() - 31 : 0;
+    for (int r = std::max(0, top); r <= top + 30; ++r)
+        for (int c = 0; c < grid.columnCount(); ++c)
+            benchmark::DoNotOptimize(grid.text(r, c));
+}
+
+double seconds(std::chrono::steady_clock::time_point from) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
+void BM_OpenBigTableInGrid(benchmark::State& state) {
+    ensureApplication();
+    db::Database& d = bigFile();
+    double grid = 0, bare = 0, counted = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        {
+            ui::DataGrid g;
+            g.resize(800, 600);
+            openAsTheBrowserDoes(g, d, state.range(0) != 0);
+        }
+        const double a = seconds(t0);
+        t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(d.rows(QStringLiteral("SELECT * FROM 发出存货 LIMIT 200")));
+        const double b = seconds(t0);
+        // The statements a list that shows its row count and opens on its last row cannot do without.
+        t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(d.scalar(QStringLiteral("SELECT count(*) FROM 发出存货")));
+        benchmark::DoNotOptimize(
+            d.rows(QStringLiteral("SELECT rowid, * FROM 发出存货 ORDER BY rowid DESC LIMIT 200")));
+        const double c = seconds(t0);
+        state.SetIterationTime(a);
+        grid += a;
+        bare += b;
+        counted += c;
+    }
+    state.counters["bare_limit200_ms"] = bare * 1000 / state.iterations();
+    state.counters["ratio"] = grid / bare;
+    state.counters["bare_count_and_last_200_ms"] = counted * 1000 / state.iterations();
+    state.counters["ratio_to_count_and_last_200"] = grid / counted;
+}
+// Arg 1: on the last row, as the table browser opens (the list is counted); 0: on the first row.
+BENCHMARK(BM_OpenBigTableInGrid)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Memory held: the grid opened on its last row, then the middle visited (which reads the ordered row ids
+// once) and 200 screens read at random places.
+void BM_BigTableGridMemory(benchmark::State& state) {
+    ensureApplication();
+    db::Database& d = bigFile();
+    for (auto _ : state) {
+        const double before = residentMB();
+        ui::DataGrid g;
+        g.resize(800, 600);
+        openAsTheBrowserDoes(g, d);
+        state.counters["open_MB"] = residentMB() - before;
+        const int n = g.rowCount();
+        quint32 seed = 12345;
+        for (int i = 0; i < 200; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            const int row = static_cast<int>(seed % static_cast<quint32>(n));
+            g.setCurrentRow(row);
+            for (int r = row; r < std::min(n, row + 30); ++r)
+                benchmark::DoNotOptimize(g.text(r, 0));
+        }
+        state.counters["after_200_screens_MB"] = residentMB() - before;
+        state.counters["held_rows"] = g.recordset().heldRows();
+    }
+}
+BENCHMARK(BM_BigTableGridMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Moving to a row far from both ends of the list for the first time: the ordered row ids are read once.
+void BM_BigTableFirstMoveToTheMiddle(benchmark::State& state) {
+    ensureApplication();
+    db::Database& d = bigFile();
+    for (auto _ : state) {
+        ui::DataGrid g;
+        g.resize(800, 600);
+        openAsTheBrowserDoes(g, d);
+        const auto t0 = std::chrono::steady_clock::now();
+        g.setCurrentRow(g.rowCount() / 2);
+        benchmark::DoNotOptimize(g.currentText(0));
+        state.SetIterationTime(seconds(t0));
+    }
+}
+BENCHMARK(BM_BigTableFirstMoveToTheMiddle)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace

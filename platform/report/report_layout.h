@@ -1,0 +1,55 @@
+#pragma once
+// A report laid out on pages: every printed element as a positioned item with its final text, page
+// numbers and sums filled in. Plain data, so tests read it without a screen; painting only draws it.
+#include "platform/report/report_data.h"
+#include "platform/report/report_design.h"
+
+#include <QRect>
+#include <QSize>
+#include <QStringList>
+#include <vector>
+
+namespace report {
+
+// Paper and margins in twips; the design's width is centred between the side edges.
+struct PageSetup {
+    int pageWidth = 11906; // A4 portrait
+    int pageHeight = 16838;
+    int topMargin = 567;
+    int bottomMargin = 567;
+};
+
+struct Item {
+    ElementKind kind = ElementKind::Label;
+    QString name;    // the element it comes from
+    int section = 0; // its section's position
+    QRect rect;      // on the page, twips
+    QString text;
+    int alignment = AlignLeft;
+    Font font;
+};
+
+struct Page {
+    std::vector<Item> items;
+    // The texts of the page's labels and text boxes, top to bottom, left to right.
+    QStringList texts() const;
+    const Item* find(const QString& name) const; // the first item of that element
+    int count(const QString& name) const;
+};
+
+struct Layout {
+    QSize pageSize; // twips
+    std::vector<Page> pages;
+};
+
+// Lays the rows out: the report header once at the top of the first page, the page header at the top and
+// the page footer at the bottom of every page, one detail band per row while it fits, and the report
+// footer once after the last row (on a new page when the last one is full). "%p" and "%P" in labels become
+// the page's number and the number of pages. Throws std::invalid_argument when a shown text box names a
+// column the data lacks.
+Layout paginate(const ReportDesign& design, const ReportData& data, const PageSetup& setup = {});
+
+// The text a text box shows for a value.
+QString displayText(const QVariant& value, const QString& format = QString());
+
+} // namespace report

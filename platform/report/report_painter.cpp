@@ -1,0 +1,109 @@
+#include "platform/report/report_painter.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+
+namespace report {
+
+void installFontSubstitutes() {
+    static const bool done = [] {
+        const QStringList families = QFontDatabase::families();
+        for (const char* cjk :
+             {"WenQuanYi Micro Hei", "Noto Sans CJK SC", "Noto Serif CJK SC", "AR PL UMing CN"})
+            if (families.contains(QString::fromUtf8(cjk))) {
+                for (const char* name : {"宋体", "SimSun", "新宋体"})
+                    if (!families.contains(QString::fromUtf8(name)))
+                        QFont::insertSubstitution(QString::fromUtf8(name), QString::fromUtf8(cjk));
+                break;
+            }
+        return true;
+    }();
+    (void)done;
+}
+
+namespace {
+
+QFont fontOf(const Font& f) {
+    QFont q(f.family);
+    q.setPixelSize(qMax(1, qRound(f.pointSize * 20))); // one point is 20 twips
+    q.setBold(f.bold);
+    return q;
+}
+
+Qt::Alignment flagsOf(int alignment) {
+    const Qt::Alignment h = alignment == AlignRight    ? Qt::AlignRight
+                            : alignment == AlignCentre ? Qt::AlignHCenter
+                                                       : Qt::AlignLeft;
+    return h | Qt::AlignTop;
+}
+
+} // namespace
+
+void paintPage(QPainter& painter, const Page& page, double unitsPerTwip) {
+    installFontSubstitutes();
+    painter.save();
+    painter.scale(unitsPerTwip, unitsPerTwip);
+    QPen pen(Qt::black);
+    pen.setWidthF(15); // one pixel at the screen's 96 dots per inch
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    Font last{QString(), -1, false};
+    for (const Item& it : page.items) {
+        switch (it.kind) {
+        case ElementKind::Line:
+            painter.drawLine(it.rect.left(), it.rect.top(), it.rect.left() + it.rect.width(),
+                             it.rect.top() + it.rect.height());
+            break;
+        case ElementKind::Shape:
+            painter.drawRect(QRectF(it.rect.left(), it.rect.top(), it.rect.width(), it.rect.height()));
+            break;
+        default:
+            if (it.text.isEmpty()) break;
+            if (it.font.family != last.family || it.font.pointSize != last.pointSize ||
+                it.font.bold != last.bold) {
+                painter.setFont(fontOf(it.font));
+                last = it.font;
+            }
+            // A little room between a ruled column's edge and its text.
+            painter.drawText(
+                QRectF(it.rect.left() + 30, it.rect.top(), it.rect.width() - 60, it.rect.height()),
+                flagsOf(it.alignment) | Qt::TextSingleLine, it.text);
+        }
+    }
+    painter.restore();
+}
+
+void printLayout(const Layout& layout, QPrinter& printer) {
+    printer.setFullPage(true);
+    QPainter painter;
+    if (!painter.begin(&printer)) return;
+    const double scale = printer.resolution() / 1440.0;
+    for (size_t i = 0; i < layout.pages.size(); ++i) {
+        if (i > 0) printer.newPage();
+        paintPage(painter, layout.pages[i], scale);
+    }
+    painter.end();
+}
+
+bool writePdf(const Layout& layout, const QString& path, const QString& title) {
+    QPdfWriter pdf(path);
+    pdf.setResolution(1440); // one device unit per twip
+    pdf.setTitle(title);
+    pdf.setPageLayout(QPageLayout(
+        QPageSize(QSizeF(layout.pageSize.width() / 20.0, layout.pageSize.height() / 20.0), QPageSize::Point),
+        QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    QPainter painter;
+    if (!painter.begin(&pdf)) return false;
+    for (size_t i = 0; i < layout.pages.size(); ++i) {
+        if (i > 0) pdf.newPage();
+        paintPage(painter, layout.pages[i], 1.0);
+    }
+    return painter.end();
+}
+
+} // namespace report

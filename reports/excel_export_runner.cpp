@@ -1,0 +1,125 @@
+#include "reports/excel_export_runner.h"
+
+#include "core/hand_over.h"
+#include "core/session.h"
+#include "platform/db/db_error.h"
+#include "platform/excel/workbook_export.h"
+#include "platform/os/desktop.h"
+#include "platform/os/files.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/prompts.h"
+#include "platform/ui/twips.h"
+#include "platform/ui/window_setup.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
+
+namespace reports {
+
+ExcelExportRunner::ExcelExportRunner(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("Form41"));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setFixedSize(ui::twips(4620), ui::twips(1260));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(192, 255, 255));
+    setPalette(pal);
+
+    Label1 = new QLabel(QStringLiteral("正在导出数据，请稍后......"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setStyleSheet(QStringLiteral("color: rgb(0,0,255); background: transparent;"));
+    Label1->setGeometry(ui::twipsRect(240, 180, 4155, 300));
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(0, 20);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setGeometry(ui::twipsRect(240, 600, 4155, 345));
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(500);
+    connect(Timer1, &QTimer::timeout, this, &ExcelExportRunner::Timer1_Timer);
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(500);
+    connect(Timer2, &QTimer::timeout, this, &ExcelExportRunner::Timer2_Timer);
+    Timer1->start();
+    Timer2->start();
+    ui::centreOnScreen(this);
+}
+
+void ExcelExportRunner::Timer1_Timer() {
+    if (running_) return;
+    if (ProgressBar1->value() < 20)
+        ProgressBar1->setValue(ProgressBar1->value() + 1);
+    else
+        accept();
+}
+
+void ExcelExportRunner::Timer2_Timer() {
+    if (running_ || ProgressBar1->value() != 5) return;
+    ExportQueryToExcel();
+}
+
+void ExcelExportRunner::ExportQueryToExcel() {
+    running_ = true;
+    auto& s = core::session();
+    try {
+        if (!s.Db) throw db::DbError(db::DriveNotReady, QStringLiteral("没有打开的数据库"));
+        path_ = excel::newWorkbookPath(QStringLiteral("导出数据"));
+        excel::writeQuery(*s.Db, core::handOver().ExportSql, path_);
+    } catch (const db::DbError& e) {
+        running_ = false;
+        failed(e.code(), e.code() == db::DiskFull);
+        return;
+    } catch (const excel::WorkbookError& e) {
+        running_ = false;
+        failed(e.code(), e.diskFull());
+        return;
+    }
+    ProgressBar1->setValue(20);
+    running_ = false;
+    // No application for workbooks on this desktop is the case of the spreadsheet program missing.
+    if (!os::openWithDesktop(path_)) {
+        Timer1->stop();
+        ui::prompts().message(QStringLiteral("请检查是否正确安装了Microsoft Office Excel！"), ui::Icon::Error,
+                              s.AppTitle);
+        reject();
+    }
+}
+
+void ExcelExportRunner::failed(int code, bool diskFull) {
+    Timer1->stop();
+    auto& s = core::session();
+    if (diskFull) {
+        ui::prompts().message(QStringLiteral("磁盘“") + os::driveOf(s.DataPath) +
+                                  QStringLiteral("”的空间不足！不能正确导出数据。"),
+                              ui::Icon::Error, s.AppTitle);
+    } else {
+        ui::prompts().message(
+            QStringLiteral("出现错误，数据没有成功导出，请检查是否正确安装了Excel。错误码") +
+                QString::number(code),
+            ui::Icon::Error, s.AppTitle);
+        ProgressBar1->setValue(20);
+    }
+    reject();
+}
+
+void ShowExcelExport() {
+    ExcelExportRunner w(nullptr);
+    ui::showModal(&w);
+}
+
+// The user cannot close the window: Esc does nothing.
+void ExcelExportRunner::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace reports

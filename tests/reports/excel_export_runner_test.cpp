@@ -1,0 +1,197 @@
+// The export window: the workbook written from a list's statement, opened by the desktop, and its
+// failure messages.
+#include "platform/db/list_query.h"
+#include "platform/excel/workbook_export.h"
+#include "platform/os/desktop.h"
+#include "platform/os/files.h"
+#include "platform/os/program.h"
+#include "reports/excel_export_runner.h"
+#include "tests/reports/reports_fixture.h"
+#include "tests/support/screenshot.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTest>
+#include <QTimer>
+
+namespace reports_tests {
+namespace {
+
+using reports::ExcelExportRunner;
+
+class ExportTest : public ReportsTest {
+  protected:
+    void SetUp() override {
+        ReportsTest::SetUp();
+        os::setDesktopOpener([this](const QString& path) {
+            opened << path;
+            return desktopHasApplication;
+        });
+    }
+    void TearDown() override {
+        os::setDesktopOpener({});
+        for (const QString& f : opened)
+            QFile::remove(f);
+        ReportsTest::TearDown();
+    }
+    // Runs the window as its tickers would: the bar steps to 5, the export runs, the window closes at 20.
+    void runExport(const db::BoundSql& statement) {
+        core::handOver().ExportSql = statement;
+        modals.on(QStringLiteral("Form41"), [this](QDialog& d) {
+            auto& w = static_cast<ExcelExportRunner&>(d);
+            EXPECT_TRUE(w.Timer1->isActive());
+            testing_support::screenshot(&w, QStringLiteral("Form41"));
+            for (int i = 0; i < 5 && w.isVisible(); ++i) {
+                w.Timer2_Timer(); // nothing below 5
+                w.Timer1_Timer();
+            }
+            EXPECT_TRUE(opened.isEmpty());
+            barAfterExport = -1;
+            w.Timer2_Timer();
+            barAfterExport = w.ProgressBar1->value();
+            closedAtOnce = !w.isVisible();
+            w.Timer1_Timer();
+            closedAtTwenty = !w.isVisible();
+        });
+        reports::ShowExcelExport();
+    }
+
+    QStringList opened;
+    bool desktopHasApplication = true;
+    int barAfterExport = -1;
+    bool closedAtOnce = false;
+    bool closedAtTwenty = false;
+};
+
+TEST_F(ExportTest, TheWorkbookHoldsTheListsCellsNumbersAsNumbersAndDatesAsDates) {
+    addPartner(QStringLiteral("乙'方\"商贸\"<有限>"), QStringLiteral("010-12345678"), QDate(2026, 3, 1),
+               QStringLiteral("供货单位"));
+    addPartner(QStringLiteral("甲方"), QStringLiteral("13912345678"), QDate(2026, 1, 2),
+               QStringLiteral("供货单位"));
+    addPartner(QStringLiteral("丙方"), QStringLiteral(" "), QDate(2026, 2, 3), QStringLiteral("销货单位"));
+    db().exec(QStringLiteral("INSERT INTO 应收帐款 (单位名称, 发生日期, 应收金额) VALUES (?, ?, ?)"),
+              {QStringLiteral("甲方"), QDate(2026, 5, 6), 1234.5});
+    const db::BoundSql list = db::ListQuery{QStringLiteral("客户资料"), QStringLiteral("性质"),
+                                            QStringLiteral("供货单位"), QStringLiteral("单位名称"), false}
+                                  .statement(db());
+    runExport(list);
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'\n').toStdString();
+    EXPECT_EQ(barAfterExport, 20);
+    EXPECT_FALSE(closedAtOnce);
+    EXPECT_TRUE(closedAtTwenty);
+    ASSERT_EQ(opened.size(), 1);
+    const QString file = opened.first();
+    EXPECT_TRUE(file.startsWith(excel::userExportFolder()));
+    EXPECT_EQ(QFileInfo(excel::userExportFolder()).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+    testing_support::keepScreenshotFile(file, QStringLiteral("export_客户资料.xlsx"));
+
+    // Every cell as the list shows it: headings in row 1, the rows in the list's order.
+    const Sheet sheet = readSheet(file);
+    db::Recordset rs = db::ListQuery{QStringLiteral("客户资料"), QStringLiteral("性质"),
+                                     QStringLiteral("供货单位"), QStringLiteral("单位名称"), false}
+                           .open(db());
+    ASSERT_EQ(rs.recordCount(), 2);
+    const QString columns = QStringLiteral("ABCDEFGHIJKLMNOPQ");
+    for (int c = 0; c < rs.fieldCount(); ++c) {
+        const QString ref = columns.mid(c, 1);
+        EXPECT_EQ(sheet.at(ref + u'1').text, rs.fieldName(c));
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            const Cell& cell = sheet.at(ref + QString::number(r + 2));
+            if (rs.fieldType(c) == db::FieldType::Date) {
+                EXPECT_EQ(cell.type, QString()) << "a date is a number with a date format";
+                EXPECT_FALSE(cell.style.isEmpty());
+                const QDate d = QDate(1899, 12, 30).addDays(cell.text.toInt());
+                EXPECT_EQ(d, rs.valueAt(r, c).toDate());
+            } else {
+                EXPECT_EQ(cell.type, QStringLiteral("inlineStr"));
+                EXPECT_EQ(cell.text, rs.valueAt(r, c).toString()) << ref.toStdString() << r;
+            }
+        }
+    }
+    EXPECT_EQ(sheet.at(QStringLiteral("B2")).text, QStringLiteral("甲方"));
+    EXPECT_EQ(sheet.at(QStringLiteral("B3")).text, QStringLiteral("乙'方\"商贸\"<有限>"));
+    EXPECT_EQ(sheet.count(QStringLiteral("A4")), 0u);
+
+    // A number stays a number.
+    opened.clear();
+    runExport({QStringLiteral("Select 单位名称, 应收金额 FROM 应收帐款"), {}});
+    ASSERT_EQ(opened.size(), 1);
+    const Sheet ledger = readSheet(opened.first());
+    EXPECT_EQ(ledger.at(QStringLiteral("B2")).type, QString());
+    EXPECT_EQ(ledger.at(QStringLiteral("B2")).text, QStringLiteral("1234.5"));
+    QFile::remove(file);
+}
+
+TEST_F(ExportTest, TheDatabasePasswordNeverGoesIntoTheWorkbook) {
+    addPartner(QStringLiteral("甲方"), QStringLiteral(" "), QDate(2026, 1, 2), QStringLiteral("供货单位"));
+    runExport({QStringLiteral("SELECT * FROM 客户资料"), {}});
+    ASSERT_EQ(opened.size(), 1);
+    QProcess list;
+    list.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), opened.first()});
+    list.waitForFinished();
+    const QStringList entries =
+        QString::fromUtf8(list.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(entries.isEmpty());
+    for (const QString& e : entries)
+        EXPECT_FALSE(unzipEntry(opened.first(), e).contains(os::databasePassword().toUtf8()))
+            << e.toStdString();
+}
+
+TEST_F(ExportTest, NoApplicationForWorkbooksIsTheMissingSpreadsheetMessage) {
+    desktopHasApplication = false;
+    runExport({QStringLiteral("SELECT * FROM 客户资料"), {}});
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("请检查是否正确安装了Microsoft Office Excel！")});
+    EXPECT_EQ(prompts.shown()[0].icon, ui::Icon::Error);
+    EXPECT_EQ(prompts.shown()[0].title, core::session().AppTitle);
+    EXPECT_TRUE(closedAtOnce);
+}
+
+TEST_F(ExportTest, AStatementTheEngineRefusesShowsItsNumber) {
+    for (const db::BoundSql& bad :
+         {db::BoundSql{QStringLiteral("SELECT * FROM 没有的表"), {}}, db::BoundSql{}}) {
+        const int before = static_cast<int>(prompts.texts().size());
+        runExport(bad);
+        ASSERT_EQ(prompts.texts().size(), before + 1);
+        EXPECT_TRUE(prompts.last().startsWith(
+            QStringLiteral("出现错误，数据没有成功导出，请检查是否正确安装了Excel。错误码")));
+        EXPECT_TRUE(closedAtOnce);
+        EXPECT_EQ(barAfterExport, 20);
+    }
+    bool number = false;
+    for (const QString& t : prompts.texts()) {
+        t.section(QStringLiteral("错误码"), 1).toInt(&number);
+        EXPECT_TRUE(number) << t.toStdString();
+    }
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(ExportTest, AFullDiskNamesTheDataFoldersDrive) {
+    excel::setExportRoot(programFolder() + QStringLiteral("/no/such/folder"));
+    os::setFreeBytesReader([](const QString&) { return std::optional<qint64>(1000); });
+    runExport({QStringLiteral("SELECT * FROM 客户资料"), {}});
+    excel::setExportRoot(QString());
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("磁盘“") + os::driveOf(dataPath()) +
+                                           QStringLiteral("”的空间不足！不能正确导出数据。")});
+    EXPECT_EQ(barAfterExport, 5) << "the bar keeps its value";
+    EXPECT_TRUE(closedAtOnce);
+}
+
+TEST_F(ExportTest, TheWindowsLook) {
+    ExcelExportRunner w;
+    EXPECT_EQ(w.windowTitle(), QString());
+    EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(w.Label1->text(), QStringLiteral("正在导出数据，请稍后......"));
+    EXPECT_EQ(w.ProgressBar1->maximum(), 20);
+    EXPECT_EQ(w.Timer1->interval(), 500);
+    EXPECT_EQ(w.palette().color(QPalette::Window), QColor(192, 255, 255));
+    w.Timer1->stop();
+    w.Timer2->stop();
+    w.show();
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible()) << "the user has no way to close it";
+}
+
+} // namespace
+} // namespace reports_tests

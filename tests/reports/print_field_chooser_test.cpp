@@ -1,0 +1,300 @@
+// The print field chooser, the print setup dialog and the table report, on real windows offscreen.
+#include "platform/db/list_query.h"
+#include "platform/report/report_preview.h"
+#include "platform/ui/keyed_toolbar.h"
+#include "reports/excel_export_runner.h"
+#include "reports/print_field_chooser.h"
+#include "reports/print_setup_dialog.h"
+#include "tests/reports/reports_fixture.h"
+#include "tests/support/screenshot.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+namespace reports_tests {
+namespace {
+
+using reports::PrintFieldChooser;
+using reports::PrintSetupDialog;
+
+class ChooserTest : public ReportsTest {
+  protected:
+    void SetUp() override {
+        ReportsTest::SetUp();
+        addPartner(QStringLiteral("乙'方商贸"), QStringLiteral("010-12345678"), QDate(2026, 3, 1),
+                   QStringLiteral("供货单位"));
+        addPartner(QStringLiteral("甲方"), QStringLiteral("13912345678"), QDate(2026, 1, 2),
+                   QStringLiteral("供货单位"));
+        addPartner(QStringLiteral("丙方"), QStringLiteral(" "), QDate(2026, 2, 3),
+                   QStringLiteral("销货单位"));
+        auto& h = core::handOver();
+        h.PrintTable = QStringLiteral("客户资料");
+        // The list shows the suppliers sorted by name, descending.
+        h.PrintSql = db::ListQuery{QStringLiteral("客户资料"), QStringLiteral("性质"),
+                                   QStringLiteral("供货单位"), QStringLiteral("单位名称"), false}
+                         .statement(db());
+        // What the preview painted.
+        modals.on(QStringLiteral("DataReport3"), [this](QDialog& d) {
+            auto& preview = static_cast<report::ReportPreview&>(d);
+            pages = preview.pages();
+            design = preview.design();
+            rsOpenDuringPreview = reports::ReportRs().isOpen();
+            const QString pdf = testing_support::screenshotPath(QStringLiteral("DataReport3.pdf"));
+            if (keepPdf && !pdf.isEmpty()) preview.writePdf(pdf);
+        });
+    }
+    QStringList itemTexts(const PrintFieldChooser& w) {
+        QStringList out;
+        for (int i = 0; i < w.List1->count(); ++i)
+            out << w.List1->item(i)->text();
+        return out;
+    }
+    int ticked(const PrintFieldChooser& w) {
+        int n = 0;
+        for (int i = 0; i < w.List1->count(); ++i)
+            n += w.List1->item(i)->checkState() == Qt::Checked;
+        return n;
+    }
+    QStringList rowTexts(const report::Page& p, const QString& box) {
+        QStringList out;
+        for (const auto& i : p.items)
+            if (i.name == box) out << i.text;
+        return out;
+    }
+
+    report::Layout pages;
+    report::ReportDesign design;
+    bool rsOpenDuringPreview = false;
+    bool keepPdf = false; // the one report kept for looking at
+};
+
+TEST_F(ChooserTest, NotShownWithoutATableOrAStatement) {
+    core::handOver().PrintSql = {};
+    reports::ShowPrintFieldChooser(nullptr);
+    core::handOver().PrintSql = {QStringLiteral("客户资料"), {}};
+    core::handOver().PrintTable = QStringLiteral("  ");
+    reports::ShowPrintFieldChooser(nullptr);
+    EXPECT_TRUE(modals.opened().isEmpty());
+}
+
+TEST_F(ChooserTest, PreviewPaintsTheListsRowsInItsOrderWithTitleHeadingsFooterAndPageCount) {
+    keepPdf = true;
+    PrintFieldChooser w;
+    ASSERT_TRUE(w.loaded());
+    EXPECT_EQ(itemTexts(w).size(), 17);
+    EXPECT_EQ(ticked(w), 0);
+    testing_support::screenshot(&w, QStringLiteral("Form32"));
+    w.tick({QStringLiteral("单位名称"), QStringLiteral("电话号码"), QStringLiteral("登记日期")});
+    modals.on(QStringLiteral("Form33"), [](QDialog& d) {
+        auto& setup = static_cast<PrintSetupDialog&>(d);
+        EXPECT_EQ(setup.Text1[0]->text(), QStringLiteral("客户资料"));
+        EXPECT_TRUE(reports::ReportRs().isOpen());
+        testing_support::screenshot(&setup, QStringLiteral("Form33"));
+        setup.Text1[1]->setText(QStringLiteral("制表：张三"));
+        QTest::keyClick(setup.Check2, Qt::Key_Return); // Enter prints with what the dialog holds
+    });
+    w.Toolbar1->press(QStringLiteral("OK"));
+    EXPECT_EQ(modals.opened(), (QStringList{QStringLiteral("Form33"), QStringLiteral("DataReport3")}));
+    EXPECT_TRUE(rsOpenDuringPreview);
+    EXPECT_FALSE(reports::ReportRs().isOpen()) << "closed when the preview closes";
+
+    ASSERT_EQ(pages.pages.size(), 1u);
+    const report::Page& p = pages.pages[0];
+    EXPECT_EQ(p.find(QStringLiteral("Label0"))->text, QStringLiteral("客户资料"));
+    EXPECT_EQ(p.find(QStringLiteral("Label0"))->alignment, report::AlignCentre);
+    // Widths: 单位名称 max(6, 10) = 10; 电话号码 max(12, 10) + 2 = 14; 登记日期 max(10, 10) + 2 = 12.
+    EXPECT_EQ(p.find(QStringLiteral("Label1"))->rect.width(), 1040);
+    EXPECT_EQ(p.find(QStringLiteral("Text2"))->rect.width(), 1456);
+    EXPECT_EQ(p.find(QStringLiteral("Text3"))->rect.width(), 1248);
+    EXPECT_EQ(p.find(QStringLiteral("Text3"))->alignment, report::AlignLeft);
+    EXPECT_EQ(p.count(QStringLiteral("Text4")), 0);
+    EXPECT_EQ(p.count(QStringLiteral("Line2")), 1);
+    EXPECT_EQ(p.count(QStringLiteral("Line3")), 0) << "no separator after the last column";
+    EXPECT_EQ(rowTexts(p, QStringLiteral("Text1")),
+              (QStringList{QStringLiteral("甲方"), QStringLiteral("乙'方商贸")}));
+    EXPECT_EQ(rowTexts(p, QStringLiteral("Text3")),
+              (QStringList{QStringLiteral("2026-01-02"), QStringLiteral("2026-03-01")}));
+    const QString pageLine =
+        p.find(QStringLiteral("Label41"))->text + p.find(QStringLiteral("Label42"))->text +
+        p.find(QStringLiteral("Label43"))->text + p.find(QStringLiteral("Label44"))->text +
+        p.find(QStringLiteral("Label45"))->text;
+    EXPECT_EQ(pageLine, QStringLiteral("第：1页 共：1页"));
+    EXPECT_EQ(p.find(QStringLiteral("Label15"))->text, QStringLiteral("制表：张三"));
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'\n').toStdString();
+
+    // The chooser stays open with its ticks; the next preview starts again from the stored design.
+    EXPECT_EQ(ticked(w), 3);
+    w.Command2_Click();
+    w.tick({QStringLiteral("单位简名")}); // already ticked by the reversal
+    w.Command1_Click();
+    EXPECT_EQ(ticked(w), 17);
+}
+
+TEST_F(ChooserTest, ALongReportHasItsFooterOnceAfterTheLastRow) {
+    for (int i = 0; i < 95; ++i)
+        addPartner(QStringLiteral("供货商%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral(" "),
+                   QDate(2026, 1, 1), QStringLiteral("供货单位"));
+    core::handOver().PrintSql = {QStringLiteral("客户资料"), {}};
+    PrintFieldChooser w;
+    w.tick({QStringLiteral("单位名称")});
+    modals.on(QStringLiteral("Form33"), [](QDialog& d) {
+        auto& setup = static_cast<PrintSetupDialog&>(d);
+        setup.Text1[1]->setText(QStringLiteral("合计完"));
+        setup.Toolbar1->press(QStringLiteral("OK"));
+    });
+    w.Toolbar1->press(QStringLiteral("OK"));
+    const int n = static_cast<int>(pages.pages.size());
+    ASSERT_GE(n, 3);
+    int rows = 0, footers = 0;
+    for (int i = 0; i < n; ++i) {
+        const auto& p = pages.pages[i];
+        EXPECT_EQ(p.find(QStringLiteral("Label42"))->text, QString::number(i + 1));
+        EXPECT_EQ(p.find(QStringLiteral("Label44"))->text, QString::number(n));
+        EXPECT_EQ(p.count(QStringLiteral("Label0")), 1) << "the title heads every page";
+        rows += p.count(QStringLiteral("Text1"));
+        footers += p.count(QStringLiteral("Label15"));
+    }
+    EXPECT_EQ(rows, 98);
+    EXPECT_EQ(footers, 1);
+    EXPECT_EQ(pages.pages.back().count(QStringLiteral("Label15")), 1);
+}
+
+TEST_F(ChooserTest, NothingTickedAndTooManyFieldsAreRefusedOrExported) {
+    PrintFieldChooser w;
+    w.Toolbar1->press(QStringLiteral("OK"));
+    w.Toolbar3->press(QStringLiteral("OK"));
+    EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("请选择要打印的字段！"),
+                                            QStringLiteral("请正确选择要“打印”或“导出”的字段！")}));
+    EXPECT_EQ(prompts.shown()[0].icon, ui::Icon::Question);
+    EXPECT_EQ(prompts.shown()[1].icon, ui::Icon::Exclamation);
+    prompts.clear();
+
+    // Fifteen fields: No keeps the ticks, Yes hands the fifteen to the export.
+    w.Command1_Click();
+    w.List1->item(16)->setCheckState(Qt::Unchecked);
+    w.List1->item(0)->setCheckState(Qt::Unchecked);
+    prompts.no().yes();
+    w.Toolbar1->press(QStringLiteral("OK"));
+    EXPECT_EQ(ticked(w), 15);
+    EXPECT_TRUE(modals.opened().isEmpty());
+    w.Toolbar1->press(QStringLiteral("OK"));
+    EXPECT_EQ(prompts.texts(),
+              (QStringList(2, QStringLiteral("所选择项目大于14条不能打印！是否导出到Excel？"))));
+    EXPECT_EQ(modals.opened(), QStringList{QStringLiteral("Form41")});
+    EXPECT_TRUE(
+        core::handOver().ExportSql.sql.startsWith(QStringLiteral("Select \"单位名称\",\"单位地址\",")));
+    EXPECT_FALSE(reports::ReportRs().isOpen());
+}
+
+TEST_F(ChooserTest, TheWidthLimitOfThePage) {
+    // 100 characters + "AB" (5 units) = 105 units = 10920 twips print; 103 + "A" (2.5) = 10972 do not.
+    struct Case {
+        int longest;
+        const char* second;
+        bool prints;
+    } cases[] = {{100, "AB", true}, {103, "A", false}};
+    modals.on(QStringLiteral("Form33"),
+              [](QDialog& d) { static_cast<PrintSetupDialog&>(d).Toolbar2->press(QStringLiteral("NO")); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.longest);
+        if (db().hasTable(QStringLiteral("宽表"))) db().dropTable(QStringLiteral("宽表"));
+        db().createTable(QStringLiteral("宽表"), {{QStringLiteral("名"), db::FieldType::Text},
+                                                  {QString::fromUtf8(c.second), db::FieldType::Text}});
+        db().exec(QStringLiteral("INSERT INTO 宽表 VALUES (?, ' ')"), {QString(c.longest, u'x')});
+        core::handOver().PrintTable = QStringLiteral("宽表");
+        core::handOver().PrintSql = {QStringLiteral("宽表"), {}};
+        prompts.clear();
+        PrintFieldChooser w;
+        w.Command1_Click();
+        prompts.no();
+        w.Toolbar1->press(QStringLiteral("OK"));
+        if (c.prints) {
+            EXPECT_TRUE(prompts.texts().isEmpty());
+        } else {
+            EXPECT_EQ(prompts.texts(),
+                      QStringList{QStringLiteral("所选项目长度大于纸的宽度不能打印！是否要导出到Excel？")});
+        }
+    }
+    EXPECT_EQ(modals.opened(), QStringList{QStringLiteral("Form33")});
+    EXPECT_FALSE(reports::ReportRs().isOpen()) << "leaving the setup closes the recordset";
+}
+
+TEST_F(ChooserTest, EnterInTheListPreviews) {
+    PrintFieldChooser w;
+    w.tick({QStringLiteral("单位名称")});
+    QTest::keyClick(w.List1, Qt::Key_Return);
+    EXPECT_EQ(modals.opened(), QStringList{QStringLiteral("Form33")});
+}
+
+TEST_F(ChooserTest, SetupSwitchesAlignmentsAndTheFootersBlanks) {
+    struct Case {
+        const char* name;
+        std::function<void(PrintSetupDialog&)> act;
+        std::function<void(const report::Page&)> check;
+    } cases[] = {
+        {"page numbers off hide the whole line",
+         [](PrintSetupDialog& s) {
+             s.Check2->setChecked(false);
+             s.Toolbar1->press(QStringLiteral("OK"));
+         },
+         [](const report::Page& p) {
+             for (int i = 41; i <= 45; ++i)
+                 EXPECT_EQ(p.count(QStringLiteral("Label%1").arg(i)), 0);
+             EXPECT_EQ(p.count(QStringLiteral("Label0")), 1);
+         }},
+        {"title and footer off, alignments set",
+         [](PrintSetupDialog& s) {
+             s.Check1[0]->setChecked(false);
+             s.Check1[2]->setChecked(false);
+             s.Combo3->setCurrentIndex(2);
+             s.Toolbar1->press(QStringLiteral("OK"));
+         },
+         [](const report::Page& p) {
+             EXPECT_EQ(p.count(QStringLiteral("Label0")), 0);
+             EXPECT_EQ(p.count(QStringLiteral("Label15")), 0);
+             EXPECT_EQ(p.find(QStringLiteral("Text1"))->alignment, report::AlignCentre);
+         }},
+        {"the toolbar keeps the footer's blanks",
+         [](PrintSetupDialog& s) {
+             s.Text1[0]->setText(QStringLiteral("  标题  "));
+             s.Text1[1]->setText(QStringLiteral("  脚注"));
+             s.Combo1->setCurrentIndex(1);
+             s.Combo2->setCurrentIndex(2);
+             s.Toolbar1->press(QStringLiteral("OK"));
+         },
+         [](const report::Page& p) {
+             EXPECT_EQ(p.find(QStringLiteral("Label0"))->text, QStringLiteral("标题"));
+             EXPECT_EQ(p.find(QStringLiteral("Label0"))->alignment, report::AlignRight);
+             EXPECT_EQ(p.find(QStringLiteral("Label15"))->text, QStringLiteral("  脚注"));
+             EXPECT_EQ(p.find(QStringLiteral("Label15"))->alignment, report::AlignCentre);
+         }},
+        {"the command button trims them",
+         [](PrintSetupDialog& s) {
+             s.Text1[1]->setText(QStringLiteral("  脚注  "));
+             s.Command1->click();
+         },
+         [](const report::Page& p) {
+             EXPECT_EQ(p.find(QStringLiteral("Label15"))->text, QStringLiteral("脚注"));
+         }},
+    };
+    std::function<void(PrintSetupDialog&)> setupAction;
+    modals.on(QStringLiteral("Form33"), [&](QDialog& d) { setupAction(static_cast<PrintSetupDialog&>(d)); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pages = {};
+        setupAction = c.act;
+        PrintFieldChooser w;
+        w.tick({QStringLiteral("单位名称"), QStringLiteral("性质")});
+        w.Toolbar1->press(QStringLiteral("OK"));
+        ASSERT_EQ(pages.pages.size(), 1u);
+        c.check(pages.pages[0]);
+        EXPECT_FALSE(reports::ReportRs().isOpen());
+    }
+}
+
+} // namespace
+} // namespace reports_tests
