@@ -5,6 +5,7 @@
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "reports/condition_query_dialog.h"
+#include "reports/print_field_chooser.h"
 #include "reports/query_results_window.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/screenshot.h"
@@ -187,6 +188,7 @@ TEST_F(QueryWindowsTest, ChoosingAFieldPresetsItsValueWidget) {
 
 TEST_F(QueryWindowsTest, ResultsWindowSortsPrintsInScreenOrderAndSaysWhenEmpty) {
     auto& h = core::handOver();
+    core::registerWindowOpener(QStringLiteral("PrintFieldChooser"), ShowPrintFieldChooser);
     h.QueryParts.table = core::tables::Products;
     h.QueryParts.condition = {QStringLiteral("数量>?"), {5}};
     h.QueryParts.statement = {QStringLiteral("SELECT * FROM 产品明细 WHERE 数量>?"), {5}};
@@ -208,15 +210,18 @@ TEST_F(QueryWindowsTest, ResultsWindowSortsPrintsInScreenOrderAndSaysWhenEmpty) 
         const db::BoundSql before = r.recordSource();
         r.DBGrid1_HeadClick(r.DBGrid1->fieldColumn(QStringLiteral("备注")));
         EXPECT_EQ(r.recordSource(), before);
-        // Print and export stay off while the print window is not part of the program.
-        EXPECT_EQ(r.Toolbar1->button(QStringLiteral("print"))->isEnabled(),
-                  core::hasWindowOpener(QStringLiteral("PrintFieldChooser")));
+        // Print takes the rows in the order on screen.
+        EXPECT_TRUE(r.Toolbar1->button(QStringLiteral("print"))->isEnabled());
+        r.Toolbar1->press(QStringLiteral("TabToExcel"));
+        EXPECT_EQ(h.PrintTable, core::tables::Products);
+        EXPECT_EQ(h.PrintSql, r.recordSource());
         r.Toolbar1->press(QStringLiteral("sum_1"));
         EXPECT_EQ(h.SumTable, core::tables::Products);
         EXPECT_EQ(h.SumCondition, h.QueryParts.condition);
     });
     ShowQueryResults(nullptr);
     EXPECT_TRUE(modals.opened().contains(QStringLiteral("Form4")));
+    EXPECT_TRUE(modals.opened().contains(QStringLiteral("Form32")));
 
     h.QueryParts.statement = {QStringLiteral("SELECT * FROM 产品明细 WHERE 数量>?"), {500}};
     ShowQueryResults(nullptr);

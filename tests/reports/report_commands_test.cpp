@@ -25,16 +25,20 @@ class ReportCommandsTest : public testing_support::ProgramFolderTest {
         QString kinds;
     };
     Seen runToDialog(const QString& command) {
-        Seen seen;
-        modals.on(QStringLiteral("Form16"), [&](QDialog&) {
-            const auto& h = core::handOver();
-            seen = {h.QueryTable, h.CustomSumFlag, h.ProfitMode,
-                    h.CustomSumCondition.params.isEmpty() ? QString()
-                                                          : h.CustomSumCondition.params.first().toString()};
-        });
+        if (!watching_)
+            modals.on(QStringLiteral("Form16"), [this](QDialog&) {
+                const auto& h = core::handOver();
+                seen_ = {h.QueryTable, h.CustomSumFlag, h.ProfitMode,
+                         h.CustomSumCondition.params.isEmpty() ? QString()
+                                                               : h.CustomSumCondition.params.first().toString()};
+            });
+        watching_ = true;
+        seen_ = {};
         EXPECT_TRUE(RunReportCommand(command, nullptr));
-        return seen;
+        return seen_;
     }
+    Seen seen_;
+    bool watching_ = false;
 };
 
 TEST_F(ReportCommandsTest, FreeQueriesAndCustomSummariesOpenTheDialogOnTheirTable) {
@@ -124,12 +128,13 @@ TEST_F(ReportCommandsTest, MonthListsShowTheWorkingMonthOfTheirKind) {
                                      {"Cash_Bank_B", "现金银行", 1},  {"Cash_Bank_C", "现金银行", 1},
                                      {"Cash_Bank_E", "现金银行", 0},  {"Requit_YS_BY", "应收帐款", 0},
                                      {"NL_ONE_MOUTH_XS", "发出存货", 0}};
+    int shown = -1;
+    modals.on(QStringLiteral("Form31"), [&](QDialog& d) {
+        shown = d.findChild<ui::DataGrid*>(QStringLiteral("DBGrid1"))->rowCount();
+    });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
-        int shown = -1;
-        modals.on(QStringLiteral("Form31"), [&](QDialog& d) {
-            shown = d.findChild<ui::DataGrid*>(QStringLiteral("DBGrid1"))->rowCount();
-        });
+        shown = -1;
         prompts.clear();
         EXPECT_TRUE(RunReportCommand(QString::fromUtf8(c.command), nullptr));
         EXPECT_EQ(core::handOver().QueryTable, c.table);
