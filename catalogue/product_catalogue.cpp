@@ -2,11 +2,13 @@
 
 #include "catalogue/product_pick.h"
 #include "core/disk_guard.h"
+#include "core/error_messages.h"
 #include "core/form_helpers.h"
 #include "core/group_tree.h"
 #include "core/hand_over.h"
 #include "core/product_key.h"
 #include "core/session.h"
+#include "core/window_openers.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/hint_arrow.h"
 #include "platform/ui/keyed_toolbar.h"
@@ -49,6 +51,8 @@ const QString FiguresText = QStringLiteral(
 
 // The commands of the two menus and the toolbar that are part of the program; the others are shown
 // disabled until their windows and rules are built.
+const QString QueryResultsWindowName = QStringLiteral("QueryResultsWindow");
+
 bool built(const QString& command) {
     static const QStringList commands{QStringLiteral("and_or"),      QStringLiteral("retuer"),
                                       QStringLiteral("And_or_tool"), QStringLiteral("add"),
@@ -306,8 +310,9 @@ void ProductCatalogue::load() {
     // The product commands follow the opener; the query role's pick waits for its results window.
     ModifyProductItem->setEnabled(fromMenu_ && built(QStringLiteral("ModifyProductItem")));
     Toolbar1->button(QStringLiteral("MOD_11"))->setEnabled(fromMenu_ && built(QStringLiteral("MOD_11")));
-    and_or->setEnabled(!queryMode_);
-    Toolbar1->button(QStringLiteral("And_or_tool"))->setEnabled(!queryMode_);
+    const bool pickable = !queryMode_ || core::hasWindowOpener(QueryResultsWindowName);
+    and_or->setEnabled(pickable);
+    Toolbar1->button(QStringLiteral("And_or_tool"))->setEnabled(pickable);
 
     int categories = 0;
     try {
@@ -486,12 +491,27 @@ void ProductCatalogue::warnFigures() {
 
 void ProductCatalogue::PickProductIntoDocument() {
     const int row = DBGrid1->currentRow();
-    if (row < 0 || queryMode_) return;
+    if (row < 0) return;
     QVariantList values;
     for (int c = 0; c < 8; ++c)
         values << DBGrid1->recordset().valueAt(row, c);
     const core::ProductKey product = ProductKeyOfRow(values);
     if (!CheckPickable(product)) return;
+    if (queryMode_) {
+        // The picked product's lines of the report's table, in the results window.
+        auto& h = core::handOver();
+        try {
+            const OneProductQuery q =
+                BuildOneProductQuery(*core::session().Db, h.ProductQueryTable, product, h.ProductQueryCondition);
+            h.QueryTable = vb::Trim(h.ProductQueryTable);
+            h.QueryParts = {h.QueryTable, q.condition, q.statement};
+        } catch (const db::DbError& e) {
+            core::ShowUnknownError(e.code());
+            return;
+        }
+        core::openRegisteredWindow(QueryResultsWindowName, this);
+        return;
+    }
     if (line_) {
         hide();
         auto& db = core::session().Db;

@@ -2,6 +2,7 @@
 // The hand-over variables one window sets before it opens another, which reads them on load: what
 // to open and in which mode. They keep their values until the next opener or reader changes them.
 #include "core/product_key.h"
+#include "core/query_parts.h"
 #include "platform/db/bound_sql.h"
 #include "platform/db/database.h"
 
@@ -22,6 +23,8 @@ struct HandOver {
     QString CustomerFilter; // partner kind: "销货单位", "供货单位", "其他单位" or "全部单位"
     bool CatalogueMode = false;
     bool ProductQueryMode = false;
+    QString ProductQueryTable;            // the one-product list's table ...
+    db::BoundSql ProductQueryCondition;   // ... and what it adds to the product's key (" and ...")
     bool CategoryPickMode = false;
     // The category dialog's results as a picker: the chosen node as level tests with their values
     // ("一级类型=? AND 二级类型=?") and the node's own text; empty when nothing was chosen.
@@ -50,6 +53,8 @@ struct HandOver {
     db::BoundSql ExportSql;        // the statement whose rows are exported, with its values
     QString QueryTable;            // the table the condition query builds its conditions over
     bool QueryExportMode = false;  // the condition query hands its query to the print window
+    db::BoundSql QueryConditionSuffix; // added after the condition query's own condition (" AND ...")
+    core::QueryParts QueryParts;          // the query the results window shows
 
     // Grouped totals: the source table, its rows, the group and summed columns; the profit and custom
     // summary switches of the menus and the kind filter a custom summary adds to the user's condition.

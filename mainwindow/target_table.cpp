@@ -18,10 +18,14 @@
 #include "masterdata/base_data_browser.h"
 #include "masterdata/user_table_commands.h"
 #include "platform/ui/modal.h"
+#include "reports/condition_query_dialog.h"
 #include "reports/decimal_places_setting.h"
 #include "reports/excel_export_runner.h"
 #include "reports/print_field_chooser.h"
 #include "reports/print_layout_settings.h"
+#include "reports/query_results_window.h"
+#include "reports/report_commands.h"
+#include "reports/table_pickers.h"
 #include "stockin/stock_in_document.h"
 #include "stockout/stock_out_document.h"
 #include "stock/group_field_chooser.h"
@@ -41,6 +45,12 @@ template <class Window> void modal(QWidget* owner) {
 
 Target awaiting(const char* name, const char* formName = "") {
     return {QString::fromUtf8(name), QString::fromUtf8(formName), {}};
+}
+
+// A summary, report-list or free-query command of the reports folder.
+Target report(const char* name) {
+    const QString n = QString::fromUtf8(name);
+    return {n, QString(), [n](QWidget* o) { reports::RunReportCommand(n, o); }};
 }
 
 // To enable an entry when its window lands, give it its opener: {"StockInDocument", "Form18",
@@ -80,7 +90,7 @@ std::vector<Target> table() {
         {"PrintFieldChooser", "Form32", reports::ShowPrintFieldChooser},
         {"ExcelExportRunner", "Form41", [](QWidget*) { reports::ShowExcelExport(); }},
         {"PrintLayoutSettings", "Form34", modal<reports::PrintLayoutSettings>},
-        awaiting("ExportTablePicker", "Form40"),
+        {"ExportTablePicker", "Form40", reports::ShowExportTablePicker},
         awaiting("ImportStoreSales"),
         awaiting("ImportStoreReturns"),
         {"NewUserTable", "", masterdata::NewUserTableCommand},
@@ -95,6 +105,50 @@ std::vector<Target> table() {
         {"ProductDistribution", "Form46", stock::ShowProductDistribution},
         {"WarehouseStockList", "Form47", [](QWidget* o) { stock::ShowWarehouseStockList(o, nullptr); }},
         {"GroupFieldChooser", "Form4", stock::ShowGroupFieldChooser},
+        // Condition queries and their results
+        {"ConditionQueryDialog", "Form16", reports::ShowConditionQuery},
+        {"QueryResultsWindow", "Form31", reports::ShowQueryResults},
+        {"Pic7_2Month", "", [](QWidget* o) { stock::RunMonthlySummary(o, stock::MonthlySummary::Purchases); }},
+        report("B_C_sum_Zdy"),
+        report("Pic7_User"),
+        report("B_C_sum_Xs_Zdy"),
+        report("B_C_sum_NL_Zdy"),
+        report("Behalf_User"),
+        report("CG_ONE_MOUTH"),
+        report("NL_ONE_MOUTH"),
+        report("NL_ONE_MOUTH_XS"),
+        report("Requit_YS_BY"),
+        report("Requit_YS_SH"),
+        report("Requit_YH_Add"),
+        report("Requit_YH_ZH"),
+        report("Cash_Bank_A"),
+        report("Cash_Bank_B"),
+        report("Cash_Bank_C"),
+        report("Cash_Bank_D"),
+        report("Cash_Bank_E"),
+        report("Tool3_FindData_GoIn"),
+        report("Tool3_FindData_GoTo"),
+        report("Tool3_FindData_Ys"),
+        report("Tool3_FindData_YH"),
+        report("Tool3_FindData_CachBank"),
+        report("Tool3_FindData_WareHouse"),
+        report("YH_ZK_find"),
+        report("YS_ZK_find"),
+        report("J_ZDY_Find"),
+        report("S_ZDY_Find"),
+        report("CG_MY"),
+        report("User_TO"),
+        report("NL_MY"),
+        report("Requit_YS_ZDY"),
+        report("Requit_YH_ZDY"),
+        report("Cash_Bank_ZDY"),
+        {"Tool3_FindData_Other", "", reports::ShowQueryTablePicker},
+        report("CG_ONE"),
+        report("Pic7_One"),
+        report("NL_ONE"),
+        report("NL_ONE_XS"),
+        report("CP_JJ_GZ"),
+        report("CP_SJ_GZ"),
     };
     // The summary, report-list and query commands, each named after its menu item; one that is built is
     // declared above with its opener.

@@ -406,3 +406,27 @@ TEST_F(CatalogueTest, PickListAddOpensTheCatalogueForAProductField) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CatalogueTest, PickInQueryModeShowsTheProductsLinesInTheResultsWindow) {
+    addThreeLevels();
+    auto& h = core::handOver();
+    core::QueryParts seen;
+    core::registerWindowOpener(QStringLiteral("QueryResultsWindow"),
+                               [&](QWidget*) { seen = core::handOver().QueryParts; });
+    h.ProductQueryMode = true;
+    h.ProductQueryTable = QStringLiteral("进货数据");
+    h.ProductQueryCondition = {QStringLiteral(" and 入库类别=?"), {QStringLiteral("采购入库")}};
+    auto w = open(true, true);
+    click(*w, node(*w, {"五金", "工具"}));
+    ASSERT_TRUE(w->Toolbar1->button(QStringLiteral("And_or_tool"))->isEnabled());
+    w->Toolbar1->press(QStringLiteral("And_or_tool"));
+    EXPECT_EQ(seen.table, QStringLiteral("进货数据"));
+    EXPECT_EQ(h.QueryTable, QStringLiteral("进货数据"));
+    EXPECT_TRUE(seen.statement.params.contains(QStringLiteral("扳手")));
+    EXPECT_EQ(seen.statement.params.last(), QStringLiteral("采购入库"));
+    EXPECT_TRUE(w->isVisible()) << "the catalogue stays open for the next product";
+}
+
+} // namespace

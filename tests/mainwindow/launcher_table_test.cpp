@@ -169,9 +169,9 @@ TEST(LauncherTableShape, CommandsOfWindowsNotYetBuiltAreUnavailable) {
     for (const char* built : {"Form35", "Form36", "Form37", "Form38", "menu_lu_ru1", "YH_ZK_add", "YS_ZK_js",
                               "Form39", "Form12", "Form38:应付帐款", "Form38:现金银行", "CP_Name_1", "ZK_Cg",
                               "Menu_Set_Point", "Set_Potpt_RK", "menu_Xiao_Sou", "Form36:销售退回",
-                              "Form37:盘点损失"})
+                              "Form37:盘点损失", "B_C_sum_Zdy", "Tool3_FindData_GoIn", "Cash_Bank_B", "TableToExcel"})
         EXPECT_TRUE(isAvailable(QString::fromUtf8(built))) << built;
-    for (const char* awaiting : {"Door_Data_GoTo", "B_C_sum_Zdy"})
+    for (const char* awaiting : {"Door_Data_GoTo", "CG_NO_GROUP"})
         EXPECT_FALSE(isAvailable(QString::fromUtf8(awaiting))) << awaiting;
     EXPECT_FALSE(isAvailable(QStringLiteral("no such item")));
 }

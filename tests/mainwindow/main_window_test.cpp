@@ -92,7 +92,7 @@ TEST_F(MainWindowTest, MenuBarHoldsTheSevenTopMenusAndThePopUpsOnlyAsPopUps) {
 
 TEST_F(MainWindowTest, CommandsWhoseWindowIsNotBuiltAreShownDisabled) {
     auto w = openMainWindow(core::IndustrialKind);
-    for (const char* name : {"Door_Data_GoTo", "B_C_sum_Zdy", "Tool3_FindData_GoIn"})
+    for (const char* name : {"Door_Data_GoTo", "CG_NO_GROUP", "NL_XS_GROUP"})
         EXPECT_FALSE(w->item(QString::fromUtf8(name))->isEnabled()) << name;
     EXPECT_TRUE(w->item(QStringLiteral("menu_create_table"))->isEnabled())
         << "a submenu stays open to browse";

@@ -1,0 +1,204 @@
+#include "reports/query_building.h"
+
+#include "platform/db/jet_functions.h"
+#include "platform/vb/vb.h"
+
+#include <sqlite3.h>
+
+namespace reports {
+namespace {
+
+BuiltQuery refused(QueryRefusal why, int row = -1) {
+    BuiltQuery b;
+    b.refusal = why;
+    b.row = row;
+    return b;
+}
+
+db::FieldType typeOf(const db::ColumnList& columns, const QString& field) {
+    for (const auto& c : columns)
+        if (c.name.compare(field, Qt::CaseInsensitive) == 0) return c.type;
+    return db::FieldType::Other;
+}
+
+// The value of a row bound by its column's type; false when the text is no value of that type.
+bool boundValue(db::FieldType type, const QString& text, QVariant& out) {
+    const QString v = vb::Trim(text);
+    switch (type) {
+    case db::FieldType::Double:
+    case db::FieldType::Long: {
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (!ok) return false;
+        if (type == db::FieldType::Long && d == static_cast<double>(static_cast<qint64>(d)))
+            out = static_cast<qint64>(d);
+        else
+            out = d;
+        return true;
+    }
+    case db::FieldType::Date: {
+        const QDate d = QDate::fromString(v, Qt::ISODate);
+        if (!d.isValid()) return false;
+        out = d.toString(Qt::ISODate);
+        return true;
+    }
+    default:
+        out = v;
+        return true;
+    }
+}
+
+// The condition of one month of the period column, as a range so that an index on it is used.
+db::BoundSql monthCondition(db::Database& db, const QString& table, const QString& field, const QDate& anyDay) {
+    const QDate first(anyDay.year(), anyDay.month(), 1);
+    const QString f = db.checkedColumn(table, field);
+    return {QStringLiteral("%1>=? AND %1<?").arg(f),
+            {first.toString(Qt::ISODate), first.addMonths(1).toString(Qt::ISODate)}};
+}
+
+void append(db::BoundSql& to, const db::BoundSql& part) {
+    to.sql += part.sql;
+    to.params += part.params;
+}
+
+} // namespace
+
+const QStringList& operatorWords() {
+    static const QStringList w = {QStringLiteral("等于"),   QStringLiteral("大于"),
+                                  QStringLiteral("大于且等于"), QStringLiteral("小于"),
+                                  QStringLiteral("小于且等于"), QStringLiteral("不等于")};
+    return w;
+}
+
+QString operatorSymbol(const QString& word) {
+    static const QList<QPair<QString, QString>> symbols = {
+        {QStringLiteral("等于"), QStringLiteral("=")},       {QStringLiteral("不等于"), QStringLiteral("<>")},
+        {QStringLiteral("大于"), QStringLiteral(">")},       {QStringLiteral("大于且等于"), QStringLiteral(">=")},
+        {QStringLiteral("小于"), QStringLiteral("<")},       {QStringLiteral("小于且等于"), QStringLiteral("<=")},
+    };
+    for (const auto& [w, s] : symbols)
+        if (w == word) return s;
+    return {};
+}
+
+QString periodDateField(db::Database& db, const QString& table) {
+    QString last;
+    for (const auto& c : db.columns(table))
+        if (c.type == db::FieldType::Date) last = vb::Trim(c.name);
+    return last;
+}
+
+db::BoundSql queryStatement(db::Database& db, const QString& table, const db::BoundSql& condition) {
+    return {QStringLiteral("SELECT * FROM ") + db.checkedTable(vb::Trim(table)) + QStringLiteral(" WHERE ") +
+                condition.sql,
+            condition.params};
+}
+
+db::BoundSql sortedStatement(db::Database& db, const core::QueryParts& parts, const QString& column,
+                             bool ascending) {
+    const QString c = db.checkedColumn(vb::Trim(parts.table), column);
+    if (typeOf(db.columns(vb::Trim(parts.table)), column) == db::FieldType::Memo)
+        throw db::DbError(3078, QStringLiteral("备注型字段不能排序"));
+    db::BoundSql s = queryStatement(db, parts.table, parts.condition);
+    s.sql += QStringLiteral(" ORDER BY ") + c + (ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+    return s;
+}
+
+BuiltQuery checkAdvancedCondition(db::Database& db, const QString& table, const QString& condition) {
+    const QString c = vb::Trim(condition);
+    if (c.isEmpty() || vb::Val(c) != 0 || c.contains(QLatin1Char(';')))
+        return refused(QueryRefusal::BadCombination);
+    BuiltQuery b;
+    b.parts.table = table;
+    b.parts.condition = {QStringLiteral("(") + c + QStringLiteral(")"), {}};
+    try {
+        b.parts.statement = queryStatement(db, table, b.parts.condition);
+    } catch (const db::DbError& e) {
+        BuiltQuery failed = refused(QueryRefusal::StatementError);
+        failed.errorCode = e.code();
+        return failed;
+    }
+    // One statement, which must not be able to write; the engine says so once it has compiled it.
+    const QByteArray text = db::translateJetSql(b.parts.statement.sql).toUtf8();
+    sqlite3_stmt* st = nullptr;
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(db.handle(), text.constData(), int(text.size()), &st, &tail);
+    const bool single = rc == SQLITE_OK && st && tail && QByteArray(tail).trimmed().isEmpty();
+    const bool readOnly = single && sqlite3_stmt_readonly(st) && sqlite3_bind_parameter_count(st) == 0;
+    sqlite3_finalize(st);
+    if (rc != SQLITE_OK) {
+        BuiltQuery failed = refused(QueryRefusal::StatementError);
+        failed.errorCode = db::mapEngineCode(rc);
+        return failed;
+    }
+    if (!readOnly) return refused(QueryRefusal::BadCombination);
+    return b;
+}
+
+BuiltQuery buildQuery(db::Database& db, const QueryRequest& r) {
+    const QString table = vb::Trim(r.table);
+    const bool custom = r.option == PeriodOption::Custom;
+    if (custom) {
+        for (int i = 0; i < int(r.rows.size()); ++i) {
+            if (vb::Trim(r.rows[i].field).isEmpty()) return refused(QueryRefusal::NoField, i);
+            if (vb::Trim(r.rows[i].operatorWord).isEmpty()) return refused(QueryRefusal::NoOperator, i);
+        }
+        if (r.rows.empty()) return refused(QueryRefusal::BadCombination);
+        // A category row needs a picked category; under the period options the row takes no part.
+        if (vb::Trim(r.rows[0].field) == CategoryEntry &&
+            (vb::Trim(r.rows[0].value).isEmpty() || r.categoryCondition.isEmpty()))
+            return refused(QueryRefusal::NoCategory, 0);
+    }
+    if (r.option == PeriodOption::Advanced) {
+        BuiltQuery b = checkAdvancedCondition(db, table, r.advancedCondition);
+        b.parts.table = table;
+        return b;
+    }
+
+    BuiltQuery b;
+    b.parts.table = table;
+    try {
+        db.checkedTable(table);
+        db::BoundSql inner;
+        switch (r.option) {
+        case PeriodOption::ThisMonth:
+        case PeriodOption::LastMonth: {
+            if (r.periodDateField.isEmpty()) return refused(QueryRefusal::BadCombination);
+            const QDate day = r.option == PeriodOption::ThisMonth ? r.workDate : r.workDate.addMonths(-1);
+            inner = monthCondition(db, table, r.periodDateField, day);
+            break;
+        }
+        case PeriodOption::All:
+            inner.sql = QStringLiteral("1=1");
+            break;
+        default: {
+            const db::ColumnList columns = db.columns(table);
+            const QString connector = r.orRelation ? QStringLiteral(") OR (") : QStringLiteral(" AND ");
+            for (int i = 0; i < int(r.rows.size()); ++i) {
+                const ConditionRow& row = r.rows[i];
+                if (i > 0) inner.sql += connector;
+                if (i == 0 && vb::Trim(row.field) == CategoryEntry) {
+                    append(inner, {QStringLiteral("(") + r.categoryCondition.sql + QStringLiteral(")"),
+                                   r.categoryCondition.params});
+                    continue;
+                }
+                const QString symbol = operatorSymbol(vb::Trim(row.operatorWord));
+                QVariant value;
+                if (symbol.isEmpty() || !boundValue(typeOf(columns, vb::Trim(row.field)), row.value, value))
+                    return refused(QueryRefusal::BadCombination, i);
+                append(inner, {db.checkedColumn(table, vb::Trim(row.field)) + symbol + QStringLiteral("?"), {value}});
+            }
+        }
+        }
+        b.parts.condition.sql = QStringLiteral("((");
+        append(b.parts.condition, inner);
+        b.parts.condition.sql += QStringLiteral("))");
+        if (!r.suffix.isEmpty()) append(b.parts.condition, r.suffix);
+        b.parts.statement = queryStatement(db, table, b.parts.condition);
+    } catch (const db::DbError&) {
+        return refused(QueryRefusal::BadCombination);
+    }
+    return b;
+}
+
+} // namespace reports

@@ -1,0 +1,43 @@
+#pragma once
+// "Form31" 查询结果: the rows of the hand-over query, sortable by a column header or the 升序/降序
+// buttons; printed, exported and totalled in the order on screen.
+#include "core/query_parts.h"
+
+#include <QDialog>
+
+namespace ui {
+class DataGrid;
+class KeyedToolBar;
+} // namespace ui
+
+namespace reports {
+
+class QueryResultsWindow : public QDialog {
+    Q_OBJECT
+  public:
+    explicit QueryResultsWindow(QWidget* owner = nullptr);
+
+    ui::DataGrid* DBGrid1;
+    ui::KeyedToolBar* Toolbar1;
+    std::vector<bool> HeaderSortAscending; // one flag per column
+
+    // Runs the hand-over statement; false (after its message) when the window must not be shown.
+    bool Form_Load();
+    void Toolbar1_ButtonClick(const QString& key);
+    void DBGrid1_HeadClick(int column);
+
+    // The statement the grid shows: the query, with its ORDER BY once sorted.
+    const db::BoundSql& recordSource() const { return source_; }
+
+  private:
+    void applyLayout();
+    void sortBy(int column, bool ascending);
+
+    core::QueryParts query_;
+    db::BoundSql source_;
+};
+
+// Loads the window over `owner` and shows it unless the load refused.
+void ShowQueryResults(QWidget* owner);
+
+} // namespace reports

@@ -1,0 +1,246 @@
+#include "reports/report_commands.h"
+
+#include "core/hand_over.h"
+#include "core/session.h"
+#include "core/window_openers.h"
+#include "platform/ui/prompts.h"
+#include "reports/condition_query_dialog.h"
+#include "reports/query_building.h"
+#include "reports/query_results_window.h"
+#include "stock/group_totals.h"
+
+#include <QVariantList>
+#include <map>
+
+namespace reports {
+namespace {
+
+const QString SalesTableMark = QStringLiteral("*"); // stands for the company's sales table
+
+struct FreeQuery {
+    const char* command;
+    const char* table;
+};
+const FreeQuery freeQueries[] = {
+    {"Tool3_FindData_GoIn", "进货数据"},     {"Tool3_FindData_Ys", "应收帐款"},
+    {"Tool3_FindData_YH", "应付帐款"},       {"Tool3_FindData_CachBank", "现金银行"},
+    {"Tool3_FindData_WareHouse", "产品明细"}, {"YH_ZK_find", "应收帐款"},
+    {"YS_ZK_find", "应付帐款"},              {"J_ZDY_Find", "进货数据"},
+    {"S_ZDY_Find", "*"},                     {"CG_MY", "进货数据"},
+    {"User_TO", "发出存货"},                 {"NL_MY", "*"},
+    {"Requit_YS_ZDY", "应收帐款"},           {"Requit_YH_ZDY", "应付帐款"},
+    {"Cash_Bank_ZDY", "现金银行"},
+};
+
+// A month list: the table, its date column and what the rows must further be: one of two kinds, a
+// non-zero amount, or one kind of funds.
+struct MonthList {
+    const char* command;
+    const char* table;
+    const char* dateField; // "*": 领料日期 for an industrial company, else 发货日期
+    const char* column;    // empty: every row of the month
+    QVariantList values;   // empty: the column is not 0
+};
+const std::vector<MonthList>& monthLists() {
+    static const std::vector<MonthList> m = {
+        {"CG_ONE_MOUTH", "进货数据", "进货日期", "入库类别", {"采购入库", "采购退货"}},
+        {"NL_ONE_MOUTH", "发出存货", "*", "出库类别", {"领料出库", "退料"}},
+        {"NL_ONE_MOUTH_XS", "*", "发货日期", "出库类别", {"销售出库", "销售退回"}},
+        {"Requit_YS_BY", "应收帐款", "发生日期", "应收金额", {}},
+        {"Requit_YS_SH", "应收帐款", "发生日期", "已收金额", {}},
+        {"Requit_YH_Add", "应付帐款", "发生日期", "应付金额", {}},
+        {"Requit_YH_ZH", "应付帐款", "发生日期", "已付金额", {}},
+        {"Cash_Bank_A", "现金银行", "发生日期", "", {}},
+        {"Cash_Bank_B", "现金银行", "发生日期", "资金性质", {"现金"}},
+        {"Cash_Bank_C", "现金银行", "发生日期", "资金性质", {"银行存款"}},
+        {"Cash_Bank_D", "现金银行", "发生日期", "资金性质", {"银行汇票"}},
+        {"Cash_Bank_E", "现金银行", "发生日期", "资金性质", {"其他货币资金"}},
+    };
+    return m;
+}
+
+struct CustomSummary {
+    const char* command;
+    stock::MonthlySummary which;
+    bool profit;
+};
+const CustomSummary customSummaries[] = {
+    {"B_C_sum_Zdy", stock::MonthlySummary::Purchases, false},
+    {"Pic7_User", stock::MonthlySummary::Purchases, false},
+    {"B_C_sum_Xs_Zdy", stock::MonthlySummary::Sales, false},
+    {"B_C_sum_NL_Zdy", stock::MonthlySummary::Requisitions, false},
+    {"Behalf_User", stock::MonthlySummary::Sales, true},
+};
+
+// A one-product list: the catalogue picks the product, whose lines of one or two kinds are listed.
+struct OneProductList {
+    const char* command;
+    const char* table;
+    const char* column;
+    QVariantList values;
+};
+const std::vector<OneProductList>& oneProductLists() {
+    static const std::vector<OneProductList> l = {
+        {"CG_ONE", "进货数据", "入库类别", {"采购入库", "采购退货"}},
+        {"Pic7_One", "进货数据", "入库类别", {"采购入库", "采购退货"}},
+        {"NL_ONE", "发出存货", "出库类别", {"领料出库", "退料"}},
+        {"NL_ONE_XS", "*", "出库类别", {"销售出库", "销售退回"}},
+        {"CP_JJ_GZ", "进货数据", "入库类别", {"采购入库"}},
+        {"CP_SJ_GZ", "*", "出库类别", {"销售出库"}},
+    };
+    return l;
+}
+
+const QString StockOutQuery = QStringLiteral("Tool3_FindData_GoTo");
+
+void openDialogOn(const QString& table, QWidget* owner) {
+    core::handOver().QueryTable = table;
+    ShowConditionQuery(owner);
+}
+
+void runCustomSummary(const CustomSummary& c, QWidget* owner) {
+    auto& s = core::session();
+    auto& h = core::handOver();
+    QString table;
+    try {
+        h.CustomSumCondition = stock::kindCondition(*s.Db, c.which, s.isIndustrial(), &table);
+    } catch (const db::DbError&) {
+        return;
+    }
+    if (c.profit)
+        h.ProfitMode = true;
+    else
+        h.CustomSumFlag = true;
+    openDialogOn(table, owner); // the dialog's return clears the flags and the kind condition
+}
+
+void runOneProductList(const OneProductList& l, QWidget* owner) {
+    auto& s = core::session();
+    auto& h = core::handOver();
+    const QString table = QString::fromUtf8(l.table) == SalesTableMark ? salesTable(s.isIndustrial())
+                                                                        : QString::fromUtf8(l.table);
+    db::BoundSql kind;
+    try {
+        QStringList terms;
+        for (int i = 0; i < l.values.size(); ++i)
+            terms << s.Db->checkedColumn(table, QString::fromUtf8(l.column)) + QStringLiteral("=?");
+        kind = {QStringLiteral(" and (") + terms.join(QStringLiteral(" or ")) + QStringLiteral(")"), l.values};
+    } catch (const db::DbError&) {
+        return;
+    }
+    h.ProductQueryMode = true;
+    h.QueryTable = table;
+    h.ProductQueryTable = table;
+    h.ProductQueryCondition = kind;
+    h.OpenedFromMenu = true;
+    h.CatalogueMode = true;
+    core::openRegisteredWindow(QStringLiteral("ProductCatalogue"), owner);
+    h.ProductQueryMode = false;
+}
+
+} // namespace
+
+QString salesTable(bool industrial) {
+    return industrial ? QStringLiteral("销售出货") : QStringLiteral("发出存货");
+}
+
+QString freeQueryTable(const QString& command, bool industrial) {
+    for (const auto& f : freeQueries)
+        if (command == QLatin1String(f.command)) {
+            const QString t = QString::fromUtf8(f.table);
+            return t == SalesTableMark ? salesTable(industrial) : t;
+        }
+    if (command == StockOutQuery && !industrial) return QStringLiteral("发出存货");
+    return {};
+}
+
+core::QueryParts monthListQuery(db::Database& db, const QString& command, bool industrial, const QDate& workDate) {
+    for (const auto& m : monthLists()) {
+        if (command != QLatin1String(m.command)) continue;
+        core::QueryParts q;
+        q.table = QString::fromUtf8(m.table) == SalesTableMark ? salesTable(industrial) : QString::fromUtf8(m.table);
+        QString dateField = QString::fromUtf8(m.dateField);
+        if (dateField == SalesTableMark) dateField = industrial ? QStringLiteral("领料日期") : QStringLiteral("发货日期");
+        const QDate first(workDate.year(), workDate.month(), 1);
+        const QString d = db.checkedColumn(q.table, dateField);
+        q.condition = {QStringLiteral("%1>=? AND %1<?").arg(d),
+                       {first.toString(Qt::ISODate), first.addMonths(1).toString(Qt::ISODate)}};
+        const QString column = QString::fromUtf8(m.column);
+        if (!column.isEmpty()) {
+            const QString c = db.checkedColumn(q.table, column);
+            if (m.values.isEmpty()) {
+                q.condition.sql += QStringLiteral(" AND %1<>0").arg(c);
+            } else {
+                QStringList terms;
+                for (int i = 0; i < m.values.size(); ++i)
+                    terms << c + QStringLiteral("=?");
+                q.condition.sql += QStringLiteral(" AND (") + terms.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+                q.condition.params += m.values;
+            }
+        }
+        q.statement = queryStatement(db, q.table, q.condition);
+        return q;
+    }
+    return {};
+}
+
+const QStringList& reportCommandNames() {
+    static const QStringList names = [] {
+        QStringList n;
+        for (const auto& f : freeQueries)
+            n << QString::fromUtf8(f.command);
+        n << StockOutQuery;
+        for (const auto& m : monthLists())
+            n << QString::fromUtf8(m.command);
+        for (const auto& c : customSummaries)
+            n << QString::fromUtf8(c.command);
+        for (const auto& l : oneProductLists())
+            n << QString::fromUtf8(l.command);
+        return n;
+    }();
+    return names;
+}
+
+bool isReportCommand(const QString& command) {
+    return reportCommandNames().contains(command);
+}
+
+bool RunReportCommand(const QString& command, QWidget* owner) {
+    auto& s = core::session();
+    if (!isReportCommand(command)) return false;
+    for (const auto& c : customSummaries)
+        if (command == QLatin1String(c.command)) {
+            runCustomSummary(c, owner);
+            return true;
+        }
+    for (const auto& l : oneProductLists())
+        if (command == QLatin1String(l.command)) {
+            runOneProductList(l, owner);
+            return true;
+        }
+    if (command == StockOutQuery && s.isIndustrial()) {
+        const bool sales =
+            ui::prompts().question(QStringLiteral("你要查“销售出库”吗？(查“领料出库”点击‘否’)"), s.AppTitle);
+        openDialogOn(salesTable(sales), owner);
+        return true;
+    }
+    const QString table = freeQueryTable(command, s.isIndustrial());
+    if (!table.isEmpty()) {
+        openDialogOn(table, owner);
+        return true;
+    }
+    core::QueryParts q;
+    try {
+        q = monthListQuery(*s.Db, command, s.isIndustrial(), s.WorkDate);
+    } catch (const db::DbError& e) {
+        ui::prompts().message(StatementErrorText + QString::number(e.code()), ui::Icon::Error, s.AppTitle);
+        return true;
+    }
+    auto& h = core::handOver();
+    h.QueryTable = q.table;
+    h.QueryParts = q;
+    ShowQueryResults(owner);
+    return true;
+}
+
+} // namespace reports

@@ -1,0 +1,235 @@
+#include "core/hand_over.h"
+#include "core/schema_names.h"
+#include "core/session.h"
+#include "core/window_openers.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/keyed_toolbar.h"
+#include "reports/condition_query_dialog.h"
+#include "reports/print_field_chooser.h"
+#include "reports/query_results_window.h"
+#include "tests/support/program_fixture.h"
+#include "tests/support/screenshot.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
+
+using namespace reports;
+
+namespace {
+
+class QueryWindowsTest : public testing_support::ProgramFolderTest {
+  protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        openCompany(QStringLiteral("甲"), core::CommercialKind);
+        core::session().WorkDate = QDate(2024, 3, 10);
+        for (const auto& [name, qty] : std::vector<std::pair<QString, double>>{
+                 {"螺丝", 10}, {"螺母", 3}, {"O'Neil", 7}, {"垫片", 20}})
+            db().exec(QStringLiteral("INSERT INTO 产品明细 (一级类型,产品名称,规格型号,单位,数量,单价,总价) "
+                                     "VALUES ('五金',?,'M6','个',?,1,?)"),
+                      {name, qty, qty});
+    }
+    db::Database& db() { return *core::session().Db; }
+
+    static void chooseField(ConditionQueryDialog& d, int i, const QString& field, const QString& op,
+                            const QString& value = {}) {
+        d.Combo1[i]->setCurrentIndex(d.Combo1[i]->findText(field));
+        d.Combo1_Click(i);
+        d.Combo2[i]->setCurrentIndex(d.Combo2[i]->findText(op));
+        if (!value.isNull()) d.Text4[i]->setText(value);
+    }
+    // The dialog over 产品明细 with the rows 产品名称 不等于 螺母, 数量 大于 5, 数量 小于 15.
+    static void threeRows(ConditionQueryDialog& d, bool orRelation) {
+        d.Option1[4]->click();
+        chooseField(d, 0, "产品名称", "不等于", "螺母");
+        d.Command12_Click();
+        if (orRelation) {
+            d.Combo5[1]->setCurrentIndex(1);
+            d.Combo5_Click(1);
+        }
+        chooseField(d, 1, "数量", "大于", "5");
+        d.Command12_Click();
+        chooseField(d, 2, "数量", "小于", "15");
+    }
+    QStringList shownNames(QDialog& results) {
+        auto* grid = results.findChild<ui::DataGrid*>(QStringLiteral("DBGrid1"));
+        QStringList out;
+        const int c = grid->fieldColumn(QStringLiteral("产品名称"));
+        for (int r = 0; r < grid->rowCount(); ++r)
+            out << grid->text(r, c);
+        return out;
+    }
+};
+
+TEST_F(QueryWindowsTest, ThreeRowsRunInTheResultsWindowAndTheDialogStaysOpen) {
+    core::handOver().QueryTable = core::tables::Products;
+    QStringList shown;
+    int resultsOpened = 0;
+    modals.on(QStringLiteral("Form31"), [&](QDialog& r) {
+        ++resultsOpened;
+        shown = shownNames(r);
+        // Category columns are hidden.
+        auto* grid = r.findChild<ui::DataGrid*>(QStringLiteral("DBGrid1"));
+        EXPECT_TRUE(grid->isColumnHidden(0));
+        EXPECT_TRUE(grid->isColumnHidden(4));
+        EXPECT_FALSE(grid->isColumnHidden(5));
+        testing_support::screenshot(&r, QStringLiteral("Form31"));
+    });
+    modals.on(QStringLiteral("Form16"), [&](QDialog& dlg) {
+        auto& d = static_cast<ConditionQueryDialog&>(dlg);
+        threeRows(d, false);
+        EXPECT_EQ(d.Frame2[1]->title(), QStringLiteral("条件二："));
+        EXPECT_EQ(d.Frame2[2]->title(), QStringLiteral("条件三："));
+        EXPECT_TRUE(d.Combo2[0]->findText(QStringLiteral("等于")) == 0);
+        testing_support::screenshot(&d, QStringLiteral("Form16"));
+        d.Toolbar1->press(QStringLiteral("OK"));
+        EXPECT_EQ(shown, QStringList({"螺丝", "O'Neil"}));
+        // 或者 everywhere: every row that meets one of them.
+        d.Combo5[1]->setCurrentIndex(1);
+        d.Combo5_Click(1);
+        EXPECT_EQ(d.Combo5[2]->currentText(), QStringLiteral("或者"));
+        d.Toolbar1->press(QStringLiteral("OK"));
+        EXPECT_EQ(shown.size(), 4);
+    });
+    ShowConditionQuery(nullptr);
+    EXPECT_EQ(resultsOpened, 2);
+    EXPECT_TRUE(prompts.shown().empty());
+}
+
+TEST_F(QueryWindowsTest, TheDialogRefusesIncompleteRowsAndUnsafeTypedConditions) {
+    core::handOver().QueryTable = core::tables::Products;
+    modals.on(QStringLiteral("Form16"), [&](QDialog& dlg) {
+        auto& d = static_cast<ConditionQueryDialog&>(dlg);
+        // Neither 本月 nor 上月 without a Date column.
+        EXPECT_FALSE(d.Option1[0]->isEnabled());
+        EXPECT_FALSE(d.Option1[1]->isEnabled());
+        // Only the first row offers 产品类型, none offers a category level.
+        EXPECT_GE(d.Combo1[0]->findText(CategoryEntry), 0);
+        EXPECT_LT(d.Combo1[1]->findText(CategoryEntry), 0);
+        EXPECT_LT(d.Combo1[0]->findText(QStringLiteral("一级类型")), 0);
+
+        d.Option1[4]->click();
+        chooseField(d, 0, "产品名称", "");
+        d.Command12_Click();
+        EXPECT_EQ(prompts.last(), QStringLiteral("请正确选择运算符！"));
+        EXPECT_EQ(d.ConditionRowCount, 0);
+        d.Toolbar1->press(QStringLiteral("OK"));
+        EXPECT_EQ(prompts.last(), QStringLiteral("请正确选择运算符！"));
+
+        // An empty 产品类型 row: the message and the blinking value box.
+        chooseField(d, 0, CategoryEntry, "等于");
+        EXPECT_TRUE(d.Text4[0]->isReadOnly());
+        EXPECT_EQ(d.Combo2[0]->count(), 1);
+        d.Toolbar1->press(QStringLiteral("OK"));
+        EXPECT_EQ(prompts.last(), NoCategoryText);
+        EXPECT_EQ(d.BlinkBox, d.Text4[0]);
+        // ... which does not block 所有数据.
+        prompts.clear();
+        d.Option1[2]->click();
+        d.Toolbar1->press(QStringLiteral("OK"));
+        EXPECT_TRUE(prompts.shown().empty());
+
+        // 高级用户: a number first, a second statement, a missing column; then a good one runs.
+        prompts.type("1=1").type("产品名称='x'; DROP TABLE 产品明细").type("没有=1").type("数量>=10");
+        d.Option1[3]->click();
+        EXPECT_EQ(prompts.last(), BadCombinationText);
+        d.Option1[3]->click();
+        EXPECT_EQ(prompts.last(), BadCombinationText);
+        EXPECT_TRUE(d.AdvancedCondition.isEmpty());
+        d.Option1[3]->click();
+        EXPECT_TRUE(prompts.last().startsWith(StatementErrorText));
+        d.Option1[3]->click();
+        EXPECT_EQ(d.AdvancedCondition, QStringLiteral("数量>=10"));
+    });
+    QStringList shown;
+    modals.on(QStringLiteral("Form31"), [&](QDialog& r) { shown = shownNames(r); });
+    ShowConditionQuery(nullptr);
+    EXPECT_EQ(shown, QStringList({"螺丝", "垫片"}));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM 产品明细")).toInt(), 4);
+}
+
+TEST_F(QueryWindowsTest, ChoosingAFieldPresetsItsValueWidget) {
+    core::handOver().QueryTable = core::tables::StockInLines;
+    modals.on(QStringLiteral("Form16"), [&](QDialog& dlg) {
+        auto& d = static_cast<ConditionQueryDialog&>(dlg);
+        EXPECT_TRUE(d.Option1[0]->isEnabled());
+        EXPECT_EQ(d.PeriodDateField, QStringLiteral("进货日期"));
+        d.Option1[4]->click();
+        chooseField(d, 0, "数量", "大于");
+        EXPECT_EQ(d.Text4[0]->text(), QStringLiteral("0"));
+        chooseField(d, 0, "进货日期", "等于");
+        EXPECT_TRUE(d.DTPicker1[0]->isVisible());
+        EXPECT_FALSE(d.Text4[0]->isVisible());
+        EXPECT_EQ(d.Text4[0]->text(), QStringLiteral("2024-03-10"));
+        d.DTPicker1[0]->setDate(QDate(2024, 2, 1));
+        EXPECT_EQ(d.Text4[0]->text(), QStringLiteral("2024-02-01"));
+        chooseField(d, 0, "产品名称", "等于");
+        EXPECT_TRUE(d.Text4[0]->text().isEmpty());
+        // Eleven rows at most; row five is captioned with 伍.
+        for (int i = 0; i < 12; ++i) {
+            d.Combo1[d.ConditionRowCount]->setCurrentIndex(1);
+            d.Combo1_Click(d.ConditionRowCount);
+            d.Combo2[d.ConditionRowCount]->setCurrentIndex(0);
+            d.Command12_Click();
+        }
+        EXPECT_EQ(d.ConditionRowCount, 10);
+        EXPECT_EQ(d.Frame2[4]->title(), QStringLiteral("条件伍："));
+        EXPECT_EQ(d.Frame2[10]->title(), QStringLiteral("条件十一："));
+        d.Option1[2]->click();
+        EXPECT_EQ(d.ConditionRowCount, 0);
+        EXPECT_FALSE(d.Frame2[1]->isVisible());
+    });
+    ShowConditionQuery(nullptr);
+}
+
+TEST_F(QueryWindowsTest, ResultsWindowSortsPrintsInScreenOrderAndSaysWhenEmpty) {
+    auto& h = core::handOver();
+    core::registerWindowOpener(QStringLiteral("PrintFieldChooser"), ShowPrintFieldChooser);
+    h.QueryParts.table = core::tables::Products;
+    h.QueryParts.condition = {QStringLiteral("数量>?"), {5}};
+    h.QueryParts.statement = {QStringLiteral("SELECT * FROM 产品明细 WHERE 数量>?"), {5}};
+    modals.on(QStringLiteral("Form31"), [&](QDialog& dlg) {
+        auto& r = static_cast<QueryResultsWindow&>(dlg);
+        const int qty = r.DBGrid1->fieldColumn(QStringLiteral("数量"));
+        const auto names = [&] {
+            QStringList out;
+            for (int i = 0; i < r.DBGrid1->rowCount(); ++i)
+                out << r.DBGrid1->text(i, r.DBGrid1->fieldColumn(QStringLiteral("产品名称")));
+            return out;
+        };
+        r.DBGrid1_HeadClick(qty);
+        EXPECT_EQ(names(), QStringList({"O'Neil", "螺丝", "垫片"}));
+        r.DBGrid1_HeadClick(qty);
+        EXPECT_EQ(names(), QStringList({"垫片", "螺丝", "O'Neil"}));
+        EXPECT_TRUE(r.recordSource().sql.endsWith(QStringLiteral("DESC")));
+        // 备注 is a Memo column: no sort, the statement stays.
+        const db::BoundSql before = r.recordSource();
+        r.DBGrid1_HeadClick(r.DBGrid1->fieldColumn(QStringLiteral("备注")));
+        EXPECT_EQ(r.recordSource(), before);
+        // Print takes the rows in the order on screen.
+        EXPECT_TRUE(r.Toolbar1->button(QStringLiteral("print"))->isEnabled());
+        r.Toolbar1->press(QStringLiteral("TabToExcel"));
+        EXPECT_EQ(h.PrintTable, core::tables::Products);
+        EXPECT_EQ(h.PrintSql, r.recordSource());
+        r.Toolbar1->press(QStringLiteral("sum_1"));
+        EXPECT_EQ(h.SumTable, core::tables::Products);
+        EXPECT_EQ(h.SumCondition, h.QueryParts.condition);
+    });
+    ShowQueryResults(nullptr);
+    EXPECT_TRUE(modals.opened().contains(QStringLiteral("Form4")));
+    EXPECT_TRUE(modals.opened().contains(QStringLiteral("Form32")));
+
+    h.QueryParts.statement = {QStringLiteral("SELECT * FROM 产品明细 WHERE 数量>?"), {500}};
+    ShowQueryResults(nullptr);
+    EXPECT_EQ(prompts.last(), QStringLiteral("没有数据！"));
+    h.QueryParts.statement = {QStringLiteral("SELECT * FROM 产品明细 WHERE 没有>?"), {500}};
+    ShowQueryResults(nullptr);
+    EXPECT_TRUE(prompts.last().startsWith(StatementErrorText));
+    EXPECT_EQ(modals.opened().count(QStringLiteral("Form31")), 1);
+}
+
+} // namespace
