@@ -215,7 +215,7 @@ TEST_F(ChooserTest, TheWidthLimitOfThePage) {
         prompts.clear();
         PrintFieldChooser w;
         w.Command1_Click();
-        prompts.no();
+        if (!c.prints) prompts.no();
         w.Toolbar1->press(QStringLiteral("OK"));
         if (c.prints) {
             EXPECT_TRUE(prompts.texts().isEmpty());

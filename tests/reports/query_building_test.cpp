@@ -113,7 +113,9 @@ TEST_F(QueryBuildingTest, TheDialogStateBecomesAQueryWithCheckedNamesAndBoundVal
             EXPECT_TRUE(b.parts.isEmpty());
             continue;
         }
-        if (!c.shape.isEmpty()) EXPECT_EQ(b.parts.condition.sql, c.shape);
+        if (!c.shape.isEmpty()) {
+            EXPECT_EQ(b.parts.condition.sql, c.shape);
+        }
         EXPECT_EQ(names(b.parts), c.expected);
     }
     // Nothing of the hostile values changed the books.
@@ -159,7 +161,9 @@ TEST_F(QueryBuildingTest, SortingChecksTheColumnAndRefusesMemoColumns) {
             if (c.type == db::FieldType::Memo) return c.name;
         return QString();
     }();
-    if (!memo.isEmpty()) EXPECT_THROW(sortedStatement(db(), b.parts, memo, true), db::DbError);
+    if (!memo.isEmpty()) {
+        EXPECT_THROW(sortedStatement(db(), b.parts, memo, true), db::DbError);
+    }
 }
 
 } // namespace

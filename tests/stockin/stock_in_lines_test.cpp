@@ -52,7 +52,9 @@ TEST_F(StockInLinesTest, KindTable) {
         EXPECT_EQ(k->title, c.kind->title);
         EXPECT_EQ(k->category, c.kind->category);
         EXPECT_EQ(k->cashBox, c.kind->cashBox) << c.docType.toStdString();
-        if (!k->category.isEmpty()) EXPECT_EQ(TitleOfCategory(" " + k->category + " "), k->title);
+        if (!k->category.isEmpty()) {
+            EXPECT_EQ(TitleOfCategory(" " + k->category + " "), k->title);
+        }
     }
     EXPECT_FALSE(TitleOfCategory("销售出库"));
     EXPECT_TRUE(CashBoxShown("采购退货"));
@@ -92,7 +94,9 @@ TEST_F(StockInLinesTest, NumberingCases) {
         EXPECT_EQ(r.number, c.number) << c.what;
         EXPECT_EQ(r.lastNumber, c.lastNumber) << c.what;
         EXPECT_EQ(r.refusal.isEmpty(), !c.refused) << c.what;
-        if (c.refused) EXPECT_EQ(r.refusal, "本月已填制了9999张入库单,已达到最大限制,不能再填制！");
+        if (c.refused) {
+            EXPECT_EQ(r.refusal, "本月已填制了9999张入库单,已达到最大限制,不能再填制！");
+        }
     }
     EXPECT_EQ(StockInNumberList(db(), {2024, 4, 30}), QStringList{"2024040003"});
 }
