@@ -6,12 +6,15 @@
 #include "core/form_helpers.h"
 #include "core/group_tree.h"
 #include "core/hand_over.h"
+#include "core/level_guard.h"
 #include "core/product_key.h"
 #include "core/session.h"
 #include "core/window_openers.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/hint_arrow.h"
+#include "masterdata/record_entry_dialog.h"
 #include "platform/ui/keyed_toolbar.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_setup.h"
@@ -28,6 +31,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace catalogue {
 namespace {
@@ -60,7 +64,7 @@ bool built(const QString& command) {
                                       QStringLiteral("append_node"), QStringLiteral("append_child"),
                                       QStringLiteral("dele_child"),  QStringLiteral("append_find"),
                                       QStringLiteral("Edit_1"),      QStringLiteral("chang_lx"),
-                                      QStringLiteral("chang_Fl")};
+                                      QStringLiteral("chang_Fl"),    QStringLiteral("append2")};
     return commands.contains(command);
 }
 
@@ -520,8 +524,40 @@ void ProductCatalogue::PickProductIntoDocument() {
     accept();
 }
 
+void ProductCatalogue::AddProduct() {
+    if (!core::requireFullRights()) return;
+    ShowCategoryProducts();
+    auto& h = core::handOver();
+    h.PresetProductName.clear();
+    auto slot = [&](int n) { return n - 1 < h.CataloguePath.size() ? h.CataloguePath.at(n - 1) : QString(); };
+    int nodes = 0;
+    for (QTreeWidgetItemIterator it(TreeView1); *it; ++it)
+        ++nodes;
+    if (vb::Trim(slot(5)) != UnclassifiedRoot && nodes > 1) {
+        // "A—B—C": the selected node's path from the top.
+        QString path;
+        for (int n = 5; n >= 1; --n) {
+            if (vb::Trim(slot(n)).isEmpty()) break;
+            path = slot(n) + QStringLiteral("—") + path;
+        }
+        path.chop(1);
+        if (!ui::prompts().question(QStringLiteral("增加的产品属于：") + path + QStringLiteral(" 类型吗？"),
+                                    core::session().AppTitle))
+            return;
+    }
+    h.RecordTable = QStringLiteral("产品明细");
+    h.RecordModifyMode = false;
+    {
+        masterdata::RecordEntryDialog dialog(this);
+        ui::showModal(&dialog);
+    }
+    ShowCategoryProducts();
+}
+
 void ProductCatalogue::Toolbar1_ButtonClick(const QString& key) {
-    if (key == QLatin1String("And_or_tool")) {
+    if (key == QLatin1String("append2")) {
+        AddProduct();
+    } else if (key == QLatin1String("And_or_tool")) {
         PickProductIntoDocument();
     } else if (key == QLatin1String("add")) {
         core::RunCalculator();

@@ -86,6 +86,8 @@ class ProductCatalogue : public QDialog {
     bool Combo1_KeyPress(QKeyEvent* e); // true when the key was handled here
     void Command1_Click();
     void Toolbar1_ButtonClick(const QString& key);
+    // "增加": a product under the selected category, after the question naming it.
+    void AddProduct();
     void Timer1_Timer();
     void Timer2_Timer();
 

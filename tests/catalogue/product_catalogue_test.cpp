@@ -1,3 +1,4 @@
+#include "core/level_guard.h"
 #include "catalogue/catalogue_windows.h"
 #include "catalogue/product_catalogue.h"
 #include "catalogue/product_pick.h"
@@ -427,6 +428,42 @@ TEST_F(CatalogueTest, PickInQueryModeShowsTheProductsLinesInTheResultsWindow) {
     EXPECT_TRUE(seen.statement.params.contains(QStringLiteral("扳手")));
     EXPECT_EQ(seen.statement.params.last(), QStringLiteral("采购入库"));
     EXPECT_TRUE(w->isVisible()) << "the catalogue stays open for the next product";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CatalogueTest, AddAsksForTheSelectedCategoryAndOpensTheRecordEntryForProducts) {
+    addThreeLevels();
+    auto w = open();
+    click(*w, node(*w, {"五金", "紧固件", "螺丝"}));
+    prompts.no();
+    w->Toolbar1->press(QStringLiteral("append2"));
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("增加的产品属于：五金—紧固件—螺丝 类型吗？")});
+    EXPECT_TRUE(modals.opened().isEmpty()) << "No opens nothing";
+
+    prompts.clear();
+    prompts.yes();
+    modals.on(QStringLiteral("Form29"), [](QDialog&) {});
+    w->Toolbar1->press(QStringLiteral("append2"));
+    EXPECT_EQ(modals.opened(), QStringList{QStringLiteral("Form29")});
+    EXPECT_EQ(core::handOver().RecordTable, QStringLiteral("产品明细"));
+    EXPECT_FALSE(core::handOver().RecordModifyMode);
+    EXPECT_EQ(core::handOver().CataloguePath.mid(0, 5), (QStringList{"", "", "五金", "紧固件", "螺丝"}))
+        << "the new product lands under the selected node";
+
+    // Under the unclassified root no question is asked.
+    prompts.clear();
+    click(*w, node(*w, {UnclassifiedRoot}));
+    w->Toolbar1->press(QStringLiteral("append2"));
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    EXPECT_EQ(modals.opened().size(), 2);
+
+    core::session().OperatorLevel = QStringLiteral("2");
+    w->Toolbar1->press(QStringLiteral("append2"));
+    EXPECT_EQ(prompts.last(), core::NoRightText);
+    EXPECT_EQ(modals.opened().size(), 2);
 }
 
 } // namespace
