@@ -161,7 +161,9 @@ TEST_F(CatalogueTest, CategoryHintUntilElevenCategoriesOrTheFirstClickOnTheTree)
         auto w = open();
         EXPECT_TRUE(w->categoryHintShown());
         EXPECT_EQ(w->Timer1.interval(), 50);
-        w->Timer1.stop(); // ticked by hand
+        w->Timer1.stop(); // ticked by hand, from the start of a climb (the timer may have ticked already)
+        for (int i = 0; i < 31 && w->picture1Top() != 4700; ++i)
+            w->Timer1_Timer();
         for (int tick = 0; tick < 29; ++tick)
             w->Timer1_Timer();
         EXPECT_EQ(w->picture1Top(), 4410);
