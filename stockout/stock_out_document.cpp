@@ -17,7 +17,12 @@
 #include "platform/ui/data_grid.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/keyed_toolbar.h"
+#include "platform/report/report_preview.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/prompts.h"
+#include "reports/report_recordset.h"
+#include "reports/settings_tables.h"
+#include "stockout/stock_out_report.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_setup.h"
 #include "platform/vb/vb.h"
@@ -122,7 +127,6 @@ void StockOutDocument::buildControls() {
         a->setIcon(style()->standardIcon(b.icon));
     }
     // The document's print-out is not part of the program yet.
-    Toolbar1->button(QStringLiteral("append5"))->setEnabled(false);
     Toolbar1->button(QStringLiteral("ToExcel"))->setEnabled(core::hasWindowOpener(PrintWindow));
     Toolbar1->setGeometry(0, 0, ui::twips(11880), ui::twips(780));
     connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this, &StockOutDocument::Toolbar1_ButtonClick);
@@ -582,6 +586,8 @@ void StockOutDocument::Toolbar1_ButtonClick(const QString& key) {
         core::RunCalculator();
     } else if (key == QLatin1String("ToExcel")) {
         ExportStockOutLines();
+    } else if (key == QLatin1String("append5")) {
+        if (!PrintStockOutDocument()) return;
     } else if (key == QLatin1String("Help")) {
         core::ShowHelp();
     } else if (key == QLatin1String("append3")) {
@@ -695,6 +701,46 @@ void StockOutDocument::ExportStockOutLines() {
                   c.params};
     core::openRegisteredWindow(PrintWindow, this);
     afterChildWindow();
+}
+
+bool StockOutDocument::PrintStockOutDocument() {
+    auto& s = core::session();
+    const QString number = vb::Trim(Text1[1]->text());
+    if (number.isEmpty()) {
+        ui::prompts().message(QStringLiteral("搜索时输入all，不能打印！"), ui::Icon::Question, s.AppTitle);
+        return false;
+    }
+    const NumberCondition c = LinesOfNumber(layout_, number);
+    try {
+        reports::ReportRs().open(
+            database(), {QStringLiteral("SELECT * FROM ") + database().checkedTable(layout_.table) +
+                             QStringLiteral(" WHERE ") + c.where,
+                         c.params});
+    } catch (const db::DbError& e) {
+        core::ShowUnknownError(e.code());
+        return true;
+    }
+    const QString partyField = layout_.field(PartyPos);
+    report::ReportDesign design = StockOutReportDesign();
+    // The person in charge of a requisition is the operator who prints it.
+    FillStockOutReportHeader(design, {layout_.field(NumberPos), partyField, layout_.field(DatePos), number,
+                                      Text1[0]->text(),
+                                      vb::Trim(partyField) == QStringLiteral("购货单位") ? Text1[3]->text()
+                                                                                     : s.OperatorName,
+                                      DTPicker1->date()});
+    const QString settings = IsRequisitionTable(s.CompanyKind, layout_.table) ? QStringLiteral("领料报表设置")
+                                                                            : QStringLiteral("出库报表设置");
+    try {
+        ApplyStockOutReportSettings(design, reports::ReadPrintLayout(database(), settings));
+    } catch (const db::DbError&) {
+        // Printed with the design's own title and everything shown.
+    }
+    const report::ReportData rows = reports::ReportRs().data();
+    reports::ReportRs().close();
+    report::ReportPreview preview(design, rows, this);
+    ui::showModal(&preview);
+    afterChildWindow();
+    return true;
 }
 
 void StockOutDocument::Toolbar2_ButtonClick() {

@@ -98,6 +98,8 @@ class StockOutDocument : public QDialog, public core::DocumentLineTarget {
     void ShowPreviousStockOutDocument();
     void ShowNextStockOutDocument();
     void ExportStockOutLines();
+    // The document on screen in DataReport2; false when there is no number to print.
+    bool PrintStockOutDocument();
     void Toolbar2_ButtonClick();
 
     // Header editing.

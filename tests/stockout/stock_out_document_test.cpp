@@ -3,6 +3,7 @@
 #include "core/hand_over.h"
 #include "core/session.h"
 #include "core/window_openers.h"
+#include "platform/report/report_preview.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "stock/stock_distribution.h"
@@ -619,6 +620,31 @@ TEST_F(StockOutDocumentTest, SaleOfThreeLines) {
     w.ShowLineProductStock();
     testing_support::screenshot(&w, "Form7");
     EXPECT_TRUE(distributionAgrees());
+
+    // Printed: this document's lines, its header under the sales captions, the sums; the number switch at 0
+    // hides its caption and value.
+    db().exec("UPDATE 出库报表设置 SET 出货单号=0 WHERE rowid=(SELECT MAX(rowid) FROM 出库报表设置)");
+    report::Layout pages;
+    modals.on("DataReport2", [&](QDialog& d) {
+        auto& preview = static_cast<report::ReportPreview&>(d);
+        pages = preview.pages();
+        const QString pdf = testing_support::screenshotPath("DataReport2.pdf");
+        if (!pdf.isEmpty()) preview.writePdf(pdf);
+    });
+    w.Toolbar1->press("append5");
+    ASSERT_EQ(pages.pages.size(), 1u);
+    const report::Page& p = pages.pages[0];
+    EXPECT_EQ(p.find("Label4")->text, "出库单");
+    EXPECT_EQ(p.find("Label9")->text, "购货单位：");
+    EXPECT_EQ(p.find("Label17")->text, "乙商店");
+    EXPECT_EQ(p.find("Label20")->text, "张三");
+    EXPECT_EQ(p.find("Label18"), nullptr) << "hidden by its switch";
+    EXPECT_EQ(p.find("Function1")->text.toDouble(), 7);
+    EXPECT_EQ(p.find("Function2")->text.toDouble(), 38.5);
+    int lines = 0;
+    for (const auto& item : p.items)
+        lines += item.name == "Text1";
+    EXPECT_EQ(lines, 3);
 }
 
 } // namespace
