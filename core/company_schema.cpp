@@ -379,11 +379,11 @@ db::Schema companySchema(bool industrial, const QString& companyName) {
                            {HandledBy, L},
                            {SoftwareMark, L}},
                           printLayout(QStringLiteral("出库单"), companyName)));
-    s.push_back(table(SalesLines, salesLayout(), {}, {DeliveryNumber, ProductName}));
+    s.push_back(table(SalesLines, salesLayout(), {}, {DeliveryNumber, ProductName, CategoryLevel1}));
     if (industrial)
-        s.push_back(table(StockOutLines, requisitionLayout(), {}, {StockOutNumber, ProductName}));
+        s.push_back(table(StockOutLines, requisitionLayout(), {}, {StockOutNumber, ProductName, CategoryLevel1}));
     else
-        s.push_back(table(StockOutLines, salesLayout(), {}, {DeliveryNumber, ProductName}));
+        s.push_back(table(StockOutLines, salesLayout(), {}, {DeliveryNumber, ProductName, CategoryLevel1}));
     return s;
 }
 

@@ -352,12 +352,18 @@ TEST_F(StartupTest, SecondCopyIsToldAndEndsWithoutCreatingAnything) {
         QTest::qWait(100);
     ASSERT_TRUE(QFile::exists(paramDb));
     ASSERT_TRUE(QFile::exists(otherParamDb)) << "a copy in another program folder runs";
-    // Until the first copy has finished writing its start.
-    QStringList before = treeOf(programFolder());
-    for (int i = 0; i < 50; ++i) {
+    // Until the first copy has finished writing its start; the engine's passing journal of a write under
+    // way in the first copy is no file of ours.
+    const auto files = [this] {
+        QStringList t = treeOf(programFolder());
+        t.removeIf([](const QString& f) { return f.endsWith(QStringLiteral("-journal")); });
+        return t;
+    };
+    QStringList before = files();
+    for (int i = 0, same = 0; i < 50 && same < 3; ++i) {
         QTest::qWait(200);
-        const QStringList now = treeOf(programFolder());
-        if (now == before) break;
+        const QStringList now = files();
+        same = now == before ? same + 1 : 0;
         before = now;
     }
 
@@ -367,7 +373,7 @@ TEST_F(StartupTest, SecondCopyIsToldAndEndsWithoutCreatingAnything) {
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("【Numora】进销存V2.0版已经启动！")});
     EXPECT_EQ(prompts.shown().front().title, QStringLiteral("【Numora】进销存V2.0版！"));
     EXPECT_EQ(programEnds, 1);
-    EXPECT_EQ(treeOf(programFolder()), before) << "the second copy creates nothing";
+    EXPECT_EQ(files(), before) << "the second copy creates nothing";
     EXPECT_EQ(loginWindow(), nullptr);
     for (QProcess* p : {&first, &elsewhere}) {
         EXPECT_EQ(p->state(), QProcess::Running);

@@ -1,0 +1,127 @@
+// The stock-out document's statements over a million stock-out lines (20,000 documents of 50 lines), each
+// beside the bare indexed statement it needs: opening a document, the numbers for 上张/下张, a header change
+// of a 50-line document, the close clean-up.
+#include "core/company_bootstrap.h"
+#include "core/session.h"
+#include "platform/db/recordset.h"
+#include "platform/os/program.h"
+#include "platform/ui/scripted_prompts.h"
+#include "stockout/stock_out_lines.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+struct IssueCompany {
+    QTemporaryDir dir;
+    ui::ScriptedPrompts prompts;
+    stockout::Layout layout;
+    IssueCompany() {
+        os::setProgramFolder(dir.path());
+        QDir().mkpath(dir.path() + QStringLiteral("/DATA"));
+        auto& s = core::session();
+        s.reset();
+        s.DataPath = dir.path() + QStringLiteral("/DATA/");
+        s.CompanyName = QStringLiteral("出库公司");
+        s.CompanyKind = core::CommercialKind;
+        s.WorkDate = QDate(2026, 12, 14);
+        core::LoadCompanyDatabase();
+        auto& db = *s.Db;
+        db.exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 999999) "
+            "INSERT INTO 发出存货 (一级类型,二级类型,三级类型,四级类型,五级类型,出货单号,购货单位,产品名称,规格型号,单位,"
+            "数量,单价,总价,发货日期,仓库名称,经办人员,出库类别,门店编号) SELECT '五金',' ',' ',' ',' ', "
+            "printf('%04d%02d%04d', 2020 + (i / 50) / 9999 / 12, 1 + ((i / 50) / 9999) % 12, 1 + (i / 50) % 9999), "
+            "'乙商店','产品' || (i % 20000),'规格','个', 1, 2, 2, '2026-12-01','主仓库','张三','销售出库',' ' FROM n"));
+        layout = stockout::ReadLayout(db, stockout::IssueTable);
+    }
+};
+
+IssueCompany& company() {
+    static std::unique_ptr<IssueCompany> c;
+    if (!c) c = std::make_unique<IssueCompany>();
+    return *c;
+}
+
+const QString Number = QStringLiteral("2020011234");
+
+void BM_OpenStockOutDocument(benchmark::State& state) {
+    auto& c = company();
+    auto& db = *core::session().Db;
+    for (auto _ : state) {
+        const stockout::NumberCondition n = stockout::LinesOfNumber(c.layout, Number);
+        db::Recordset rs = db.table(c.layout.table, n.where, n.params);
+        benchmark::DoNotOptimize(rs.recordCount());
+    }
+}
+BENCHMARK(BM_OpenStockOutDocument)->Unit(benchmark::kMicrosecond);
+
+void BM_BareLinesOfOneNumber(benchmark::State& state) {
+    company();
+    auto& db = *core::session().Db;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(db.rows(QStringLiteral("SELECT rowid, * FROM 发出存货 WHERE 出货单号=?"), {Number}));
+}
+BENCHMARK(BM_BareLinesOfOneNumber)->Unit(benchmark::kMicrosecond);
+
+void BM_StockOutNumberList(benchmark::State& state) {
+    auto& c = company();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(stockout::StockOutNumberList(*core::session().Db, c.layout, QDate(2026, 12, 14)));
+}
+BENCHMARK(BM_StockOutNumberList)->Unit(benchmark::kMillisecond);
+
+void BM_BareDistinctNumbers(benchmark::State& state) {
+    company();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(core::session().Db->column(
+            QStringLiteral("SELECT DISTINCT 出货单号 FROM 发出存货 ORDER BY 出货单号")));
+}
+BENCHMARK(BM_BareDistinctNumbers)->Unit(benchmark::kMillisecond);
+
+void BM_HeaderChangeOf50Lines(benchmark::State& state) {
+    auto& c = company();
+    int i = 0;
+    for (auto _ : state)
+        stockout::WriteHeaderField(*core::session().Db, c.layout, QStringLiteral("购货单位"),
+                                   QStringLiteral("丙商店%1").arg(i++ % 2), Number);
+}
+BENCHMARK(BM_HeaderChangeOf50Lines)->Unit(benchmark::kMillisecond);
+
+void BM_BareUpdateOf50Lines(benchmark::State& state) {
+    company();
+    int i = 0;
+    for (auto _ : state)
+        core::session().Db->exec(QStringLiteral("UPDATE 发出存货 SET 购货单位=? WHERE 出货单号=?"),
+                                 {QStringLiteral("丁商店%1").arg(i++ % 2), Number});
+}
+BENCHMARK(BM_BareUpdateOf50Lines)->Unit(benchmark::kMillisecond);
+
+void BM_StockOutCloseCleanUp(benchmark::State& state) {
+    auto& c = company();
+    for (auto _ : state) {
+        stockout::DeleteBlankLines(*core::session().Db, c.layout);
+        benchmark::DoNotOptimize(stockout::FindDamagedLine(*core::session().Db, c.layout));
+    }
+}
+BENCHMARK(BM_StockOutCloseCleanUp)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+// The floor of the clean-up: the blank lines deleted and one damaged line looked for, each through an index.
+void BM_BareStockOutCleanUp(benchmark::State& state) {
+    company();
+    auto& db = *core::session().Db;
+    for (auto _ : state) {
+        db.exec(QStringLiteral("DELETE FROM 发出存货 WHERE 产品名称=' ' AND 规格型号=' ' AND 单位=' '"));
+        benchmark::DoNotOptimize(db.rows(QStringLiteral("SELECT 出货单号 FROM 发出存货 WHERE 一级类型=' ' LIMIT 1")));
+    }
+}
+BENCHMARK(BM_BareStockOutCleanUp)->Unit(benchmark::kMicrosecond);
+
+} // namespace
