@@ -78,23 +78,12 @@ void GroupTotalsWindow::show(const db::BoundSql& source) {
 }
 
 void GroupTotalsWindow::sortBy(int column, bool ascending) {
-    const QString name = sortColumn(DBGrid2, column);
-    if (name.isEmpty()) return;
-    try {
-        show(scratchRecordSource(*core::session().Db, summary_, name, ascending));
-    } catch (const db::DbError& e) {
-        core::ShowUnknownError(e.code());
-        return;
-    }
-    DBGrid2->setCurrentRow(DBGrid2->rowCount() > 0 ? 0 : -1, column);
+    sortScratchRows(DBGrid2, summary_, column, ascending, source_);
 }
 
 void GroupTotalsWindow::DBGrid2_HeadClick(int column) {
     if (sortColumn(DBGrid2, column).isEmpty()) return;
-    const size_t i = static_cast<size_t>(column) + 1;
-    if (i >= SummarySortFlags.size()) SummarySortFlags.resize(i + 1, false);
-    SummarySortFlags[i] = !SummarySortFlags[i];
-    sortBy(column, SummarySortFlags[i]);
+    sortBy(column, flipSortFlag(SummarySortFlags, static_cast<size_t>(column) + 1));
 }
 
 void GroupTotalsWindow::Toolbar1_ButtonClick(const QString& key) {

@@ -65,23 +65,12 @@ void SalesProfitReport::show(const db::BoundSql& source) {
 }
 
 void SalesProfitReport::sortBy(int column, bool ascending) {
-    const QString name = sortColumn(DBGrid2, column);
-    if (name.isEmpty()) return;
-    try {
-        show(scratchRecordSource(*core::session().Db, ProfitTable, name, ascending));
-    } catch (const db::DbError& e) {
-        core::ShowUnknownError(e.code());
-        return;
-    }
-    DBGrid2->setCurrentRow(DBGrid2->rowCount() > 0 ? 0 : -1, column);
+    sortScratchRows(DBGrid2, ProfitTable, column, ascending, source_);
 }
 
 void SalesProfitReport::DBGrid2_HeadClick(int column) {
     if (sortColumn(DBGrid2, column).isEmpty()) return;
-    const size_t i = static_cast<size_t>(column);
-    if (i >= AscendingFlags.size()) AscendingFlags.resize(i + 1, false);
-    AscendingFlags[i] = !AscendingFlags[i];
-    sortBy(column, AscendingFlags[i]);
+    sortBy(column, flipSortFlag(AscendingFlags, static_cast<size_t>(column)));
 }
 
 void SalesProfitReport::Toolbar1_ButtonClick(const QString& key) {

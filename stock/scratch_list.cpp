@@ -1,5 +1,6 @@
 #include "stock/scratch_list.h"
 
+#include "core/error_messages.h"
 #include "core/hand_over.h"
 #include "core/session.h"
 #include "core/window_openers.h"
@@ -37,6 +38,27 @@ QString sortColumn(ui::DataGrid* grid, int column) {
     const auto& rs = grid->recordset();
     if (rs.fieldType(column) == db::FieldType::Memo) return {};
     return grid->columnCaption(column).trimmed();
+}
+
+void sortScratchRows(ui::DataGrid* grid, const QString& scratch, int column, bool ascending,
+                     db::BoundSql& source) {
+    const QString name = sortColumn(grid, column);
+    if (name.isEmpty()) return;
+    try {
+        const db::BoundSql sorted = scratchRecordSource(*core::session().Db, scratch, name, ascending);
+        showScratchRows(grid, sorted);
+        source = sorted;
+    } catch (const db::DbError& e) {
+        core::ShowUnknownError(e.code());
+        return;
+    }
+    grid->setCurrentRow(grid->rowCount() > 0 ? 0 : -1, column);
+}
+
+bool flipSortFlag(std::vector<bool>& flags, size_t index) {
+    if (index >= flags.size()) flags.resize(index + 1, false);
+    flags[index] = !flags[index];
+    return flags[index];
 }
 
 void printScratch(QWidget* owner, const QString& title, const db::BoundSql& source) {

@@ -4,6 +4,7 @@
 #include "platform/db/bound_sql.h"
 
 #include <QString>
+#include <vector>
 
 class QWidget;
 
@@ -25,6 +26,13 @@ void addScratchToolbarButtons(ui::KeyedToolBar* bar, const QString& printKey, bo
 void showScratchRows(ui::DataGrid* grid, const db::BoundSql& source);
 // The column the sort uses: its caption, or empty when it has none (a memo column never sorts).
 QString sortColumn(ui::DataGrid* grid, int column);
+
+// Shows the scratch table ordered by one column; the statement shown stays in `source`. A column without
+// a caption (or a memo) does not sort; a failed sort is reported and keeps the rows and statement shown.
+void sortScratchRows(ui::DataGrid* grid, const QString& scratch, int column, bool ascending,
+                     db::BoundSql& source);
+// A header click's flag: flipped (the list grows as needed); the new value says ascending.
+bool flipSortFlag(std::vector<bool>& flags, size_t index);
 
 void printScratch(QWidget* owner, const QString& title, const db::BoundSql& source);
 void exportScratch(QWidget* owner, const db::BoundSql& source);
