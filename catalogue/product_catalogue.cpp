@@ -1,24 +1,24 @@
 #include "catalogue/product_catalogue.h"
 
+#include "catalogue/product_commands.h"
 #include "catalogue/product_pick.h"
 #include "core/disk_guard.h"
 #include "core/error_messages.h"
 #include "core/form_helpers.h"
 #include "core/group_tree.h"
 #include "core/hand_over.h"
-#include "core/level_guard.h"
 #include "core/product_key.h"
 #include "core/session.h"
 #include "core/window_openers.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/hint_arrow.h"
-#include "masterdata/record_entry_dialog.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_setup.h"
 #include "platform/vb/vb.h"
+#include "stock/scratch_list.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -31,7 +31,6 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 
 namespace catalogue {
 namespace {
@@ -53,21 +52,6 @@ const QString FiguresText = QStringLiteral(
     "从而达到修改的目的！\n\n"
     "  如果不想修改上述的“入库单”、“出库单”,你可以通过填制“盘点损失”单、“盘点盈余”单来达到修改目的！");
 
-// The commands of the two menus and the toolbar that are part of the program; the others are shown
-// disabled until their windows and rules are built.
-const QString QueryResultsWindowName = QStringLiteral("QueryResultsWindow");
-
-bool built(const QString& command) {
-    static const QStringList commands{QStringLiteral("and_or"),      QStringLiteral("retuer"),
-                                      QStringLiteral("And_or_tool"), QStringLiteral("add"),
-                                      QStringLiteral("help_11"),     QStringLiteral("append3"),
-                                      QStringLiteral("append_node"), QStringLiteral("append_child"),
-                                      QStringLiteral("dele_child"),  QStringLiteral("append_find"),
-                                      QStringLiteral("Edit_1"),      QStringLiteral("chang_lx"),
-                                      QStringLiteral("chang_Fl"),    QStringLiteral("append2")};
-    return commands.contains(command);
-}
-
 void say(const QString& text, ui::Icon icon = ui::Icon::Question) {
     ui::prompts().message(text, icon, core::session().AppTitle);
 }
@@ -75,7 +59,6 @@ void say(const QString& text, ui::Icon icon = ui::Icon::Question) {
 QAction* item(QMenu* menu, const char* name, const char* caption) {
     QAction* a = menu->addAction(QString::fromUtf8(caption));
     a->setObjectName(QString::fromUtf8(name));
-    a->setEnabled(built(a->objectName()));
     return a;
 }
 
@@ -122,7 +105,6 @@ ProductCatalogue::ProductCatalogue(QWidget* parent, core::DocumentLineTarget* li
                          QStyle::StandardPixmap icon) {
         QAction* a = Toolbar1->addButton(key, caption, tip);
         a->setIcon(style()->standardIcon(icon));
-        a->setEnabled(built(key));
         return a;
     };
     Toolbar1->addWidget(placeholder(Toolbar1, QStringLiteral("append0")));
@@ -150,12 +132,44 @@ ProductCatalogue::ProductCatalogue(QWidget* parent, core::DocumentLineTarget* li
            QStyle::SP_DialogCloseButton);
     connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this, &ProductCatalogue::Toolbar1_ButtonClick);
 
-    // The low-stock list: its results window is not part of the program yet.
     Toolbar2 = new ui::KeyedToolBar(this);
     Toolbar2->setObjectName(QStringLiteral("Toolbar2"));
     Toolbar2->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    Toolbar2->addButton(QStringLiteral("Ware_Svalue"), QStringLiteral("当前存货量小于或等于最低库存量的产品"))
-        ->setEnabled(false);
+    Toolbar2->addButton(QStringLiteral("Ware_Svalue"),
+                        QStringLiteral("当前存货量小于或等于最低库存量的产品"));
+    connect(Toolbar2, &ui::KeyedToolBar::buttonClick, this, [this] { Toolbar2_ButtonClick(); });
+
+    // The drop-down menus of "增加", "导出" and the low-stock button.
+    Tool_Add = new QMenu(QStringLiteral("增加"), this);
+    Tool_Add->setObjectName(QStringLiteral("Tool_Add"));
+    Add_CP = item(Tool_Add, "Add_CP", "增加产品");
+    separator(Tool_Add, "Tool_Add_Line");
+    Add_FN = item(Tool_Add, "Add_FN", "增加分类");
+    Menu_To_Excel = new QMenu(QStringLiteral("导出"), this);
+    Menu_To_Excel->setObjectName(QStringLiteral("Menu_To_Excel"));
+    Menu_To_Excel_To = item(Menu_To_Excel, "Menu_To_Excel_To", "直接导出");
+    separator(Menu_To_Excel, "Menu_To_Excel_Line");
+    Menu_To_Excel_If = item(Menu_To_Excel, "Menu_To_Excel_If", "条件导出");
+    Ware_Svalue = new QMenu(QStringLiteral("低库存"), this);
+    Ware_Svalue->setObjectName(QStringLiteral("Ware_Svalue"));
+    Ware_Svalue_All = item(Ware_Svalue, "Ware_Svalue_All", "所有数据");
+    separator(Ware_Svalue, "Ware_Svalue_Line");
+    Ware_Svalue_If = item(Ware_Svalue, "Ware_Svalue_If", "自定义");
+    auto dropDown = [](ui::KeyedToolBar* bar, const QString& key, QMenu* menu) {
+        QAction* a = bar->button(key);
+        a->setMenu(menu);
+        if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(a)))
+            b->setPopupMode(QToolButton::MenuButtonPopup);
+    };
+    dropDown(Toolbar1, QStringLiteral("append2"), Tool_Add);
+    dropDown(Toolbar1, QStringLiteral("Form11_ToExcel"), Menu_To_Excel);
+    dropDown(Toolbar2, QStringLiteral("Ware_Svalue"), Ware_Svalue);
+    connect(Add_CP, &QAction::triggered, this, &ProductCatalogue::Add_CP_Click);
+    connect(Add_FN, &QAction::triggered, this, &ProductCatalogue::Add_FN_Click);
+    connect(Menu_To_Excel_To, &QAction::triggered, this, &ProductCatalogue::Menu_To_Excel_To_Click);
+    connect(Menu_To_Excel_If, &QAction::triggered, this, &ProductCatalogue::Menu_To_Excel_If_Click);
+    connect(Ware_Svalue_All, &QAction::triggered, this, &ProductCatalogue::Toolbar2_ButtonClick);
+    connect(Ware_Svalue_If, &QAction::triggered, this, &ProductCatalogue::Ware_Svalue_If_Click);
 
     M1 = new QMenu(QStringLiteral("【表格菜单】"), this);
     M1->setObjectName(QStringLiteral("M1"));
@@ -166,6 +180,9 @@ ProductCatalogue::ProductCatalogue(QWidget* parent, core::DocumentLineTarget* li
     line1 = separator(M1, "line1");
     ModifyProductItem = item(M1, "ModifyProductItem", "修改内容");
     connect(and_or, &QAction::triggered, this, &ProductCatalogue::PickProductIntoDocument);
+    connect(Append_size, &QAction::triggered, this, &ProductCatalogue::Append_size_Click);
+    connect(look_lx, &QAction::triggered, this, &ProductCatalogue::look_lx_Click);
+    connect(ModifyProductItem, &QAction::triggered, this, &ProductCatalogue::ModifyProduct);
 
     M2 = new QMenu(QStringLiteral("【存货分类】"), this);
     M2->setObjectName(QStringLiteral("M2"));
@@ -186,6 +203,7 @@ ProductCatalogue::ProductCatalogue(QWidget* parent, core::DocumentLineTarget* li
     connect(Edit_1, &QAction::triggered, this, &ProductCatalogue::Edit_1_Click);
     connect(chang_lx, &QAction::triggered, this, &ProductCatalogue::chang_lx_Click);
     connect(chang_Fl, &QAction::triggered, this, &ProductCatalogue::chang_Fl_Click);
+    connect(Menu_Add_CP, &QAction::triggered, this, &ProductCatalogue::Add_CP_Click);
 
     Label1 = new QLabel(QStringLiteral("存货分类如下："), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -311,12 +329,26 @@ void ProductCatalogue::load() {
     ColumnSortAscending.assign(static_cast<size_t>(DBGrid1->columnCount()) + 1, false);
     if (DBGrid1->rowCount() > 0) DBGrid1->setCurrentRow(0, NameColumn);
 
-    // The product commands follow the opener; the query role's pick waits for its results window.
-    ModifyProductItem->setEnabled(fromMenu_ && built(QStringLiteral("ModifyProductItem")));
-    Toolbar1->button(QStringLiteral("MOD_11"))->setEnabled(fromMenu_ && built(QStringLiteral("MOD_11")));
+    // The change follows the opener; the commands that open another window wait for it to be part of the
+    // program.
+    ModifyProductItem->setEnabled(fromMenu_);
+    Toolbar1->button(QStringLiteral("MOD_11"))->setEnabled(fromMenu_);
     const bool pickable = !queryMode_ || core::hasWindowOpener(QueryResultsWindowName);
     and_or->setEnabled(pickable);
     Toolbar1->button(QStringLiteral("And_or_tool"))->setEnabled(pickable);
+    const bool results = core::hasWindowOpener(QueryResultsWindowName);
+    const bool conditions = core::hasWindowOpener(ConditionQueryWindowName);
+    Toolbar1->button(QStringLiteral("Print"))->setEnabled(core::hasWindowOpener(stock::PrintWindowName));
+    Menu_To_Excel_To->setEnabled(core::hasWindowOpener(stock::ExportWindowName));
+    Menu_To_Excel_If->setEnabled(conditions);
+    Toolbar1->button(QStringLiteral("Form11_ToExcel"))
+        ->setEnabled(Menu_To_Excel_To->isEnabled() || Menu_To_Excel_If->isEnabled());
+    Toolbar1->button(QStringLiteral("Dis_Ware"))->setEnabled(core::hasWindowOpener(DistributionWindowName));
+    Toolbar1->button(QStringLiteral("Ware_House"))
+        ->setEnabled(core::hasWindowOpener(WarehouseStockWindowName));
+    Ware_Svalue_All->setEnabled(results);
+    Ware_Svalue_If->setEnabled(conditions);
+    Toolbar2->button(QStringLiteral("Ware_Svalue"))->setEnabled(results);
 
     int categories = 0;
     try {
@@ -351,6 +383,7 @@ void ProductCatalogue::ShowCategoryProducts() {
     if (db) {
         try {
             DBGrid1->setRecordset(OpenProductList(*db, CategoryWhere));
+            ListSource = ProductListStatement(*db, CategoryWhere);
         } catch (const db::DbError&) {
             // the list keeps what it showed
         }
@@ -435,6 +468,7 @@ void ProductCatalogue::DBGrid1_HeadClick(int column) {
     ColumnSortAscending[column + 1] = !ColumnSortAscending[column + 1];
     try {
         DBGrid1->setRecordset(OpenProductList(*db, CategoryWhere, caption, ColumnSortAscending[column + 1]));
+        ListSource = ProductListStatement(*db, CategoryWhere, caption, ColumnSortAscending[column + 1]);
         DBGrid1->setCurrentRow(0, column);
     } catch (const db::DbError&) {
         // the list keeps what it showed
@@ -505,8 +539,8 @@ void ProductCatalogue::PickProductIntoDocument() {
         // The picked product's lines of the report's table, in the results window.
         auto& h = core::handOver();
         try {
-            const OneProductQuery q =
-                BuildOneProductQuery(*core::session().Db, h.ProductQueryTable, product, h.ProductQueryCondition);
+            const OneProductQuery q = BuildOneProductQuery(*core::session().Db, h.ProductQueryTable, product,
+                                                           h.ProductQueryCondition);
             h.QueryTable = vb::Trim(h.ProductQueryTable);
             h.QueryParts = {h.QueryTable, q.condition, q.statement};
         } catch (const db::DbError& e) {
@@ -524,39 +558,17 @@ void ProductCatalogue::PickProductIntoDocument() {
     accept();
 }
 
-void ProductCatalogue::AddProduct() {
-    if (!core::requireFullRights()) return;
-    ShowCategoryProducts();
-    auto& h = core::handOver();
-    h.PresetProductName.clear();
-    auto slot = [&](int n) { return n - 1 < h.CataloguePath.size() ? h.CataloguePath.at(n - 1) : QString(); };
-    int nodes = 0;
-    for (QTreeWidgetItemIterator it(TreeView1); *it; ++it)
-        ++nodes;
-    if (vb::Trim(slot(5)) != UnclassifiedRoot && nodes > 1) {
-        // "A—B—C": the selected node's path from the top.
-        QString path;
-        for (int n = 5; n >= 1; --n) {
-            if (vb::Trim(slot(n)).isEmpty()) break;
-            path = slot(n) + QStringLiteral("—") + path;
-        }
-        path.chop(1);
-        if (!ui::prompts().question(QStringLiteral("增加的产品属于：") + path + QStringLiteral(" 类型吗？"),
-                                    core::session().AppTitle))
-            return;
-    }
-    h.RecordTable = QStringLiteral("产品明细");
-    h.RecordModifyMode = false;
-    {
-        masterdata::RecordEntryDialog dialog(this);
-        ui::showModal(&dialog);
-    }
-    ShowCategoryProducts();
-}
-
 void ProductCatalogue::Toolbar1_ButtonClick(const QString& key) {
     if (key == QLatin1String("append2")) {
         AddProduct();
+    } else if (key == QLatin1String("MOD_11")) {
+        ModifyProduct();
+    } else if (key == QLatin1String("Print")) {
+        PrintList();
+    } else if (key == QLatin1String("Dis_Ware")) {
+        ShowDistribution();
+    } else if (key == QLatin1String("Ware_House")) {
+        ShowWarehouseStock();
     } else if (key == QLatin1String("And_or_tool")) {
         PickProductIntoDocument();
     } else if (key == QLatin1String("add")) {
@@ -582,7 +594,7 @@ void ProductCatalogue::prepareTreeMenu() {
     retuer->setText(QStringLiteral("刷新"));
     const bool unclassified = !node->parent() && text == UnclassifiedRoot;
     for (QAction* a : {append_child, dele_child, Edit_1})
-        a->setEnabled(!unclassified && built(a->objectName()));
+        a->setEnabled(!unclassified);
 }
 
 void ProductCatalogue::prepareListMenu() {

@@ -36,6 +36,15 @@ class ProductCatalogue : public QDialog {
 
     ui::KeyedToolBar* Toolbar1;
     ui::KeyedToolBar* Toolbar2;
+    QMenu* Tool_Add; // the arrow of "增加"
+    QAction* Add_CP;
+    QAction* Add_FN;
+    QMenu* Menu_To_Excel; // the arrow of "导出"
+    QAction* Menu_To_Excel_To;
+    QAction* Menu_To_Excel_If;
+    QMenu* Ware_Svalue; // the arrow of the low-stock button
+    QAction* Ware_Svalue_All;
+    QAction* Ware_Svalue_If;
     QMenu* M1;
     QAction* and_or;
     QAction* Append_size;
@@ -71,6 +80,8 @@ class ProductCatalogue : public QDialog {
 
     // The selected node's condition (the path itself is handOver().CataloguePath).
     CategoryCondition CategoryWhere;
+    // The statement of the rows the list shows, in their order: what print and export hand on.
+    db::BoundSql ListSource;
     std::vector<bool> ColumnSortAscending; // index c + 1 for column c
     QString TypeAheadText;
     int TypeAheadIndex = -1;
@@ -88,6 +99,27 @@ class ProductCatalogue : public QDialog {
     void Toolbar1_ButtonClick(const QString& key);
     // "增加": a product under the selected category, after the question naming it.
     void AddProduct();
+    // "增加产品" of the arrow's menu and "增加该分类下的产品" of the tree's: the same, with the node's text
+    // as the new product's name.
+    void Add_CP_Click();
+    void Add_FN_Click();
+    // "增加规格型号": a further product in the current product's category, its name, unit, minimum stock
+    // and note offered.
+    void Append_size_Click();
+    // "修改" and "修改内容": the current product in the record entry dialog.
+    void ModifyProduct();
+    // "查看该产品分类类别".
+    void look_lx_Click();
+    // "分布": the current product's stock in every warehouse.
+    void ShowDistribution();
+    // "仓库": the stock of one warehouse chosen from the pick list.
+    void ShowWarehouseStock();
+    void PrintList();
+    void Menu_To_Excel_To_Click();
+    void Menu_To_Excel_If_Click();
+    // The low-stock list: every product at or below its minimum, or those of a condition.
+    void Toolbar2_ButtonClick();
+    void Ware_Svalue_If_Click();
     void Timer1_Timer();
     void Timer2_Timer();
 
@@ -150,6 +182,9 @@ class ProductCatalogue : public QDialog {
     bool labelEdit_ = false;
     QTreeWidgetItem* editedNode_ = nullptr;
     void setLabelEdit(bool on);
+    // A product under the selected node, after the question unless the node is the unclassified root or
+    // the only one; `offeredName` goes into the name box after that question. True when it was asked.
+    bool addUnderSelectedNode(const QString& offeredName);
 };
 
 } // namespace catalogue

@@ -88,6 +88,15 @@ QString periodDateField(db::Database& db, const QString& table) {
     return last;
 }
 
+db::BoundSql columnComparison(db::Database& db, const QString& table, const QString& left,
+                              const QString& operatorWord, const QString& right) {
+    const QString symbol = operatorSymbol(operatorWord);
+    if (symbol.isEmpty())
+        throw db::DbError(db::NoSuchObject, QStringLiteral("没有此运算符：") + operatorWord);
+    const QString t = vb::Trim(table);
+    return {db.checkedColumn(t, left) + symbol + db.checkedColumn(t, right), {}};
+}
+
 db::BoundSql queryStatement(db::Database& db, const QString& table, const db::BoundSql& condition) {
     return {QStringLiteral("SELECT * FROM ") + db.checkedTable(vb::Trim(table)) + QStringLiteral(" WHERE ") +
                 condition.sql,

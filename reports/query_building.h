@@ -77,6 +77,11 @@ BuiltQuery checkAdvancedCondition(db::Database& db, const QString& table, const 
 // SELECT * FROM table WHERE condition ORDER BY column ASC|DESC.
 db::BoundSql sortedStatement(db::Database& db, const core::QueryParts& parts, const QString& column,
                              bool ascending);
+// One column of the table against another of the same table, both checked, the operator a word of
+// operatorWords(): "数量<=最低库存量". Throws db::DbError for a column the table lacks or another word.
+db::BoundSql columnComparison(db::Database& db, const QString& table, const QString& left,
+                              const QString& operatorWord, const QString& right);
+
 // SELECT * FROM table WHERE condition.
 db::BoundSql queryStatement(db::Database& db, const QString& table, const db::BoundSql& condition);
 

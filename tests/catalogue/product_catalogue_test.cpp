@@ -276,10 +276,8 @@ TEST_F(CatalogueTest, MenuCaptionsAndTheItemsThatAreEnabled) {
     EXPECT_EQ(w->chang_lx->text(),
               QStringLiteral("改变：“一二三四五六七八九十一二...—甲乙丙丁戊己庚辛壬癸...”的分类类型"));
     EXPECT_EQ(w->ModifyProductItem->text(), QStringLiteral("修改内容(&E)"));
-    EXPECT_TRUE(w->and_or->isEnabled());
-    EXPECT_TRUE(w->chang_lx->isEnabled());
-    for (QAction* later : {w->Append_size, w->look_lx, w->ModifyProductItem})
-        EXPECT_FALSE(later->isEnabled()) << later->objectName().toStdString();
+    for (QAction* a : {w->and_or, w->Append_size, w->look_lx, w->chang_lx, w->ModifyProductItem})
+        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
 
     w->TreeView1->setCurrentItem(node(*w, {"五金"}));
     w->prepareTreeMenu();
@@ -291,9 +289,9 @@ TEST_F(CatalogueTest, MenuCaptionsAndTheItemsThatAreEnabled) {
     EXPECT_EQ(w->append_node->text(),
               QStringLiteral("增加：“一二三四五六七八九十一二三四五六七八九十.....”的同级分类"));
     EXPECT_TRUE(w->retuer->isEnabled());
-    for (QAction* built : {w->append_node, w->append_child, w->chang_Fl, w->dele_child, w->Edit_1, w->append_find})
-        EXPECT_TRUE(built->isEnabled()) << built->objectName().toStdString();
-    EXPECT_FALSE(w->Menu_Add_CP->isEnabled());
+    for (QAction* a : {w->append_node, w->append_child, w->chang_Fl, w->dele_child, w->Menu_Add_CP, w->Edit_1,
+                       w->append_find})
+        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
     // The fixed root has no children to add, no row to delete and no name to change.
     w->TreeView1->setCurrentItem(node(*w, {UnclassifiedRoot}));
     w->prepareTreeMenu();
