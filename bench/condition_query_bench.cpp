@@ -46,7 +46,8 @@ struct QueryCompany {
         core::LoadCompanyDatabase();
         s.Db->exec(QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 999999) "
-            "INSERT INTO 发出存货 (一级类型,二级类型,三级类型,四级类型,五级类型,出货单号,购货单位,产品名称,规格型号,单位,"
+            "INSERT INTO 发出存货 "
+            "(一级类型,二级类型,三级类型,四级类型,五级类型,出货单号,购货单位,产品名称,规格型号,单位,"
             "数量,单价,总价,发货日期,仓库名称,经办人员,出库类别,门店编号) SELECT '五金',' ',' ',' ',' ', "
             "printf('%010d', i / 50), '乙商店', '产品' || (i % 20), '规格', '个', 1, 2, 2, "
             "date('2025-01-01', '+' || (i % 730) || ' days'), '主仓库', '张三', "
@@ -93,7 +94,8 @@ BENCHMARK(BM_ConditionQueryOneRow)->Unit(benchmark::kMillisecond);
 
 void BM_BareOneRowList(benchmark::State& state) {
     company();
-    const db::BoundSql s{QStringLiteral("SELECT * FROM 发出存货 WHERE 产品名称=?"), {QStringLiteral("产品7")}};
+    const db::BoundSql s{QStringLiteral("SELECT * FROM 发出存货 WHERE 产品名称=?"),
+                         {QStringLiteral("产品7")}};
     for (auto _ : state)
         bareList(s);
 }
@@ -111,8 +113,8 @@ void BM_BareMonthList(benchmark::State& state) {
     company();
     const db::BoundSql s{QStringLiteral("SELECT * FROM 发出存货 WHERE 发货日期>=? AND 发货日期<? AND "
                                         "(出库类别=? OR 出库类别=?)"),
-                         {QStringLiteral("2026-12-01"), QStringLiteral("2027-01-01"), QStringLiteral("销售出库"),
-                          QStringLiteral("销售退回")}};
+                         {QStringLiteral("2026-12-01"), QStringLiteral("2027-01-01"),
+                          QStringLiteral("销售出库"), QStringLiteral("销售退回")}};
     for (auto _ : state)
         bareList(s);
 }

@@ -281,7 +281,8 @@ void CategoryTreeDialog::pick() {
     QStringList path;
     for (const QVariant& v : c.values)
         path << vb::Trim(v.toString());
-    picked_ = core::PickedCategory{h.PickedCategoryCondition, h.PickedCategoryText, path.join(QStringLiteral("—"))};
+    picked_ =
+        core::PickedCategory{h.PickedCategoryCondition, h.PickedCategoryText, path.join(QStringLiteral("—"))};
     accept();
 }
 

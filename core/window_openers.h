@@ -27,8 +27,8 @@ bool hasLinePicker(const QString& window);
 // Opens the picker modally over `owner` for `line`; false when it is not part of the program.
 bool openLinePicker(const QString& window, QWidget* owner, DocumentLineTarget& line);
 
-// The category picker's answer: the chosen node as level tests with their values ("一级类型=? AND 二级类型=?"),
-// its own text, and its path from the top ("五金—螺丝").
+// The category picker's answer: the chosen node as level tests with their values ("一级类型=? AND
+// 二级类型=?"), its own text, and its path from the top ("五金—螺丝").
 struct PickedCategory {
     db::BoundSql condition;
     QString text;

@@ -20,18 +20,18 @@
 #include "stock/group_totals_window.h"
 
 #include <QComboBox>
-#include <algorithm>
 #include <QDateEdit>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 
 namespace reports {
 namespace {
@@ -389,7 +389,8 @@ void ConditionQueryDialog::Command3_MouseUp(int i, Qt::MouseButton button, Qt::K
         return;
     auto& h = core::handOver();
     if (vb::Trim(Combo1[i]->currentText()).isEmpty()) {
-        ui::prompts().message(QStringLiteral("请先正确选择字段名称！"), ui::Icon::Question, core::session().AppTitle);
+        ui::prompts().message(QStringLiteral("请先正确选择字段名称！"), ui::Icon::Question,
+                              core::session().AppTitle);
         Combo1[i]->setFocus();
         return;
     }

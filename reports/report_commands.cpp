@@ -117,7 +117,8 @@ QString tableOf(const char* table, bool industrial) {
 }
 
 // " and (column=? or column=?)" over the kinds, the column checked against the table.
-db::BoundSql kindTerms(db::Database& db, const QString& table, const char* column, const QVariantList& kinds) {
+db::BoundSql kindTerms(db::Database& db, const QString& table, const char* column,
+                       const QVariantList& kinds) {
     const QString c = db.checkedColumn(table, QString::fromUtf8(column));
     QStringList terms;
     for (int i = 0; i < kinds.size(); ++i)

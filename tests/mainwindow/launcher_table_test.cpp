@@ -171,11 +171,13 @@ TEST(LauncherTableShape, EveryCommandOfTheMenusPanelsAndChoosersHasALauncherWith
 }
 
 TEST(LauncherTableShape, CommandsOfWindowsNotYetBuiltAreUnavailable) {
-    for (const char* built : {"Form35", "Form36", "Form37", "Form38", "menu_lu_ru1", "YH_ZK_add", "YS_ZK_js",
-                              "Form39", "Form12", "Form38:应付帐款", "Form38:现金银行", "CP_Name_1", "ZK_Cg",
-                              "Menu_Set_Point", "Set_Potpt_RK", "menu_Xiao_Sou", "Form36:销售退回",
-                              "Form37:盘点损失", "B_C_sum_Zdy", "Tool3_FindData_GoIn", "Cash_Bank_B", "TableToExcel",
-                              "CG_NO_GROUP", "Pic7_Group", "NL_GROUP", "NL_XS_GROUP"})
+    for (const char* built :
+         {"Form35",          "Form36",          "Form37",          "Form38",         "menu_lu_ru1",
+          "YH_ZK_add",       "YS_ZK_js",        "Form39",          "Form12",         "Form38:应付帐款",
+          "Form38:现金银行", "CP_Name_1",       "ZK_Cg",           "Menu_Set_Point", "Set_Potpt_RK",
+          "menu_Xiao_Sou",   "Form36:销售退回", "Form37:盘点损失", "B_C_sum_Zdy",    "Tool3_FindData_GoIn",
+          "Cash_Bank_B",     "TableToExcel",    "CG_NO_GROUP",     "Pic7_Group",     "NL_GROUP",
+          "NL_XS_GROUP"})
         EXPECT_TRUE(isAvailable(QString::fromUtf8(built))) << built;
     for (const char* awaiting : {"Door_Data_GoTo", "Form45"})
         EXPECT_FALSE(isAvailable(QString::fromUtf8(awaiting))) << awaiting;
@@ -281,7 +283,8 @@ TEST_F(LauncherTable, CategoryListsListThePickedCategoryOfTheirTwoKinds) {
                 p.Toolbar1->press(QStringLiteral("App_quit"));
                 return;
             }
-            p.TreeView1->setCurrentItem(p.TreeView1->findItems(pick, Qt::MatchExactly | Qt::MatchRecursive).value(0));
+            p.TreeView1->setCurrentItem(
+                p.TreeView1->findItems(pick, Qt::MatchExactly | Qt::MatchRecursive).value(0));
             p.Command1_Click();
         });
         int shown = -1;

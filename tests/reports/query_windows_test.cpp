@@ -193,15 +193,17 @@ TEST_F(QueryWindowsTest, ChoosingAFieldPresetsItsValueWidget) {
 TEST_F(QueryWindowsTest, TheCategoryRowQueriesThePickedCategoryWithItsNamesBound) {
     catalogue::registerCatalogueWindows();
     const QString hostile = QStringLiteral("x' or '1'='1"), hostile2 = QStringLiteral("1=1 or 一级类型");
-    for (const QStringList& levels : std::vector<QStringList>{{"五金"}, {"五金", "紧固件"}, {"杂项"}, {hostile},
-                                                               {hostile2}}) {
+    for (const QStringList& levels :
+         std::vector<QStringList>{{"五金"}, {"五金", "紧固件"}, {"杂项"}, {hostile}, {hostile2}}) {
         QVariantList v;
         for (int i = 0; i < 5; ++i)
             v << (i < levels.size() ? levels[i] : QStringLiteral(" "));
         db().exec(QStringLiteral("INSERT INTO 产品分类 VALUES (?,?,?,?,?)"), v);
     }
     db().exec(QStringLiteral("UPDATE 产品明细 SET 二级类型='紧固件' WHERE 产品名称 IN ('螺丝','螺母')"));
-    db().exec(QStringLiteral("INSERT INTO 产品明细 (一级类型,二级类型,产品名称,数量) VALUES (?,' ','引号',1)"), {hostile});
+    db().exec(
+        QStringLiteral("INSERT INTO 产品明细 (一级类型,二级类型,产品名称,数量) VALUES (?,' ','引号',1)"),
+        {hostile});
     core::handOver().QueryTable = core::tables::Products;
 
     QString pick; // the node the picker chooses; empty: it is left by 退出
@@ -211,7 +213,8 @@ TEST_F(QueryWindowsTest, TheCategoryRowQueriesThePickedCategoryWithItsNamesBound
             p.Toolbar1->press(QStringLiteral("App_quit"));
             return;
         }
-        p.TreeView1->setCurrentItem(p.TreeView1->findItems(pick, Qt::MatchExactly | Qt::MatchRecursive).value(0));
+        p.TreeView1->setCurrentItem(
+            p.TreeView1->findItems(pick, Qt::MatchExactly | Qt::MatchRecursive).value(0));
         p.Command1_Click();
     });
     QStringList shown;
