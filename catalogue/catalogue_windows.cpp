@@ -1,5 +1,6 @@
 #include "catalogue/catalogue_windows.h"
 
+#include "catalogue/category_tree_dialog.h"
 #include "catalogue/product_catalogue.h"
 #include "core/hand_over.h"
 #include "core/window_openers.h"
@@ -14,6 +15,12 @@ void registerCatalogueWindows() {
                                  ProductCatalogue w(owner, &line);
                                  ui::showModal(&w);
                              });
+    core::registerCategoryPicker([](QWidget* owner) -> std::optional<core::PickedCategory> {
+        core::handOver().CategoryPickMode = true;
+        CategoryTreeDialog d(owner);
+        ui::showModal(&d);
+        return d.picked();
+    });
 }
 
 } // namespace catalogue

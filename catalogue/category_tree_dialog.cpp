@@ -278,6 +278,11 @@ void CategoryTreeDialog::pick() {
     h.PickedCategoryCondition = {c.tests(), c.values};
     h.PickedCategoryText = CategoryDialogPath.at(4);
     h.CategoryPickMode = false;
+    QStringList path;
+    for (const QVariant& v : c.values)
+        path << vb::Trim(v.toString());
+    picked_ =
+        core::PickedCategory{h.PickedCategoryCondition, h.PickedCategoryText, path.join(QStringLiteral("—"))};
     accept();
 }
 

@@ -3,6 +3,7 @@
 // category picker (`CategoryPickMode`), as the target of a move of products (`ReclassifyMode` with the
 // source its opener hands in), and as a place to add categories.
 #include "catalogue/category_changes.h"
+#include "core/window_openers.h"
 
 #include <QDialog>
 #include <optional>
@@ -44,6 +45,9 @@ class CategoryTreeDialog : public QDialog {
     void AddSiblingCategory();
     void AddChildCategory();
 
+    // What "确定" chose as a picker; none before it, and none after a close without it.
+    const std::optional<core::PickedCategory>& picked() const { return picked_; }
+
     void done(int r) override;
 
   private:
@@ -53,6 +57,7 @@ class CategoryTreeDialog : public QDialog {
 
     bool pickMode_ = false;
     std::optional<MoveSource> source_;
+    std::optional<core::PickedCategory> picked_;
 };
 
 } // namespace catalogue

@@ -12,6 +12,10 @@ std::map<QString, LinePickerOpener>& pickers() {
     static std::map<QString, LinePickerOpener> m;
     return m;
 }
+CategoryPickerOpener& categoryPicker() {
+    static CategoryPickerOpener p;
+    return p;
+}
 } // namespace
 
 void registerWindowOpener(const QString& window, WindowOpener opener) {
@@ -42,6 +46,19 @@ bool openLinePicker(const QString& window, QWidget* owner, DocumentLineTarget& l
     if (it == pickers().end()) return false;
     it->second(owner, line);
     return true;
+}
+
+void registerCategoryPicker(CategoryPickerOpener opener) {
+    categoryPicker() = std::move(opener);
+}
+
+bool hasCategoryPicker() {
+    return static_cast<bool>(categoryPicker());
+}
+
+std::optional<PickedCategory> pickCategory(QWidget* owner) {
+    if (!categoryPicker()) return std::nullopt;
+    return categoryPicker()(owner);
 }
 
 } // namespace core

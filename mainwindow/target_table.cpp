@@ -149,6 +149,10 @@ std::vector<Target> table() {
         report("NL_ONE_XS"),
         report("CP_JJ_GZ"),
         report("CP_SJ_GZ"),
+        report("CG_NO_GROUP"),
+        report("Pic7_Group"),
+        report("NL_GROUP"),
+        report("NL_XS_GROUP"),
     };
     // The summary, report-list and query commands, each named after its menu item; one that is built is
     // declared above with its opener.

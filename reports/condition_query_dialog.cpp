@@ -20,7 +20,6 @@
 #include "stock/group_totals_window.h"
 
 #include <QComboBox>
-#include <algorithm>
 #include <QDateEdit>
 #include <QEvent>
 #include <QFocusEvent>
@@ -28,9 +27,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 
 namespace reports {
 namespace {
@@ -135,6 +136,7 @@ ConditionQueryDialog::ConditionQueryDialog(QWidget* owner)
         Combo1[i]->installEventFilter(this);
         Combo2[i]->installEventFilter(this);
         Text4[i]->installEventFilter(this);
+        Command3[i]->installEventFilter(this);
         connect(Combo1[i], qOverload<int>(&QComboBox::activated), this, [this, i] { Combo1_Click(i); });
         connect(Command3[i], &QToolButton::clicked, this, [this, i] { Command3_Click(i); });
         connect(DTPicker1[i], &QDateEdit::dateChanged, this,
@@ -345,8 +347,18 @@ void ConditionQueryDialog::Command3_Click(int i) {
     }
     h.SourceTable = sourceTable;
     h.SourceField = sourceField;
-    // The category picker writes the category and its condition; it is not part of the program yet.
-    if (sourceField == CategoryEntry) return;
+    if (sourceField == CategoryEntry) {
+        // Left without a choice, the row keeps its category and the condition that goes with it.
+        const std::optional<core::PickedCategory> picked = core::pickCategory(this);
+        if (!picked) return;
+        if (vb::Trim(Combo1[i]->currentText()) == CategoryEntry) {
+            PickedCategoryCondition = picked->condition;
+            Text4[i]->setText(picked->path);
+        } else {
+            Text4[i]->setText(picked->text); // another field that takes a category's name as its value
+        }
+        return;
+    }
     try {
         if (s.Db->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + s.Db->checkedTable(h.AttrTable)).toInt() == 0) {
             ui::prompts().message(QStringLiteral("数据库里还没有该资料！"), ui::Icon::Question, s.AppTitle);
@@ -370,6 +382,22 @@ void ConditionQueryDialog::Command3_Click(int i) {
         return;
     }
     core::ShowPickList(this, core::ValueTarget::of(Text4[i]), core::TypedText::AsTyped);
+}
+
+void ConditionQueryDialog::Command3_MouseUp(int i, Qt::MouseButton button, Qt::KeyboardModifiers shift) {
+    if (button != Qt::RightButton || !(shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
+        return;
+    auto& h = core::handOver();
+    if (vb::Trim(Combo1[i]->currentText()).isEmpty()) {
+        ui::prompts().message(QStringLiteral("请先正确选择字段名称！"), ui::Icon::Question,
+                              core::session().AppTitle);
+        Combo1[i]->setFocus();
+        return;
+    }
+    h.AttrTable = vb::Trim(h.QueryTable);
+    h.AttrField = vb::Trim(Combo1[i]->currentText());
+    // No editor of the field's value source exists; the gesture ends in the value box.
+    Text4[i]->setFocus();
 }
 
 void ConditionQueryDialog::resetRows() {
@@ -523,6 +551,12 @@ bool ConditionQueryDialog::eventFilter(QObject* o, QEvent* e) {
                     Combo2[i]->setFocus();
                     return true;
                 }
+            }
+        } else if (o == Command3[i] && e->type() == QEvent::MouseButtonRelease) {
+            const auto* m = static_cast<QMouseEvent*>(e);
+            if (m->button() == Qt::RightButton) {
+                Command3_MouseUp(i, m->button(), m->modifiers());
+                return true;
             }
         } else if (o == Combo2[i] && e->type() == QEvent::FocusOut) {
             setBackground(Combo2[i], Qt::white);

@@ -60,6 +60,9 @@ class ConditionQueryDialog : public QDialog {
     void Command12_Click();
     void Combo5_Click(int n);
     void Command3_Click(int i);
+    // Shift, Ctrl or Alt with the right button: the row's field becomes the input-source key and the
+    // focus goes into its value box.
+    void Command3_MouseUp(int i, Qt::MouseButton button, Qt::KeyboardModifiers shift);
     void Option1_Click(int k);
     void Timer1_Timer();
     void Toolbar1_ButtonClick(const QString& key);

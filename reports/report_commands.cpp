@@ -11,6 +11,7 @@
 
 #include <QVariantList>
 #include <map>
+#include <optional>
 
 namespace reports {
 namespace {
@@ -91,7 +92,39 @@ const std::vector<OneProductList>& oneProductLists() {
     return l;
 }
 
+// A category list: the category picker chooses the category, whose lines of two kinds are listed.
+struct CategoryList {
+    const char* command;
+    const char* table;
+    const char* column;
+    QVariantList values;
+};
+const std::vector<CategoryList>& categoryLists() {
+    static const std::vector<CategoryList> l = {
+        {"CG_NO_GROUP", "进货数据", "入库类别", {"采购入库", "采购退货"}},
+        {"Pic7_Group", "进货数据", "入库类别", {"采购入库", "采购退货"}},
+        {"NL_GROUP", "发出存货", "出库类别", {"领料出库", "退料"}},
+        {"NL_XS_GROUP", "*", "出库类别", {"销售出库", "销售退回"}},
+    };
+    return l;
+}
+
 const QString StockOutQuery = QStringLiteral("Tool3_FindData_GoTo");
+
+QString tableOf(const char* table, bool industrial) {
+    const QString t = QString::fromUtf8(table);
+    return t == SalesTableMark ? salesTable(industrial) : t;
+}
+
+// " and (column=? or column=?)" over the kinds, the column checked against the table.
+db::BoundSql kindTerms(db::Database& db, const QString& table, const char* column,
+                       const QVariantList& kinds) {
+    const QString c = db.checkedColumn(table, QString::fromUtf8(column));
+    QStringList terms;
+    for (int i = 0; i < kinds.size(); ++i)
+        terms << c + QStringLiteral("=?");
+    return {QStringLiteral(" and (") + terms.join(QStringLiteral(" or ")) + QStringLiteral(")"), kinds};
+}
 
 void openDialogOn(const QString& table, QWidget* owner) {
     core::handOver().QueryTable = table;
@@ -117,14 +150,10 @@ void runCustomSummary(const CustomSummary& c, QWidget* owner) {
 void runOneProductList(const OneProductList& l, QWidget* owner) {
     auto& s = core::session();
     auto& h = core::handOver();
-    const QString table = QString::fromUtf8(l.table) == SalesTableMark ? salesTable(s.isIndustrial())
-                                                                        : QString::fromUtf8(l.table);
+    const QString table = tableOf(l.table, s.isIndustrial());
     db::BoundSql kind;
     try {
-        QStringList terms;
-        for (int i = 0; i < l.values.size(); ++i)
-            terms << s.Db->checkedColumn(table, QString::fromUtf8(l.column)) + QStringLiteral("=?");
-        kind = {QStringLiteral(" and (") + terms.join(QStringLiteral(" or ")) + QStringLiteral(")"), l.values};
+        kind = kindTerms(*s.Db, table, l.column, l.values);
     } catch (const db::DbError&) {
         return;
     }
@@ -138,7 +167,42 @@ void runOneProductList(const OneProductList& l, QWidget* owner) {
     h.ProductQueryMode = false;
 }
 
+void runCategoryList(const QString& command, QWidget* owner) {
+    auto& s = core::session();
+    auto& h = core::handOver();
+    h.QueryTable = categoryListQuery(*s.Db, command, s.isIndustrial(), {}).table;
+    h.PickedCategoryCondition = {};
+    const std::optional<core::PickedCategory> picked = core::pickCategory(owner);
+    if (!picked || picked->condition.isEmpty()) return;
+    core::QueryParts q;
+    try {
+        q = categoryListQuery(*s.Db, command, s.isIndustrial(), picked->condition);
+    } catch (const db::DbError& e) {
+        ui::prompts().message(StatementErrorText + QString::number(e.code()), ui::Icon::Error, s.AppTitle);
+        return;
+    }
+    h.QueryParts = q;
+    ShowQueryResults(owner);
+}
+
 } // namespace
+
+core::QueryParts categoryListQuery(db::Database& db, const QString& command, bool industrial,
+                                   const db::BoundSql& category) {
+    for (const auto& l : categoryLists()) {
+        if (command != QLatin1String(l.command)) continue;
+        core::QueryParts q;
+        q.table = tableOf(l.table, industrial);
+        if (category.isEmpty()) return q;
+        q.condition = {QStringLiteral("(") + category.sql + QStringLiteral(")"), category.params};
+        const db::BoundSql kind = kindTerms(db, q.table, l.column, l.values);
+        q.condition.sql += kind.sql;
+        q.condition.params += kind.params;
+        q.statement = queryStatement(db, q.table, q.condition);
+        return q;
+    }
+    return {};
+}
 
 QString salesTable(bool industrial) {
     return industrial ? QStringLiteral("销售出货") : QStringLiteral("发出存货");
@@ -196,6 +260,8 @@ const QStringList& reportCommandNames() {
             n << QString::fromUtf8(c.command);
         for (const auto& l : oneProductLists())
             n << QString::fromUtf8(l.command);
+        for (const auto& l : categoryLists())
+            n << QString::fromUtf8(l.command);
         return n;
     }();
     return names;
@@ -216,6 +282,11 @@ bool RunReportCommand(const QString& command, QWidget* owner) {
     for (const auto& l : oneProductLists())
         if (command == QLatin1String(l.command)) {
             runOneProductList(l, owner);
+            return true;
+        }
+    for (const auto& l : categoryLists())
+        if (command == QLatin1String(l.command)) {
+            runCategoryList(command, owner);
             return true;
         }
     if (command == StockOutQuery && s.isIndustrial()) {

@@ -29,4 +29,10 @@ QString freeQueryTable(const QString& command, bool industrial);
 // Empty parts for a command that is none.
 core::QueryParts monthListQuery(db::Database& db, const QString& command, bool industrial, const QDate& workDate);
 
+// A category list's table and, for a picked category (its level tests with their values), its lines of the
+// list's two kinds: (category) and (kind=? or kind=?). Only the table when no category is given; empty
+// parts for a command that is none.
+core::QueryParts categoryListQuery(db::Database& db, const QString& command, bool industrial,
+                                   const db::BoundSql& category);
+
 } // namespace reports

@@ -255,6 +255,9 @@ TEST_F(CategoryWindowTest, TheDialogAsAPickerAndItsAdds) {
         testing_support::screenshot(&d, QStringLiteral("Form30"));
         d.Command1_Click();
         EXPECT_EQ(d.result(), QDialog::Accepted);
+        ASSERT_TRUE(d.picked());
+        EXPECT_EQ(d.picked()->path, "A—B—C");
+        EXPECT_EQ(d.picked()->condition, h.PickedCategoryCondition);
     }
     EXPECT_EQ(h.PickedCategoryCondition.sql, "一级类型=? AND 二级类型=? AND 三级类型=?");
     EXPECT_EQ(h.PickedCategoryCondition.params, (QVariantList{"A", "B", "C"}));
@@ -266,6 +269,7 @@ TEST_F(CategoryWindowTest, TheDialogAsAPickerAndItsAdds) {
     {
         CategoryTreeDialog d;
         d.Toolbar1->press("App_quit");
+        EXPECT_FALSE(d.picked());
     }
     EXPECT_TRUE(h.PickedCategoryCondition.isEmpty());
     EXPECT_TRUE(h.PickedCategoryText.isEmpty());

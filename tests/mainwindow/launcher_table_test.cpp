@@ -1,3 +1,4 @@
+#include "catalogue/category_tree_dialog.h"
 #include "core/hand_over.h"
 #include "core/window_openers.h"
 #include "mainwindow/launcher_table.h"
@@ -7,7 +8,11 @@
 #include "tests/support/program_fixture.h"
 
 #include <QDialog>
+#include <QTreeWidget>
 #include <QWidget>
+
+#include "platform/ui/data_grid.h"
+#include "platform/ui/keyed_toolbar.h"
 
 using namespace mainwindow;
 
@@ -166,12 +171,15 @@ TEST(LauncherTableShape, EveryCommandOfTheMenusPanelsAndChoosersHasALauncherWith
 }
 
 TEST(LauncherTableShape, CommandsOfWindowsNotYetBuiltAreUnavailable) {
-    for (const char* built : {"Form35", "Form36", "Form37", "Form38", "menu_lu_ru1", "YH_ZK_add", "YS_ZK_js",
-                              "Form39", "Form12", "Form38:应付帐款", "Form38:现金银行", "CP_Name_1", "ZK_Cg",
-                              "Menu_Set_Point", "Set_Potpt_RK", "menu_Xiao_Sou", "Form36:销售退回",
-                              "Form37:盘点损失", "B_C_sum_Zdy", "Tool3_FindData_GoIn", "Cash_Bank_B", "TableToExcel"})
+    for (const char* built :
+         {"Form35",          "Form36",          "Form37",          "Form38",         "menu_lu_ru1",
+          "YH_ZK_add",       "YS_ZK_js",        "Form39",          "Form12",         "Form38:应付帐款",
+          "Form38:现金银行", "CP_Name_1",       "ZK_Cg",           "Menu_Set_Point", "Set_Potpt_RK",
+          "menu_Xiao_Sou",   "Form36:销售退回", "Form37:盘点损失", "B_C_sum_Zdy",    "Tool3_FindData_GoIn",
+          "Cash_Bank_B",     "TableToExcel",    "CG_NO_GROUP",     "Pic7_Group",     "NL_GROUP",
+          "NL_XS_GROUP"})
         EXPECT_TRUE(isAvailable(QString::fromUtf8(built))) << built;
-    for (const char* awaiting : {"Door_Data_GoTo", "CG_NO_GROUP"})
+    for (const char* awaiting : {"Door_Data_GoTo", "Form45"})
         EXPECT_FALSE(isAvailable(QString::fromUtf8(awaiting))) << awaiting;
     EXPECT_FALSE(isAvailable(QStringLiteral("no such item")));
 }
@@ -216,4 +224,98 @@ TEST_F(LauncherTable, LedgerCommandsOpenTheirLedgerInTheirMode) {
         EXPECT_TRUE(launch(QString::fromUtf8(item), &mainWindow)) << item;
     EXPECT_EQ(captions, (QStringList{"增加：应付帐款", "支付：应付帐款", "增加：应收帐款", "收回：应收帐款",
                                      "增加：应付帐款"}));
+}
+
+TEST_F(LauncherTable, CategoryListsListThePickedCategoryOfTheirTwoKinds) {
+    struct Case {
+        const char* command;
+        QString kind;
+        QString pick;  // the node chosen in the picker; empty: the picker is left by 退出
+        QString table; // the table listed
+        int rows;      // rows on show; 0: "没有数据！"
+    };
+    const QString C = core::CommercialKind, I = core::IndustrialKind;
+    const QString hostile = QStringLiteral("Z' or '1'='1");
+    const std::vector<Case> cases = {
+        {"CG_NO_GROUP", C, "A", "进货数据", 2},
+        {"Pic7_Group", C, "A", "进货数据", 2},
+        {"CG_NO_GROUP", C, "B", "进货数据", 1},
+        {"CG_NO_GROUP", C, hostile, "进货数据", 0},
+        {"NL_XS_GROUP", C, "A", "发出存货", 2},
+        {"NL_XS_GROUP", I, "A", "销售出货", 1},
+        {"NL_GROUP", I, "B", "发出存货", 2},
+        {"NL_GROUP", I, {}, "发出存货", -1}, // no query, also after an earlier pick
+    };
+    for (const QString& kind : {C, I}) {
+        openCompany(kind == C ? QStringLiteral("甲") : QStringLiteral("乙"), kind);
+        registerWindows();
+        auto& db = *core::session().Db;
+        for (const QStringList& levels : std::vector<QStringList>{{"A"}, {"A", "B"}, {hostile}}) {
+            QVariantList v;
+            for (int i = 0; i < 5; ++i)
+                v << (i < levels.size() ? levels[i] : QStringLiteral(" "));
+            db.exec(QStringLiteral("INSERT INTO 产品分类 VALUES (?,?,?,?,?)"), v);
+        }
+        const auto line = [&](const char* table, const char* kindColumn, const char* l1, const char* l2,
+                              const char* k) {
+            db.exec(QStringLiteral("INSERT INTO %1 (一级类型,二级类型,产品名称,%2) VALUES (?,?,'P',?)")
+                        .arg(QString::fromUtf8(table), QString::fromUtf8(kindColumn)),
+                    {QString::fromUtf8(l1), QString::fromUtf8(l2), QString::fromUtf8(k)});
+        };
+        line("进货数据", "入库类别", "A", "B", "采购入库");
+        line("进货数据", "入库类别", "A", " ", "采购退货");
+        line("进货数据", "入库类别", "A", "B", "盘点盈余");
+        line("进货数据", "入库类别", "Z", " ", "采购入库");
+        if (kind == C) {
+            line("发出存货", "出库类别", "A", "B", "销售出库");
+            line("发出存货", "出库类别", "A", " ", "销售退回");
+            line("发出存货", "出库类别", "A", " ", "盘点损失");
+        } else {
+            line("发出存货", "出库类别", "A", "B", "领料出库");
+            line("发出存货", "出库类别", "A", "B", "退料");
+            line("发出存货", "出库类别", "A", "B", "销售出库");
+            line("销售出货", "出库类别", "A", " ", "销售退回");
+        }
+        QString pick;
+        modals.on(QStringLiteral("Form30"), [&](QDialog& dlg) {
+            auto& p = static_cast<catalogue::CategoryTreeDialog&>(dlg);
+            if (pick.isEmpty()) {
+                p.Toolbar1->press(QStringLiteral("App_quit"));
+                return;
+            }
+            p.TreeView1->setCurrentItem(
+                p.TreeView1->findItems(pick, Qt::MatchExactly | Qt::MatchRecursive).value(0));
+            p.Command1_Click();
+        });
+        int shown = -1;
+        modals.on(QStringLiteral("Form31"), [&](QDialog& d) {
+            shown = d.findChild<ui::DataGrid*>(QStringLiteral("DBGrid1"))->rowCount();
+        });
+        QWidget mainWindow;
+        for (const Case& c : cases) {
+            if (c.kind != kind) continue;
+            SCOPED_TRACE((kind + u' ' + QString::fromUtf8(c.command) + u' ' + c.pick).toStdString());
+            pick = c.pick;
+            shown = -1;
+            prompts.clear();
+            auto& h = core::handOver();
+            const core::QueryParts before = h.QueryParts;
+            EXPECT_TRUE(launch(QString::fromUtf8(c.command), &mainWindow));
+            EXPECT_EQ(h.QueryTable, c.table);
+            EXPECT_FALSE(h.CategoryPickMode);
+            if (c.rows < 0) {
+                EXPECT_EQ(h.QueryParts.statement, before.statement);
+                EXPECT_EQ(shown, -1);
+                continue;
+            }
+            EXPECT_EQ(h.QueryParts.table, c.table);
+            EXPECT_FALSE(h.QueryParts.condition.sql.contains(QLatin1Char('\'')));
+            EXPECT_TRUE(h.QueryParts.condition.params.contains(c.pick));
+            if (c.rows == 0)
+                EXPECT_EQ(prompts.last(), QStringLiteral("没有数据！"));
+            else
+                EXPECT_EQ(shown, c.rows);
+        }
+        modals.off(QStringLiteral("Form30")).off(QStringLiteral("Form31"));
+    }
 }

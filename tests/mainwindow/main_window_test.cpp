@@ -92,12 +92,12 @@ TEST_F(MainWindowTest, MenuBarHoldsTheSevenTopMenusAndThePopUpsOnlyAsPopUps) {
 
 TEST_F(MainWindowTest, CommandsWhoseWindowIsNotBuiltAreShownDisabled) {
     auto w = openMainWindow(core::IndustrialKind);
-    for (const char* name : {"Door_Data_GoTo", "CG_NO_GROUP", "NL_XS_GROUP"})
+    for (const char* name : {"Door_Data_GoTo"})
         EXPECT_FALSE(w->item(QString::fromUtf8(name))->isEnabled()) << name;
     EXPECT_TRUE(w->item(QStringLiteral("menu_create_table"))->isEnabled())
         << "a submenu stays open to browse";
     EXPECT_TRUE(w->Toolbar1->button(QStringLiteral("KC_now"))->isEnabled()) << "as 库存商品 is";
-    for (const char* name : {"YH_ZK_add", "YH_ZK_js", "YS_ZK_add", "YS_ZK_js"})
+    for (const char* name : {"YH_ZK_add", "YH_ZK_js", "YS_ZK_add", "YS_ZK_js", "CG_NO_GROUP", "NL_XS_GROUP"})
         EXPECT_TRUE(w->item(QString::fromUtf8(name))->isEnabled()) << name;
     EXPECT_TRUE(w->Toolbar3->button(QStringLiteral("Tool_Cash_Bank"))->isEnabled());
     EXPECT_TRUE(w->Toolbar1->button(QStringLiteral("SC_XM"))->isEnabled());

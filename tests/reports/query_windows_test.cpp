@@ -1,3 +1,5 @@
+#include "catalogue/catalogue_windows.h"
+#include "catalogue/category_tree_dialog.h"
 #include "core/hand_over.h"
 #include "core/schema_names.h"
 #include "core/session.h"
@@ -15,7 +17,9 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 using namespace reports;
 
@@ -184,6 +188,128 @@ TEST_F(QueryWindowsTest, ChoosingAFieldPresetsItsValueWidget) {
         EXPECT_FALSE(d.Frame2[1]->isVisible());
     });
     ShowConditionQuery(nullptr);
+}
+
+TEST_F(QueryWindowsTest, TheCategoryRowQueriesThePickedCategoryWithItsNamesBound) {
+    catalogue::registerCatalogueWindows();
+    const QString hostile = QStringLiteral("x' or '1'='1"), hostile2 = QStringLiteral("1=1 or 一级类型");
+    for (const QStringList& levels :
+         std::vector<QStringList>{{"五金"}, {"五金", "紧固件"}, {"杂项"}, {hostile}, {hostile2}}) {
+        QVariantList v;
+        for (int i = 0; i < 5; ++i)
+            v << (i < levels.size() ? levels[i] : QStringLiteral(" "));
+        db().exec(QStringLiteral("INSERT INTO 产品分类 VALUES (?,?,?,?,?)"), v);
+    }
+    db().exec(QStringLiteral("UPDATE 产品明细 SET 二级类型='紧固件' WHERE 产品名称 IN ('螺丝','螺母')"));
+    db().exec(
+        QStringLiteral("INSERT INTO 产品明细 (一级类型,二级类型,产品名称,数量) VALUES (?,' ','引号',1)"),
+        {hostile});
+    core::handOver().QueryTable = core::tables::Products;
+
+    QString pick; // the node the picker chooses; empty: it is left by 退出
+    modals.on(QStringLiteral("Form30"), [&](QDialog& dlg) {
+        auto& p = static_cast<catalogue::CategoryTreeDialog&>(dlg);
+        if (pick.isEmpty()) {
+            p.Toolbar1->press(QStringLiteral("App_quit"));
+            return;
+        }
+        p.TreeView1->setCurrentItem(
+            p.TreeView1->findItems(pick, Qt::MatchExactly | Qt::MatchRecursive).value(0));
+        p.Command1_Click();
+    });
+    QStringList shown;
+    modals.on(QStringLiteral("Form31"), [&](QDialog& r) { shown = shownNames(r); });
+
+    struct Case {
+        QString pick;
+        QString value;     // what the value box shows afterwards
+        bool moreThanFive; // a second row 数量 大于 5, related by 并且
+        QStringList names; // empty: "没有数据！"
+    };
+    const std::vector<Case> cases = {
+        {"五金", "五金", false, {"螺丝", "螺母", "O'Neil", "垫片"}},
+        {"紧固件", "五金—紧固件", false, {"螺丝", "螺母"}},
+        {"紧固件", "五金—紧固件", true, {"螺丝"}},
+        {{}, "五金—紧固件", false, {"螺丝", "螺母"}}, // left without a choice: the row keeps its category
+        {hostile, hostile, false, {"引号"}},
+        {hostile2, hostile2, false, {}},
+        {"杂项", "杂项", false, {}},
+    };
+    modals.on(QStringLiteral("Form16"), [&](QDialog& dlg) {
+        auto& d = static_cast<ConditionQueryDialog&>(dlg);
+        d.Option1[4]->click();
+        chooseField(d, 0, CategoryEntry, "等于");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.pick.toStdString());
+            d.Option1[2]->click(); // back to one row
+            d.Option1[4]->click();
+            pick = c.pick;
+            d.Command3_Click(0);
+            EXPECT_EQ(d.Text4[0]->text(), c.value);
+            if (c.pick == QStringLiteral("紧固件") && !c.moreThanFive)
+                testing_support::screenshot(&d, QStringLiteral("Form16_category"));
+            if (c.moreThanFive) {
+                d.Command12_Click();
+                chooseField(d, 1, "数量", "大于", "5");
+            }
+            shown.clear();
+            prompts.clear();
+            d.Toolbar1->press(QStringLiteral("OK"));
+            QStringList expected = c.names;
+            expected.sort();
+            shown.sort();
+            EXPECT_EQ(shown, expected);
+            if (c.names.isEmpty()) {
+                EXPECT_EQ(prompts.last(), QStringLiteral("没有数据！"));
+            }
+            // The names travel as values; the statement holds only the level columns.
+            const db::BoundSql& where = core::handOver().QueryParts.condition;
+            EXPECT_FALSE(where.sql.contains(QLatin1Char('\'')));
+            EXPECT_TRUE(where.params.contains(c.value.split(QStringLiteral("—")).last()));
+        }
+    });
+    ShowConditionQuery(nullptr);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM 产品明细")).toInt(), 5);
+}
+
+TEST_F(QueryWindowsTest, AHeldRightClickOnTheValueButtonOnlyMovesTheFocusIntoTheValueBox) {
+    auto& h = core::handOver();
+    h.QueryTable = core::tables::Products;
+    modals.on(QStringLiteral("Form16"), [&](QDialog& dlg) {
+        auto& d = static_cast<ConditionQueryDialog&>(dlg);
+        d.Option1[4]->click();
+        QTest::mouseRelease(d.Command3[0], Qt::RightButton, Qt::ControlModifier);
+        EXPECT_EQ(prompts.last(), QStringLiteral("请先正确选择字段名称！"));
+        EXPECT_EQ(d.focusWidget(), d.Combo1[0]);
+
+        chooseField(d, 0, "产品名称", "等于", "螺丝");
+        prompts.clear();
+        struct Case {
+            Qt::MouseButton button;
+            Qt::KeyboardModifiers keys;
+            bool intoValueBox;
+        };
+        const std::vector<Case> cases = {{Qt::RightButton, Qt::ShiftModifier, true},
+                                         {Qt::RightButton, Qt::ControlModifier, true},
+                                         {Qt::RightButton, Qt::AltModifier, true},
+                                         {Qt::RightButton, Qt::NoModifier, false},
+                                         {Qt::MiddleButton, Qt::ShiftModifier, false}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(int(c.keys));
+            h.AttrTable.clear();
+            h.AttrField.clear();
+            d.Combo2[0]->setFocus();
+            QTest::mouseRelease(d.Command3[0], c.button, c.keys);
+            EXPECT_EQ(d.focusWidget() == d.Text4[0], c.intoValueBox);
+            EXPECT_EQ(h.AttrField, c.intoValueBox ? QStringLiteral("产品名称") : QString());
+            EXPECT_EQ(h.AttrTable, c.intoValueBox ? core::tables::Products : QString());
+        }
+        // No editor, no prompt, the value as it was.
+        EXPECT_TRUE(prompts.shown().empty());
+        EXPECT_EQ(d.Text4[0]->text(), QStringLiteral("螺丝"));
+    });
+    ShowConditionQuery(nullptr);
+    EXPECT_EQ(modals.opened(), QStringList{QStringLiteral("Form16")});
 }
 
 TEST_F(QueryWindowsTest, ResultsWindowSortsPrintsInScreenOrderAndSaysWhenEmpty) {
