@@ -223,7 +223,7 @@ db::Schema companySchema(bool industrial, const QString& companyName) {
                                    {InvoiceNumber, T},
                                    {SpecialNote, T},
                                    {Remark, M}}),
-                      {}, {StockInNumber, ProductName, CategoryLevel1}));
+                      {}, {StockInNumber, ProductName, CategoryLevel1, StockInDate}));
     s.push_back(table(Partners, {{PartnerShortName, T},
                                  {PartnerName, T},
                                  {PartnerAddress, T},
@@ -379,11 +379,12 @@ db::Schema companySchema(bool industrial, const QString& companyName) {
                            {HandledBy, L},
                            {SoftwareMark, L}},
                           printLayout(QStringLiteral("出库单"), companyName)));
-    s.push_back(table(SalesLines, salesLayout(), {}, {DeliveryNumber, ProductName, CategoryLevel1}));
+    s.push_back(table(SalesLines, salesLayout(), {}, {DeliveryNumber, ProductName, CategoryLevel1, DeliveryDate}));
     if (industrial)
-        s.push_back(table(StockOutLines, requisitionLayout(), {}, {StockOutNumber, ProductName, CategoryLevel1}));
+        s.push_back(table(StockOutLines, requisitionLayout(), {},
+                          {StockOutNumber, ProductName, CategoryLevel1, RequisitionDate}));
     else
-        s.push_back(table(StockOutLines, salesLayout(), {}, {DeliveryNumber, ProductName, CategoryLevel1}));
+        s.push_back(table(StockOutLines, salesLayout(), {}, {DeliveryNumber, ProductName, CategoryLevel1, DeliveryDate}));
     return s;
 }
 
