@@ -28,8 +28,8 @@ void needApplication() {
     new QApplication(argc, argv);
 }
 
-// 1,000,000 lines of 20 products over two years (2025 and 2026), three kinds in turn; the working month is
-// December 2026.
+// 1,000,000 lines of 20 products over two years (2025 and 2026) in the order of their dates, as documents
+// are written, three kinds in turn; the working month is December 2026.
 struct QueryCompany {
     QTemporaryDir dir;
     ui::ScriptedPrompts prompts;
@@ -50,7 +50,7 @@ struct QueryCompany {
             "(一级类型,二级类型,三级类型,四级类型,五级类型,出货单号,购货单位,产品名称,规格型号,单位,"
             "数量,单价,总价,发货日期,仓库名称,经办人员,出库类别,门店编号) SELECT '五金',' ',' ',' ',' ', "
             "printf('%010d', i / 50), '乙商店', '产品' || (i % 20), '规格', '个', 1, 2, 2, "
-            "date('2025-01-01', '+' || (i % 730) || ' days'), '主仓库', '张三', "
+            "date('2025-01-01', '+' || (i * 730 / 1000000) || ' days'), '主仓库', '张三', "
             "CASE i % 3 WHEN 0 THEN '销售出库' WHEN 1 THEN '销售退回' ELSE '盘点损失' END, ' ' FROM n"));
     }
 };
