@@ -232,7 +232,12 @@ void BaseDataBrowser::load() {
     Data1Source = db::ListQuery{table_};
     auto& db = core::session().Db;
     try {
-        if (db) DBGrid1->setRecordset(Data1Source.open(*db));
+        // On its last row without counting first: a long table is counted in the background. The
+        // partner table is shown by its tab below.
+        if (db && isPartnerTable())
+            DBGrid1->setRecordset(Data1Source.open(*db));
+        else if (db)
+            DBGrid1->setRecordsetAtEnd(Data1Source.open(*db));
     } catch (const db::DbError& e) {
         // A table that the database does not hold is refused.
         ui::prompts().message(e.message(), ui::Icon::Error, core::session().AppTitle);
@@ -254,8 +259,9 @@ void BaseDataBrowser::load() {
         setFixedSize(width(), ui::twips(ClientHeight - 300));
     }
     putCellButton();
-    if (DBGrid1->rowCount() > 0) DBGrid1->moveLast();
-    showHint(HintAtLoad(DBGrid1->rowCount()));
+    if (DBGrid1->knownRowCount() > 0) DBGrid1->moveLast();
+    // Until its count comes a long table shows a whole page, more rows than any the hint is for.
+    showHint(HintAtLoad(DBGrid1->knownRowCount()));
     CurrentSource = Data1Source;
     SortAscending.assign(DBGrid1->columnCount() + 1, false);
     DBGrid1->setFocus();
@@ -266,7 +272,7 @@ void BaseDataBrowser::putCellButton() {
 }
 
 void BaseDataBrowser::setModifyEnabled() {
-    Toolbar1->button(QStringLiteral("Mod"))->setEnabled(fromMenu_ && DBGrid1->rowCount() > 0);
+    Toolbar1->button(QStringLiteral("Mod"))->setEnabled(fromMenu_ && DBGrid1->knownRowCount() > 0);
 }
 
 void BaseDataBrowser::showRows(bool keepRow) {
