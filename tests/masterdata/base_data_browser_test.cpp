@@ -205,6 +205,7 @@ TEST_F(BrowserTest, ALongTableShowsItsLastRowBeforeItIsCounted) {
     EXPECT_TRUE(g->recordset().countPending());
     EXPECT_EQ(g->knownRowCount(), db::Recordset::PageSize);
     EXPECT_EQ(g->currentText(0), QStringLiteral("项目450"));
+    testing_support::screenshot(w.get(), QStringLiteral("Form10_long_table_before_count"));
     EXPECT_FALSE(w->hintShown());
     EXPECT_TRUE(w->Toolbar1->button(QStringLiteral("Mod"))->isEnabled());
     QElapsedTimer t;
@@ -215,6 +216,7 @@ TEST_F(BrowserTest, ALongTableShowsItsLastRowBeforeItIsCounted) {
     EXPECT_EQ(g->knownRowCount(), Rows);
     EXPECT_EQ(g->currentRow(), Rows - 1);
     EXPECT_EQ(g->currentText(0), QStringLiteral("项目450"));
+    testing_support::screenshot(w.get(), QStringLiteral("Form10_long_table_counted"));
     g->scrollToTop();
     EXPECT_EQ(g->text(g->rowAt(0), 0), QStringLiteral("项目1"));
 }
