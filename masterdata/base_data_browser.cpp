@@ -370,7 +370,7 @@ void BaseDataBrowser::prepareGridMenu() {
 }
 
 void BaseDataBrowser::DBGrid1_MouseUp(const QPoint& globalPos) {
-    if (DBGrid1->rowCount() == 0) return;
+    if (DBGrid1->knownRowCount() == 0) return;
     prepareGridMenu();
     M1->popup(globalPos);
 }
