@@ -275,12 +275,14 @@ void BaseDataBrowser::setModifyEnabled() {
     Toolbar1->button(QStringLiteral("Mod"))->setEnabled(fromMenu_ && DBGrid1->knownRowCount() > 0);
 }
 
-void BaseDataBrowser::showRows(bool keepRow) {
+void BaseDataBrowser::showRows(bool keepRow, bool atEnd) {
     auto& db = core::session().Db;
     if (!db) return;
     try {
         if (keepRow)
             DBGrid1->reread();
+        else if (atEnd)
+            DBGrid1->setRecordsetAtEnd(Data1Source.open(*db));
         else
             DBGrid1->setRecordset(Data1Source.open(*db));
     } catch (const db::DbError&) {
@@ -530,10 +532,9 @@ void BaseDataBrowser::addRow() {
         RecordEntryDialog dialog(this);
         ui::showModal(&dialog);
     }
-    showRows();
+    showRows(false, true);
     if (fromMenu_) setModifyEnabled();
-    if (DBGrid1->rowCount() > 0) DBGrid1->moveLast();
-    showHint(HintAfterChange(DBGrid1->rowCount()));
+    showHint(HintAfterChange(DBGrid1->knownRowCount()));
 }
 
 void BaseDataBrowser::changeRow() {
