@@ -1,6 +1,7 @@
 // The list grid over a big table: opening 发出存货 with 1,000,000 lines as the table browser does (the
-// list query, the grid, its last row current and the rows of the first screen read) beside a bare
-// SELECT ... LIMIT 200 of the same table, and the memory the open grid holds.
+// list query, the grid, its last row current without counting and the rows of the first screen read)
+// beside a bare SELECT ... LIMIT 200 of the same table, the same counted first, and the memory the open
+// grid holds.
 #include "core/company_schema.h"
 #include "platform/db/database.h"
 #include "platform/db/list_query.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <memory>
@@ -70,10 +72,21 @@ db::Database& bigFile() {
     return *d;
 }
 
-// What the table browser does when it opens a table: the list's rows in the grid, the last row current
-// (or, as a list that opens on its first row, the first); then the rows of the first screen are read as
-// the grid paints them.
-void openAsTheBrowserDoes(ui::DataGrid& grid, db::Database& d, bool onLastRow = true) {
+// What the table browser does when it opens a table: the list's rows in the grid with the last row
+// current, without counting them (the count is made in the background); then the rows of the first
+// screen are read as the grid paints them.
+void openAsTheBrowserDoes(ui::DataGrid& grid, db::Database& d) {
+    db::ListQuery list;
+    list.table = Table;
+    grid.setRecordsetAtEnd(list.open(d));
+    const int top = grid.knownRowCount() - 31;
+    for (int r = std::max(0, top); r <= top + 30; ++r)
+        for (int c = 0; c < grid.columnCount(); ++c)
+            benchmark::DoNotOptimize(grid.text(r, c));
+}
+
+// The same list counted first: on its first row (arg 0), or moved to its last row, which counts (arg 1).
+void openCounted(ui::DataGrid& grid, db::Database& d, bool onLastRow) {
     db::ListQuery list;
     list.table = Table;
     grid.setRecordset(list.open(d));
@@ -88,6 +101,49 @@ double seconds(std::chrono::steady_clock::time_point from) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
 
+double bareLimit200(db::Database& d) {
+    const auto t0 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(d.rows(QStringLiteral("SELECT * FROM 发出存货 LIMIT 200")));
+    return seconds(t0);
+}
+
+// The table browser's open: the grid on the last row at once, beside the bare SELECT ... LIMIT 200; the
+// memory the open grid holds, and how long until the count made in the background is taken (the rows
+// before the last page then come in above it).
+void BM_OpenBigTableAtItsEnd(benchmark::State& state) {
+    ensureApplication();
+    db::Database& d = bigFile();
+    double open = 0, bare = 0, counted = 0, openMB = 0, countedMB = 0;
+    for (auto _ : state) {
+        const double before = residentMB();
+        auto t0 = std::chrono::steady_clock::now();
+        auto g = std::make_unique<ui::DataGrid>();
+        g->resize(800, 600);
+        openAsTheBrowserDoes(*g, d);
+        const double a = seconds(t0);
+        openMB += residentMB() - before;
+        while (g->recordset().countPending()) {
+            QThread::msleep(1);
+            QCoreApplication::processEvents();
+        }
+        counted += seconds(t0);
+        countedMB += residentMB() - before;
+        if (g->knownRowCount() != Lines || g->currentRow() != Lines - 1) state.SkipWithError("wrong rows");
+        g.reset();
+        const double b = bareLimit200(d);
+        state.SetIterationTime(a);
+        open += a;
+        bare += b;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["bare_limit200_ms"] = bare * 1000 / n;
+    state.counters["ratio"] = open / bare;
+    state.counters["until_counted_ms"] = counted * 1000 / n;
+    state.counters["open_MB"] = openMB / n;
+    state.counters["counted_MB"] = countedMB / n;
+}
+BENCHMARK(BM_OpenBigTableAtItsEnd)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 void BM_OpenBigTableInGrid(benchmark::State& state) {
     ensureApplication();
     db::Database& d = bigFile();
@@ -97,12 +153,10 @@ void BM_OpenBigTableInGrid(benchmark::State& state) {
         {
             ui::DataGrid g;
             g.resize(800, 600);
-            openAsTheBrowserDoes(g, d, state.range(0) != 0);
+            openCounted(g, d, state.range(0) != 0);
         }
         const double a = seconds(t0);
-        t0 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(d.rows(QStringLiteral("SELECT * FROM 发出存货 LIMIT 200")));
-        const double b = seconds(t0);
+        const double b = bareLimit200(d);
         // The statements a list that shows its row count and opens on its last row cannot do without.
         t0 = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(d.scalar(QStringLiteral("SELECT count(*) FROM 发出存货")));
@@ -119,7 +173,8 @@ void BM_OpenBigTableInGrid(benchmark::State& state) {
     state.counters["bare_count_and_last_200_ms"] = counted * 1000 / state.iterations();
     state.counters["ratio_to_count_and_last_200"] = grid / counted;
 }
-// Arg 1: on the last row, as the table browser opens (the list is counted); 0: on the first row.
+// Counted first: arg 1 on the last row (as the browser opened before it counted in the background), arg
+// 0 on the first row.
 BENCHMARK(BM_OpenBigTableInGrid)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Memory held: the grid opened on its last row, then the middle visited (which reads the ordered row ids

@@ -232,7 +232,12 @@ void BaseDataBrowser::load() {
     Data1Source = db::ListQuery{table_};
     auto& db = core::session().Db;
     try {
-        if (db) DBGrid1->setRecordset(Data1Source.open(*db));
+        // On its last row without counting first: a long table is counted in the background. The
+        // partner table is shown by its tab below.
+        if (db && isPartnerTable())
+            DBGrid1->setRecordset(Data1Source.open(*db));
+        else if (db)
+            DBGrid1->setRecordsetAtEnd(Data1Source.open(*db));
     } catch (const db::DbError& e) {
         // A table that the database does not hold is refused.
         ui::prompts().message(e.message(), ui::Icon::Error, core::session().AppTitle);
@@ -254,8 +259,9 @@ void BaseDataBrowser::load() {
         setFixedSize(width(), ui::twips(ClientHeight - 300));
     }
     putCellButton();
-    if (DBGrid1->rowCount() > 0) DBGrid1->moveLast();
-    showHint(HintAtLoad(DBGrid1->rowCount()));
+    if (DBGrid1->knownRowCount() > 0) DBGrid1->moveLast();
+    // Until its count comes a long table shows a whole page, more rows than any the hint is for.
+    showHint(HintAtLoad(DBGrid1->knownRowCount()));
     CurrentSource = Data1Source;
     SortAscending.assign(DBGrid1->columnCount() + 1, false);
     DBGrid1->setFocus();
@@ -266,15 +272,17 @@ void BaseDataBrowser::putCellButton() {
 }
 
 void BaseDataBrowser::setModifyEnabled() {
-    Toolbar1->button(QStringLiteral("Mod"))->setEnabled(fromMenu_ && DBGrid1->rowCount() > 0);
+    Toolbar1->button(QStringLiteral("Mod"))->setEnabled(fromMenu_ && DBGrid1->knownRowCount() > 0);
 }
 
-void BaseDataBrowser::showRows(bool keepRow) {
+void BaseDataBrowser::showRows(bool keepRow, bool atEnd) {
     auto& db = core::session().Db;
     if (!db) return;
     try {
         if (keepRow)
             DBGrid1->reread();
+        else if (atEnd)
+            DBGrid1->setRecordsetAtEnd(Data1Source.open(*db));
         else
             DBGrid1->setRecordset(Data1Source.open(*db));
     } catch (const db::DbError&) {
@@ -364,7 +372,7 @@ void BaseDataBrowser::prepareGridMenu() {
 }
 
 void BaseDataBrowser::DBGrid1_MouseUp(const QPoint& globalPos) {
-    if (DBGrid1->rowCount() == 0) return;
+    if (DBGrid1->knownRowCount() == 0) return;
     prepareGridMenu();
     M1->popup(globalPos);
 }
@@ -524,10 +532,9 @@ void BaseDataBrowser::addRow() {
         RecordEntryDialog dialog(this);
         ui::showModal(&dialog);
     }
-    showRows();
+    showRows(false, true);
     if (fromMenu_) setModifyEnabled();
-    if (DBGrid1->rowCount() > 0) DBGrid1->moveLast();
-    showHint(HintAfterChange(DBGrid1->rowCount()));
+    showHint(HintAfterChange(DBGrid1->knownRowCount()));
 }
 
 void BaseDataBrowser::changeRow() {

@@ -96,7 +96,9 @@ class BaseDataBrowser : public QDialog {
     void changeRow();
     void deleteRow();
     void openContacts();
-    void showRows(bool keepRow = false);
+    // The rows again: on the current row (keepRow), on the last row without counting first (atEnd), or
+    // on the first row.
+    void showRows(bool keepRow = false, bool atEnd = false);
     void setModifyEnabled();
     void showHint(bool on);
     void putCellButton();

@@ -209,14 +209,15 @@ Database::~Database() {
 std::unique_ptr<Database> Database::open(const QString& path, const QString& password, Mode mode) {
     const QFileInfo fi(path);
     const bool exists = fi.exists();
-    if (mode == Mode::OpenExisting && !exists)
+    if ((mode == Mode::OpenExisting || mode == Mode::ReadOnly) && !exists)
         throw DbError(DriveNotReady, QStringLiteral("找不到数据库文件：%1").arg(path));
     if (mode == Mode::CreateNew && exists)
         throw DbError(10000 + SQLITE_CANTOPEN, QStringLiteral("数据库文件已存在：%1").arg(path));
     if (!fi.absoluteDir().exists())
         throw DbError(DriveNotReady, QStringLiteral("找不到文件夹：%1").arg(fi.absolutePath()));
     sqlite3* raw = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE);
+    const int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY
+                                             : SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE);
     int rc = sqlite3_open_v2(utf8(path).constData(), &raw, flags, nullptr);
     std::unique_ptr<Database> d(new Database(raw, path));
     d->password_ = password;

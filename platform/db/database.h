@@ -20,7 +20,8 @@ using Row = QVariantList;
 
 class Database {
   public:
-    enum class Mode { OpenExisting, CreateNew, OpenOrCreate };
+    // ReadOnly: an existing file, for reading only (a second connection for work on another thread).
+    enum class Mode { OpenExisting, CreateNew, OpenOrCreate, ReadOnly };
 
     // Opens (or creates) the file with the password. Throws DbError: a missing file when it must exist,
     // a wrong password or a file that is no database (NotValidPassword), a folder that cannot be reached.

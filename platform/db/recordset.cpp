@@ -3,8 +3,12 @@
 #include "platform/db/database.h"
 
 #include <QHash>
+#include <QPromise>
+#include <QThreadPool>
 #include <algorithm>
 #include <climits>
+#include <mutex>
+#include <optional>
 #include <sqlite3.h>
 
 namespace db {
@@ -75,6 +79,29 @@ DbError readOnly() {
 
 } // namespace
 
+// The count of openAtEnd, made by a read-only connection of its own on a pool thread. Dropping the job
+// stops the count (the engine is interrupted); the thread lets go of the state when it ends.
+struct Recordset::CountJob {
+    struct State {
+        std::mutex m;
+        bool cancelled = false;
+        sqlite3* reader = nullptr; // while counting
+        bool done = false;
+        int count = -1;
+        std::optional<DbError> error;
+        QPromise<void> promise;
+    };
+    std::shared_ptr<State> state = std::make_shared<State>();
+    QFuture<void> future;
+    Database::ChangeStamp baseline; // the file as the last page (and this recordset's writes) left it
+
+    ~CountJob() {
+        std::lock_guard lock(state->m);
+        state->cancelled = true;
+        if (state->reader) sqlite3_interrupt(state->reader);
+    }
+};
+
 void Recordset::openTable(Database* db, const QString& table, const QString& where, const QVariantList& params,
                           const QString& orderBy) {
     db_ = db;
@@ -112,6 +139,9 @@ void Recordset::readFields() {
 }
 
 void Recordset::forget() {
+    pending_ = false;
+    tail_.clear();
+    job_.reset();
     count_ = -1;
     ids_.clear();
     ids_.shrink_to_fit();
@@ -128,6 +158,7 @@ int Recordset::fieldIndex(const QString& name) const {
 
 int Recordset::knownCount() const {
     if (!db_) return 0;
+    if (pending_) return static_cast<int>(tail_.size());
     if (count_ < 0 && !pages_.count(0)) readFirstPage();
     return count_ >= 0 ? count_ : PageSize;
 }
@@ -161,6 +192,22 @@ void Recordset::keepPage(int page, std::vector<Item> items) const {
 
 int Recordset::recordCount() const {
     if (!db_) return 0;
+    if (pending_) {
+        // A count that came and still holds is taken; else counted here, at once.
+        std::optional<int> n;
+        const bool kept = job_ && db_->changeStamp() == job_->baseline;
+        if (job_) {
+            std::lock_guard lock(job_->state->m);
+            if (job_->state->error)
+                qWarning("%s", qUtf8Printable(QStringLiteral("后台计数失败，改由本连接计数：") +
+                                              job_->state->error->message()));
+            else if (kept && job_->state->done)
+                n = job_->state->count;
+        }
+        job_.reset();
+        if (!n) n = db_->scalar(QStringLiteral("SELECT count(*) ") + from_, params_).toInt();
+        settle(*n, kept);
+    }
     if (count_ < 0 && !pages_.count(0)) readFirstPage();
     if (count_ < 0) {
         if (updatable())
@@ -300,6 +347,7 @@ const Recordset::Page& Recordset::pageAt(int page) const {
 
 const Recordset::Item& Recordset::itemAt(int row) const {
     if (!hasRow(row)) throw noCurrentRecord();
+    if (pending_) return tail_[static_cast<size_t>(row)];
     const Page& p = pageAt(row / PageSize);
     const size_t i = static_cast<size_t>(row % PageSize);
     if (i < p.items.size()) return p.items[i];
@@ -312,6 +360,7 @@ const Recordset::Item& Recordset::itemAt(int row) const {
 
 Recordset::Item* Recordset::cachedItem(int row) {
     if (row < 0) return nullptr;
+    if (pending_) return row < static_cast<int>(tail_.size()) ? &tail_[static_cast<size_t>(row)] : nullptr;
     const auto it = pages_.find(row / PageSize);
     if (it == pages_.end()) return nullptr;
     const size_t i = static_cast<size_t>(row % PageSize);
@@ -319,7 +368,7 @@ Recordset::Item* Recordset::cachedItem(int row) {
 }
 
 int Recordset::heldRows() const {
-    int n = 0;
+    int n = static_cast<int>(tail_.size());
     for (const auto& [k, p] : pages_)
         n += static_cast<int>(p.items.size());
     return n;
@@ -333,6 +382,10 @@ bool Recordset::moveTo(int position) {
 
 int Recordset::findRowId(qint64 rowId) const {
     if (!updatable()) return rowId <= INT_MAX && hasRow(static_cast<int>(rowId)) ? static_cast<int>(rowId) : -1;
+    if (pending_) {
+        if (const int at = tailIndexOf(rowId); at >= 0) return at;
+        recordCount();
+    }
     auto search = [&]() -> int {
         if (allIds_) {
             const auto it = std::find(ids_.begin(), ids_.end(), rowId);
@@ -358,6 +411,7 @@ int Recordset::findRowId(qint64 rowId) const {
 
 int Recordset::findRow(int field, const std::function<bool(const QVariant&)>& match, int from) const {
     if (!db_ || field < 0 || field >= fieldCount()) return -1;
+    if (pending_) recordCount(); // positions from the first row
     if (!updatable() && !wrappable_) {
         for (int row = std::max(from, 0); row < recordCount(); ++row)
             if (match(valueAt(row, field))) return row;
@@ -436,6 +490,9 @@ void Recordset::update() {
     if (mode_ == EditMode::None)
         throw DbError(3020, QStringLiteral("没有使用 AddNew 或 Edit 的更新或取消更新。"));
     const QString t = Database::quote(table_);
+    // Where an added row goes in the list's order needs the count.
+    if (mode_ == EditMode::Add && pending_) recordCount();
+    const bool clean = ownWriteKeepsCount();
     if (mode_ == EditMode::Add) {
         QString cols;
         for (int i = 0; i < fieldCount(); ++i) {
@@ -471,12 +528,19 @@ void Recordset::update() {
     db_->exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(t, sets), p);
     if (Item* it = cachedItem(pos_)) it->values = buffer_;
     mode_ = EditMode::None;
+    if (clean) startCount();
 }
 
 void Recordset::deleteCurrent() {
     if (!updatable()) throw readOnly();
     if (bof() || eof()) throw noCurrentRecord();
+    const bool clean = ownWriteKeepsCount();
     db_->exec(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(Database::quote(table_)), {rowIdAt(pos_)});
+    if (pending_) {
+        tail_.erase(tail_.begin() + pos_);
+        if (clean) startCount();
+        return;
+    }
     if (allIds_) ids_.erase(ids_.begin() + pos_);
     if (count_ > 0) --count_;
     pages_.clear(); // the rows after it moved up
@@ -511,6 +575,163 @@ void Recordset::requery() {
             }
     }
     moveToRowId(id);
+}
+
+} // namespace db
+
+namespace db {
+
+void Recordset::openAtEnd() {
+    if (!db_) return;
+    mode_ = EditMode::None;
+    forget();
+    const QString path = db_->path();
+    const bool inFile =
+        !path.isEmpty() && path != QLatin1String(":memory:") && !path.startsWith(QLatin1String("file:"));
+    const bool scratch =
+        updatable() &&
+        db_->scalar(
+               QStringLiteral(
+                   "SELECT count(*) FROM sqlite_temp_master WHERE type='table' AND name=? COLLATE NOCASE"),
+               {table_})
+                .toInt() > 0;
+    // Another connection sees neither an unfinished transaction nor this connection's scratch tables.
+    if (!updatable() || reverse_.isEmpty() || !inFile || scratch || !sqlite3_get_autocommit(db_->handle())) {
+        moveLast();
+        return;
+    }
+    // One row more than a page tells whether there are more.
+    std::vector<Item> items =
+        readRows(QStringLiteral("SELECT rowid AS __rowid, * ") + from_ + QStringLiteral(" ORDER BY ") +
+                     reverse_ + QStringLiteral(" LIMIT ?"),
+                 params_ + QVariantList{PageSize + 1}, true);
+    if (static_cast<int>(items.size()) <= PageSize) {
+        std::reverse(items.begin(), items.end());
+        count_ = static_cast<int>(items.size());
+        keepPage(0, std::move(items));
+        pos_ = std::max(count_ - 1, 0);
+        return;
+    }
+    items.pop_back();
+    std::reverse(items.begin(), items.end());
+    tail_ = std::move(items);
+    pending_ = true;
+    pos_ = static_cast<int>(tail_.size()) - 1;
+    startCount();
+}
+
+void Recordset::startCount() {
+    job_.reset();
+    auto job = std::make_shared<CountJob>();
+    job->baseline = db_->changeStamp();
+    job->state->promise.start();
+    job->future = job->state->promise.future();
+    job_ = job;
+    QThreadPool::globalInstance()->start([st = job->state, path = db_->path(), password = db_->password_,
+                                          sql = QStringLiteral("SELECT count(*) ") + from_,
+                                          params = params_] {
+        try {
+            const auto reader = Database::open(path, password, Database::Mode::ReadOnly);
+            {
+                std::lock_guard lock(st->m);
+                if (!st->cancelled) st->reader = reader->handle();
+            }
+            struct Unregister {
+                CountJob::State& s;
+                ~Unregister() {
+                    std::lock_guard lock(s.m);
+                    s.reader = nullptr;
+                }
+            } unregister{*st};
+            if (st->reader) {
+                const int n = reader->scalar(sql, params).toInt();
+                std::lock_guard lock(st->m);
+                st->count = n;
+            }
+        } catch (const DbError& e) {
+            std::lock_guard lock(st->m);
+            st->error = e;
+        } catch (const std::exception& e) {
+            std::lock_guard lock(st->m);
+            st->error = DbError(0, QString::fromUtf8(e.what()));
+        }
+        {
+            std::lock_guard lock(st->m);
+            st->done = true;
+        }
+        st->promise.finish();
+    });
+}
+
+QFuture<void> Recordset::countDone() const {
+    return job_ ? job_->future : QFuture<void>();
+}
+
+void Recordset::takeCount() {
+    if (!pending_ || !job_) return;
+    {
+        std::lock_guard lock(job_->state->m);
+        if (!job_->state->done) return;
+    }
+    recordCount();
+}
+
+bool Recordset::ownWriteKeepsCount() const {
+    if (!pending_) return false;
+    // Inside a transaction the worker would not see the write: the count is made here first.
+    if (db_->inTransaction() || !sqlite3_get_autocommit(db_->handle())) {
+        recordCount();
+        return false;
+    }
+    return job_ && db_->changeStamp() == job_->baseline;
+}
+
+void Recordset::setGrowHandler(std::function<void(int)> before, std::function<void()> after) {
+    grow_.before = std::move(before);
+    grow_.after = std::move(after);
+}
+
+int Recordset::tailIndexOf(qint64 rowId) const {
+    for (size_t i = 0; i < tail_.size(); ++i)
+        if (tail_[i].rowId == rowId) return static_cast<int>(i);
+    return -1;
+}
+
+void Recordset::settle(int n, bool kept) const {
+    std::vector<Item> tail = std::move(tail_);
+    tail_.clear();
+    pending_ = false;
+    const int known = static_cast<int>(tail.size());
+    const int before = n - known;
+    if (kept && before >= 0) {
+        if (grow_.before) grow_.before(before);
+        count_ = n;
+        pos_ += before;
+        // The list's last page lies within the rows read.
+        if (n > 0) {
+            const int lastPage = (n - 1) / PageSize;
+            const int first = lastPage * PageSize;
+            if (first >= before)
+                keepPage(lastPage, std::vector<Item>(std::make_move_iterator(tail.begin() + (first - before)),
+                                                     std::make_move_iterator(tail.end())));
+        }
+        if (grow_.after) grow_.after();
+        return;
+    }
+    // Written meanwhile: positions start afresh, the current row found again by its row id.
+    const qint64 id = pos_ >= 0 && pos_ < known ? tail[static_cast<size_t>(pos_)].rowId : -1;
+    count_ = n;
+    pages_.clear();
+    pos_ = std::max(n - 1, 0);
+    if (grow_.before) grow_.before(-1);
+    try {
+        if (id >= 0)
+            if (const int at = findRowId(id); at >= 0) pos_ = at;
+    } catch (...) {
+        if (grow_.after) grow_.after();
+        throw;
+    }
+    if (grow_.after) grow_.after();
 }
 
 } // namespace db

@@ -8,12 +8,18 @@
 // reads the ordered ids of all rows once (8 bytes a row) and then fetches its rows by id. Over any
 // other statement (joins, grouped queries): count(*) over the statement and LIMIT/OFFSET pages; a
 // statement that cannot be wrapped so (not a SELECT) is read whole into memory.
+//
+// A list can also open at its end without counting (openAtEnd): its last page is read in the reverse
+// order and the count is made meanwhile by a second connection on a worker thread.
 #include "platform/db/field_type.h"
 
+#include <QFuture>
 #include <QString>
 #include <QVariant>
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace db {
@@ -38,25 +44,53 @@ class Recordset {
     int fieldIndex(const QString& name) const; // -1 when absent (names compared ignoring case)
 
     // Counted once (a list of at most one page without a count of its own), then kept up to date by
-    // this recordset's own adds and deletes.
+    // this recordset's own adds and deletes. While the count of openAtEnd is still to come, counts here.
     int recordCount() const;
     // Whether the count is known; the rows known without counting: all once counted, else the first
-    // page's (reading it if need be).
+    // page's (reading it if need be), or the last page's while the count of openAtEnd is to come.
     bool countKnown() const { return count_ >= 0; }
     int knownCount() const;
     // Whether there is a row at a position; counts only for a position past the first page.
-    bool hasRow(int row) const { return row >= 0 && (row < knownCount() || row < recordCount()); }
+    bool hasRow(int row) const {
+        if (pending_) return row >= 0 && row < static_cast<int>(tail_.size());
+        return row >= 0 && (row < knownCount() || row < recordCount());
+    }
     bool bof() const { return pos_ < 0 || knownCount() == 0; }
     bool eof() const { return !hasRow(pos_); }
     int position() const { return pos_; }
-    void moveFirst() { pos_ = 0; }
-    void moveLast() { pos_ = recordCount() == 0 ? 0 : recordCount() - 1; }
+    void moveFirst() {
+        if (pending_) recordCount();
+        pos_ = 0;
+    }
+    void moveLast() { pos_ = pending_ ? static_cast<int>(tail_.size()) - 1 : std::max(recordCount() - 1, 0); }
     void moveNext() {
         if (hasRow(pos_)) ++pos_;
     }
     void movePrevious() {
+        if (pending_ && pos_ == 0) recordCount();
         if (pos_ >= 0) --pos_;
     }
+
+    // Makes the last row current having read only the list's last page, in the reverse order. A list
+    // longer than a page is counted meanwhile by a second, read-only connection on a worker thread;
+    // until that count is taken the known rows are the last page alone and positions count from its
+    // first row. What needs more (recordCount, moveFirst, findRow, a row id not on that page, an add)
+    // counts at once on this connection. Over a query, an order that cannot be reversed, a connection
+    // inside a transaction, a file in memory or a scratch table: moveLast.
+    void openAtEnd();
+    // Whether the count of openAtEnd is still to be taken.
+    bool countPending() const { return pending_; }
+    // Whether the worker is (or was) counting: the count is then to be taken when countDone finishes.
+    bool countRunning() const { return pending_ && job_ != nullptr; }
+    // Finishes when the count of openAtEnd came from the worker (or failed there).
+    QFuture<void> countDone() const;
+    // Takes the count that came: the rows before the last page come in front of it and positions move on
+    // by their number. A count that failed, or one made while the file was written meanwhile, is made
+    // again on this connection (throws DbError when that fails too). Nothing while none came.
+    void takeCount();
+    // Told before (with their number) and after rows come in front of the known rows; a negative number:
+    // the rows changed as a whole. Kept by this object alone, not by its copies.
+    void setGrowHandler(std::function<void(int)> before, std::function<void()> after);
     bool moveTo(int position);
     bool moveToRowId(qint64 rowId);
     // The position of a row id; -1 when the rows do not hold it.
@@ -94,6 +128,24 @@ class Recordset {
 
   private:
     friend class Database;
+    struct CountJob;
+    // Handlers that stay with the object they were given to.
+    struct GrowHandler {
+        std::function<void(int)> before;
+        std::function<void()> after;
+        GrowHandler() = default;
+        GrowHandler(const GrowHandler&) {}
+        GrowHandler& operator=(const GrowHandler&) { return *this; }
+        GrowHandler(GrowHandler&&) = default;
+        GrowHandler& operator=(GrowHandler&&) = default;
+    };
+    void startCount();
+    // Before a write of this recordset's own while its count is to come: whether the count made then
+    // still held, so that a new one is started after the write.
+    bool ownWriteKeepsCount() const;
+    // Leaves the last-page state with the count `n`: `kept` when the page is still the end of the list.
+    void settle(int n, bool kept) const;
+    int tailIndexOf(qint64 rowId) const;
     struct Item {
         qint64 rowId = 0;
         QVariantList values;
@@ -136,7 +188,13 @@ class Recordset {
     mutable std::map<int, Page> pages_;
     mutable quint64 tick_ = 0;
 
-    int pos_ = 0;
+    // openAtEnd: the last page while its count is to come, and the worker counting.
+    mutable bool pending_ = false;
+    mutable std::vector<Item> tail_;
+    mutable std::shared_ptr<CountJob> job_;
+    GrowHandler grow_;
+
+    mutable int pos_ = 0;
     EditMode mode_ = EditMode::None;
     QVariantList buffer_;
 };

@@ -1,11 +1,13 @@
 #include "platform/ui/data_grid.h"
 
 #include "platform/ui/cell_button_delegate.h"
+#include "platform/ui/prompts.h"
 #include "platform/vb/vb.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 namespace ui {
 
@@ -29,6 +31,12 @@ DataGrid::DataGrid(QWidget* parent)
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::headClick);
     connect(verticalHeader(), &QHeaderView::sectionResized, this, &DataGrid::rowSectionResized);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &DataGrid::columnSectionResized);
+    connect(model_, &RecordsetModel::rowsAboutToBeInserted, this, [this](const QModelIndex&, int first) {
+        if (first == 0) scrolledTo_ = verticalScrollBar()->value();
+    });
+    connect(model_, &RecordsetModel::countTaken, this, &DataGrid::countTaken);
+    connect(model_, &RecordsetModel::countFailed, this,
+            [this](const QString& message) { ui::prompts().message(message, ui::Icon::Error, QString()); });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
         if (i.isValid()) model_->recordset().moveTo(i.row());
         viewport()->update();
@@ -39,6 +47,29 @@ void DataGrid::setRecordset(db::Recordset rs) {
     model_->setRecordset(std::move(rs));
     applyColumns();
     moveFirst();
+}
+
+void DataGrid::setRecordsetAtEnd(db::Recordset rs) {
+    rs.openAtEnd();
+    model_->setRecordset(std::move(rs));
+    applyColumns();
+    setCurrentRow(model_->rowCount() - 1);
+}
+
+void DataGrid::moveLast() {
+    setCurrentRow((recordset().countPending() ? model_->rowCount() : rowCount()) - 1);
+}
+
+void DataGrid::countTaken(int n) {
+    if (n < 0) {
+        setCurrentRow(recordset().position());
+        return;
+    }
+    // The rows that were shown stay in view.
+    updateGeometries();
+    verticalScrollBar()->setValue(
+        scrolledTo_ + (verticalScrollMode() == QAbstractItemView::ScrollPerItem ? n : n * rowHeight_));
+    viewport()->update();
 }
 
 void DataGrid::applyColumns() {
@@ -102,6 +133,8 @@ int DataGrid::rowCount() const {
 }
 
 void DataGrid::fetchAll() const {
+    const db::Recordset& rs = model_->recordset();
+    if (rs.isOpen() && rs.countPending()) rs.recordCount();
     while (model_->canFetchMore({}))
         model_->fetchMore({});
 }

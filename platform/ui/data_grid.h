@@ -23,10 +23,17 @@ class DataGrid : public QTableView {
     db::Recordset& recordset() { return model_->recordset(); }
     // Shows the rows; the first row becomes current.
     void setRecordset(db::Recordset rs);
+    // Shows the rows with the last row current, having read only the last page: a longer list is counted
+    // in the background, and the rows before that page come in above it (the view stays where it is).
+    // A count that fails is reported.
+    void setRecordsetAtEnd(db::Recordset rs);
     void setEditable(bool on);
 
     // All rows of the list (counting them once when the view has not yet needed to).
     int rowCount() const;
+    // The rows shown now, without counting: none only when the list is empty; over a list opened at
+    // its end, its last page (more rows than a page then) until the count comes.
+    int knownRowCount() const { return model_->rowCount(); }
     int columnCount() const { return model_->columnCount(); }
     QString columnCaption(int column) const;
     // The column whose caption equals the trimmed text; -1 when none.
@@ -39,7 +46,8 @@ class DataGrid : public QTableView {
     void setCurrentRow(int row, int column = -1);
     bool setCurrentRowId(qint64 rowId);
     void moveFirst() { setCurrentRow(0); }
-    void moveLast() { setCurrentRow(rowCount() - 1); }
+    // The last row; a list opened at its end is not counted for it.
+    void moveLast();
 
     QString text(int row, int column) const { return model_->text(row, column); }
     QString currentText(int column) const { return model_->text(currentRow(), column); }
@@ -61,7 +69,9 @@ class DataGrid : public QTableView {
     QString fieldName(int column) const { return model_->fieldName(column); }
     // The current row's value of a field; null without a current row or such a field.
     QVariant currentValue(const QString& field) const;
-    void setColumnCaption(const QString& field, const QString& caption) { model_->setCaption(field, caption); }
+    void setColumnCaption(const QString& field, const QString& caption) {
+        model_->setCaption(field, caption);
+    }
     // A vb::Format pattern for what the column shows ("0.00", "#,##0.00", "yyyy-mm-dd").
     void setColumnFormat(const QString& field, const QString& pattern) { model_->setFormat(field, pattern); }
     void setColumnReadOnly(const QString& field, bool on = true) { model_->setReadOnly(field, on); }
@@ -112,6 +122,7 @@ class DataGrid : public QTableView {
     void applyColumns();
     // Makes the model show every row of the list.
     void fetchAll() const;
+    void countTaken(int n);
 
     RecordsetModel* model_;
     CellButtonDelegate* buttonDelegate_;
@@ -121,6 +132,7 @@ class DataGrid : public QTableView {
     std::set<int> hiddenColumns_;
     int rowHeight_;
     bool restoring_ = false;
+    int scrolledTo_ = 0; // where the view was before rows came in front of it
 };
 
 } // namespace ui

@@ -8,12 +8,48 @@
 
 namespace ui {
 
-RecordsetModel::RecordsetModel(QObject* parent) : QAbstractTableModel(parent) {}
+RecordsetModel::RecordsetModel(QObject* parent) : QAbstractTableModel(parent) {
+    connect(&countWatcher_, &QFutureWatcherBase::finished, this, &RecordsetModel::countCame);
+}
 
 void RecordsetModel::setRecordset(db::Recordset rs) {
     beginResetModel();
     rs_ = std::move(rs);
+    rs_.setGrowHandler(
+        [this](int n) {
+            if (n > 0)
+                beginInsertRows(QModelIndex(), 0, n - 1);
+            else if (n < 0)
+                beginResetModel();
+            growing_ = n;
+        },
+        [this] {
+            const int n = growing_;
+            growing_ = 0;
+            if (n > 0)
+                endInsertRows();
+            else if (n < 0)
+                endResetModel();
+            emit countTaken(n);
+        });
     endResetModel();
+    watchCount();
+}
+
+void RecordsetModel::watchCount() {
+    countWatcher_.setFuture(rs_.countRunning() ? rs_.countDone() : QFuture<void>());
+}
+
+void RecordsetModel::countCame() {
+    if (!rs_.countRunning()) return;
+    try {
+        rs_.takeCount();
+    } catch (const db::DbError& e) {
+        emit countFailed(e.message());
+        return;
+    }
+    // Written meanwhile by this recordset: counted again.
+    if (rs_.countRunning()) watchCount();
 }
 
 void RecordsetModel::requery() {
@@ -108,7 +144,8 @@ int RecordsetModel::rowCount(const QModelIndex& parent) const {
 }
 
 bool RecordsetModel::canFetchMore(const QModelIndex& parent) const {
-    return !parent.isValid() && rs_.isOpen() && !rs_.countKnown();
+    // A list opened at its end has nothing after its known rows.
+    return !parent.isValid() && rs_.isOpen() && !rs_.countKnown() && !rs_.countPending();
 }
 
 void RecordsetModel::fetchMore(const QModelIndex& parent) {

@@ -6,6 +6,7 @@
 #include "platform/db/recordset.h"
 
 #include <QAbstractTableModel>
+#include <QFutureWatcher>
 #include <QHash>
 #include <QVariantMap>
 #include <functional>
@@ -21,6 +22,7 @@ class RecordsetModel : public QAbstractTableModel {
   public:
     explicit RecordsetModel(QObject* parent = nullptr);
 
+    // A recordset opened at its end (db::Recordset::openAtEnd) grows at the top when its count comes.
     void setRecordset(db::Recordset rs);
     db::Recordset& recordset() { return rs_; }
     const db::Recordset& recordset() const { return rs_; }
@@ -52,7 +54,8 @@ class RecordsetModel : public QAbstractTableModel {
     // Reads one row again from its table.
     void rereadRow(int row);
 
-    // The rows known so far: the first page until the view scrolls past it, then all (counted once).
+    // The rows known so far: the first page until the view scrolls past it, then all (counted once); over
+    // a recordset opened at its end, its last page until the count comes.
     int rowCount(const QModelIndex& parent = {}) const override;
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
@@ -64,7 +67,16 @@ class RecordsetModel : public QAbstractTableModel {
     // Typed text becomes the field's value: blank text " ", a number or a date only when it reads as one.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
+  signals:
+    // The count of a recordset opened at its end came: `n` rows came in front of the known ones (a
+    // negative number: the list had been written meanwhile and its rows were read anew).
+    void countTaken(int n);
+    // The count of a recordset opened at its end could not be made; the rows stay the last page.
+    void countFailed(const QString& message);
+
   private:
+    void watchCount();
+    void countCame();
     struct ColumnStyle {
         QString caption;
         QString format;
@@ -78,6 +90,8 @@ class RecordsetModel : public QAbstractTableModel {
     bool editable_ = false;
     QHash<QString, ColumnStyle> styles_; // by field name in lower case
     CellEditHandler handler_;
+    QFutureWatcher<void> countWatcher_;
+    int growing_ = 0; // rows coming in front (a negative number: all rows anew) between the grow calls
 };
 
 } // namespace ui

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
 #include <QHeaderView>
@@ -190,6 +191,34 @@ TEST_F(BrowserTest, HintShowsUnderAShortList) {
     EXPECT_EQ(w->Picture2->y(), ui::twips(2310));
     w->Timer2_Timer();
     EXPECT_EQ(w->pictureTop(), 2600);
+}
+
+TEST_F(BrowserTest, ALongTableShowsItsLastRowBeforeItIsCounted) {
+    constexpr int Rows = 450; // more than two pages of the grid
+    db().exec(QStringLiteral("DELETE FROM 项目名称"));
+    QStringList names;
+    for (int i = 1; i <= Rows; ++i)
+        names << QStringLiteral("项目%1").arg(i);
+    addNames(QStringLiteral("项目名称"), names);
+    auto w = open(QStringLiteral("项目名称"));
+    ui::DataGrid* g = w->DBGrid1;
+    EXPECT_TRUE(g->recordset().countPending());
+    EXPECT_EQ(g->knownRowCount(), db::Recordset::PageSize);
+    EXPECT_EQ(g->currentText(0), QStringLiteral("项目450"));
+    testing_support::screenshot(w.get(), QStringLiteral("Form10_long_table_before_count"));
+    EXPECT_FALSE(w->hintShown());
+    EXPECT_TRUE(w->Toolbar1->button(QStringLiteral("Mod"))->isEnabled());
+    QElapsedTimer t;
+    t.start();
+    while (g->recordset().countPending() && t.elapsed() < 20000)
+        QTest::qWait(5);
+    ASSERT_FALSE(g->recordset().countPending());
+    EXPECT_EQ(g->knownRowCount(), Rows);
+    EXPECT_EQ(g->currentRow(), Rows - 1);
+    EXPECT_EQ(g->currentText(0), QStringLiteral("项目450"));
+    testing_support::screenshot(w.get(), QStringLiteral("Form10_long_table_counted"));
+    g->scrollToTop();
+    EXPECT_EQ(g->text(g->rowAt(0), 0), QStringLiteral("项目1"));
 }
 
 TEST_F(BrowserTest, HeaderClickSortsAndPrintAndExportCarryTheSameRows) {
