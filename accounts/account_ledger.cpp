@@ -1,5 +1,6 @@
 #include "accounts/account_ledger.h"
 
+#include "accounts/account_window_parts.h"
 #include "accounts/account_windows.h"
 #include "accounts/header_source.h"
 #include "core/disk_guard.h"
@@ -9,7 +10,6 @@
 #include "core/level_guard.h"
 #include "core/pick_list_dialog.h"
 #include "core/session.h"
-#include "core/text_entry_box.h"
 #include "core/window_openers.h"
 #include "platform/db/database.h"
 #include "platform/ui/data_grid.h"
@@ -25,12 +25,10 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QStyle>
 #include <algorithm>
 
 namespace accounts {
@@ -40,47 +38,12 @@ constexpr int ClientWidth = 9345;
 constexpr int ClientHeight = 5550;
 const QColor DesktopColour(58, 110, 165);
 
-void say(const QString& text) {
-    ui::prompts().message(text, ui::Icon::Question, core::session().AppTitle);
-}
-bool ask(const QString& text) {
-    return ui::prompts().question(text, core::session().AppTitle);
-}
-db::Database* database() {
-    return core::session().Db.get();
-}
-
 } // namespace
 
 AccountLedger::AccountLedger(LedgerKind kind, QWidget* owner) : QDialog(owner), kind_(kind) {
     const auto& l = literals(kind);
-    setObjectName(l.formName);
-    setWindowTitle(l.table);
-    QFont f = font();
-    f.setPixelSize(12);
-    setFont(f);
-
-    Toolbar1 = new ui::KeyedToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setIconSize(QSize(16, 16));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    auto button = [this](const char* key, const char* caption, const char* tip, QStyle::StandardPixmap icon) {
-        QAction* a =
-            Toolbar1->addButton(QString::fromUtf8(key), QString::fromUtf8(caption), QString::fromUtf8(tip));
-        a->setIcon(style()->standardIcon(icon));
-        return a;
-    };
-    button("Save", "保存", "保存新输入内容", QStyle::SP_DialogSaveButton);
-    button("App", "增加", "增加新内容", QStyle::SP_FileDialogNewFolder);
-    button("Table_Delete", "删除", "删除表格当前行", QStyle::SP_TrashIcon);
-    button("Add", "计算", "计算器", QStyle::SP_ComputerIcon);
-    // Print and export are offered once their windows are part of the program.
-    button("Print", "打印", "打印表格内容", QStyle::SP_FileIcon)
-        ->setEnabled(core::hasWindowOpener(PrintWindowName));
-    button("Menu_ToExcel", "导出", "", QStyle::SP_ArrowDown)
-        ->setEnabled(core::hasWindowOpener(ExportWindowName));
-    button("Help", "帮助", "帮助", QStyle::SP_DialogHelpButton);
-    button("Quit", "退出", "退出", QStyle::SP_DialogCloseButton);
+    Toolbar1 = StartAccountWindow(this, l.formName, l.table);
+    AddJournalButtons(Toolbar1, "Menu_ToExcel");
     connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this, &AccountLedger::Toolbar1_ButtonClick);
 
     const char* labels[] = {"单位名称：", "经办人员：", "结算方式：",
@@ -108,10 +71,7 @@ AccountLedger::AccountLedger(LedgerKind kind, QWidget* owner) : QDialog(owner), 
     Text1[2]->hide();
     Command2[2]->hide();
 
-    DTPicker1 = new QDateEdit(this);
-    DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
-    DTPicker1->setCalendarPopup(true);
-    DTPicker1->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
+    DTPicker1 = MakeDatePicker(this);
 
     Label2 = new QLabel(l.badge, this);
     Label2->setObjectName(QStringLiteral("Label2"));
@@ -135,14 +95,7 @@ AccountLedger::AccountLedger(LedgerKind kind, QWidget* owner) : QDialog(owner), 
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { putCellButton(); });
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    for (int i = 0; i < 3; ++i) {
-        Panels[i] = new QLabel(StatusBar1);
-        Panels[i]->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
-        StatusBar1->addWidget(Panels[i], i == 2 ? 1 : 0);
-    }
+    StatusBar1 = MakeStatusBar(this, Panels, 2);
 
     del = new QMenu(QStringLiteral("del"), this);
     del->setObjectName(QStringLiteral("del"));
@@ -240,12 +193,7 @@ void AccountLedger::showTotals() {
     } catch (const db::DbError&) {
         // the panels show their labels alone
     }
-    const QStringList texts = TotalsPanels(kind_, totals);
-    for (int i = 0; i < 3; ++i) {
-        Panels[i]->setText(texts[i]);
-        Panels[i]->setMinimumWidth(Panels[i]->sizeHint().width()); // sized to its text
-    }
-    if (StatusBar1->layout()) StatusBar1->layout()->activate();
+    ShowStatusPanels(StatusBar1, Panels, TotalsPanels(kind_, totals));
 }
 
 // The mode's amount column and 备注 carry the cell button, on the current row of the current column.
@@ -333,21 +281,11 @@ void AccountLedger::amountEntry(int column) {
 void AccountLedger::remarkEntry() {
     if (!core::requireFullRights()) return;
     const qint64 id = DBGrid1->currentRowId();
-    core::handOver().EntryText = vb::Trim(DBGrid1->currentText(RemarkColumn));
-    std::optional<db::DbError> failure;
-    bool written = false;
-    core::ShowTextEntryBox(this, core::ValueTarget([&](const QVariant& v) {
-                               try {
-                                   if (database()) SetLedgerRemark(*database(), kind_, id, v.toString());
-                                   written = true;
-                               } catch (const db::DbError& e) {
-                                   failure = e;
-                               }
-                           }));
-    if (failure)
-        writeFailed(*failure);
-    else if (written)
-        DBGrid1->reread();
+    const auto failure =
+        EnterRemark(this, DBGrid1, DBGrid1->currentText(RemarkColumn), [&](const QString& text) {
+            if (database()) SetLedgerRemark(*database(), kind_, id, text);
+        });
+    if (failure) writeFailed(*failure);
 }
 
 void AccountLedger::DBGrid1_MouseUp(const QPoint& globalPos) {
@@ -503,14 +441,8 @@ void AccountLedger::done(int r) {
         closed_ = true;
         Timer1.stop();
         DBGrid1->commitEdit();
-        // Rows still waiting for their amount go, those of every partner; a browsing operator writes nothing.
-        if (core::hasFullRights() && database()) {
-            try {
-                DeleteWaitingLedgerRows(*database(), kind_);
-            } catch (const db::DbError& e) {
-                core::ShowUnknownError(e.code());
-            }
-        }
+        // Rows still waiting for their amount go, those of every partner.
+        DropWaitingRows([this](db::Database& db) { DeleteWaitingLedgerRows(db, kind_); });
         auto& h = core::handOver();
         h.AccountParty.clear();
         if (kind_ == LedgerKind::Receivables) h.CashBankKind = -1;

@@ -1,5 +1,6 @@
 #include "accounts/cash_bank_journal.h"
 
+#include "accounts/account_window_parts.h"
 #include "accounts/account_windows.h"
 #include "accounts/header_source.h"
 #include "accounts/ledger_rules.h"
@@ -10,7 +11,6 @@
 #include "core/level_guard.h"
 #include "core/pick_list_dialog.h"
 #include "core/session.h"
-#include "core/text_entry_box.h"
 #include "core/window_openers.h"
 #include "platform/db/database.h"
 #include "platform/ui/data_grid.h"
@@ -28,11 +28,9 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QStyle>
 
 namespace accounts {
 namespace {
@@ -45,46 +43,11 @@ const QStringList ShownColumns = {
     QStringLiteral("摘要"), QStringLiteral("发生日期"), QStringLiteral("经办人员"), IncreaseField,
     DecreaseField,          QStringLiteral("备注")};
 
-void say(const QString& text) {
-    ui::prompts().message(text, ui::Icon::Question, core::session().AppTitle);
-}
-bool ask(const QString& text) {
-    return ui::prompts().question(text, core::session().AppTitle);
-}
-db::Database* database() {
-    return core::session().Db.get();
-}
-
 } // namespace
 
 CashBankJournal::CashBankJournal(QWidget* owner) : QDialog(owner) {
-    setObjectName(QStringLiteral("Form39"));
-    setWindowTitle(QStringLiteral("现金银行"));
-    QFont f = font();
-    f.setPixelSize(12);
-    setFont(f);
-
-    Toolbar1 = new ui::KeyedToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setIconSize(QSize(16, 16));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    auto button = [this](const char* key, const char* caption, const char* tip, QStyle::StandardPixmap icon) {
-        QAction* a =
-            Toolbar1->addButton(QString::fromUtf8(key), QString::fromUtf8(caption), QString::fromUtf8(tip));
-        a->setIcon(style()->standardIcon(icon));
-        return a;
-    };
-    button("Save", "保存", "保存新输入内容", QStyle::SP_DialogSaveButton);
-    button("App", "增加", "增加新内容", QStyle::SP_FileDialogNewFolder);
-    button("Table_Delete", "删除", "删除表格当前行", QStyle::SP_TrashIcon);
-    button("Add", "计算", "计算器", QStyle::SP_ComputerIcon);
-    // Print and export are offered once their windows are part of the program.
-    button("Print", "打印", "打印表格内容", QStyle::SP_FileIcon)
-        ->setEnabled(core::hasWindowOpener(PrintWindowName));
-    button("Memu_ToExcel", "导出", "", QStyle::SP_ArrowDown)
-        ->setEnabled(core::hasWindowOpener(ExportWindowName));
-    button("Help", "帮助", "帮助", QStyle::SP_DialogHelpButton);
-    button("Quit", "退出", "退出", QStyle::SP_DialogCloseButton);
+    Toolbar1 = StartAccountWindow(this, QStringLiteral("Form39"), QStringLiteral("现金银行"));
+    AddJournalButtons(Toolbar1, "Memu_ToExcel");
     connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this, &CashBankJournal::Toolbar1_ButtonClick);
 
     auto* frame = new QFrame(this);
@@ -145,10 +108,7 @@ CashBankJournal::CashBankJournal(QWidget* owner) : QDialog(owner) {
         connect(Command2[i], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
     }
 
-    DTPicker1 = new QDateEdit(this);
-    DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
-    DTPicker1->setCalendarPopup(true);
-    DTPicker1->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
+    DTPicker1 = MakeDatePicker(this);
     DTPicker1->setGeometry(ui::twipsRect(6510, 1845, 1800, 330));
 
     Label3 = new QLabel(QStringLiteral("明细帐如下："), this);
@@ -165,14 +125,7 @@ CashBankJournal::CashBankJournal(QWidget* owner) : QDialog(owner) {
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { putCellButton(); });
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    for (int i = 0; i < 4; ++i) {
-        Panels[i] = new QLabel(StatusBar1);
-        Panels[i]->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
-        StatusBar1->addWidget(Panels[i]);
-    }
+    StatusBar1 = MakeStatusBar(this, Panels);
     StatusBar1->setGeometry(0, ui::twips(ClientHeight - 345), ui::twips(ClientWidth), ui::twips(345));
     Toolbar1->setGeometry(0, 0, ui::twips(ClientWidth), ui::twips(615));
 
@@ -229,12 +182,7 @@ void CashBankJournal::ShowCashBankBalance() {
     }
     IncreaseSum = sums.increase;
     DecreaseSum = sums.decrease;
-    const QStringList texts = CashPanels(Text1[0]->text(), sums);
-    for (int i = 0; i < 4; ++i) {
-        Panels[i]->setText(texts[i]);
-        Panels[i]->setMinimumWidth(Panels[i]->sizeHint().width()); // sized to its text
-    }
-    if (StatusBar1->layout()) StatusBar1->layout()->activate();
+    ShowStatusPanels(StatusBar1, Panels, CashPanels(Text1[0]->text(), sums));
 }
 
 void CashBankJournal::ApplyCashBankGridLayout() {
@@ -320,21 +268,11 @@ void CashBankJournal::EditCashBankAmount(int column) {
 void CashBankJournal::editRemark() {
     if (!core::requireFullRights()) return;
     const qint64 id = DBGrid1->currentRowId();
-    core::handOver().EntryText = vb::Trim(DBGrid1->currentText(QStringLiteral("备注")));
-    std::optional<db::DbError> failure;
-    bool written = false;
-    core::ShowTextEntryBox(this, core::ValueTarget([&](const QVariant& v) {
-                               try {
-                                   if (database()) SetCashRemark(*database(), id, v.toString());
-                                   written = true;
-                               } catch (const db::DbError& e) {
-                                   failure = e;
-                               }
-                           }));
-    if (failure)
-        writeFailed(*failure);
-    else if (written)
-        DBGrid1->reread();
+    const auto failure =
+        EnterRemark(this, DBGrid1, DBGrid1->currentText(QStringLiteral("备注")), [&](const QString& text) {
+            if (database()) SetCashRemark(*database(), id, text);
+        });
+    if (failure) writeFailed(*failure);
 }
 
 void CashBankJournal::writeFailed(const db::DbError& e) {
@@ -417,14 +355,8 @@ void CashBankJournal::done(int r) {
         closed_ = true;
         DBGrid1->commitEdit();
         core::handOver().CashBankKind = -1;
-        // Movements still without an amount go, of every kind and bank; a browsing operator writes nothing.
-        if (core::hasFullRights() && database()) {
-            try {
-                DeleteZeroCashRows(*database());
-            } catch (const db::DbError& e) {
-                core::ShowUnknownError(e.code());
-            }
-        }
+        // Movements still without an amount go, of every kind and bank.
+        DropWaitingRows([](db::Database& db) { DeleteZeroCashRows(db); });
     }
     QDialog::done(r);
 }

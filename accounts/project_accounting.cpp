@@ -1,5 +1,6 @@
 #include "accounts/project_accounting.h"
 
+#include "accounts/account_window_parts.h"
 #include "accounts/account_windows.h"
 #include "accounts/project_rules.h"
 #include "core/form_helpers.h"
@@ -26,36 +27,13 @@ namespace {
 constexpr int ClientWidth = 8160;
 constexpr int ClientHeight = 5295;
 
-db::Database* database() {
-    return core::session().Db.get();
-}
-
 } // namespace
 
 ProjectAccounting::ProjectAccounting(QWidget* owner) : QDialog(owner) {
-    setObjectName(QStringLiteral("Form12"));
-    setWindowTitle(QStringLiteral("项目核算"));
-    QFont f = font();
-    f.setPixelSize(12);
-    setFont(f);
-
-    Toolbar1 = new ui::KeyedToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setIconSize(QSize(16, 16));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    auto button = [this](const char* key, const char* caption, const char* tip, QStyle::StandardPixmap icon) {
-        QAction* a =
-            Toolbar1->addButton(QString::fromUtf8(key), QString::fromUtf8(caption), QString::fromUtf8(tip));
-        a->setIcon(style()->standardIcon(icon));
-        return a;
-    };
-    // Print and export are offered once their windows are part of the program.
-    button("Print", "打印", "打印表格内容", QStyle::SP_FileIcon)
-        ->setEnabled(core::hasWindowOpener(PrintWindowName));
-    button("ToExcel_12", "导出", "", QStyle::SP_ArrowDown)
-        ->setEnabled(core::hasWindowOpener(ExportWindowName));
-    button("add", "计算", "调出计算器", QStyle::SP_ComputerIcon);
-    button("Quit", "退出", "退出", QStyle::SP_DialogCloseButton);
+    Toolbar1 = StartAccountWindow(this, QStringLiteral("Form12"), QStringLiteral("项目核算"));
+    AddPrintAndExport(Toolbar1, "ToExcel_12");
+    AddIconButton(Toolbar1, "add", "计算", "调出计算器", QStyle::SP_ComputerIcon);
+    AddIconButton(Toolbar1, "Quit", "退出", "退出", QStyle::SP_DialogCloseButton);
     connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this, &ProjectAccounting::Toolbar1_ButtonClick);
 
     Label1 = new QLabel(QStringLiteral("项目名称："), this);

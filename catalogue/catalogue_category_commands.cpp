@@ -1,5 +1,6 @@
 // The catalogue's category commands: adds, delete, find, rename by label edit, and the moves of products.
 #include "catalogue/category_changes.h"
+#include "catalogue/category_nodes.h"
 #include "catalogue/category_tree_dialog.h"
 #include "catalogue/product_catalogue.h"
 #include "catalogue/product_pick.h"
@@ -76,33 +77,11 @@ void ProductCatalogue::AddChildCategory() {
     QTreeWidgetItem* node = TreeView1->currentItem();
     const QStringList path = shownPath();
     if (!node || path.isEmpty()) return;
-    if (path.size() >= 5) {
-        say(QStringLiteral("本级分类为第五级分类（末级）,不能再增加下级分类！"), ui::Icon::Question);
+    if (const auto refusal = RefuseBelow(path)) {
+        TellCategoryRefusal(*refusal);
         return;
     }
-    const QString name = ui::prompts().input(InputPrompt, core::session().AppTitle).value_or(QString());
-    if (vb::Trim(name).isEmpty()) return;
-    if (name == UnclassifiedRoot) {
-        say(QStringLiteral("不能输入这个分类中称！"), ui::Icon::Error);
-        return;
-    }
-    auto& db = *core::session().Db;
-    try {
-        if (CategoryExists(db, path, name)) {
-            say(QStringLiteral("已有此分类！不能再添加！"), ui::Icon::Exclamation);
-            return;
-        }
-        SaveCategory(db, QStringList(path) << name);
-    } catch (const db::DbError& e) {
-        core::ShowUnknownError(e.code());
-        return;
-    }
-    auto* child = new QTreeWidgetItem(node);
-    child->setText(0, name);
-    child->setIcon(0, style()->standardIcon(QStyle::SP_FileDialogListView));
-    if (labelEdit_) child->setFlags(child->flags() | Qt::ItemIsEditable);
-    DBGrid1->viewport()->update();
-    DBGrid1->setFocus();
+    addCategoryNode(node, path, NewCategoryPlace::Below);
 }
 
 void ProductCatalogue::AddSiblingCategory() {
@@ -110,32 +89,18 @@ void ProductCatalogue::AddSiblingCategory() {
     QTreeWidgetItem* node = TreeView1->currentItem();
     const QStringList path = shownPath();
     if (!node || path.isEmpty()) return;
+    addCategoryNode(node, path, NewCategoryPlace::Beside);
+}
+
+// The name is kept as typed; a blank one adds nothing and says nothing.
+void ProductCatalogue::addCategoryNode(QTreeWidgetItem* node, const QStringList& path,
+                                       NewCategoryPlace place) {
     const QString name = ui::prompts().input(InputPrompt, core::session().AppTitle).value_or(QString());
     if (vb::Trim(name).isEmpty()) return;
-    if (name == UnclassifiedRoot) {
-        say(QStringLiteral("不能添加这个分类！"), ui::Icon::Error);
-        return;
-    }
-    const QStringList parent = path.mid(0, path.size() - 1);
-    auto& db = *core::session().Db;
-    try {
-        if (CategoryExists(db, parent, name)) {
-            say(QStringLiteral("已有此分类！不能再添加！"), ui::Icon::Exclamation);
-            return;
-        }
-        SaveCategory(db, QStringList(parent) << name);
-    } catch (const db::DbError& e) {
-        core::ShowUnknownError(e.code());
-        return;
-    }
-    auto* sibling = new QTreeWidgetItem;
-    sibling->setText(0, name);
-    sibling->setIcon(0, node->icon(0));
-    if (labelEdit_) sibling->setFlags(sibling->flags() | Qt::ItemIsEditable);
-    if (QTreeWidgetItem* p = node->parent())
-        p->insertChild(p->indexOfChild(node) + 1, sibling);
-    else
-        TreeView1->insertTopLevelItem(TreeView1->indexOfTopLevelItem(node) + 1, sibling);
+    QTreeWidgetItem* added = AddCategoryNode(*core::session().Db, TreeView1, node, path, place, name,
+                                             style()->standardIcon(QStyle::SP_FileDialogListView));
+    if (!added) return;
+    if (labelEdit_) added->setFlags(added->flags() | Qt::ItemIsEditable);
     DBGrid1->viewport()->update();
     DBGrid1->setFocus();
 }

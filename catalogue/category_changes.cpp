@@ -140,6 +140,30 @@ void SaveCategory(db::Database& db, const QStringList& path) {
             v);
 }
 
+std::optional<CategoryAddRefusal> RefuseBelow(const QStringList& selectedPath) {
+    if (selectedPath.size() < 5) return std::nullopt;
+    return CategoryAddRefusal{CategoryAddRefusal::Kind::LastLevel,
+                              QStringLiteral("本级分类为第五级分类（末级）,不能再增加下级分类！")};
+}
+
+std::optional<CategoryAddRefusal> AddCategory(db::Database& db, const QStringList& selectedPath,
+                                              NewCategoryPlace place, const QString& name) {
+    const bool below = place == NewCategoryPlace::Below;
+    if (below) {
+        if (auto refusal = RefuseBelow(selectedPath)) return refusal;
+    }
+    if (name == UnclassifiedRoot)
+        return CategoryAddRefusal{CategoryAddRefusal::Kind::ReservedName,
+                                  below ? QStringLiteral("不能输入这个分类中称！")
+                                        : QStringLiteral("不能添加这个分类！")};
+    const QStringList parent = below ? selectedPath : selectedPath.mid(0, selectedPath.size() - 1);
+    if (CategoryExists(db, parent, name))
+        return CategoryAddRefusal{CategoryAddRefusal::Kind::Exists,
+                                  QStringLiteral("已有此分类！不能再添加！")};
+    SaveCategory(db, QStringList(parent) << name);
+    return std::nullopt;
+}
+
 bool CategoryHoldsProducts(db::Database& db, const QStringList& path) {
     const db::BoundSql c = pathCondition(path);
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + db.checkedTable(tables::Products) +

@@ -24,6 +24,22 @@ QString LevelField(int depth);
 bool CategoryExists(db::Database& db, const QStringList& parentPath, const QString& name);
 // One row of 产品分类 for the path, " " in every deeper level.
 void SaveCategory(db::Database& db, const QStringList& path);
+
+// Where a new category goes: below the selected one, or beside it (below the selected one's parent).
+enum class NewCategoryPlace { Below, Beside };
+
+// Why a new category is not written, with the message that says so.
+struct CategoryAddRefusal {
+    enum class Kind { LastLevel, ReservedName, Exists } kind;
+    QString message;
+};
+
+// The refusal of a category below one of the fifth (last) level; nothing for a shallower one.
+std::optional<CategoryAddRefusal> RefuseBelow(const QStringList& selectedPath);
+// Writes the category `name` below or beside the one at `selectedPath` (not empty) unless it is refused:
+// below the last level, the fixed root's name, or a name its parent already holds. Throws db::DbError.
+std::optional<CategoryAddRefusal> AddCategory(db::Database& db, const QStringList& selectedPath,
+                                              NewCategoryPlace place, const QString& name);
 // Whether 产品明细 holds a product in the category or below it.
 bool CategoryHoldsProducts(db::Database& db, const QStringList& path);
 // Deletes the rows of 产品分类 of the category and below it (identical copies too); the number deleted.

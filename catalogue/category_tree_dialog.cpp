@@ -1,5 +1,6 @@
 #include "catalogue/category_tree_dialog.h"
 
+#include "catalogue/category_nodes.h"
 #include "core/disk_guard.h"
 #include "core/error_messages.h"
 #include "core/form_helpers.h"
@@ -171,35 +172,11 @@ void CategoryTreeDialog::AddChildCategory() {
     QTreeWidgetItem* node = TreeView1->currentItem();
     if (!node) return;
     const QStringList path = selectedPath();
-    if (path.size() >= 5) {
-        say(QStringLiteral("本级分类为第五级分类（末级）,不能再增加下级分类！"), ui::Icon::Question);
+    if (const auto refusal = RefuseBelow(path)) {
+        TellCategoryRefusal(*refusal);
         return;
     }
-    const QString name =
-        vb::Trim(ui::prompts().input(InputPrompt, core::session().AppTitle).value_or(QString()));
-    if (name.isEmpty()) {
-        say(QStringLiteral("请正确输入分类类型!如：“") + vb::Trim(node->text(0)) + QStringLiteral("”"),
-            ui::Icon::Question);
-        return;
-    }
-    if (name == UnclassifiedRoot) {
-        say(QStringLiteral("不能输入这个分类中称！"), ui::Icon::Error);
-        return;
-    }
-    auto& db = *core::session().Db;
-    try {
-        if (CategoryExists(db, path, name)) {
-            say(QStringLiteral("已有此分类！不能再添加！"), ui::Icon::Exclamation);
-            return;
-        }
-        SaveCategory(db, QStringList(path) << name);
-    } catch (const db::DbError& e) {
-        core::ShowUnknownError(e.code());
-        return;
-    }
-    auto* child = new QTreeWidgetItem(node);
-    child->setText(0, name);
-    child->setIcon(0, style()->standardIcon(QStyle::SP_FileDialogListView));
+    addCategoryNode(node, path, NewCategoryPlace::Below);
 }
 
 void CategoryTreeDialog::AddSiblingCategory() {
@@ -207,7 +184,12 @@ void CategoryTreeDialog::AddSiblingCategory() {
     if (!core::requireFullRights()) return;
     QTreeWidgetItem* node = TreeView1->currentItem();
     if (!node) return;
-    const QStringList path = selectedPath();
+    addCategoryNode(node, selectedPath(), NewCategoryPlace::Beside);
+}
+
+// The name is trimmed; a blank one is answered with an example.
+void CategoryTreeDialog::addCategoryNode(QTreeWidgetItem* node, const QStringList& path,
+                                         NewCategoryPlace place) {
     const QString name =
         vb::Trim(ui::prompts().input(InputPrompt, core::session().AppTitle).value_or(QString()));
     if (name.isEmpty()) {
@@ -215,29 +197,8 @@ void CategoryTreeDialog::AddSiblingCategory() {
             ui::Icon::Question);
         return;
     }
-    if (name == UnclassifiedRoot) {
-        say(QStringLiteral("不能添加这个分类！"), ui::Icon::Error);
-        return;
-    }
-    const QStringList parent = path.mid(0, path.size() - 1);
-    auto& db = *core::session().Db;
-    try {
-        if (CategoryExists(db, parent, name)) {
-            say(QStringLiteral("已有此分类！不能再添加！"), ui::Icon::Exclamation);
-            return;
-        }
-        SaveCategory(db, QStringList(parent) << name);
-    } catch (const db::DbError& e) {
-        core::ShowUnknownError(e.code());
-        return;
-    }
-    auto* sibling = new QTreeWidgetItem;
-    sibling->setText(0, name);
-    sibling->setIcon(0, node->icon(0));
-    if (QTreeWidgetItem* p = node->parent())
-        p->insertChild(p->indexOfChild(node) + 1, sibling);
-    else
-        TreeView1->insertTopLevelItem(TreeView1->indexOfTopLevelItem(node) + 1, sibling);
+    AddCategoryNode(*core::session().Db, TreeView1, node, path, place, name,
+                    style()->standardIcon(QStyle::SP_FileDialogListView));
 }
 
 void CategoryTreeDialog::Command1_Click() {

@@ -53,6 +53,7 @@ class CategoryTreeDialog : public QDialog {
   private:
     void load();
     QStringList selectedPath() const; // texts from the top, trimmed
+    void addCategoryNode(QTreeWidgetItem* node, const QStringList& path, NewCategoryPlace place);
     void pick();
 
     bool pickMode_ = false;

@@ -3,6 +3,7 @@
 // 产品分类. Opened from the main menu for upkeep or as the plain list "存货明细", by a one-product report
 // as its chooser, by the pick list to complete the catalogue, and by a document line as its product
 // picker (then with the line it writes into).
+#include "catalogue/category_changes.h"
 #include "catalogue/category_path.h"
 
 #include <QDialog>
@@ -170,6 +171,7 @@ class ProductCatalogue : public QDialog {
     void treeMouseUp(QMouseEvent* e);
     void gridMouseUp(const QPoint& globalPos);
     void moveHint(QLabel* picture, int& top, int to);
+    void addCategoryNode(QTreeWidgetItem* node, const QStringList& path, NewCategoryPlace place);
 
     core::DocumentLineTarget* line_;
     bool fromMenu_ = false;

@@ -184,6 +184,46 @@ TEST_F(CategoryChangeTest, AddAndDeleteRules) {
     EXPECT_EQ(DeleteCategoryRows(db(), {"Z", "X", "Y"}), 2);
 }
 
+// A new category goes below the selected one or beside it; the row written is the parent's path and the name.
+TEST_F(CategoryChangeTest, AddCategoryPlacesTheNameOrRefusesIt) {
+    using Kind = CategoryAddRefusal::Kind;
+    const auto Below = NewCategoryPlace::Below;
+    const auto Beside = NewCategoryPlace::Beside;
+    struct Case {
+        QStringList selected;
+        NewCategoryPlace place;
+        QString name;
+        std::optional<Kind> refused;
+        QString written; // the row's condition, when one is written
+    };
+    const Case cases[] = {
+        {{"A", "B"}, Below, "C", {}, "一级类型='A' AND 二级类型='B' AND 三级类型='C' AND 四级类型=' '"},
+        {{"A", "B"}, Beside, "Y", {}, "一级类型='A' AND 二级类型='Y' AND 三级类型=' '"},
+        {{"A"}, Beside, "N", {}, "一级类型='N' AND 二级类型=' '"},
+        {{"A"}, Below, "X", Kind::Exists, ""},
+        {{"Z", "B"}, Beside, "B", Kind::Exists, ""},
+        {{"A", "B"}, Beside, "X", Kind::Exists, ""},
+        {{"A"}, Below, UnclassifiedRoot, Kind::ReservedName, ""},
+        {{"A"}, Beside, UnclassifiedRoot, Kind::ReservedName, ""},
+        {{"A", "B", "C", "D", "E"}, Below, "F", Kind::LastLevel, ""},
+        {{"A", "B", "C", "D", "E"}, Beside, "F", {}, "四级类型='D' AND 五级类型='F'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.selected.join("/") + " " + c.name).toStdString());
+        const int before = rowsWhere("产品分类", "1=1");
+        const auto refusal = AddCategory(db(), c.selected, c.place, c.name);
+        EXPECT_EQ(refusal ? std::optional<Kind>(refusal->kind) : std::nullopt, c.refused);
+        EXPECT_EQ(rowsWhere("产品分类", "1=1"), before + (c.refused ? 0 : 1));
+        if (!c.refused) {
+            EXPECT_EQ(rowsWhere("产品分类", c.written), 1);
+        }
+    }
+    EXPECT_EQ(AddCategory(db(), {"A"}, Below, UnclassifiedRoot)->message, "不能输入这个分类中称！");
+    EXPECT_EQ(AddCategory(db(), {"A"}, Beside, UnclassifiedRoot)->message, "不能添加这个分类！");
+    EXPECT_EQ(AddCategory(db(), {"A"}, Below, "B")->message, "已有此分类！不能再添加！");
+    EXPECT_FALSE(RefuseBelow({"A", "B", "C", "D"}));
+}
+
 TEST_F(CategoryChangeTest, TheGroupedStockCheckAgreesWithTheOneProductCheck) {
     stock::DistributionCheck one =
         stock::CheckStockDistribution(db(), stock::keysOf(db(), "SELECT * FROM 产品明细 WHERE 一级类型='A'"));
