@@ -50,13 +50,7 @@ namespace stockin {
 namespace {
 
 const QString Blank = QStringLiteral(" ");
-const QString JournalCopyFailedText = QStringLiteral("修改数据失败，请重登陆本系统后再试一次！");
-const QString FlagZeroFailedText = QStringLiteral("数据修改失败,本系统将自动退出，请重登陆后再试一次！");
 const QString DamageText = QStringLiteral("此次对“入库单”的操作失败！系统将自动，请重新登陆后再操作！");
-const QString FlagOneFailedText = QStringLiteral("操作失败,本系统将自动退出，请重登陆后再试一次！");
-const QStringList PanelLabels{QStringLiteral("产品名称："), QStringLiteral("规格型号："),
-                              QStringLiteral("单位："), QStringLiteral("库存量："),
-                              QStringLiteral("最低库存量：")};
 constexpr int NameColumn = 7, QuantityColumn = 10, PriceColumn = 11;
 
 db::Database& database() {
@@ -88,7 +82,7 @@ QPushButton* arrowButton(QWidget* parent, const QString& name, const QString& ti
 
 } // namespace
 
-StockInDocument::StockInDocument(QWidget* owner) : QDialog(owner) {
+StockInDocument::StockInDocument(QWidget* owner) : DocumentWindow(owner, NameColumn, QPalette::Window) {
     setObjectName(QStringLiteral("Form18"));
     setWindowTitle(QStringLiteral("入库单"));
     buildControls();
@@ -232,61 +226,10 @@ void StockInDocument::buildControls() {
                           "发票号码", "特殊说明", "备注"})
         DBGrid1->setColumnButton(QString::fromUtf8(f));
 
-    Label6 = new QLabel(QStringLiteral("此单总价合计："), this);
-    Label6->setObjectName(QStringLiteral("Label6"));
-    Label6->setGeometry(ui::twipsRect(150, 6860, 1400, 300));
-    Text5 = new QLineEdit(this);
-    Text5->setObjectName(QStringLiteral("Text5"));
-    Text5->setReadOnly(true);
-    Text5->setGeometry(ui::twipsRect(1550, 6820, 1800, 330));
-    Text5->installEventFilter(this);
-    Command5 = new QPushButton(QStringLiteral("显示"), this);
-    Command5->setObjectName(QStringLiteral("Command5"));
-    Command5->setGeometry(ui::twipsRect(3400, 6820, 700, 330));
+    Command5 = buildLowerRows(QStringLiteral("Command5"));
     connect(Command5, &QPushButton::clicked, this, &StockInDocument::Command5_Click);
-    Toolbar2 = ui::KeyedToolBar::withButton(this, QStringLiteral("Toolbar2"), QStringLiteral("OK"),
-                                            QStringLiteral("现金银行"));
-    connect(Toolbar2, &ui::KeyedToolBar::buttonClick, this, &StockInDocument::Toolbar2_ButtonClick);
-    Toolbar2->setGeometry(ui::twipsRect(4300, 6790, 1200, 400));
-
-    Frame3 = new QGroupBox(QStringLiteral("查找："), this);
-    Frame3->setObjectName(QStringLiteral("Frame3"));
-    Frame3->setGeometry(ui::twipsRect(5600, 6700, 6130, 620));
-    Label8 = new QLabel(QStringLiteral("根 据："), Frame3);
-    Label8->setObjectName(QStringLiteral("Label8"));
-    Label8->setGeometry(ui::twipsRect(100, 250, 650, 300));
-    Combo2 = new QComboBox(Frame3);
-    Combo2->setObjectName(QStringLiteral("Combo2"));
-    Combo2->setGeometry(ui::twipsRect(750, 220, 1500, 330));
-    Label9 = new QLabel(QStringLiteral("搜 索："), Frame3);
-    Label9->setObjectName(QStringLiteral("Label9"));
-    Label9->setGeometry(ui::twipsRect(2350, 250, 650, 300));
-    Combo1 = new QComboBox(Frame3);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->setEditable(true);
-    Combo1->setInsertPolicy(QComboBox::NoInsert);
-    Combo1->setGeometry(ui::twipsRect(3000, 220, 2300, 330));
-    Combo1->installEventFilter(this);
-    Combo1->lineEdit()->installEventFilter(this);
     connect(Combo1->lineEdit(), &QLineEdit::returnPressed, this, &StockInDocument::Command3_Click);
-    Command3 = new QPushButton(QStringLiteral("找"), Frame3);
-    Command3->setObjectName(QStringLiteral("Command3"));
-    Command3->setGeometry(ui::twipsRect(5400, 220, 600, 330));
     connect(Command3, &QPushButton::clicked, this, &StockInDocument::Command3_Click);
-
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    for (int i = 0; i < 5; ++i) {
-        Panels[i] = new QLabel(PanelLabels[i]);
-        StatusBar1->addWidget(Panels[i], i == 0 ? 3 : 2);
-    }
-    StatusBar1->setGeometry(ui::twipsRect(0, 7400, 11880, 330));
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(300);
-    connect(Timer1, &QTimer::timeout, this, &StockInDocument::Timer1_Timer);
 
     find = new QMenu(this);
     find->setObjectName(QStringLiteral("find"));
@@ -344,15 +287,7 @@ void StockInDocument::Form_Load() {
 }
 
 void StockInDocument::Form_Activate() {
-    auto& s = core::session();
-    if (!core::CopyFileToFolder(core::JournalFolder(), s.DatabasePath, core::companyDatabaseName())) {
-        ui::prompts().message(JournalCopyFailedText, ui::Icon::None, QString());
-        return;
-    }
-    if (!core::SetModifyFlag(QStringLiteral("0"))) {
-        core::EndWithMessage(FlagZeroFailedText);
-        return;
-    }
+    if (!copyJournal()) return;
     if (!vb::Trim(Text1[1]->text()).isEmpty()) return;
     const auto kind = KindOf(core::handOver().DocTypeName);
     if (!kind) return;
@@ -380,31 +315,7 @@ bool StockInDocument::Form_Unload() {
         core::EndWithMessage(DamageText);
         return false;
     }
-    if (!core::SetModifyFlag(QStringLiteral("1"))) {
-        core::EndWithMessage(FlagOneFailedText);
-        return false;
-    }
-    return true;
-}
-
-void StockInDocument::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (activated_) return;
-    activated_ = true;
-    Form_Activate();
-}
-
-void StockInDocument::reject() {
-    if (!unloaded_) {
-        unloaded_ = true;
-        Form_Unload();
-    }
-    QDialog::reject();
-}
-
-// A modal window of ours has closed: the window is active again.
-void StockInDocument::afterChildWindow() {
-    Form_Activate();
+    return closeJournal();
 }
 
 void StockInDocument::setTitle(const QString& text) {
@@ -434,13 +345,6 @@ void StockInDocument::showDocumentLines() {
 void StockInDocument::ApplyStockInGridLayout() {
     showDocumentLines();
     if (DBGrid1->rowCount() > 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), NameColumn);
-}
-
-void StockInDocument::reread(int column) {
-    const qint64 id = DBGrid1->currentRowId();
-    showDocumentLines();
-    if (id >= 0) DBGrid1->setCurrentRowId(id);
-    if (DBGrid1->currentRow() >= 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), column);
 }
 
 // ---- opening a document and the line status ----
@@ -481,12 +385,6 @@ void StockInDocument::LoadStockInDocument(const QString& number) {
     Check1->setVisible(CashBoxShown(Text1[1]->text()));
 }
 
-void StockInDocument::setCashBox(bool ticked) {
-    const bool was = Check1->blockSignals(true);
-    Check1->setChecked(ticked);
-    Check1->blockSignals(was);
-}
-
 void StockInDocument::Command5_Click() {
     ApplyStockInGridLayout();
     Text5->setFocus();
@@ -499,7 +397,7 @@ void StockInDocument::Command5_Click() {
 
 void StockInDocument::DBGrid1_Click() {
     for (int i = 0; i < 5; ++i)
-        Panels[i]->setText(PanelLabels[i]);
+        Panels[i]->setText(panelLabels()[i]);
     const int row = DBGrid1->currentRow();
     if (row < 0) return;
     try {
@@ -508,7 +406,7 @@ void StockInDocument::DBGrid1_Click() {
         const QStringList values{DBGrid1->text(row, 7), DBGrid1->text(row, 8), DBGrid1->text(row, 9),
                                  PlainNumber(status->quantity), PlainNumber(status->minimum)};
         for (int i = 0; i < 5; ++i)
-            Panels[i]->setText(vb::Trim(PanelLabels[i] + values[i]));
+            Panels[i]->setText(vb::Trim(panelLabels()[i] + values[i]));
     } catch (const db::DbError&) {
     }
 }
@@ -526,10 +424,6 @@ bool StockInDocument::PrepareLineMenu() {
                                      : QStringLiteral("删除：“") + name + QStringLiteral("—") +
                                            DBGrid1->currentText(8) + QStringLiteral("”这一行"));
     return true;
-}
-
-void StockInDocument::find1_Click() {
-    core::FindRecordByInput(DBGrid1, DBGrid1->currentColumn(), DBGrid1->recordset());
 }
 
 // ---- header editing ----
@@ -788,21 +682,9 @@ QString StockInDocument::lineTable() const {
     return LineTable;
 }
 
-std::optional<qint64> StockInDocument::currentLineRowId() const {
-    const qint64 id = DBGrid1->currentRowId();
-    if (id < 0) return std::nullopt;
-    return id;
-}
-
 void StockInDocument::takeBackLine(db::Database& db, qint64 rowId) {
     stock::StockRules r(db, core::session().DecimalPattern);
     if (const auto line = r.readLine(LineTable, rowId)) r.reverseReceipt(*line);
-}
-
-void StockInDocument::lineWritten(qint64 rowId) {
-    showDocumentLines();
-    DBGrid1->setCurrentRowId(rowId);
-    if (DBGrid1->currentRow() >= 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), NameColumn);
 }
 
 // ---- the toolbar ----
@@ -956,11 +838,6 @@ void StockInDocument::PrintStockInDocument() {
 
 // ---- the account links ----
 
-void StockInDocument::Toolbar2_ButtonClick() {
-    accounts::OpenCashBankJournal(this);
-    afterChildWindow();
-}
-
 void StockInDocument::openPayables(const QString& action) {
     // Handed over as it stands, also when empty: the ledger must not open on an earlier partner.
     const QString party = vb::Trim(Text1[0]->text());
@@ -978,16 +855,6 @@ void StockInDocument::WL_ZH_Click() {
 }
 
 // ---- focus, blink and the header boxes' double click ----
-
-void StockInDocument::Timer1_Timer() {
-    if (!BlinkBox) return;
-    ++BlinkCount;
-    if (BlinkCount % 2 == 0 && BlinkCount <= 8)
-        ui::setBackground(BlinkBox, palette().color(QPalette::Window));
-    else
-        ui::setBackground(BlinkBox, QColor(0, 128, 128)); // the desktop colour
-    if (BlinkCount > 8) BlinkBox->setFocus();
-}
 
 bool StockInDocument::eventFilter(QObject* o, QEvent* e) {
     if (o == Text5 && e->type() == QEvent::FocusOut) Text5->clear();

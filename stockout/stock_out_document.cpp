@@ -49,15 +49,9 @@ namespace stockout {
 namespace {
 
 const QString Blank = QStringLiteral(" ");
-const QString JournalCopyFailedText = QStringLiteral("修改数据失败，请重登陆本系统后再试一次！");
-const QString FlagZeroFailedText = QStringLiteral("数据修改失败,本系统将自动退出，请重登陆后再试一次！");
 const QString DamageText = QStringLiteral("此次操作失败，系统将自动退出，请重新登陆后再操作！");
-const QString FlagOneFailedText = QStringLiteral("操作失败,本系统将自动退出，请重登陆后再试一次！");
 const QString FullMonthText = QStringLiteral("本月已填制了9999张出库单,已达到最大限制,不能再填制！");
 const QString PrintWindow = QStringLiteral("PrintFieldChooser");
-const QStringList PanelLabels{QStringLiteral("产品名称："), QStringLiteral("规格型号："),
-                              QStringLiteral("单位："), QStringLiteral("库存量："),
-                              QStringLiteral("最低库存量：")};
 
 db::Database& database() {
     return *core::session().Db;
@@ -91,7 +85,7 @@ QString labelField(const QLabel* l) {
 
 } // namespace
 
-StockOutDocument::StockOutDocument(QWidget* owner) : QDialog(owner) {
+StockOutDocument::StockOutDocument(QWidget* owner) : DocumentWindow(owner, NamePos, QPalette::Base) {
     setObjectName(QStringLiteral("Form7"));
     setWindowTitle(QStringLiteral("发出存货"));
     buildControls();
@@ -239,65 +233,14 @@ void StockOutDocument::buildControls() {
     connect(DBGrid1, &ui::DataGrid::hiddenColumnResize, this,
             [] { tell(QStringLiteral("不能改变这一列的宽度！")); });
 
-    Label6 = new QLabel(QStringLiteral("此单总价合计："), this);
-    Label6->setObjectName(QStringLiteral("Label6"));
-    Label6->setGeometry(ui::twipsRect(150, 6860, 1400, 300));
-    Text5 = new QLineEdit(this);
-    Text5->setObjectName(QStringLiteral("Text5"));
-    Text5->setReadOnly(true);
-    Text5->setGeometry(ui::twipsRect(1550, 6820, 1800, 330));
-    Text5->installEventFilter(this);
-    Command4 = new QPushButton(QStringLiteral("显示"), this);
-    Command4->setObjectName(QStringLiteral("Command4"));
-    Command4->setGeometry(ui::twipsRect(3400, 6820, 700, 330));
+    Command4 = buildLowerRows(QStringLiteral("Command4"));
     connect(Command4, &QPushButton::clicked, this, &StockOutDocument::Command4_Click);
-    Toolbar2 = ui::KeyedToolBar::withButton(this, QStringLiteral("Toolbar2"), QStringLiteral("OK"),
-                                            QStringLiteral("现金银行"));
-    Toolbar2->setGeometry(ui::twipsRect(4300, 6790, 1200, 400));
-    connect(Toolbar2, &ui::KeyedToolBar::buttonClick, this, [this] { Toolbar2_ButtonClick(); });
-
-    Frame3 = new QGroupBox(QStringLiteral("查找："), this);
-    Frame3->setObjectName(QStringLiteral("Frame3"));
-    Frame3->setGeometry(ui::twipsRect(5600, 6700, 6130, 620));
-    Label8 = new QLabel(QStringLiteral("根 据："), Frame3);
-    Label8->setObjectName(QStringLiteral("Label8"));
-    Label8->setGeometry(ui::twipsRect(100, 250, 650, 300));
-    Combo2 = new QComboBox(Frame3);
-    Combo2->setObjectName(QStringLiteral("Combo2"));
-    Combo2->setGeometry(ui::twipsRect(750, 220, 1500, 330));
-    Label9 = new QLabel(QStringLiteral("搜 索："), Frame3);
-    Label9->setObjectName(QStringLiteral("Label9"));
-    Label9->setGeometry(ui::twipsRect(2350, 250, 650, 300));
-    Combo1 = new QComboBox(Frame3);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->setEditable(true);
-    Combo1->setInsertPolicy(QComboBox::NoInsert);
     // Type-ahead: the first entry that begins with the typed text, letters compared without case.
     Combo1->completer()->setCaseSensitivity(Qt::CaseInsensitive);
     Combo1->completer()->setCompletionMode(QCompleter::InlineCompletion);
-    Combo1->setGeometry(ui::twipsRect(3000, 220, 2300, 330));
-    Combo1->installEventFilter(this);
-    Combo1->lineEdit()->installEventFilter(this);
     connect(Combo1->lineEdit(), &QLineEdit::returnPressed, this,
             [this] { FindDocumentLine(Combo1->currentText(), Combo2->currentText()); });
-    Command3 = new QPushButton(QStringLiteral("找"), Frame3);
-    Command3->setObjectName(QStringLiteral("Command3"));
-    Command3->setGeometry(ui::twipsRect(5400, 220, 600, 330));
     connect(Command3, &QPushButton::clicked, this, &StockOutDocument::Command3_Click);
-
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    for (int i = 0; i < 5; ++i) {
-        Panels[i] = new QLabel(PanelLabels[i]);
-        StatusBar1->addWidget(Panels[i], i == 0 ? 3 : 2);
-    }
-    StatusBar1->setGeometry(ui::twipsRect(0, 7400, 11880, 330));
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(300);
-    connect(Timer1, &QTimer::timeout, this, &StockOutDocument::Timer1_Timer);
 
     find = new QMenu(this);
     find->setObjectName(QStringLiteral("find"));
@@ -372,19 +315,10 @@ void StockOutDocument::Form_Load() {
 }
 
 void StockOutDocument::Form_Activate() {
-    auto& s = core::session();
-    if (!core::CopyFileToFolder(core::JournalFolder(), s.DatabasePath, core::companyDatabaseName())) {
-        // Without a copy to go back to the window takes no change until a later activation copies.
-        journalCopied_ = false;
-        ui::prompts().message(JournalCopyFailedText, ui::Icon::None, QString());
-        return;
-    }
-    if (!core::SetModifyFlag(QStringLiteral("0"))) {
-        core::EndWithMessage(FlagZeroFailedText);
-        return;
-    }
-    journalCopied_ = true;
+    // Without a copy to go back to the window takes no change until a later activation copies.
+    if (!copyJournal()) return;
     if (!vb::Trim(Text1[2]->text()).isEmpty()) return;
+    auto& s = core::session();
     const auto kind = KindOf(core::handOver().DocTypeName, s.CompanyKind, layout_.table);
     if (!kind) return;
     Text1[2]->setText(kind->category);
@@ -413,42 +347,12 @@ bool StockOutDocument::Form_Unload() {
                              QStringLiteral("）"));
         return false;
     }
-    if (!core::SetModifyFlag(QStringLiteral("1"))) {
-        core::EndWithMessage(FlagOneFailedText);
-        return false;
-    }
-    return true;
-}
-
-void StockOutDocument::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (activated_) return;
-    activated_ = true;
-    Form_Activate();
-}
-
-void StockOutDocument::reject() {
-    if (!unloaded_) {
-        unloaded_ = true;
-        Form_Unload();
-    }
-    QDialog::reject();
-}
-
-// A modal window of ours has closed: the window is active again.
-void StockOutDocument::afterChildWindow() {
-    Form_Activate();
+    return closeJournal();
 }
 
 void StockOutDocument::setTitle(const QString& text) {
     Label7->setText(text);
     Label3->setVisible(IsReturnTitle(text));
-}
-
-void StockOutDocument::setCashBox(bool ticked) {
-    const bool was = Check1->blockSignals(true);
-    Check1->setChecked(ticked);
-    Check1->blockSignals(was);
 }
 
 void StockOutDocument::setDate(const QDate& d) {
@@ -467,7 +371,7 @@ QString StockOutDocument::boxField(int index) const {
 
 bool StockOutDocument::mayWrite() {
     if (!journalCopied_) {
-        ui::prompts().message(JournalCopyFailedText, ui::Icon::None, QString());
+        tellJournalCopyFailed();
         return false;
     }
     return core::requireFullRights();
@@ -488,13 +392,6 @@ void StockOutDocument::ApplyStockOutGridLayout() {
     const int row = DBGrid1->currentRow();
     showDocumentLines();
     if (DBGrid1->rowCount() > 0) DBGrid1->setCurrentRow(std::clamp(row, 0, DBGrid1->rowCount() - 1), NamePos);
-}
-
-void StockOutDocument::reread(int column) {
-    const qint64 id = DBGrid1->currentRowId();
-    showDocumentLines();
-    if (id >= 0) DBGrid1->setCurrentRowId(id);
-    if (DBGrid1->currentRow() >= 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), column);
 }
 
 // ---- opening a document ----
@@ -561,10 +458,6 @@ void StockOutDocument::DTPicker1_Change() {
         setDate(DateBeforeEdit);
     }
     reread(DBGrid1->currentColumn());
-}
-
-void StockOutDocument::find1_Click() {
-    core::FindRecordByInput(DBGrid1, DBGrid1->currentColumn(), DBGrid1->recordset());
 }
 
 // ---- toolbar ----
@@ -741,11 +634,6 @@ bool StockOutDocument::PrintStockOutDocument() {
     ui::showModal(&preview);
     afterChildWindow();
     return true;
-}
-
-void StockOutDocument::Toolbar2_ButtonClick() {
-    accounts::OpenCashBankJournal(this);
-    afterChildWindow();
 }
 
 // ---- header editing ----
@@ -1025,7 +913,7 @@ void StockOutDocument::textCell(int column) {
 
 void StockOutDocument::ShowLineProductStock() {
     for (int i = 0; i < 5; ++i)
-        Panels[i]->setText(PanelLabels[i]);
+        Panels[i]->setText(panelLabels()[i]);
     const int row = DBGrid1->currentRow();
     if (row < 0) return;
     try {
@@ -1034,7 +922,7 @@ void StockOutDocument::ShowLineProductStock() {
         const QStringList values{DBGrid1->text(row, NamePos), DBGrid1->text(row, SpecPos),
                                  DBGrid1->text(row, UnitPos), vb::Str(status->quantity), vb::Str(status->minimum)};
         for (int i = 0; i < 5; ++i)
-            Panels[i]->setText(vb::Trim(PanelLabels[i] + values[i]));
+            Panels[i]->setText(vb::Trim(panelLabels()[i] + values[i]));
     } catch (const db::DbError&) {
     }
 }
@@ -1091,12 +979,6 @@ QString StockOutDocument::lineTable() const {
     return layout_.table;
 }
 
-std::optional<qint64> StockOutDocument::currentLineRowId() const {
-    const qint64 id = DBGrid1->currentRowId();
-    if (id < 0) return std::nullopt;
-    return id;
-}
-
 void StockOutDocument::takeBackLine(db::Database& db, qint64 rowId) {
     // The old product gets the line's quantity back; its unit cost stays.
     stock::StockRules r(db, core::session().DecimalPattern);
@@ -1104,23 +986,7 @@ void StockOutDocument::takeBackLine(db::Database& db, qint64 rowId) {
         r.giveBackIssue(*line);
 }
 
-void StockOutDocument::lineWritten(qint64 rowId) {
-    showDocumentLines();
-    DBGrid1->setCurrentRowId(rowId);
-    if (DBGrid1->currentRow() >= 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), NamePos);
-}
-
 // ---- focus, blink and the header boxes' double click ----
-
-void StockOutDocument::Timer1_Timer() {
-    if (!BlinkBox) return;
-    ++BlinkCount;
-    if (BlinkCount % 2 == 0 && BlinkCount <= 8)
-        ui::setBackground(BlinkBox, palette().color(QPalette::Base));
-    else
-        ui::setBackground(BlinkBox, QColor(0, 128, 128)); // the desktop colour
-    if (BlinkCount > 8) BlinkBox->setFocus();
-}
 
 bool StockOutDocument::eventFilter(QObject* o, QEvent* e) {
     if (o == Text5 && e->type() == QEvent::FocusOut) Text5->clear();

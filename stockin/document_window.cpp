@@ -1,0 +1,195 @@
+#include "stockin/document_window.h"
+
+#include "accounts/account_windows.h"
+#include "core/company_paths.h"
+#include "core/crash_journal.h"
+#include "core/error_messages.h"
+#include "core/form_helpers.h"
+#include "core/session.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/focus.h"
+#include "platform/ui/keyed_toolbar.h"
+#include "platform/ui/prompts.h"
+#include "platform/ui/twips.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace stockin {
+namespace {
+
+const QString JournalCopyFailedText = QStringLiteral("修改数据失败，请重登陆本系统后再试一次！");
+const QString FlagZeroFailedText = QStringLiteral("数据修改失败,本系统将自动退出，请重登陆后再试一次！");
+const QString FlagOneFailedText = QStringLiteral("操作失败,本系统将自动退出，请重登陆后再试一次！");
+
+} // namespace
+
+DocumentWindow::DocumentWindow(QWidget* owner, int nameColumn, QPalette::ColorRole blinkOff)
+    : QDialog(owner), nameColumn_(nameColumn), blinkOff_(blinkOff) {}
+
+const QStringList& DocumentWindow::panelLabels() {
+    static const QStringList labels{QStringLiteral("产品名称："), QStringLiteral("规格型号："),
+                                    QStringLiteral("单位："), QStringLiteral("库存量："),
+                                    QStringLiteral("最低库存量：")};
+    return labels;
+}
+
+QPushButton* DocumentWindow::buildLowerRows(const QString& totalButton) {
+    Label6 = new QLabel(QStringLiteral("此单总价合计："), this);
+    Label6->setObjectName(QStringLiteral("Label6"));
+    Label6->setGeometry(ui::twipsRect(150, 6860, 1400, 300));
+    Text5 = new QLineEdit(this);
+    Text5->setObjectName(QStringLiteral("Text5"));
+    Text5->setReadOnly(true);
+    Text5->setGeometry(ui::twipsRect(1550, 6820, 1800, 330));
+    Text5->installEventFilter(this);
+    auto* total = new QPushButton(QStringLiteral("显示"), this);
+    total->setObjectName(totalButton);
+    total->setGeometry(ui::twipsRect(3400, 6820, 700, 330));
+    Toolbar2 = ui::KeyedToolBar::withButton(this, QStringLiteral("Toolbar2"), QStringLiteral("OK"),
+                                            QStringLiteral("现金银行"));
+    Toolbar2->setGeometry(ui::twipsRect(4300, 6790, 1200, 400));
+    connect(Toolbar2, &ui::KeyedToolBar::buttonClick, this, [this] { Toolbar2_ButtonClick(); });
+
+    Frame3 = new QGroupBox(QStringLiteral("查找："), this);
+    Frame3->setObjectName(QStringLiteral("Frame3"));
+    Frame3->setGeometry(ui::twipsRect(5600, 6700, 6130, 620));
+    Label8 = new QLabel(QStringLiteral("根 据："), Frame3);
+    Label8->setObjectName(QStringLiteral("Label8"));
+    Label8->setGeometry(ui::twipsRect(100, 250, 650, 300));
+    Combo2 = new QComboBox(Frame3);
+    Combo2->setObjectName(QStringLiteral("Combo2"));
+    Combo2->setGeometry(ui::twipsRect(750, 220, 1500, 330));
+    Label9 = new QLabel(QStringLiteral("搜 索："), Frame3);
+    Label9->setObjectName(QStringLiteral("Label9"));
+    Label9->setGeometry(ui::twipsRect(2350, 250, 650, 300));
+    Combo1 = new QComboBox(Frame3);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setEditable(true);
+    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    Combo1->setGeometry(ui::twipsRect(3000, 220, 2300, 330));
+    Combo1->installEventFilter(this);
+    Combo1->lineEdit()->installEventFilter(this);
+    Command3 = new QPushButton(QStringLiteral("找"), Frame3);
+    Command3->setObjectName(QStringLiteral("Command3"));
+    Command3->setGeometry(ui::twipsRect(5400, 220, 600, 330));
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    for (int i = 0; i < 5; ++i) {
+        Panels[i] = new QLabel(panelLabels()[i]);
+        StatusBar1->addWidget(Panels[i], i == 0 ? 3 : 2);
+    }
+    StatusBar1->setGeometry(ui::twipsRect(0, 7400, 11880, 330));
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(300);
+    connect(Timer1, &QTimer::timeout, this, &DocumentWindow::Timer1_Timer);
+    return total;
+}
+
+// ---- the crash journal ----
+
+bool DocumentWindow::copyJournal() {
+    auto& s = core::session();
+    if (!core::CopyFileToFolder(core::JournalFolder(), s.DatabasePath, core::companyDatabaseName())) {
+        journalCopied_ = false;
+        tellJournalCopyFailed();
+        return false;
+    }
+    if (!core::SetModifyFlag(QStringLiteral("0"))) {
+        core::EndWithMessage(FlagZeroFailedText);
+        return false;
+    }
+    journalCopied_ = true;
+    return true;
+}
+
+void DocumentWindow::tellJournalCopyFailed() const {
+    ui::prompts().message(JournalCopyFailedText, ui::Icon::None, QString());
+}
+
+bool DocumentWindow::closeJournal() {
+    if (!core::SetModifyFlag(QStringLiteral("1"))) {
+        core::EndWithMessage(FlagOneFailedText);
+        return false;
+    }
+    return true;
+}
+
+// ---- the window's life ----
+
+void DocumentWindow::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (activated_) return;
+    activated_ = true;
+    Form_Activate();
+}
+
+void DocumentWindow::reject() {
+    if (!unloaded_) {
+        unloaded_ = true;
+        Form_Unload();
+    }
+    QDialog::reject();
+}
+
+void DocumentWindow::afterChildWindow() {
+    Form_Activate();
+}
+
+void DocumentWindow::setCashBox(bool ticked) {
+    const bool was = Check1->blockSignals(true);
+    Check1->setChecked(ticked);
+    Check1->blockSignals(was);
+}
+
+void DocumentWindow::reread(int column) {
+    const qint64 id = DBGrid1->currentRowId();
+    showDocumentLines();
+    if (id >= 0) DBGrid1->setCurrentRowId(id);
+    if (DBGrid1->currentRow() >= 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), column);
+}
+
+void DocumentWindow::find1_Click() {
+    core::FindRecordByInput(DBGrid1, DBGrid1->currentColumn(), DBGrid1->recordset());
+}
+
+void DocumentWindow::Toolbar2_ButtonClick() {
+    accounts::OpenCashBankJournal(this);
+    afterChildWindow();
+}
+
+void DocumentWindow::Timer1_Timer() {
+    if (!BlinkBox) return;
+    ++BlinkCount;
+    if (BlinkCount % 2 == 0 && BlinkCount <= 8)
+        ui::setBackground(BlinkBox, palette().color(blinkOff_));
+    else
+        ui::setBackground(BlinkBox, QColor(0, 128, 128)); // the desktop colour
+    if (BlinkCount > 8) BlinkBox->setFocus();
+}
+
+// ---- the picker's side ----
+
+std::optional<qint64> DocumentWindow::currentLineRowId() const {
+    const qint64 id = DBGrid1->currentRowId();
+    if (id < 0) return std::nullopt;
+    return id;
+}
+
+void DocumentWindow::lineWritten(qint64 rowId) {
+    showDocumentLines();
+    DBGrid1->setCurrentRowId(rowId);
+    if (DBGrid1->currentRow() >= 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), nameColumn_);
+}
+
+} // namespace stockin

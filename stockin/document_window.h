@@ -1,0 +1,102 @@
+#pragma once
+// What the stock-in and stock-out document windows share: the rows below the line grid (total, 现金银行,
+// search, status panels), the blink of a header box still to fill in, the crash-journal copy on each
+// activation and the close, and the current line a picked product is written to.
+#include "core/document_line_target.h"
+
+#include <QDialog>
+#include <QPalette>
+#include <QStringList>
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStatusBar;
+class QTimer;
+
+namespace ui {
+class DataGrid;
+class KeyedToolBar;
+} // namespace ui
+
+namespace stockin {
+
+class DocumentWindow : public QDialog, public core::DocumentLineTarget {
+    Q_OBJECT
+  public:
+    QCheckBox* Check1 = nullptr;
+    ui::DataGrid* DBGrid1 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLineEdit* Text5 = nullptr;
+    ui::KeyedToolBar* Toolbar2 = nullptr;
+    QGroupBox* Frame3 = nullptr;
+    QLabel* Label8 = nullptr;
+    QComboBox* Combo2 = nullptr;
+    QLabel* Label9 = nullptr;
+    QComboBox* Combo1 = nullptr;
+    QPushButton* Command3 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    std::array<QLabel*, 5> Panels{};
+    QTimer* Timer1 = nullptr;
+
+    qint16 BlinkCount = 0;
+    QLineEdit* BlinkBox = nullptr;
+
+    // False while no journal copy of this window's activations has succeeded.
+    bool hasJournalCopy() const { return journalCopied_; }
+
+    virtual void Form_Activate() = 0;
+    // The close clean-up; false when the program was ended on the way.
+    virtual bool Form_Unload() = 0;
+
+    void find1_Click();
+    void Toolbar2_ButtonClick();
+    void Timer1_Timer();
+
+    std::optional<qint64> currentLineRowId() const override;
+    void lineWritten(qint64 rowId) override;
+
+  protected:
+    // nameColumn: the grid's 产品名称 column; blinkOff: the colour a blinking box shows between flashes.
+    DocumentWindow(QWidget* owner, int nameColumn, QPalette::ColorRole blinkOff);
+
+    // The rows below the grid; the total's button gets the object name totalButton and is returned for
+    // the window to wire. Text5 and Combo1 report their focus to this window's eventFilter.
+    QPushButton* buildLowerRows(const QString& totalButton);
+    static const QStringList& panelLabels();
+
+    // The journal copy on activation and the modify flag "0"; false when either failed (the window has
+    // told, or the program was ended).
+    bool copyJournal();
+    void tellJournalCopyFailed() const;
+    // The modify flag "1" at the close; false when the program was ended.
+    bool closeJournal();
+
+    virtual void showDocumentLines() = 0;
+    // Shows the lines again and puts the cursor back on the same line, in the given column.
+    void reread(int column);
+    // A modal window of ours has closed: the window is active again.
+    void afterChildWindow();
+    void setCashBox(bool ticked);
+
+    void showEvent(QShowEvent* e) override;
+    void reject() override;
+
+    bool activated_ = false;
+    bool unloaded_ = false;
+    bool loading_ = false;
+    bool journalCopied_ = false;
+    QString shownNumber_; // the number whose lines the grid shows
+    QStringList numberList_;
+    int numberPos_ = -1;
+
+  private:
+    int nameColumn_;
+    QPalette::ColorRole blinkOff_;
+};
+
+} // namespace stockin
