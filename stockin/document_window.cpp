@@ -6,11 +6,14 @@
 #include "core/error_messages.h"
 #include "core/form_helpers.h"
 #include "core/session.h"
+#include "platform/db/db_error.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/twips.h"
+#include "platform/vb/vb.h"
+#include "stockin/stock_in_lines.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -94,6 +97,28 @@ QPushButton* DocumentWindow::buildLowerRows(const QString& totalButton) {
     Timer1->setInterval(300);
     connect(Timer1, &QTimer::timeout, this, &DocumentWindow::Timer1_Timer);
     return total;
+}
+
+core::ProductKey DocumentWindow::keyOfRow(int row) const {
+    const ui::DataGrid* g = DBGrid1;
+    return {g->text(row, 0), g->text(row, 1), g->text(row, 2), g->text(row, 3),
+            g->text(row, 4), g->text(row, 7), g->text(row, 8), g->text(row, 9)};
+}
+
+void DocumentWindow::showProductStatus(QString (*number)(double)) {
+    for (int i = 0; i < 5; ++i)
+        Panels[i]->setText(panelLabels()[i]);
+    const int row = DBGrid1->currentRow();
+    if (row < 0) return;
+    try {
+        const auto status = ReadProductStatus(*core::session().Db, keyOfRow(row));
+        if (!status) return;
+        const QStringList values{DBGrid1->text(row, 7), DBGrid1->text(row, 8), DBGrid1->text(row, 9),
+                                 number(status->quantity), number(status->minimum)};
+        for (int i = 0; i < 5; ++i)
+            Panels[i]->setText(vb::Trim(panelLabels()[i] + values[i]));
+    } catch (const db::DbError&) {
+    }
 }
 
 // ---- the crash journal ----

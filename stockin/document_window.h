@@ -3,6 +3,7 @@
 // search, status panels), the blink of a header box still to fill in, the crash-journal copy on each
 // activation and the close, and the current line a picked product is written to.
 #include "core/document_line_target.h"
+#include "core/product_key.h"
 
 #include <QDialog>
 #include <QPalette>
@@ -68,6 +69,11 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     // the window to wire. Text5 and Combo1 report their focus to this window's eventFilter.
     QPushButton* buildLowerRows(const QString& totalButton);
     static const QStringList& panelLabels();
+    // The product of a grid row: columns 0 to 4 and 7 to 9.
+    core::ProductKey keyOfRow(int row) const;
+    // The status panels for the current line: name, spec and unit from the grid, the stock and the
+    // minimum from the catalogue, written with number.
+    void showProductStatus(QString (*number)(double));
 
     // The journal copy on activation and the modify flag "0"; false when either failed (the window has
     // told, or the program was ended).

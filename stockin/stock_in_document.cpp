@@ -67,12 +67,6 @@ stock::StockRules rules() {
     return stock::StockRules(database(), core::session().DecimalPattern);
 }
 
-// The product of a grid row: columns 0 to 4 and 7 to 9.
-core::ProductKey keyOfRow(const ui::DataGrid* g, int row) {
-    return {g->text(row, 0), g->text(row, 1), g->text(row, 2), g->text(row, 3),
-            g->text(row, 4), g->text(row, 7), g->text(row, 8), g->text(row, 9)};
-}
-
 QPushButton* arrowButton(QWidget* parent, const QString& name, const QString& tip) {
     auto* b = new QPushButton(QStringLiteral("→"), parent);
     b->setObjectName(name);
@@ -396,19 +390,7 @@ void StockInDocument::Command5_Click() {
 }
 
 void StockInDocument::DBGrid1_Click() {
-    for (int i = 0; i < 5; ++i)
-        Panels[i]->setText(panelLabels()[i]);
-    const int row = DBGrid1->currentRow();
-    if (row < 0) return;
-    try {
-        const auto status = ReadProductStatus(database(), keyOfRow(DBGrid1, row));
-        if (!status) return;
-        const QStringList values{DBGrid1->text(row, 7), DBGrid1->text(row, 8), DBGrid1->text(row, 9),
-                                 PlainNumber(status->quantity), PlainNumber(status->minimum)};
-        for (int i = 0; i < 5; ++i)
-            Panels[i]->setText(vb::Trim(panelLabels()[i] + values[i]));
-    } catch (const db::DbError&) {
-    }
+    showProductStatus(PlainNumber);
 }
 
 void StockInDocument::DBGrid1_DblClick() {

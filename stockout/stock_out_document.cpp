@@ -66,12 +66,6 @@ stock::StockRules rules() {
     return stock::StockRules(database(), core::session().DecimalPattern);
 }
 
-// The product of a grid row: columns 0 to 4 and 7 to 9.
-core::ProductKey keyOfRow(const ui::DataGrid* g, int row) {
-    return {g->text(row, 0), g->text(row, 1), g->text(row, 2), g->text(row, 3),
-            g->text(row, 4), g->text(row, 7), g->text(row, 8), g->text(row, 9)};
-}
-
 QPushButton* arrowButton(QWidget* parent, const QString& name) {
     auto* b = new QPushButton(QStringLiteral("→"), parent);
     b->setObjectName(name);
@@ -912,19 +906,7 @@ void StockOutDocument::textCell(int column) {
 }
 
 void StockOutDocument::ShowLineProductStock() {
-    for (int i = 0; i < 5; ++i)
-        Panels[i]->setText(panelLabels()[i]);
-    const int row = DBGrid1->currentRow();
-    if (row < 0) return;
-    try {
-        const auto status = stockin::ReadProductStatus(database(), keyOfRow(DBGrid1, row));
-        if (!status) return;
-        const QStringList values{DBGrid1->text(row, NamePos), DBGrid1->text(row, SpecPos),
-                                 DBGrid1->text(row, UnitPos), vb::Str(status->quantity), vb::Str(status->minimum)};
-        for (int i = 0; i < 5; ++i)
-            Panels[i]->setText(vb::Trim(panelLabels()[i] + values[i]));
-    } catch (const db::DbError&) {
-    }
+    showProductStatus(vb::Str);
 }
 
 bool StockOutDocument::ShowLineMenu() {
@@ -963,7 +945,7 @@ void StockOutDocument::DeleteStockOutLine() {
 void StockOutDocument::ShowLineDistribution() {
     const int row = DBGrid1->currentRow();
     if (row < 0) return;
-    core::handOver().DistributionKey = keyOfRow(DBGrid1, row);
+    core::handOver().DistributionKey = keyOfRow(row);
     if (core::openRegisteredWindow(QStringLiteral("ProductDistribution"), this)) afterChildWindow();
 }
 
