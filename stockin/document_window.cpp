@@ -5,6 +5,7 @@
 #include "core/crash_journal.h"
 #include "core/error_messages.h"
 #include "core/form_helpers.h"
+#include "core/window_openers.h"
 #include "core/session.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/data_grid.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/prompts.h"
 #include "platform/ui/twips.h"
 #include "platform/vb/vb.h"
+#include "stock/stock_rules.h"
 #include "stockin/stock_in_lines.h"
 
 #include <QCheckBox>
@@ -29,7 +31,12 @@ namespace {
 
 const QString JournalCopyFailedText = QStringLiteral("修改数据失败，请重登陆本系统后再试一次！");
 const QString FlagZeroFailedText = QStringLiteral("数据修改失败,本系统将自动退出，请重登陆后再试一次！");
+const QString Blank = QStringLiteral(" ");
 const QString FlagOneFailedText = QStringLiteral("操作失败,本系统将自动退出，请重登陆后再试一次！");
+
+void tell(const QString& text, ui::Icon icon = ui::Icon::Question) {
+    ui::prompts().message(text, icon, core::session().AppTitle);
+}
 
 } // namespace
 
@@ -119,6 +126,50 @@ void DocumentWindow::showProductStatus(QString (*number)(double)) {
             Panels[i]->setText(vb::Trim(panelLabels()[i] + values[i]));
     } catch (const db::DbError&) {
     }
+}
+
+// ---- the line cells ----
+
+void DocumentWindow::productCell() {
+    if (!mayWrite()) return;
+    if (!vb::Trim(DBGrid1->currentText(nameColumn_)).isEmpty() &&
+        !ui::prompts().question(QStringLiteral("你要修改当前的数据吗？"), core::session().AppTitle))
+        return;
+    if (!core::openLinePicker(QStringLiteral("ProductCatalogue"), this, *this)) return;
+    afterChildWindow();
+    reread(nameColumn_);
+}
+
+std::optional<QString> DocumentWindow::askLineQuantity() {
+    if (!mayWrite()) return std::nullopt;
+    if (DBGrid1->currentText(nameColumn_) == Blank) {
+        tell(QStringLiteral("请先选入“产品名称”项！"), ui::Icon::Exclamation);
+        return std::nullopt;
+    }
+    if (DBGrid1->currentText(0) == Blank) {
+        tell(QStringLiteral("没有正确选“产品名称”，请删除此行后重新选入！"), ui::Icon::Error);
+        return std::nullopt;
+    }
+    const auto typed = ui::prompts().input(QStringLiteral("请输入数量"), core::session().AppTitle);
+    if (!typed || typed->isEmpty()) return std::nullopt;
+    return typed;
+}
+
+std::optional<DocumentWindow::TypedPrice> DocumentWindow::askLinePrice(int quantityColumn) {
+    if (!mayWrite()) return std::nullopt;
+    const double q = DBGrid1->recordset().valueAt(DBGrid1->currentRow(), quantityColumn).toDouble();
+    if (q == 0) {
+        tell(QStringLiteral("请先输入数量！"));
+        return std::nullopt;
+    }
+    const auto typed = ui::prompts().input(QStringLiteral("请输入单价"), core::session().AppTitle);
+    if (!typed || typed->isEmpty()) return std::nullopt;
+    return TypedPrice{*typed, q};
+}
+
+bool DocumentWindow::takeReading(const stock::EntryReading& r) {
+    if (r.outcome == stock::EntryReading::Outcome::Refused) tell(r.message);
+    return r.accepted();
 }
 
 // ---- the crash journal ----

@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -23,6 +24,10 @@ namespace ui {
 class DataGrid;
 class KeyedToolBar;
 } // namespace ui
+
+namespace stock {
+struct EntryReading;
+} // namespace stock
 
 namespace stockin {
 
@@ -81,6 +86,21 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     void tellJournalCopyFailed() const;
     // The modify flag "1" at the close; false when the program was ended.
     bool closeJournal();
+
+    // Whether this window takes a change now; tells why not.
+    virtual bool mayWrite() = 0;
+
+    // The line cells: a new product from the picker; the typed quantity or price after the checks
+    // common to both documents (nothing when refused or cancelled); whether a reading is taken,
+    // telling its refusal.
+    void productCell();
+    std::optional<QString> askLineQuantity();
+    struct TypedPrice {
+        QString typed;
+        double quantity;
+    };
+    std::optional<TypedPrice> askLinePrice(int quantityColumn);
+    static bool takeReading(const stock::EntryReading& r);
 
     virtual void showDocumentLines() = 0;
     // Shows the lines again and puts the cursor back on the same line, in the given column.

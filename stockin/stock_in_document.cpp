@@ -572,32 +572,16 @@ void StockInDocument::EditStockInLineCell(int column) {
         textCell(column);
 }
 
-void StockInDocument::productCell() {
-    if (!core::requireFullRights()) return;
-    if (!vb::Trim(DBGrid1->currentText(NameColumn)).isEmpty() &&
-        !ui::prompts().question(QStringLiteral("你要修改当前的数据吗？"), title()))
-        return;
-    if (!core::openLinePicker(QStringLiteral("ProductCatalogue"), this, *this)) return;
-    afterChildWindow();
-    reread(NameColumn);
+bool StockInDocument::mayWrite() {
+    return core::requireFullRights();
 }
 
 void StockInDocument::quantityCell() {
-    if (!core::requireFullRights()) return;
-    if (DBGrid1->currentText(NameColumn) == Blank) {
-        tell(QStringLiteral("请先选入“产品名称”项！"), ui::Icon::Exclamation);
-        return;
-    }
-    if (DBGrid1->currentText(0) == Blank) {
-        tell(QStringLiteral("没有正确选“产品名称”，请删除此行后重新选入！"), ui::Icon::Error);
-        return;
-    }
-    const auto typed = ui::prompts().input(QStringLiteral("请输入数量"), title());
-    if (!typed || typed->isEmpty()) return;
+    const auto typed = askLineQuantity();
+    if (!typed) return;
     const double p = DBGrid1->recordset().valueAt(DBGrid1->currentRow(), PriceColumn).toDouble();
     const stock::EntryReading n = rules().readReceiptQuantity(*typed, p, category() == ReturnCategory);
-    if (n.outcome == stock::EntryReading::Outcome::Refused) tell(n.message);
-    if (!n.accepted()) return;
+    if (!takeReading(n)) return;
     try {
         rules().enterReceiptQuantity(LineTable, DBGrid1->currentRowId(), n.value);
     } catch (const db::DbError& e) {
@@ -607,17 +591,10 @@ void StockInDocument::quantityCell() {
 }
 
 void StockInDocument::priceCell() {
-    if (!core::requireFullRights()) return;
-    const double q = DBGrid1->recordset().valueAt(DBGrid1->currentRow(), QuantityColumn).toDouble();
-    if (q == 0) {
-        tell(QStringLiteral("请先输入数量！"));
-        return;
-    }
-    const auto typed = ui::prompts().input(QStringLiteral("请输入单价"), title());
-    if (!typed || typed->isEmpty()) return;
-    const stock::EntryReading r = rules().readReceiptPrice(*typed, q);
-    if (r.outcome == stock::EntryReading::Outcome::Refused) tell(r.message);
-    if (!r.accepted()) return;
+    const auto typed = askLinePrice(QuantityColumn);
+    if (!typed) return;
+    const stock::EntryReading r = rules().readReceiptPrice(typed->typed, typed->quantity);
+    if (!takeReading(r)) return;
     try {
         rules().enterReceiptPrice(LineTable, DBGrid1->currentRowId(), r.value);
     } catch (const db::DbError& e) {

@@ -103,11 +103,11 @@ class StockInDocument : public DocumentWindow {
     void buildControls();
     void showLines(const QString& where, const QVariantList& params);
     void showDocumentLines() override;
+    bool mayWrite() override;
     void setTitle(const QString& title);
     void writeHeader(int index, const QString& oldValue);
     void setBoxFocusColour(int index);
     QString category() const;
-    void productCell();
     void quantityCell();
     void priceCell();
     void textCell(int column);

@@ -812,35 +812,15 @@ void StockOutDocument::EditStockOutLineCell(int column) {
         textCell(column);
 }
 
-void StockOutDocument::productCell() {
-    if (!mayWrite()) return;
-    if (!vb::Trim(DBGrid1->currentText(NamePos)).isEmpty() &&
-        !ui::prompts().question(QStringLiteral("你要修改当前的数据吗？"), title()))
-        return;
-    if (!core::openLinePicker(QStringLiteral("ProductCatalogue"), this, *this)) return;
-    afterChildWindow();
-    reread(NamePos);
-}
-
 void StockOutDocument::quantityCell() {
-    if (!mayWrite()) return;
-    if (DBGrid1->currentText(NamePos) == Blank) {
-        tell(QStringLiteral("请先选入“产品名称”项！"), ui::Icon::Exclamation);
-        return;
-    }
-    if (DBGrid1->currentText(0) == Blank) {
-        tell(QStringLiteral("没有正确选“产品名称”，请删除此行后重新选入！"), ui::Icon::Error);
-        return;
-    }
-    const auto typed = ui::prompts().input(QStringLiteral("请输入数量"), title());
-    if (!typed || typed->isEmpty()) return;
+    const auto typed = askLineQuantity();
+    if (!typed) return;
     const db::Recordset& rs = DBGrid1->recordset();
     const int row = DBGrid1->currentRow();
     const double p = rs.valueAt(row, PricePos).toDouble();
     const bool returned = IsReturnCategory(rs.valueAt(row, KindPos).toString());
     const stock::EntryReading n = rules().readIssueQuantity(*typed, p, returned);
-    if (n.outcome == stock::EntryReading::Outcome::Refused) tell(n.message);
-    if (!n.accepted()) return;
+    if (!takeReading(n)) return;
     try {
         const stock::IssueEntry e = rules().enterIssueQuantity(layout_.table, DBGrid1->currentRowId(), n.value);
         if (!e.accepted && !e.message.isEmpty()) tell(e.message);
@@ -851,17 +831,10 @@ void StockOutDocument::quantityCell() {
 }
 
 void StockOutDocument::priceCell() {
-    if (!mayWrite()) return;
-    const double q = DBGrid1->recordset().valueAt(DBGrid1->currentRow(), QuantityPos).toDouble();
-    if (q == 0) {
-        tell(QStringLiteral("请先输入数量！"));
-        return;
-    }
-    const auto typed = ui::prompts().input(QStringLiteral("请输入单价"), title());
-    if (!typed || typed->isEmpty()) return;
-    const stock::EntryReading r = rules().readIssuePrice(*typed, q);
-    if (r.outcome == stock::EntryReading::Outcome::Refused) tell(r.message);
-    if (!r.accepted()) return;
+    const auto typed = askLinePrice(QuantityPos);
+    if (!typed) return;
+    const stock::EntryReading r = rules().readIssuePrice(typed->typed, typed->quantity);
+    if (!takeReading(r)) return;
     try {
         rules().enterIssuePrice(layout_.table, DBGrid1->currentRowId(), r.value);
     } catch (const db::DbError& e) {

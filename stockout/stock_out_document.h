@@ -114,12 +114,11 @@ class StockOutDocument : public stockin::DocumentWindow {
     void showDocumentLines() override;
     void setTitle(const QString& title);
     void setDate(const QDate& d);
-    bool mayWrite();
+    bool mayWrite() override;
     QString boxField(int index) const;
     void commitHeader(int index, int label, const QString& oldValue);
     void startBlink(QLineEdit* box);
     QString category() const;
-    void productCell();
     void quantityCell();
     void priceCell();
     void shipperCell(int column);
