@@ -5,8 +5,8 @@
 #include "core/crash_journal.h"
 #include "core/error_messages.h"
 #include "core/form_helpers.h"
-#include "core/window_openers.h"
 #include "core/session.h"
+#include "core/window_openers.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/focus.h"
@@ -170,6 +170,36 @@ std::optional<DocumentWindow::TypedPrice> DocumentWindow::askLinePrice(int quant
 bool DocumentWindow::takeReading(const stock::EntryReading& r) {
     if (r.outcome == stock::EntryReading::Outcome::Refused) tell(r.message);
     return r.accepted();
+}
+
+// ---- opening a document ----
+
+bool DocumentWindow::openNumber(const QString& number, const QString& lengthRefusal,
+                                const QString& missingText) {
+    Text5->clear();
+    const QString n = vb::Trim(number);
+    if (n.isEmpty()) return false;
+    if (!lengthRefusal.isEmpty()) {
+        tell(lengthRefusal);
+        return false;
+    }
+    shownNumber_ = n;
+    showDocumentLines();
+    if (DBGrid1->rowCount() == 0) {
+        tell(missingText);
+        return false;
+    }
+    DBGrid1->setCurrentRow(0, nameColumn_);
+    return true;
+}
+
+void DocumentWindow::placeInNumberList(const QString& number) {
+    numberPos_ = static_cast<int>(numberList_.size()) - 1;
+    for (int i = 0; i < numberList_.size(); ++i)
+        if (vb::Trim(numberList_[i]) == vb::Trim(number)) {
+            numberPos_ = i;
+            break;
+        }
 }
 
 // ---- the crash journal ----

@@ -102,6 +102,12 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     std::optional<TypedPrice> askLinePrice(int quantityColumn);
     static bool takeReading(const stock::EntryReading& r);
 
+    // Shows the lines of a typed or listed number with the cursor on the first; false (told, unless the
+    // number is empty) when its length is refused or it has no lines.
+    bool openNumber(const QString& number, const QString& lengthRefusal, const QString& missingText);
+    // Where the number stands in this month's list; the end of the list when it is not there.
+    void placeInNumberList(const QString& number);
+
     virtual void showDocumentLines() = 0;
     // Shows the lines again and puts the cursor back on the same line, in the given column.
     void reread(int column);

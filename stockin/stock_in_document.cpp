@@ -344,20 +344,9 @@ void StockInDocument::ApplyStockInGridLayout() {
 // ---- opening a document and the line status ----
 
 void StockInDocument::LoadStockInDocument(const QString& number) {
-    Text5->clear();
-    const QString n = vb::Trim(number);
-    if (n.isEmpty()) return;
-    if (const QString refusal = NumberLengthRefusal(n); !refusal.isEmpty()) {
-        tell(refusal);
+    if (!openNumber(number, NumberLengthRefusal(number),
+                    QStringLiteral("还没有该进货单号！或该单号的内容已被删除！")))
         return;
-    }
-    shownNumber_ = n;
-    showDocumentLines();
-    if (DBGrid1->rowCount() == 0) {
-        tell(QStringLiteral("还没有该进货单号！或该单号的内容已被删除！"));
-        return;
-    }
-    DBGrid1->setCurrentRow(0, NameColumn);
     const db::Recordset& rs = DBGrid1->recordset();
     for (int i = 0; i < 8; ++i)
         Text1[i]->setText(rs.valueAt(0, rs.fieldIndex(HeaderFields().at(i))).toString());
@@ -367,12 +356,7 @@ void StockInDocument::LoadStockInDocument(const QString& number) {
     RememberedDate = DTPicker1->date();
     loading_ = false;
     DBGrid1->setFocus();
-    numberPos_ = static_cast<int>(numberList_.size()) - 1;
-    for (int i = 0; i < numberList_.size(); ++i)
-        if (vb::Trim(numberList_[i]) == vb::Trim(Text1[3]->text())) {
-            numberPos_ = i;
-            break;
-        }
+    placeInNumberList(Text1[3]->text());
     if (const auto t = TitleOfCategory(Text1[1]->text())) setTitle(*t);
     // The loaded supplier is already on every line: ticking the box writes nothing.
     setCashBox(Text1[0]->text() == CashPurchase);

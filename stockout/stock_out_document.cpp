@@ -391,20 +391,8 @@ void StockOutDocument::ApplyStockOutGridLayout() {
 // ---- opening a document ----
 
 void StockOutDocument::LoadStockOutDocument(const QString& number) {
-    Text5->clear();
-    const QString n = vb::Trim(number);
-    if (n.isEmpty()) return;
-    if (const QString refusal = NumberLengthRefusal(n); !refusal.isEmpty()) {
-        tell(refusal);
+    if (!openNumber(number, NumberLengthRefusal(number), QStringLiteral("还没有该出库单号！或该单号的内容已被删除！")))
         return;
-    }
-    shownNumber_ = n;
-    showDocumentLines();
-    if (DBGrid1->rowCount() == 0) {
-        tell(QStringLiteral("还没有该出库单号！或该单号的内容已被删除！"));
-        return;
-    }
-    DBGrid1->setCurrentRow(0, NamePos);
     const db::Recordset& rs = DBGrid1->recordset();
     auto value = [&](const QString& field) { return rs.valueAt(0, rs.fieldIndex(field)).toString(); };
     for (int i : {0, 1, 2, 3, 5, 6, 7, 8})
@@ -415,12 +403,7 @@ void StockOutDocument::LoadStockOutDocument(const QString& number) {
     setDate(vb::ToDateTime(rs.valueAt(0, DatePos)).date());
     DateBeforeEdit = DTPicker1->date();
     DBGrid1->setFocus();
-    numberPos_ = static_cast<int>(numberList_.size()) - 1;
-    for (int i = 0; i < numberList_.size(); ++i)
-        if (vb::Trim(numberList_[i]) == vb::Trim(Text1[1]->text())) {
-            numberPos_ = i;
-            break;
-        }
+    placeInNumberList(Text1[1]->text());
     if (const auto t = TitleOfCategory(Text1[2]->text(), core::session().CompanyKind, layout_.table)) setTitle(*t);
     setCashBox(Text1[0]->text() == CashSale);
     Check1->setVisible(category() == QStringLiteral("销售出库"));
