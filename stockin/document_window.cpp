@@ -22,6 +22,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -200,6 +201,38 @@ void DocumentWindow::placeInNumberList(const QString& number) {
             numberPos_ = i;
             break;
         }
+}
+
+QAction* DocumentWindow::buildLineMenu() {
+    find = new QMenu(this);
+    find->setObjectName(QStringLiteral("find"));
+    find1 = find->addAction(QStringLiteral("查找"));
+    find1->setObjectName(QStringLiteral("find1"));
+    QAction* gap = find->addSeparator();
+    Dele_rol = find->addAction(QStringLiteral("删除这一行"));
+    Dele_rol->setObjectName(QStringLiteral("Dele_rol"));
+    connect(find1, &QAction::triggered, this, &DocumentWindow::find1_Click);
+    return gap;
+}
+
+void DocumentWindow::offerColumnValues(int field) {
+    const QString typed = Combo1->currentText();
+    Combo1->clear();
+    if (field < 0) return;
+    for (int r = 0; r < DBGrid1->rowCount(); ++r)
+        Combo1->addItem(DBGrid1->text(r, field));
+    Combo1->setEditText(typed);
+}
+
+void DocumentWindow::findInColumn(int field, const QString& value) {
+    const QString wanted = vb::Trim(value);
+    for (int r = 0; r < DBGrid1->rowCount(); ++r)
+        if (vb::Trim(DBGrid1->text(r, field)) == wanted) {
+            DBGrid1->setFocus();
+            DBGrid1->setCurrentRow(r, field);
+            return;
+        }
+    DBGrid1->moveLast();
 }
 
 // ---- the crash journal ----

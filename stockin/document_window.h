@@ -16,6 +16,8 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QAction;
 class QPushButton;
 class QStatusBar;
 class QTimer;
@@ -48,6 +50,9 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     QStatusBar* StatusBar1 = nullptr;
     std::array<QLabel*, 5> Panels{};
     QTimer* Timer1 = nullptr;
+    QMenu* find = nullptr; // the line's pop-up menu
+    QAction* find1 = nullptr;
+    QAction* Dele_rol = nullptr;
 
     qint16 BlinkCount = 0;
     QLineEdit* BlinkBox = nullptr;
@@ -74,6 +79,13 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     // the window to wire. Text5 and Combo1 report their focus to this window's eventFilter.
     QPushButton* buildLowerRows(const QString& totalButton);
     static const QStringList& panelLabels();
+    // The line's pop-up menu: 查找, a separator, 删除这一行; returns the separator, before which a window
+    // puts its own items.
+    QAction* buildLineMenu();
+    // Search: the values of a grid column offered in Combo1, keeping what was typed; the first line
+    // whose value in that column is the wanted one, or the last line when none is.
+    void offerColumnValues(int field);
+    void findInColumn(int field, const QString& value);
     // The product of a grid row: columns 0 to 4 and 7 to 9.
     core::ProductKey keyOfRow(int row) const;
     // The status panels for the current line: name, spec and unit from the grid, the stock and the

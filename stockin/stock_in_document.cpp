@@ -225,14 +225,7 @@ void StockInDocument::buildControls() {
     connect(Combo1->lineEdit(), &QLineEdit::returnPressed, this, &StockInDocument::Command3_Click);
     connect(Command3, &QPushButton::clicked, this, &StockInDocument::Command3_Click);
 
-    find = new QMenu(this);
-    find->setObjectName(QStringLiteral("find"));
-    find1 = find->addAction(QStringLiteral("查找"));
-    find1->setObjectName(QStringLiteral("find1"));
-    find->addSeparator();
-    Dele_rol = find->addAction(QStringLiteral("删除这一行"));
-    Dele_rol->setObjectName(QStringLiteral("Dele_rol"));
-    connect(find1, &QAction::triggered, this, &StockInDocument::find1_Click);
+    buildLineMenu();
     connect(Dele_rol, &QAction::triggered, this, &StockInDocument::DeleteStockInLine);
 
     connect(Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
@@ -512,27 +505,14 @@ void StockInDocument::DTPicker1_Change() {
 void StockInDocument::Combo1_GotFocus() {
     const int column = DBGrid1->currentColumn();
     reread(column);
-    const int field = DBGrid1->columnOf(Combo2->currentText());
-    const QString typed = Combo1->currentText();
-    Combo1->clear();
-    if (field < 0) return;
-    for (int r = 0; r < DBGrid1->rowCount(); ++r)
-        Combo1->addItem(DBGrid1->text(r, field));
-    Combo1->setEditText(typed);
+    offerColumnValues(DBGrid1->columnOf(Combo2->currentText()));
 }
 
 void StockInDocument::Command3_Click() {
     if (DBGrid1->rowCount() == 0) return;
     const int field = DBGrid1->columnOf(Combo2->currentText());
-    const QString wanted = vb::Trim(Combo1->currentText());
     if (field < 0) return;
-    for (int r = 0; r < DBGrid1->rowCount(); ++r)
-        if (vb::Trim(DBGrid1->text(r, field)) == wanted) {
-            DBGrid1->setFocus();
-            DBGrid1->setCurrentRow(r, field);
-            return;
-        }
-    DBGrid1->moveLast();
+    findInColumn(field, Combo1->currentText());
 }
 
 // ---- line editing ----

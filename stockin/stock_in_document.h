@@ -43,9 +43,6 @@ class StockInDocument : public DocumentWindow {
     QDateEdit* DTPicker1;
     QPushButton* Command5;
     ui::KeyedToolBar* Toolbar1;
-    QMenu* find;
-    QAction* find1;
-    QAction* Dele_rol;
     QMenu* WL; // 往来帐
     QAction* WL_add;
     QAction* WL_ZH;

@@ -236,16 +236,10 @@ void StockOutDocument::buildControls() {
             [this] { FindDocumentLine(Combo1->currentText(), Combo2->currentText()); });
     connect(Command3, &QPushButton::clicked, this, &StockOutDocument::Command3_Click);
 
-    find = new QMenu(this);
-    find->setObjectName(QStringLiteral("find"));
-    find1 = find->addAction(QStringLiteral("查找"));
-    find1->setObjectName(QStringLiteral("find1"));
-    DispList_FB = find->addAction(QStringLiteral("查看分布"));
+    QAction* gap = buildLineMenu();
+    DispList_FB = new QAction(QStringLiteral("查看分布"), find);
     DispList_FB->setObjectName(QStringLiteral("DispList_FB"));
-    find->addSeparator();
-    Dele_rol = find->addAction(QStringLiteral("删除这一行"));
-    Dele_rol->setObjectName(QStringLiteral("Dele_rol"));
-    connect(find1, &QAction::triggered, this, &StockOutDocument::find1_Click);
+    find->insertAction(gap, DispList_FB);
     connect(DispList_FB, &QAction::triggered, this, &StockOutDocument::ShowLineDistribution);
     connect(Dele_rol, &QAction::triggered, this, &StockOutDocument::DeleteStockOutLine);
 
@@ -735,26 +729,13 @@ void StockOutDocument::Command2_Click(int index) {
 
 void StockOutDocument::Combo1_GotFocus() {
     reread(DBGrid1->currentColumn());
-    const int field = DBGrid1->columnOf(vb::Trim(Combo2->currentText()));
-    const QString typed = Combo1->currentText();
-    Combo1->clear();
-    if (field < 0) return;
-    for (int r = 0; r < DBGrid1->rowCount(); ++r)
-        Combo1->addItem(DBGrid1->text(r, field));
-    Combo1->setEditText(typed);
+    offerColumnValues(DBGrid1->columnOf(vb::Trim(Combo2->currentText())));
 }
 
 void StockOutDocument::FindDocumentLine(const QString& value, const QString& column) {
     const int field = DBGrid1->columnOf(vb::Trim(column));
     if (field < 0 || DBGrid1->rowCount() == 0) return;
-    const QString wanted = vb::Trim(value);
-    for (int r = 0; r < DBGrid1->rowCount(); ++r)
-        if (vb::Trim(DBGrid1->text(r, field)) == wanted) {
-            DBGrid1->setFocus();
-            DBGrid1->setCurrentRow(r, field);
-            return;
-        }
-    DBGrid1->moveLast();
+    findInColumn(field, value);
 }
 
 void StockOutDocument::Command3_Click() {

@@ -46,10 +46,7 @@ class StockOutDocument : public stockin::DocumentWindow {
     QDateEdit* DTPicker1;
     QPushButton* Command4;
     ui::KeyedToolBar* Toolbar1;
-    QMenu* find;
-    QAction* find1;
     QAction* DispList_FB;
-    QAction* Dele_rol;
     QMenu* WL;
     QAction* WL_add;
     QAction* WL_SH;
