@@ -51,6 +51,13 @@ const QStringList& DocumentWindow::panelLabels() {
     return labels;
 }
 
+QPushButton* DocumentWindow::arrowButton(QWidget* parent, const QString& name, const QString& tip) {
+    auto* b = new QPushButton(QStringLiteral("→"), parent);
+    b->setObjectName(name);
+    b->setToolTip(tip);
+    return b;
+}
+
 QPushButton* DocumentWindow::buildLowerRows(const QString& totalButton) {
     Label6 = new QLabel(QStringLiteral("此单总价合计："), this);
     Label6->setObjectName(QStringLiteral("Label6"));

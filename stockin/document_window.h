@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -79,6 +80,8 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     // the window to wire. Text5 and Combo1 report their focus to this window's eventFilter.
     QPushButton* buildLowerRows(const QString& totalButton);
     static const QStringList& panelLabels();
+    // The small "→" button beside a header box.
+    static QPushButton* arrowButton(QWidget* parent, const QString& name, const QString& tip);
     // The line's pop-up menu: 查找, a separator, 删除这一行; returns the separator, before which a window
     // puts its own items.
     QAction* buildLineMenu();

@@ -67,13 +67,6 @@ stock::StockRules rules() {
     return stock::StockRules(database(), core::session().DecimalPattern);
 }
 
-QPushButton* arrowButton(QWidget* parent, const QString& name, const QString& tip) {
-    auto* b = new QPushButton(QStringLiteral("→"), parent);
-    b->setObjectName(name);
-    b->setToolTip(tip);
-    return b;
-}
-
 } // namespace
 
 StockInDocument::StockInDocument(QWidget* owner) : DocumentWindow(owner, NameColumn, QPalette::Window) {

@@ -8,23 +8,6 @@
 #include <QDate>
 #include <array>
 
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QAction;
-class QPushButton;
-class QStatusBar;
-class QTimer;
-
-namespace ui {
-class DataGrid;
-class KeyedToolBar;
-} // namespace ui
-
 namespace stockin {
 
 class StockInDocument : public DocumentWindow {

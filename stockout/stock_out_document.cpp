@@ -66,12 +66,7 @@ stock::StockRules rules() {
     return stock::StockRules(database(), core::session().DecimalPattern);
 }
 
-QPushButton* arrowButton(QWidget* parent, const QString& name) {
-    auto* b = new QPushButton(QStringLiteral("→"), parent);
-    b->setObjectName(name);
-    b->setToolTip(QStringLiteral("选入"));
-    return b;
-}
+const QString PickTip = QStringLiteral("选入");
 
 QString labelField(const QLabel* l) {
     return vb::Trim(l->text()).chopped(1);
@@ -163,16 +158,16 @@ void StockOutDocument::buildControls() {
     for (int i : {0, 3, 4, 7})
         Text1[i]->setToolTip(QStringLiteral("请点击右边的按钮选入"));
     for (int i : {0, 3, 7}) {
-        Command1[i] = arrowButton(this, QStringLiteral("Command1_%1").arg(i));
+        Command1[i] = arrowButton(this, QStringLiteral("Command1_%1").arg(i), PickTip);
         connect(Command1[i], &QPushButton::clicked, this, [this, i] { PickHeaderValue(i); });
     }
     for (int i : {5, 6, 8}) {
-        Command2[i] = arrowButton(this, QStringLiteral("Command2_%1").arg(i));
+        Command2[i] = arrowButton(this, QStringLiteral("Command2_%1").arg(i), PickTip);
         connect(Command2[i], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
     }
-    Command10 = arrowButton(this, QStringLiteral("Command10"));
+    Command10 = arrowButton(this, QStringLiteral("Command10"), PickTip);
     connect(Command10, &QPushButton::clicked, this, &StockOutDocument::Command10_Click);
-    Command11 = arrowButton(this, QStringLiteral("Command11"));
+    Command11 = arrowButton(this, QStringLiteral("Command11"), PickTip);
     connect(Command11, &QPushButton::clicked, this, &StockOutDocument::Command11_Click);
 
     auto place = [](QLabel* label, QWidget* box, QPushButton* button, double x, double y, double w) {

@@ -10,23 +10,6 @@
 #include <QDate>
 #include <array>
 
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QStatusBar;
-class QTimer;
-
-namespace ui {
-class DataGrid;
-class KeyedToolBar;
-} // namespace ui
-
 namespace stockout {
 
 class StockOutDocument : public stockin::DocumentWindow {
