@@ -5,7 +5,12 @@
 #include "core/crash_journal.h"
 #include "core/error_messages.h"
 #include "core/form_helpers.h"
+#include "core/hand_over.h"
+#include "core/input_source.h"
+#include "core/pick_list_dialog.h"
 #include "core/session.h"
+#include "core/text_entry_box.h"
+#include "core/value_target.h"
 #include "core/window_openers.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/data_grid.h"
@@ -240,6 +245,56 @@ void DocumentWindow::findInColumn(int field, const QString& value) {
             return;
         }
     DBGrid1->moveLast();
+}
+
+// ---- header boxes ----
+
+bool DocumentWindow::confirmHeaderChange(const QString& oldValue, const QString& field) {
+    return vb::Trim(oldValue).isEmpty() ||
+           ui::prompts().question(QStringLiteral("你确定修改此单的“") + field + QStringLiteral("”吗？"),
+                                  core::session().AppTitle);
+}
+
+bool DocumentWindow::takeHeaderValue(QLineEdit* box, const core::InputSource& source,
+                                     const QString& entryText) {
+    auto& h = core::handOver();
+    h.SourceTable = source.table;
+    h.SourceField = source.field;
+    switch (source.kind()) {
+    case core::InputSource::Kind::Number: {
+        const core::NumberAnswer a = core::ReadNumberAnswer(
+            ui::prompts().input(QStringLiteral("请输入数量"), core::session().AppTitle));
+        if (a.kind == core::NumberAnswer::Kind::Cancelled) return false;
+        if (a.kind == core::NumberAnswer::Kind::Refused) {
+            tell(QStringLiteral("请正确输入数量"));
+            return false;
+        }
+        box->setText(PlainNumber(a.value));
+        break;
+    }
+    case core::InputSource::Kind::Text:
+        h.EntryText = entryText;
+        core::ShowTextEntryBox(this, core::ValueTarget::of(box));
+        afterChildWindow();
+        break;
+    case core::InputSource::Kind::Table:
+        core::ShowPickList(this, core::ValueTarget::of(box));
+        afterChildWindow();
+        break;
+    }
+    return true;
+}
+
+void DocumentWindow::writeHeaderBox(QLineEdit* box, const QString& oldValue,
+                                    const std::function<void(const QString& value)>& write) {
+    if (box->text() == oldValue || DBGrid1->rowCount() == 0) return;
+    if (box->text().isEmpty()) box->setText(Blank);
+    try {
+        write(box->text());
+    } catch (const db::DbError& e) {
+        core::ShowUnknownError(e.code());
+    }
+    reread(DBGrid1->currentColumn());
 }
 
 // ---- the crash journal ----

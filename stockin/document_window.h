@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -22,6 +23,10 @@ class QAction;
 class QPushButton;
 class QStatusBar;
 class QTimer;
+
+namespace core {
+struct InputSource;
+} // namespace core
 
 namespace ui {
 class DataGrid;
@@ -122,6 +127,14 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     bool openNumber(const QString& number, const QString& lengthRefusal, const QString& missingText);
     // Where the number stands in this month's list; the end of the list when it is not there.
     void placeInNumberList(const QString& number);
+
+    // Header boxes: asks before a filled box is changed (true: go on); takes the new value from where
+    // the field's values come from, the text entry starting from entryText (false when a typed number
+    // was cancelled or refused); writes a changed box to every line of the shown document with write.
+    bool confirmHeaderChange(const QString& oldValue, const QString& field);
+    bool takeHeaderValue(QLineEdit* box, const core::InputSource& source, const QString& entryText);
+    void writeHeaderBox(QLineEdit* box, const QString& oldValue,
+                        const std::function<void(const QString& value)>& write);
 
     virtual void showDocumentLines() = 0;
     // Shows the lines again and puts the cursor back on the same line, in the given column.

@@ -381,14 +381,9 @@ bool StockInDocument::PrepareLineMenu() {
 // ---- header editing ----
 
 void StockInDocument::writeHeader(int index, const QString& oldValue) {
-    if (Text1[index]->text() == oldValue || DBGrid1->rowCount() == 0) return;
-    if (Text1[index]->text().isEmpty()) Text1[index]->setText(Blank);
-    try {
-        WriteHeaderField(database(), HeaderFields().at(index), Text1[index]->text(), Text1[3]->text());
-    } catch (const db::DbError& e) {
-        core::ShowUnknownError(e.code());
-    }
-    reread(DBGrid1->currentColumn());
+    writeHeaderBox(Text1[index], oldValue, [this, index](const QString& value) {
+        WriteHeaderField(database(), HeaderFields().at(index), value, Text1[3]->text());
+    });
 }
 
 void StockInDocument::Check1_Click() {
@@ -433,10 +428,7 @@ void StockInDocument::PickHeaderValue(int index) {
     Text1[index]->setFocus();
     const QString old = Text1[index]->text();
     const QString field = HeaderFields().at(index);
-    if (!vb::Trim(old).isEmpty() &&
-        !ui::prompts().question(QStringLiteral("你确定修改此单的“") + field + QStringLiteral("”吗？"),
-                                title()))
-        return;
+    if (!confirmHeaderChange(old, field)) return;
     setBoxFocusColour(index);
     h.AttrTable = LineTable;
     h.AttrField = field;
@@ -448,31 +440,7 @@ void StockInDocument::PickHeaderValue(int index) {
         core::ShowUnknownError(e.code());
         return;
     }
-    if (!source) return;
-    h.SourceTable = source->table;
-    h.SourceField = source->field;
-    switch (source->kind()) {
-    case core::InputSource::Kind::Number: {
-        const core::NumberAnswer a =
-            core::ReadNumberAnswer(ui::prompts().input(QStringLiteral("请输入数量"), title()));
-        if (a.kind == core::NumberAnswer::Kind::Cancelled) return;
-        if (a.kind == core::NumberAnswer::Kind::Refused) {
-            tell(QStringLiteral("请正确输入数量"));
-            return;
-        }
-        Text1[index]->setText(PlainNumber(a.value));
-        break;
-    }
-    case core::InputSource::Kind::Text:
-        h.EntryText = Text1[index]->text();
-        core::ShowTextEntryBox(this, core::ValueTarget::of(Text1[index]));
-        afterChildWindow();
-        break;
-    case core::InputSource::Kind::Table:
-        core::ShowPickList(this, core::ValueTarget::of(Text1[index]));
-        afterChildWindow();
-        break;
-    }
+    if (!source || !takeHeaderValue(Text1[index], *source, Text1[index]->text())) return;
     writeHeader(index, old);
 }
 

@@ -605,14 +605,9 @@ bool StockOutDocument::PrintStockOutDocument() {
 // ---- header editing ----
 
 void StockOutDocument::commitHeader(int index, int label, const QString& oldValue) {
-    if (Text1[index]->text() == oldValue || DBGrid1->rowCount() == 0) return;
-    if (Text1[index]->text().isEmpty()) Text1[index]->setText(Blank);
-    try {
-        WriteHeaderField(database(), layout_, labelField(Label1[label]), Text1[index]->text(), Text1[1]->text());
-    } catch (const db::DbError& e) {
-        core::ShowUnknownError(e.code());
-    }
-    reread(DBGrid1->currentColumn());
+    writeHeaderBox(Text1[index], oldValue, [this, label](const QString& value) {
+        WriteHeaderField(database(), layout_, labelField(Label1[label]), value, Text1[1]->text());
+    });
 }
 
 void StockOutDocument::Check1_Click() {
@@ -640,9 +635,7 @@ void StockOutDocument::PickHeaderValue(int index) {
     Text1[index]->setFocus();
     const QString old = Text1[index]->text();
     const QString field = boxField(index);
-    if (!vb::Trim(old).isEmpty() &&
-        !ui::prompts().question(QStringLiteral("你确定修改此单的“") + field + QStringLiteral("”吗？"), title()))
-        return;
+    if (!confirmHeaderChange(old, field)) return;
     if (!mayWrite() || !StoreSalesReadOnlyGuard()) return;
     h.AttrTable = layout_.table;
     h.AttrField = field;
@@ -655,39 +648,14 @@ void StockOutDocument::PickHeaderValue(int index) {
         core::ShowUnknownError(e.code());
         return;
     }
-    if (!source) return;
-    h.SourceTable = source->table;
-    h.SourceField = source->field;
-    switch (source->kind()) {
-    case core::InputSource::Kind::Number: {
-        const core::NumberAnswer a = core::ReadNumberAnswer(ui::prompts().input(QStringLiteral("请输入数量"), title()));
-        if (a.kind == core::NumberAnswer::Kind::Cancelled) return;
-        if (a.kind == core::NumberAnswer::Kind::Refused) {
-            tell(QStringLiteral("请正确输入数量"));
-            return;
-        }
-        Text1[index]->setText(stockin::PlainNumber(a.value));
-        break;
-    }
-    case core::InputSource::Kind::Text:
-        h.EntryText = vb::Trim(Text1[index]->text());
-        core::ShowTextEntryBox(this, core::ValueTarget::of(Text1[index]));
-        afterChildWindow();
-        break;
-    case core::InputSource::Kind::Table:
-        core::ShowPickList(this, core::ValueTarget::of(Text1[index]));
-        afterChildWindow();
-        break;
-    }
+    if (!source || !takeHeaderValue(Text1[index], *source, vb::Trim(Text1[index]->text()))) return;
     commitHeader(index, index, old);
 }
 
 void StockOutDocument::Command10_Click() {
     Text1[4]->setFocus();
     const QString old = Text1[4]->text();
-    if (!vb::Trim(old).isEmpty() &&
-        !ui::prompts().question(QStringLiteral("你确定修改此单的“仓库名称”吗？"), title()))
-        return;
+    if (!confirmHeaderChange(old, QStringLiteral("仓库名称"))) return;
     if (!mayWrite() || !StoreSalesReadOnlyGuard()) return;
     auto& h = core::handOver();
     h.SourceTable = QStringLiteral("仓库档案");
@@ -701,9 +669,7 @@ void StockOutDocument::Command11_Click() {
     Text1[10]->setFocus();
     if (!mayWrite() || !StoreSalesReadOnlyGuard()) return;
     const QString old = Text1[10]->text();
-    if (!vb::Trim(old).isEmpty() &&
-        !ui::prompts().question(QStringLiteral("你确定修改此单的“附加说明”吗？"), title()))
-        return;
+    if (!confirmHeaderChange(old, QStringLiteral("附加说明"))) return;
     core::handOver().EntryText = old;
     core::ShowTextEntryBox(this, core::ValueTarget::of(Text1[10]));
     afterChildWindow();
