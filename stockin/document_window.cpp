@@ -63,6 +63,17 @@ QPushButton* DocumentWindow::arrowButton(QWidget* parent, const QString& name, c
     return b;
 }
 
+void DocumentWindow::buildTitle(const QString& text) {
+    Label7 = new QLabel(text, this);
+    Label7->setObjectName(QStringLiteral("Label7"));
+    QFont big = Label7->font();
+    big.setPointSizeF(20);
+    big.setBold(true);
+    Label7->setFont(big);
+    Label7->setAlignment(Qt::AlignCenter);
+    Label7->setGeometry(ui::twipsRect(2400, 800, 7000, 600));
+}
+
 QPushButton* DocumentWindow::buildLowerRows(const QString& totalButton) {
     Label6 = new QLabel(QStringLiteral("此单总价合计："), this);
     Label6->setObjectName(QStringLiteral("Label6"));

@@ -42,6 +42,7 @@ namespace stockin {
 class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     Q_OBJECT
   public:
+    QLabel* Label7 = nullptr; // the document's title
     QCheckBox* Check1 = nullptr;
     ui::DataGrid* DBGrid1 = nullptr;
     QLabel* Label6 = nullptr;
@@ -85,6 +86,8 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     // the window to wire. Text5 and Combo1 report their focus to this window's eventFilter.
     QPushButton* buildLowerRows(const QString& totalButton);
     static const QStringList& panelLabels();
+    // Label7, the large centred title above the header boxes.
+    void buildTitle(const QString& text);
     // The small "→" button beside a header box.
     static QPushButton* arrowButton(QWidget* parent, const QString& name, const QString& tip);
     // The line's pop-up menu: 查找, a separator, 删除这一行; returns the separator, before which a window

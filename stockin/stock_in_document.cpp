@@ -123,14 +123,7 @@ void StockInDocument::buildControls() {
     connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this, &StockInDocument::Toolbar1_ButtonClick);
     Toolbar1->setGeometry(0, 0, ui::twips(11880), ui::twips(780));
 
-    Label7 = new QLabel(QStringLiteral("采购入库单"), this);
-    Label7->setObjectName(QStringLiteral("Label7"));
-    QFont big = Label7->font();
-    big.setPointSizeF(20);
-    big.setBold(true);
-    Label7->setFont(big);
-    Label7->setAlignment(Qt::AlignCenter);
-    Label7->setGeometry(ui::twipsRect(2400, 800, 7000, 600));
+    buildTitle(QStringLiteral("采购入库单"));
     Label2 = new QLabel(QStringLiteral("说明：“采购退货单”实为负数冲减入库单"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setStyleSheet(QStringLiteral("color: red"));

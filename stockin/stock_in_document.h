@@ -15,7 +15,6 @@ class StockInDocument : public DocumentWindow {
   public:
     explicit StockInDocument(QWidget* owner = nullptr);
 
-    QLabel* Label7;
     QLabel* Label2;
     std::array<QLabel*, 8> Label1{};
     std::array<QLineEdit*, 8> Text1{};

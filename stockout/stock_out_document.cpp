@@ -128,15 +128,8 @@ void StockOutDocument::buildControls() {
     if (auto* tb = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(wl)))
         tb->setPopupMode(QToolButton::MenuButtonPopup);
 
-    Label7 = new QLabel(QStringLiteral("出库单"), this);
-    Label7->setObjectName(QStringLiteral("Label7"));
-    QFont big = Label7->font();
-    big.setPointSizeF(20);
-    big.setBold(true);
-    Label7->setFont(big);
+    buildTitle(QStringLiteral("出库单"));
     Label7->setStyleSheet(QStringLiteral("color: blue"));
-    Label7->setAlignment(Qt::AlignCenter);
-    Label7->setGeometry(ui::twipsRect(2400, 800, 7000, 600));
     Label3 = new QLabel(QStringLiteral("说明：“退货单”实为负数冲减出库单"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setStyleSheet(QStringLiteral("color: darkred"));

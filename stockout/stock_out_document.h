@@ -17,7 +17,6 @@ class StockOutDocument : public stockin::DocumentWindow {
   public:
     explicit StockOutDocument(QWidget* owner = nullptr);
 
-    QLabel* Label7;
     QLabel* Label3;
     std::array<QLabel*, 11> Label1{};
     std::array<QLineEdit*, 11> Text1{}; // no index 9: Text1(4) is the warehouse box of Label1(9)
