@@ -50,13 +50,7 @@ namespace stockin {
 namespace {
 
 const QString Blank = QStringLiteral(" ");
-const QString JournalCopyFailedText = QStringLiteral("修改数据失败，请重登陆本系统后再试一次！");
-const QString FlagZeroFailedText = QStringLiteral("数据修改失败,本系统将自动退出，请重登陆后再试一次！");
 const QString DamageText = QStringLiteral("此次对“入库单”的操作失败！系统将自动，请重新登陆后再操作！");
-const QString FlagOneFailedText = QStringLiteral("操作失败,本系统将自动退出，请重登陆后再试一次！");
-const QStringList PanelLabels{QStringLiteral("产品名称："), QStringLiteral("规格型号："),
-                              QStringLiteral("单位："), QStringLiteral("库存量："),
-                              QStringLiteral("最低库存量：")};
 constexpr int NameColumn = 7, QuantityColumn = 10, PriceColumn = 11;
 
 db::Database& database() {
@@ -73,22 +67,9 @@ stock::StockRules rules() {
     return stock::StockRules(database(), core::session().DecimalPattern);
 }
 
-// The product of a grid row: columns 0 to 4 and 7 to 9.
-core::ProductKey keyOfRow(const ui::DataGrid* g, int row) {
-    return {g->text(row, 0), g->text(row, 1), g->text(row, 2), g->text(row, 3),
-            g->text(row, 4), g->text(row, 7), g->text(row, 8), g->text(row, 9)};
-}
-
-QPushButton* arrowButton(QWidget* parent, const QString& name, const QString& tip) {
-    auto* b = new QPushButton(QStringLiteral("→"), parent);
-    b->setObjectName(name);
-    b->setToolTip(tip);
-    return b;
-}
-
 } // namespace
 
-StockInDocument::StockInDocument(QWidget* owner) : QDialog(owner) {
+StockInDocument::StockInDocument(QWidget* owner) : DocumentWindow(owner, NameColumn, QPalette::Window) {
     setObjectName(QStringLiteral("Form18"));
     setWindowTitle(QStringLiteral("入库单"));
     buildControls();
@@ -142,14 +123,7 @@ void StockInDocument::buildControls() {
     connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this, &StockInDocument::Toolbar1_ButtonClick);
     Toolbar1->setGeometry(0, 0, ui::twips(11880), ui::twips(780));
 
-    Label7 = new QLabel(QStringLiteral("采购入库单"), this);
-    Label7->setObjectName(QStringLiteral("Label7"));
-    QFont big = Label7->font();
-    big.setPointSizeF(20);
-    big.setBold(true);
-    Label7->setFont(big);
-    Label7->setAlignment(Qt::AlignCenter);
-    Label7->setGeometry(ui::twipsRect(2400, 800, 7000, 600));
+    buildTitle(QStringLiteral("采购入库单"));
     Label2 = new QLabel(QStringLiteral("说明：“采购退货单”实为负数冲减入库单"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setStyleSheet(QStringLiteral("color: red"));
@@ -232,70 +206,12 @@ void StockInDocument::buildControls() {
                           "发票号码", "特殊说明", "备注"})
         DBGrid1->setColumnButton(QString::fromUtf8(f));
 
-    Label6 = new QLabel(QStringLiteral("此单总价合计："), this);
-    Label6->setObjectName(QStringLiteral("Label6"));
-    Label6->setGeometry(ui::twipsRect(150, 6860, 1400, 300));
-    Text5 = new QLineEdit(this);
-    Text5->setObjectName(QStringLiteral("Text5"));
-    Text5->setReadOnly(true);
-    Text5->setGeometry(ui::twipsRect(1550, 6820, 1800, 330));
-    Text5->installEventFilter(this);
-    Command5 = new QPushButton(QStringLiteral("显示"), this);
-    Command5->setObjectName(QStringLiteral("Command5"));
-    Command5->setGeometry(ui::twipsRect(3400, 6820, 700, 330));
+    Command5 = buildLowerRows(QStringLiteral("Command5"));
     connect(Command5, &QPushButton::clicked, this, &StockInDocument::Command5_Click);
-    Toolbar2 = ui::KeyedToolBar::withButton(this, QStringLiteral("Toolbar2"), QStringLiteral("OK"),
-                                            QStringLiteral("现金银行"));
-    connect(Toolbar2, &ui::KeyedToolBar::buttonClick, this, &StockInDocument::Toolbar2_ButtonClick);
-    Toolbar2->setGeometry(ui::twipsRect(4300, 6790, 1200, 400));
-
-    Frame3 = new QGroupBox(QStringLiteral("查找："), this);
-    Frame3->setObjectName(QStringLiteral("Frame3"));
-    Frame3->setGeometry(ui::twipsRect(5600, 6700, 6130, 620));
-    Label8 = new QLabel(QStringLiteral("根 据："), Frame3);
-    Label8->setObjectName(QStringLiteral("Label8"));
-    Label8->setGeometry(ui::twipsRect(100, 250, 650, 300));
-    Combo2 = new QComboBox(Frame3);
-    Combo2->setObjectName(QStringLiteral("Combo2"));
-    Combo2->setGeometry(ui::twipsRect(750, 220, 1500, 330));
-    Label9 = new QLabel(QStringLiteral("搜 索："), Frame3);
-    Label9->setObjectName(QStringLiteral("Label9"));
-    Label9->setGeometry(ui::twipsRect(2350, 250, 650, 300));
-    Combo1 = new QComboBox(Frame3);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->setEditable(true);
-    Combo1->setInsertPolicy(QComboBox::NoInsert);
-    Combo1->setGeometry(ui::twipsRect(3000, 220, 2300, 330));
-    Combo1->installEventFilter(this);
-    Combo1->lineEdit()->installEventFilter(this);
     connect(Combo1->lineEdit(), &QLineEdit::returnPressed, this, &StockInDocument::Command3_Click);
-    Command3 = new QPushButton(QStringLiteral("找"), Frame3);
-    Command3->setObjectName(QStringLiteral("Command3"));
-    Command3->setGeometry(ui::twipsRect(5400, 220, 600, 330));
     connect(Command3, &QPushButton::clicked, this, &StockInDocument::Command3_Click);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    for (int i = 0; i < 5; ++i) {
-        Panels[i] = new QLabel(PanelLabels[i]);
-        StatusBar1->addWidget(Panels[i], i == 0 ? 3 : 2);
-    }
-    StatusBar1->setGeometry(ui::twipsRect(0, 7400, 11880, 330));
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(300);
-    connect(Timer1, &QTimer::timeout, this, &StockInDocument::Timer1_Timer);
-
-    find = new QMenu(this);
-    find->setObjectName(QStringLiteral("find"));
-    find1 = find->addAction(QStringLiteral("查找"));
-    find1->setObjectName(QStringLiteral("find1"));
-    find->addSeparator();
-    Dele_rol = find->addAction(QStringLiteral("删除这一行"));
-    Dele_rol->setObjectName(QStringLiteral("Dele_rol"));
-    connect(find1, &QAction::triggered, this, &StockInDocument::find1_Click);
+    buildLineMenu();
     connect(Dele_rol, &QAction::triggered, this, &StockInDocument::DeleteStockInLine);
 
     connect(Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
@@ -344,15 +260,7 @@ void StockInDocument::Form_Load() {
 }
 
 void StockInDocument::Form_Activate() {
-    auto& s = core::session();
-    if (!core::CopyFileToFolder(core::JournalFolder(), s.DatabasePath, core::companyDatabaseName())) {
-        ui::prompts().message(JournalCopyFailedText, ui::Icon::None, QString());
-        return;
-    }
-    if (!core::SetModifyFlag(QStringLiteral("0"))) {
-        core::EndWithMessage(FlagZeroFailedText);
-        return;
-    }
+    if (!copyJournal()) return;
     if (!vb::Trim(Text1[1]->text()).isEmpty()) return;
     const auto kind = KindOf(core::handOver().DocTypeName);
     if (!kind) return;
@@ -380,31 +288,7 @@ bool StockInDocument::Form_Unload() {
         core::EndWithMessage(DamageText);
         return false;
     }
-    if (!core::SetModifyFlag(QStringLiteral("1"))) {
-        core::EndWithMessage(FlagOneFailedText);
-        return false;
-    }
-    return true;
-}
-
-void StockInDocument::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (activated_) return;
-    activated_ = true;
-    Form_Activate();
-}
-
-void StockInDocument::reject() {
-    if (!unloaded_) {
-        unloaded_ = true;
-        Form_Unload();
-    }
-    QDialog::reject();
-}
-
-// A modal window of ours has closed: the window is active again.
-void StockInDocument::afterChildWindow() {
-    Form_Activate();
+    return closeJournal();
 }
 
 void StockInDocument::setTitle(const QString& text) {
@@ -436,30 +320,12 @@ void StockInDocument::ApplyStockInGridLayout() {
     if (DBGrid1->rowCount() > 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), NameColumn);
 }
 
-void StockInDocument::reread(int column) {
-    const qint64 id = DBGrid1->currentRowId();
-    showDocumentLines();
-    if (id >= 0) DBGrid1->setCurrentRowId(id);
-    if (DBGrid1->currentRow() >= 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), column);
-}
-
 // ---- opening a document and the line status ----
 
 void StockInDocument::LoadStockInDocument(const QString& number) {
-    Text5->clear();
-    const QString n = vb::Trim(number);
-    if (n.isEmpty()) return;
-    if (const QString refusal = NumberLengthRefusal(n); !refusal.isEmpty()) {
-        tell(refusal);
+    if (!openNumber(number, NumberLengthRefusal(number),
+                    QStringLiteral("还没有该进货单号！或该单号的内容已被删除！")))
         return;
-    }
-    shownNumber_ = n;
-    showDocumentLines();
-    if (DBGrid1->rowCount() == 0) {
-        tell(QStringLiteral("还没有该进货单号！或该单号的内容已被删除！"));
-        return;
-    }
-    DBGrid1->setCurrentRow(0, NameColumn);
     const db::Recordset& rs = DBGrid1->recordset();
     for (int i = 0; i < 8; ++i)
         Text1[i]->setText(rs.valueAt(0, rs.fieldIndex(HeaderFields().at(i))).toString());
@@ -469,22 +335,11 @@ void StockInDocument::LoadStockInDocument(const QString& number) {
     RememberedDate = DTPicker1->date();
     loading_ = false;
     DBGrid1->setFocus();
-    numberPos_ = static_cast<int>(numberList_.size()) - 1;
-    for (int i = 0; i < numberList_.size(); ++i)
-        if (vb::Trim(numberList_[i]) == vb::Trim(Text1[3]->text())) {
-            numberPos_ = i;
-            break;
-        }
+    placeInNumberList(Text1[3]->text());
     if (const auto t = TitleOfCategory(Text1[1]->text())) setTitle(*t);
     // The loaded supplier is already on every line: ticking the box writes nothing.
     setCashBox(Text1[0]->text() == CashPurchase);
     Check1->setVisible(CashBoxShown(Text1[1]->text()));
-}
-
-void StockInDocument::setCashBox(bool ticked) {
-    const bool was = Check1->blockSignals(true);
-    Check1->setChecked(ticked);
-    Check1->blockSignals(was);
 }
 
 void StockInDocument::Command5_Click() {
@@ -498,19 +353,7 @@ void StockInDocument::Command5_Click() {
 }
 
 void StockInDocument::DBGrid1_Click() {
-    for (int i = 0; i < 5; ++i)
-        Panels[i]->setText(PanelLabels[i]);
-    const int row = DBGrid1->currentRow();
-    if (row < 0) return;
-    try {
-        const auto status = ReadProductStatus(database(), keyOfRow(DBGrid1, row));
-        if (!status) return;
-        const QStringList values{DBGrid1->text(row, 7), DBGrid1->text(row, 8), DBGrid1->text(row, 9),
-                                 PlainNumber(status->quantity), PlainNumber(status->minimum)};
-        for (int i = 0; i < 5; ++i)
-            Panels[i]->setText(vb::Trim(PanelLabels[i] + values[i]));
-    } catch (const db::DbError&) {
-    }
+    showProductStatus(PlainNumber);
 }
 
 void StockInDocument::DBGrid1_DblClick() {
@@ -528,21 +371,12 @@ bool StockInDocument::PrepareLineMenu() {
     return true;
 }
 
-void StockInDocument::find1_Click() {
-    core::FindRecordByInput(DBGrid1, DBGrid1->currentColumn(), DBGrid1->recordset());
-}
-
 // ---- header editing ----
 
 void StockInDocument::writeHeader(int index, const QString& oldValue) {
-    if (Text1[index]->text() == oldValue || DBGrid1->rowCount() == 0) return;
-    if (Text1[index]->text().isEmpty()) Text1[index]->setText(Blank);
-    try {
-        WriteHeaderField(database(), HeaderFields().at(index), Text1[index]->text(), Text1[3]->text());
-    } catch (const db::DbError& e) {
-        core::ShowUnknownError(e.code());
-    }
-    reread(DBGrid1->currentColumn());
+    writeHeaderBox(Text1[index], oldValue, [this, index](const QString& value) {
+        WriteHeaderField(database(), HeaderFields().at(index), value, Text1[3]->text());
+    });
 }
 
 void StockInDocument::Check1_Click() {
@@ -587,10 +421,7 @@ void StockInDocument::PickHeaderValue(int index) {
     Text1[index]->setFocus();
     const QString old = Text1[index]->text();
     const QString field = HeaderFields().at(index);
-    if (!vb::Trim(old).isEmpty() &&
-        !ui::prompts().question(QStringLiteral("你确定修改此单的“") + field + QStringLiteral("”吗？"),
-                                title()))
-        return;
+    if (!confirmHeaderChange(old, field)) return;
     setBoxFocusColour(index);
     h.AttrTable = LineTable;
     h.AttrField = field;
@@ -602,31 +433,7 @@ void StockInDocument::PickHeaderValue(int index) {
         core::ShowUnknownError(e.code());
         return;
     }
-    if (!source) return;
-    h.SourceTable = source->table;
-    h.SourceField = source->field;
-    switch (source->kind()) {
-    case core::InputSource::Kind::Number: {
-        const core::NumberAnswer a =
-            core::ReadNumberAnswer(ui::prompts().input(QStringLiteral("请输入数量"), title()));
-        if (a.kind == core::NumberAnswer::Kind::Cancelled) return;
-        if (a.kind == core::NumberAnswer::Kind::Refused) {
-            tell(QStringLiteral("请正确输入数量"));
-            return;
-        }
-        Text1[index]->setText(PlainNumber(a.value));
-        break;
-    }
-    case core::InputSource::Kind::Text:
-        h.EntryText = Text1[index]->text();
-        core::ShowTextEntryBox(this, core::ValueTarget::of(Text1[index]));
-        afterChildWindow();
-        break;
-    case core::InputSource::Kind::Table:
-        core::ShowPickList(this, core::ValueTarget::of(Text1[index]));
-        afterChildWindow();
-        break;
-    }
+    if (!source || !takeHeaderValue(Text1[index], *source, Text1[index]->text())) return;
     writeHeader(index, old);
 }
 
@@ -652,27 +459,14 @@ void StockInDocument::DTPicker1_Change() {
 void StockInDocument::Combo1_GotFocus() {
     const int column = DBGrid1->currentColumn();
     reread(column);
-    const int field = DBGrid1->columnOf(Combo2->currentText());
-    const QString typed = Combo1->currentText();
-    Combo1->clear();
-    if (field < 0) return;
-    for (int r = 0; r < DBGrid1->rowCount(); ++r)
-        Combo1->addItem(DBGrid1->text(r, field));
-    Combo1->setEditText(typed);
+    offerColumnValues(DBGrid1->columnOf(Combo2->currentText()));
 }
 
 void StockInDocument::Command3_Click() {
     if (DBGrid1->rowCount() == 0) return;
     const int field = DBGrid1->columnOf(Combo2->currentText());
-    const QString wanted = vb::Trim(Combo1->currentText());
     if (field < 0) return;
-    for (int r = 0; r < DBGrid1->rowCount(); ++r)
-        if (vb::Trim(DBGrid1->text(r, field)) == wanted) {
-            DBGrid1->setFocus();
-            DBGrid1->setCurrentRow(r, field);
-            return;
-        }
-    DBGrid1->moveLast();
+    findInColumn(field, Combo1->currentText());
 }
 
 // ---- line editing ----
@@ -696,32 +490,16 @@ void StockInDocument::EditStockInLineCell(int column) {
         textCell(column);
 }
 
-void StockInDocument::productCell() {
-    if (!core::requireFullRights()) return;
-    if (!vb::Trim(DBGrid1->currentText(NameColumn)).isEmpty() &&
-        !ui::prompts().question(QStringLiteral("你要修改当前的数据吗？"), title()))
-        return;
-    if (!core::openLinePicker(QStringLiteral("ProductCatalogue"), this, *this)) return;
-    afterChildWindow();
-    reread(NameColumn);
+bool StockInDocument::mayWrite() {
+    return core::requireFullRights();
 }
 
 void StockInDocument::quantityCell() {
-    if (!core::requireFullRights()) return;
-    if (DBGrid1->currentText(NameColumn) == Blank) {
-        tell(QStringLiteral("请先选入“产品名称”项！"), ui::Icon::Exclamation);
-        return;
-    }
-    if (DBGrid1->currentText(0) == Blank) {
-        tell(QStringLiteral("没有正确选“产品名称”，请删除此行后重新选入！"), ui::Icon::Error);
-        return;
-    }
-    const auto typed = ui::prompts().input(QStringLiteral("请输入数量"), title());
-    if (!typed || typed->isEmpty()) return;
+    const auto typed = askLineQuantity();
+    if (!typed) return;
     const double p = DBGrid1->recordset().valueAt(DBGrid1->currentRow(), PriceColumn).toDouble();
     const stock::EntryReading n = rules().readReceiptQuantity(*typed, p, category() == ReturnCategory);
-    if (n.outcome == stock::EntryReading::Outcome::Refused) tell(n.message);
-    if (!n.accepted()) return;
+    if (!takeReading(n)) return;
     try {
         rules().enterReceiptQuantity(LineTable, DBGrid1->currentRowId(), n.value);
     } catch (const db::DbError& e) {
@@ -731,17 +509,10 @@ void StockInDocument::quantityCell() {
 }
 
 void StockInDocument::priceCell() {
-    if (!core::requireFullRights()) return;
-    const double q = DBGrid1->recordset().valueAt(DBGrid1->currentRow(), QuantityColumn).toDouble();
-    if (q == 0) {
-        tell(QStringLiteral("请先输入数量！"));
-        return;
-    }
-    const auto typed = ui::prompts().input(QStringLiteral("请输入单价"), title());
-    if (!typed || typed->isEmpty()) return;
-    const stock::EntryReading r = rules().readReceiptPrice(*typed, q);
-    if (r.outcome == stock::EntryReading::Outcome::Refused) tell(r.message);
-    if (!r.accepted()) return;
+    const auto typed = askLinePrice(QuantityColumn);
+    if (!typed) return;
+    const stock::EntryReading r = rules().readReceiptPrice(typed->typed, typed->quantity);
+    if (!takeReading(r)) return;
     try {
         rules().enterReceiptPrice(LineTable, DBGrid1->currentRowId(), r.value);
     } catch (const db::DbError& e) {
@@ -788,21 +559,9 @@ QString StockInDocument::lineTable() const {
     return LineTable;
 }
 
-std::optional<qint64> StockInDocument::currentLineRowId() const {
-    const qint64 id = DBGrid1->currentRowId();
-    if (id < 0) return std::nullopt;
-    return id;
-}
-
 void StockInDocument::takeBackLine(db::Database& db, qint64 rowId) {
     stock::StockRules r(db, core::session().DecimalPattern);
     if (const auto line = r.readLine(LineTable, rowId)) r.reverseReceipt(*line);
-}
-
-void StockInDocument::lineWritten(qint64 rowId) {
-    showDocumentLines();
-    DBGrid1->setCurrentRowId(rowId);
-    if (DBGrid1->currentRow() >= 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), NameColumn);
 }
 
 // ---- the toolbar ----
@@ -956,11 +715,6 @@ void StockInDocument::PrintStockInDocument() {
 
 // ---- the account links ----
 
-void StockInDocument::Toolbar2_ButtonClick() {
-    accounts::OpenCashBankJournal(this);
-    afterChildWindow();
-}
-
 void StockInDocument::openPayables(const QString& action) {
     // Handed over as it stands, also when empty: the ledger must not open on an earlier partner.
     const QString party = vb::Trim(Text1[0]->text());
@@ -978,16 +732,6 @@ void StockInDocument::WL_ZH_Click() {
 }
 
 // ---- focus, blink and the header boxes' double click ----
-
-void StockInDocument::Timer1_Timer() {
-    if (!BlinkBox) return;
-    ++BlinkCount;
-    if (BlinkCount % 2 == 0 && BlinkCount <= 8)
-        ui::setBackground(BlinkBox, palette().color(QPalette::Window));
-    else
-        ui::setBackground(BlinkBox, QColor(0, 128, 128)); // the desktop colour
-    if (BlinkCount > 8) BlinkBox->setFocus();
-}
 
 bool StockInDocument::eventFilter(QObject* o, QEvent* e) {
     if (o == Text5 && e->type() == QEvent::FocusOut) Text5->clear();

@@ -56,17 +56,17 @@ const QStringList& ItemsOfSwitch(const QString& column) {
     return it == items.end() ? none : *it;
 }
 
-void setCaption(ReportDesign& d, const QString& name, const QString& text) {
+} // namespace
+
+void setCaption(report::ReportDesign& d, const QString& name, const QString& text) {
     for (int s = ReportDesign::ReportHeader; s <= ReportDesign::ReportFooter; ++s)
         if (report::Element* e = d.element(s, name)) e->caption = text;
 }
 
-void setVisible(ReportDesign& d, const QString& name, bool visible) {
+void setVisible(report::ReportDesign& d, const QString& name, bool visible) {
     for (int s = ReportDesign::ReportHeader; s <= ReportDesign::ReportFooter; ++s)
         if (report::Element* e = d.element(s, name)) e->visible = visible;
 }
-
-} // namespace
 
 ReportDesign StockInReportDesign() {
     ReportDesign d;

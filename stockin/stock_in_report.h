@@ -15,6 +15,10 @@ namespace stockin {
 
 inline const QString PrintSettingsTable = QStringLiteral("入库报表设置");
 
+// Sets the caption, or shows or hides, every element of that name in the design's sections.
+void setCaption(report::ReportDesign& d, const QString& name, const QString& text);
+void setVisible(report::ReportDesign& d, const QString& name, bool visible);
+
 // The design as it is before a print fills it.
 report::ReportDesign StockInReportDesign();
 

@@ -49,15 +49,9 @@ namespace stockout {
 namespace {
 
 const QString Blank = QStringLiteral(" ");
-const QString JournalCopyFailedText = QStringLiteral("修改数据失败，请重登陆本系统后再试一次！");
-const QString FlagZeroFailedText = QStringLiteral("数据修改失败,本系统将自动退出，请重登陆后再试一次！");
 const QString DamageText = QStringLiteral("此次操作失败，系统将自动退出，请重新登陆后再操作！");
-const QString FlagOneFailedText = QStringLiteral("操作失败,本系统将自动退出，请重登陆后再试一次！");
 const QString FullMonthText = QStringLiteral("本月已填制了9999张出库单,已达到最大限制,不能再填制！");
 const QString PrintWindow = QStringLiteral("PrintFieldChooser");
-const QStringList PanelLabels{QStringLiteral("产品名称："), QStringLiteral("规格型号："),
-                              QStringLiteral("单位："), QStringLiteral("库存量："),
-                              QStringLiteral("最低库存量：")};
 
 db::Database& database() {
     return *core::session().Db;
@@ -72,18 +66,7 @@ stock::StockRules rules() {
     return stock::StockRules(database(), core::session().DecimalPattern);
 }
 
-// The product of a grid row: columns 0 to 4 and 7 to 9.
-core::ProductKey keyOfRow(const ui::DataGrid* g, int row) {
-    return {g->text(row, 0), g->text(row, 1), g->text(row, 2), g->text(row, 3),
-            g->text(row, 4), g->text(row, 7), g->text(row, 8), g->text(row, 9)};
-}
-
-QPushButton* arrowButton(QWidget* parent, const QString& name) {
-    auto* b = new QPushButton(QStringLiteral("→"), parent);
-    b->setObjectName(name);
-    b->setToolTip(QStringLiteral("选入"));
-    return b;
-}
+const QString PickTip = QStringLiteral("选入");
 
 QString labelField(const QLabel* l) {
     return vb::Trim(l->text()).chopped(1);
@@ -91,7 +74,7 @@ QString labelField(const QLabel* l) {
 
 } // namespace
 
-StockOutDocument::StockOutDocument(QWidget* owner) : QDialog(owner) {
+StockOutDocument::StockOutDocument(QWidget* owner) : DocumentWindow(owner, NamePos, QPalette::Base) {
     setObjectName(QStringLiteral("Form7"));
     setWindowTitle(QStringLiteral("发出存货"));
     buildControls();
@@ -145,15 +128,8 @@ void StockOutDocument::buildControls() {
     if (auto* tb = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(wl)))
         tb->setPopupMode(QToolButton::MenuButtonPopup);
 
-    Label7 = new QLabel(QStringLiteral("出库单"), this);
-    Label7->setObjectName(QStringLiteral("Label7"));
-    QFont big = Label7->font();
-    big.setPointSizeF(20);
-    big.setBold(true);
-    Label7->setFont(big);
+    buildTitle(QStringLiteral("出库单"));
     Label7->setStyleSheet(QStringLiteral("color: blue"));
-    Label7->setAlignment(Qt::AlignCenter);
-    Label7->setGeometry(ui::twipsRect(2400, 800, 7000, 600));
     Label3 = new QLabel(QStringLiteral("说明：“退货单”实为负数冲减出库单"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setStyleSheet(QStringLiteral("color: darkred"));
@@ -175,16 +151,16 @@ void StockOutDocument::buildControls() {
     for (int i : {0, 3, 4, 7})
         Text1[i]->setToolTip(QStringLiteral("请点击右边的按钮选入"));
     for (int i : {0, 3, 7}) {
-        Command1[i] = arrowButton(this, QStringLiteral("Command1_%1").arg(i));
+        Command1[i] = arrowButton(this, QStringLiteral("Command1_%1").arg(i), PickTip);
         connect(Command1[i], &QPushButton::clicked, this, [this, i] { PickHeaderValue(i); });
     }
     for (int i : {5, 6, 8}) {
-        Command2[i] = arrowButton(this, QStringLiteral("Command2_%1").arg(i));
+        Command2[i] = arrowButton(this, QStringLiteral("Command2_%1").arg(i), PickTip);
         connect(Command2[i], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
     }
-    Command10 = arrowButton(this, QStringLiteral("Command10"));
+    Command10 = arrowButton(this, QStringLiteral("Command10"), PickTip);
     connect(Command10, &QPushButton::clicked, this, &StockOutDocument::Command10_Click);
-    Command11 = arrowButton(this, QStringLiteral("Command11"));
+    Command11 = arrowButton(this, QStringLiteral("Command11"), PickTip);
     connect(Command11, &QPushButton::clicked, this, &StockOutDocument::Command11_Click);
 
     auto place = [](QLabel* label, QWidget* box, QPushButton* button, double x, double y, double w) {
@@ -239,76 +215,19 @@ void StockOutDocument::buildControls() {
     connect(DBGrid1, &ui::DataGrid::hiddenColumnResize, this,
             [] { tell(QStringLiteral("不能改变这一列的宽度！")); });
 
-    Label6 = new QLabel(QStringLiteral("此单总价合计："), this);
-    Label6->setObjectName(QStringLiteral("Label6"));
-    Label6->setGeometry(ui::twipsRect(150, 6860, 1400, 300));
-    Text5 = new QLineEdit(this);
-    Text5->setObjectName(QStringLiteral("Text5"));
-    Text5->setReadOnly(true);
-    Text5->setGeometry(ui::twipsRect(1550, 6820, 1800, 330));
-    Text5->installEventFilter(this);
-    Command4 = new QPushButton(QStringLiteral("显示"), this);
-    Command4->setObjectName(QStringLiteral("Command4"));
-    Command4->setGeometry(ui::twipsRect(3400, 6820, 700, 330));
+    Command4 = buildLowerRows(QStringLiteral("Command4"));
     connect(Command4, &QPushButton::clicked, this, &StockOutDocument::Command4_Click);
-    Toolbar2 = ui::KeyedToolBar::withButton(this, QStringLiteral("Toolbar2"), QStringLiteral("OK"),
-                                            QStringLiteral("现金银行"));
-    Toolbar2->setGeometry(ui::twipsRect(4300, 6790, 1200, 400));
-    connect(Toolbar2, &ui::KeyedToolBar::buttonClick, this, [this] { Toolbar2_ButtonClick(); });
-
-    Frame3 = new QGroupBox(QStringLiteral("查找："), this);
-    Frame3->setObjectName(QStringLiteral("Frame3"));
-    Frame3->setGeometry(ui::twipsRect(5600, 6700, 6130, 620));
-    Label8 = new QLabel(QStringLiteral("根 据："), Frame3);
-    Label8->setObjectName(QStringLiteral("Label8"));
-    Label8->setGeometry(ui::twipsRect(100, 250, 650, 300));
-    Combo2 = new QComboBox(Frame3);
-    Combo2->setObjectName(QStringLiteral("Combo2"));
-    Combo2->setGeometry(ui::twipsRect(750, 220, 1500, 330));
-    Label9 = new QLabel(QStringLiteral("搜 索："), Frame3);
-    Label9->setObjectName(QStringLiteral("Label9"));
-    Label9->setGeometry(ui::twipsRect(2350, 250, 650, 300));
-    Combo1 = new QComboBox(Frame3);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->setEditable(true);
-    Combo1->setInsertPolicy(QComboBox::NoInsert);
     // Type-ahead: the first entry that begins with the typed text, letters compared without case.
     Combo1->completer()->setCaseSensitivity(Qt::CaseInsensitive);
     Combo1->completer()->setCompletionMode(QCompleter::InlineCompletion);
-    Combo1->setGeometry(ui::twipsRect(3000, 220, 2300, 330));
-    Combo1->installEventFilter(this);
-    Combo1->lineEdit()->installEventFilter(this);
     connect(Combo1->lineEdit(), &QLineEdit::returnPressed, this,
             [this] { FindDocumentLine(Combo1->currentText(), Combo2->currentText()); });
-    Command3 = new QPushButton(QStringLiteral("找"), Frame3);
-    Command3->setObjectName(QStringLiteral("Command3"));
-    Command3->setGeometry(ui::twipsRect(5400, 220, 600, 330));
     connect(Command3, &QPushButton::clicked, this, &StockOutDocument::Command3_Click);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    for (int i = 0; i < 5; ++i) {
-        Panels[i] = new QLabel(PanelLabels[i]);
-        StatusBar1->addWidget(Panels[i], i == 0 ? 3 : 2);
-    }
-    StatusBar1->setGeometry(ui::twipsRect(0, 7400, 11880, 330));
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(300);
-    connect(Timer1, &QTimer::timeout, this, &StockOutDocument::Timer1_Timer);
-
-    find = new QMenu(this);
-    find->setObjectName(QStringLiteral("find"));
-    find1 = find->addAction(QStringLiteral("查找"));
-    find1->setObjectName(QStringLiteral("find1"));
-    DispList_FB = find->addAction(QStringLiteral("查看分布"));
+    QAction* gap = buildLineMenu();
+    DispList_FB = new QAction(QStringLiteral("查看分布"), find);
     DispList_FB->setObjectName(QStringLiteral("DispList_FB"));
-    find->addSeparator();
-    Dele_rol = find->addAction(QStringLiteral("删除这一行"));
-    Dele_rol->setObjectName(QStringLiteral("Dele_rol"));
-    connect(find1, &QAction::triggered, this, &StockOutDocument::find1_Click);
+    find->insertAction(gap, DispList_FB);
     connect(DispList_FB, &QAction::triggered, this, &StockOutDocument::ShowLineDistribution);
     connect(Dele_rol, &QAction::triggered, this, &StockOutDocument::DeleteStockOutLine);
 
@@ -372,19 +291,10 @@ void StockOutDocument::Form_Load() {
 }
 
 void StockOutDocument::Form_Activate() {
-    auto& s = core::session();
-    if (!core::CopyFileToFolder(core::JournalFolder(), s.DatabasePath, core::companyDatabaseName())) {
-        // Without a copy to go back to the window takes no change until a later activation copies.
-        journalCopied_ = false;
-        ui::prompts().message(JournalCopyFailedText, ui::Icon::None, QString());
-        return;
-    }
-    if (!core::SetModifyFlag(QStringLiteral("0"))) {
-        core::EndWithMessage(FlagZeroFailedText);
-        return;
-    }
-    journalCopied_ = true;
+    // Without a copy to go back to the window takes no change until a later activation copies.
+    if (!copyJournal()) return;
     if (!vb::Trim(Text1[2]->text()).isEmpty()) return;
+    auto& s = core::session();
     const auto kind = KindOf(core::handOver().DocTypeName, s.CompanyKind, layout_.table);
     if (!kind) return;
     Text1[2]->setText(kind->category);
@@ -413,42 +323,12 @@ bool StockOutDocument::Form_Unload() {
                              QStringLiteral("）"));
         return false;
     }
-    if (!core::SetModifyFlag(QStringLiteral("1"))) {
-        core::EndWithMessage(FlagOneFailedText);
-        return false;
-    }
-    return true;
-}
-
-void StockOutDocument::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (activated_) return;
-    activated_ = true;
-    Form_Activate();
-}
-
-void StockOutDocument::reject() {
-    if (!unloaded_) {
-        unloaded_ = true;
-        Form_Unload();
-    }
-    QDialog::reject();
-}
-
-// A modal window of ours has closed: the window is active again.
-void StockOutDocument::afterChildWindow() {
-    Form_Activate();
+    return closeJournal();
 }
 
 void StockOutDocument::setTitle(const QString& text) {
     Label7->setText(text);
     Label3->setVisible(IsReturnTitle(text));
-}
-
-void StockOutDocument::setCashBox(bool ticked) {
-    const bool was = Check1->blockSignals(true);
-    Check1->setChecked(ticked);
-    Check1->blockSignals(was);
 }
 
 void StockOutDocument::setDate(const QDate& d) {
@@ -467,7 +347,7 @@ QString StockOutDocument::boxField(int index) const {
 
 bool StockOutDocument::mayWrite() {
     if (!journalCopied_) {
-        ui::prompts().message(JournalCopyFailedText, ui::Icon::None, QString());
+        tellJournalCopyFailed();
         return false;
     }
     return core::requireFullRights();
@@ -490,30 +370,11 @@ void StockOutDocument::ApplyStockOutGridLayout() {
     if (DBGrid1->rowCount() > 0) DBGrid1->setCurrentRow(std::clamp(row, 0, DBGrid1->rowCount() - 1), NamePos);
 }
 
-void StockOutDocument::reread(int column) {
-    const qint64 id = DBGrid1->currentRowId();
-    showDocumentLines();
-    if (id >= 0) DBGrid1->setCurrentRowId(id);
-    if (DBGrid1->currentRow() >= 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), column);
-}
-
 // ---- opening a document ----
 
 void StockOutDocument::LoadStockOutDocument(const QString& number) {
-    Text5->clear();
-    const QString n = vb::Trim(number);
-    if (n.isEmpty()) return;
-    if (const QString refusal = NumberLengthRefusal(n); !refusal.isEmpty()) {
-        tell(refusal);
+    if (!openNumber(number, NumberLengthRefusal(number), QStringLiteral("还没有该出库单号！或该单号的内容已被删除！")))
         return;
-    }
-    shownNumber_ = n;
-    showDocumentLines();
-    if (DBGrid1->rowCount() == 0) {
-        tell(QStringLiteral("还没有该出库单号！或该单号的内容已被删除！"));
-        return;
-    }
-    DBGrid1->setCurrentRow(0, NamePos);
     const db::Recordset& rs = DBGrid1->recordset();
     auto value = [&](const QString& field) { return rs.valueAt(0, rs.fieldIndex(field)).toString(); };
     for (int i : {0, 1, 2, 3, 5, 6, 7, 8})
@@ -524,12 +385,7 @@ void StockOutDocument::LoadStockOutDocument(const QString& number) {
     setDate(vb::ToDateTime(rs.valueAt(0, DatePos)).date());
     DateBeforeEdit = DTPicker1->date();
     DBGrid1->setFocus();
-    numberPos_ = static_cast<int>(numberList_.size()) - 1;
-    for (int i = 0; i < numberList_.size(); ++i)
-        if (vb::Trim(numberList_[i]) == vb::Trim(Text1[1]->text())) {
-            numberPos_ = i;
-            break;
-        }
+    placeInNumberList(Text1[1]->text());
     if (const auto t = TitleOfCategory(Text1[2]->text(), core::session().CompanyKind, layout_.table)) setTitle(*t);
     setCashBox(Text1[0]->text() == CashSale);
     Check1->setVisible(category() == QStringLiteral("销售出库"));
@@ -561,10 +417,6 @@ void StockOutDocument::DTPicker1_Change() {
         setDate(DateBeforeEdit);
     }
     reread(DBGrid1->currentColumn());
-}
-
-void StockOutDocument::find1_Click() {
-    core::FindRecordByInput(DBGrid1, DBGrid1->currentColumn(), DBGrid1->recordset());
 }
 
 // ---- toolbar ----
@@ -743,22 +595,12 @@ bool StockOutDocument::PrintStockOutDocument() {
     return true;
 }
 
-void StockOutDocument::Toolbar2_ButtonClick() {
-    accounts::OpenCashBankJournal(this);
-    afterChildWindow();
-}
-
 // ---- header editing ----
 
 void StockOutDocument::commitHeader(int index, int label, const QString& oldValue) {
-    if (Text1[index]->text() == oldValue || DBGrid1->rowCount() == 0) return;
-    if (Text1[index]->text().isEmpty()) Text1[index]->setText(Blank);
-    try {
-        WriteHeaderField(database(), layout_, labelField(Label1[label]), Text1[index]->text(), Text1[1]->text());
-    } catch (const db::DbError& e) {
-        core::ShowUnknownError(e.code());
-    }
-    reread(DBGrid1->currentColumn());
+    writeHeaderBox(Text1[index], oldValue, [this, label](const QString& value) {
+        WriteHeaderField(database(), layout_, labelField(Label1[label]), value, Text1[1]->text());
+    });
 }
 
 void StockOutDocument::Check1_Click() {
@@ -786,9 +628,7 @@ void StockOutDocument::PickHeaderValue(int index) {
     Text1[index]->setFocus();
     const QString old = Text1[index]->text();
     const QString field = boxField(index);
-    if (!vb::Trim(old).isEmpty() &&
-        !ui::prompts().question(QStringLiteral("你确定修改此单的“") + field + QStringLiteral("”吗？"), title()))
-        return;
+    if (!confirmHeaderChange(old, field)) return;
     if (!mayWrite() || !StoreSalesReadOnlyGuard()) return;
     h.AttrTable = layout_.table;
     h.AttrField = field;
@@ -801,39 +641,14 @@ void StockOutDocument::PickHeaderValue(int index) {
         core::ShowUnknownError(e.code());
         return;
     }
-    if (!source) return;
-    h.SourceTable = source->table;
-    h.SourceField = source->field;
-    switch (source->kind()) {
-    case core::InputSource::Kind::Number: {
-        const core::NumberAnswer a = core::ReadNumberAnswer(ui::prompts().input(QStringLiteral("请输入数量"), title()));
-        if (a.kind == core::NumberAnswer::Kind::Cancelled) return;
-        if (a.kind == core::NumberAnswer::Kind::Refused) {
-            tell(QStringLiteral("请正确输入数量"));
-            return;
-        }
-        Text1[index]->setText(stockin::PlainNumber(a.value));
-        break;
-    }
-    case core::InputSource::Kind::Text:
-        h.EntryText = vb::Trim(Text1[index]->text());
-        core::ShowTextEntryBox(this, core::ValueTarget::of(Text1[index]));
-        afterChildWindow();
-        break;
-    case core::InputSource::Kind::Table:
-        core::ShowPickList(this, core::ValueTarget::of(Text1[index]));
-        afterChildWindow();
-        break;
-    }
+    if (!source || !takeHeaderValue(Text1[index], *source, vb::Trim(Text1[index]->text()))) return;
     commitHeader(index, index, old);
 }
 
 void StockOutDocument::Command10_Click() {
     Text1[4]->setFocus();
     const QString old = Text1[4]->text();
-    if (!vb::Trim(old).isEmpty() &&
-        !ui::prompts().question(QStringLiteral("你确定修改此单的“仓库名称”吗？"), title()))
-        return;
+    if (!confirmHeaderChange(old, QStringLiteral("仓库名称"))) return;
     if (!mayWrite() || !StoreSalesReadOnlyGuard()) return;
     auto& h = core::handOver();
     h.SourceTable = QStringLiteral("仓库档案");
@@ -847,9 +662,7 @@ void StockOutDocument::Command11_Click() {
     Text1[10]->setFocus();
     if (!mayWrite() || !StoreSalesReadOnlyGuard()) return;
     const QString old = Text1[10]->text();
-    if (!vb::Trim(old).isEmpty() &&
-        !ui::prompts().question(QStringLiteral("你确定修改此单的“附加说明”吗？"), title()))
-        return;
+    if (!confirmHeaderChange(old, QStringLiteral("附加说明"))) return;
     core::handOver().EntryText = old;
     core::ShowTextEntryBox(this, core::ValueTarget::of(Text1[10]));
     afterChildWindow();
@@ -870,26 +683,13 @@ void StockOutDocument::Command2_Click(int index) {
 
 void StockOutDocument::Combo1_GotFocus() {
     reread(DBGrid1->currentColumn());
-    const int field = DBGrid1->columnOf(vb::Trim(Combo2->currentText()));
-    const QString typed = Combo1->currentText();
-    Combo1->clear();
-    if (field < 0) return;
-    for (int r = 0; r < DBGrid1->rowCount(); ++r)
-        Combo1->addItem(DBGrid1->text(r, field));
-    Combo1->setEditText(typed);
+    offerColumnValues(DBGrid1->columnOf(vb::Trim(Combo2->currentText())));
 }
 
 void StockOutDocument::FindDocumentLine(const QString& value, const QString& column) {
     const int field = DBGrid1->columnOf(vb::Trim(column));
     if (field < 0 || DBGrid1->rowCount() == 0) return;
-    const QString wanted = vb::Trim(value);
-    for (int r = 0; r < DBGrid1->rowCount(); ++r)
-        if (vb::Trim(DBGrid1->text(r, field)) == wanted) {
-            DBGrid1->setFocus();
-            DBGrid1->setCurrentRow(r, field);
-            return;
-        }
-    DBGrid1->moveLast();
+    findInColumn(field, value);
 }
 
 void StockOutDocument::Command3_Click() {
@@ -930,35 +730,15 @@ void StockOutDocument::EditStockOutLineCell(int column) {
         textCell(column);
 }
 
-void StockOutDocument::productCell() {
-    if (!mayWrite()) return;
-    if (!vb::Trim(DBGrid1->currentText(NamePos)).isEmpty() &&
-        !ui::prompts().question(QStringLiteral("你要修改当前的数据吗？"), title()))
-        return;
-    if (!core::openLinePicker(QStringLiteral("ProductCatalogue"), this, *this)) return;
-    afterChildWindow();
-    reread(NamePos);
-}
-
 void StockOutDocument::quantityCell() {
-    if (!mayWrite()) return;
-    if (DBGrid1->currentText(NamePos) == Blank) {
-        tell(QStringLiteral("请先选入“产品名称”项！"), ui::Icon::Exclamation);
-        return;
-    }
-    if (DBGrid1->currentText(0) == Blank) {
-        tell(QStringLiteral("没有正确选“产品名称”，请删除此行后重新选入！"), ui::Icon::Error);
-        return;
-    }
-    const auto typed = ui::prompts().input(QStringLiteral("请输入数量"), title());
-    if (!typed || typed->isEmpty()) return;
+    const auto typed = askLineQuantity();
+    if (!typed) return;
     const db::Recordset& rs = DBGrid1->recordset();
     const int row = DBGrid1->currentRow();
     const double p = rs.valueAt(row, PricePos).toDouble();
     const bool returned = IsReturnCategory(rs.valueAt(row, KindPos).toString());
     const stock::EntryReading n = rules().readIssueQuantity(*typed, p, returned);
-    if (n.outcome == stock::EntryReading::Outcome::Refused) tell(n.message);
-    if (!n.accepted()) return;
+    if (!takeReading(n)) return;
     try {
         const stock::IssueEntry e = rules().enterIssueQuantity(layout_.table, DBGrid1->currentRowId(), n.value);
         if (!e.accepted && !e.message.isEmpty()) tell(e.message);
@@ -969,17 +749,10 @@ void StockOutDocument::quantityCell() {
 }
 
 void StockOutDocument::priceCell() {
-    if (!mayWrite()) return;
-    const double q = DBGrid1->recordset().valueAt(DBGrid1->currentRow(), QuantityPos).toDouble();
-    if (q == 0) {
-        tell(QStringLiteral("请先输入数量！"));
-        return;
-    }
-    const auto typed = ui::prompts().input(QStringLiteral("请输入单价"), title());
-    if (!typed || typed->isEmpty()) return;
-    const stock::EntryReading r = rules().readIssuePrice(*typed, q);
-    if (r.outcome == stock::EntryReading::Outcome::Refused) tell(r.message);
-    if (!r.accepted()) return;
+    const auto typed = askLinePrice(QuantityPos);
+    if (!typed) return;
+    const stock::EntryReading r = rules().readIssuePrice(typed->typed, typed->quantity);
+    if (!takeReading(r)) return;
     try {
         rules().enterIssuePrice(layout_.table, DBGrid1->currentRowId(), r.value);
     } catch (const db::DbError& e) {
@@ -1024,19 +797,7 @@ void StockOutDocument::textCell(int column) {
 }
 
 void StockOutDocument::ShowLineProductStock() {
-    for (int i = 0; i < 5; ++i)
-        Panels[i]->setText(PanelLabels[i]);
-    const int row = DBGrid1->currentRow();
-    if (row < 0) return;
-    try {
-        const auto status = stockin::ReadProductStatus(database(), keyOfRow(DBGrid1, row));
-        if (!status) return;
-        const QStringList values{DBGrid1->text(row, NamePos), DBGrid1->text(row, SpecPos),
-                                 DBGrid1->text(row, UnitPos), vb::Str(status->quantity), vb::Str(status->minimum)};
-        for (int i = 0; i < 5; ++i)
-            Panels[i]->setText(vb::Trim(PanelLabels[i] + values[i]));
-    } catch (const db::DbError&) {
-    }
+    showProductStatus(vb::Str);
 }
 
 bool StockOutDocument::ShowLineMenu() {
@@ -1075,7 +836,7 @@ void StockOutDocument::DeleteStockOutLine() {
 void StockOutDocument::ShowLineDistribution() {
     const int row = DBGrid1->currentRow();
     if (row < 0) return;
-    core::handOver().DistributionKey = keyOfRow(DBGrid1, row);
+    core::handOver().DistributionKey = keyOfRow(row);
     if (core::openRegisteredWindow(QStringLiteral("ProductDistribution"), this)) afterChildWindow();
 }
 
@@ -1091,12 +852,6 @@ QString StockOutDocument::lineTable() const {
     return layout_.table;
 }
 
-std::optional<qint64> StockOutDocument::currentLineRowId() const {
-    const qint64 id = DBGrid1->currentRowId();
-    if (id < 0) return std::nullopt;
-    return id;
-}
-
 void StockOutDocument::takeBackLine(db::Database& db, qint64 rowId) {
     // The old product gets the line's quantity back; its unit cost stays.
     stock::StockRules r(db, core::session().DecimalPattern);
@@ -1104,23 +859,7 @@ void StockOutDocument::takeBackLine(db::Database& db, qint64 rowId) {
         r.giveBackIssue(*line);
 }
 
-void StockOutDocument::lineWritten(qint64 rowId) {
-    showDocumentLines();
-    DBGrid1->setCurrentRowId(rowId);
-    if (DBGrid1->currentRow() >= 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), NamePos);
-}
-
 // ---- focus, blink and the header boxes' double click ----
-
-void StockOutDocument::Timer1_Timer() {
-    if (!BlinkBox) return;
-    ++BlinkCount;
-    if (BlinkCount % 2 == 0 && BlinkCount <= 8)
-        ui::setBackground(BlinkBox, palette().color(QPalette::Base));
-    else
-        ui::setBackground(BlinkBox, QColor(0, 128, 128)); // the desktop colour
-    if (BlinkCount > 8) BlinkBox->setFocus();
-}
 
 bool StockOutDocument::eventFilter(QObject* o, QEvent* e) {
     if (o == Text5 && e->type() == QEvent::FocusOut) Text5->clear();

@@ -4,39 +4,19 @@
 // Each quantity takes effect on the product's stock at once; the window keeps the crash journal open from
 // its first activation (renewed after each child window) until it closes. Without a journal copy the
 // window refuses every change until a copy succeeds.
-#include "core/document_line_target.h"
+#include "stockin/document_window.h"
 #include "stockout/stock_out_lines.h"
 
 #include <QDate>
-#include <QDialog>
-#include <QStringList>
 #include <array>
-
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QStatusBar;
-class QTimer;
-
-namespace ui {
-class DataGrid;
-class KeyedToolBar;
-} // namespace ui
 
 namespace stockout {
 
-class StockOutDocument : public QDialog, public core::DocumentLineTarget {
+class StockOutDocument : public stockin::DocumentWindow {
     Q_OBJECT
   public:
     explicit StockOutDocument(QWidget* owner = nullptr);
 
-    QLabel* Label7;
     QLabel* Label3;
     std::array<QLabel*, 11> Label1{};
     std::array<QLineEdit*, 11> Text1{}; // no index 9: Text1(4) is the warehouse box of Label1(9)
@@ -46,50 +26,28 @@ class StockOutDocument : public QDialog, public core::DocumentLineTarget {
     QPushButton* Command11;                 // 附加说明
     QGroupBox* Frame1;
     QDateEdit* DTPicker1;
-    QCheckBox* Check1;
-    ui::DataGrid* DBGrid1;
-    QLabel* Label6;
-    QLineEdit* Text5;
     QPushButton* Command4;
-    QGroupBox* Frame3;
-    QLabel* Label8;
-    QComboBox* Combo2;
-    QLabel* Label9;
-    QComboBox* Combo1;
-    QPushButton* Command3;
     ui::KeyedToolBar* Toolbar1;
-    ui::KeyedToolBar* Toolbar2;
-    QStatusBar* StatusBar1;
-    std::array<QLabel*, 5> Panels{};
-    QTimer* Timer1;
-    QMenu* find;
-    QAction* find1;
     QAction* DispList_FB;
-    QAction* Dele_rol;
     QMenu* WL;
     QAction* WL_add;
     QAction* WL_SH;
 
     QDate DateBeforeEdit;
-    qint16 BlinkCount = 0;
-    QLineEdit* BlinkBox = nullptr;
 
     const Layout& layout() const { return layout_; }
-    // False while no journal copy of this window's activations has succeeded.
-    bool hasJournalCopy() const { return journalCopied_; }
 
     // The window's life.
     void Form_Load();
-    void Form_Activate();
+    void Form_Activate() override;
     // The close clean-up; false when the program was ended on the way.
-    bool Form_Unload();
+    bool Form_Unload() override;
 
     // Opening a document.
     void LoadStockOutDocument(const QString& number);
     void ApplyStockOutGridLayout();
     bool StoreSalesReadOnlyGuard();
     void DTPicker1_Change();
-    void find1_Click();
 
     // Toolbar.
     void Toolbar1_ButtonClick(const QString& key);
@@ -100,7 +58,6 @@ class StockOutDocument : public QDialog, public core::DocumentLineTarget {
     void ExportStockOutLines();
     // The document on screen in DataReport2; false when there is no number to print.
     bool PrintStockOutDocument();
-    void Toolbar2_ButtonClick();
 
     // Header editing.
     void Check1_Click();
@@ -124,46 +81,29 @@ class StockOutDocument : public QDialog, public core::DocumentLineTarget {
     void ShowLineDistribution();
     void OpenStockOutReceivables(const QString& mode);
 
-    void Timer1_Timer();
-
     // A picked product reaches the current line.
     QString lineTable() const override;
-    std::optional<qint64> currentLineRowId() const override;
     void takeBackLine(db::Database& db, qint64 rowId) override;
-    void lineWritten(qint64 rowId) override;
 
   protected:
-    void showEvent(QShowEvent* e) override;
-    void reject() override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
     void buildControls();
-    void showDocumentLines();
-    void afterChildWindow();
+    void showDocumentLines() override;
     void setTitle(const QString& title);
-    void setCashBox(bool ticked);
     void setDate(const QDate& d);
-    bool mayWrite();
+    bool mayWrite() override;
     QString boxField(int index) const;
     void commitHeader(int index, int label, const QString& oldValue);
     void startBlink(QLineEdit* box);
     QString category() const;
-    void productCell();
     void quantityCell();
     void priceCell();
     void shipperCell(int column);
     void textCell(int column);
-    void reread(int column);
 
     Layout layout_;
-    bool activated_ = false;
-    bool unloaded_ = false;
-    bool loading_ = false;
-    bool journalCopied_ = false;
-    QString shownNumber_; // the number whose lines the grid shows
-    QStringList numberList_;
-    int numberPos_ = -1;
 };
 
 } // namespace stockout

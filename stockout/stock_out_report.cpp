@@ -5,21 +5,9 @@
 #include "stockin/stock_in_report.h"
 
 namespace stockout {
-namespace {
-
 using report::ReportDesign;
-
-void setCaption(ReportDesign& d, const QString& name, const QString& text) {
-    for (int s = ReportDesign::ReportHeader; s <= ReportDesign::ReportFooter; ++s)
-        if (report::Element* e = d.element(s, name)) e->caption = text;
-}
-
-void setVisible(ReportDesign& d, const QString& name, bool visible) {
-    for (int s = ReportDesign::ReportHeader; s <= ReportDesign::ReportFooter; ++s)
-        if (report::Element* e = d.element(s, name)) e->visible = visible;
-}
-
-} // namespace
+using stockin::setCaption;
+using stockin::setVisible;
 
 ReportDesign StockOutReportDesign() {
     ReportDesign d = stockin::StockInReportDesign();

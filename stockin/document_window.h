@@ -1,0 +1,165 @@
+#pragma once
+// What the stock-in and stock-out document windows share: the rows below the line grid (total, 现金银行,
+// search, status panels), the blink of a header box still to fill in, the crash-journal copy on each
+// activation and the close, and the current line a picked product is written to.
+#include "core/document_line_target.h"
+#include "core/product_key.h"
+
+#include <QDialog>
+#include <QPalette>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QAction;
+class QPushButton;
+class QStatusBar;
+class QTimer;
+
+namespace core {
+struct InputSource;
+} // namespace core
+
+namespace ui {
+class DataGrid;
+class KeyedToolBar;
+} // namespace ui
+
+namespace stock {
+struct EntryReading;
+} // namespace stock
+
+namespace stockin {
+
+class DocumentWindow : public QDialog, public core::DocumentLineTarget {
+    Q_OBJECT
+  public:
+    QLabel* Label7 = nullptr; // the document's title
+    QCheckBox* Check1 = nullptr;
+    ui::DataGrid* DBGrid1 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLineEdit* Text5 = nullptr;
+    ui::KeyedToolBar* Toolbar2 = nullptr;
+    QGroupBox* Frame3 = nullptr;
+    QLabel* Label8 = nullptr;
+    QComboBox* Combo2 = nullptr;
+    QLabel* Label9 = nullptr;
+    QComboBox* Combo1 = nullptr;
+    QPushButton* Command3 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    std::array<QLabel*, 5> Panels{};
+    QTimer* Timer1 = nullptr;
+    QMenu* find = nullptr; // the line's pop-up menu
+    QAction* find1 = nullptr;
+    QAction* Dele_rol = nullptr;
+
+    qint16 BlinkCount = 0;
+    QLineEdit* BlinkBox = nullptr;
+
+    // False while no journal copy of this window's activations has succeeded.
+    bool hasJournalCopy() const { return journalCopied_; }
+
+    virtual void Form_Activate() = 0;
+    // The close clean-up; false when the program was ended on the way.
+    virtual bool Form_Unload() = 0;
+
+    void find1_Click();
+    void Toolbar2_ButtonClick();
+    void Timer1_Timer();
+
+    std::optional<qint64> currentLineRowId() const override;
+    void lineWritten(qint64 rowId) override;
+
+  protected:
+    // nameColumn: the grid's 产品名称 column; blinkOff: the colour a blinking box shows between flashes.
+    DocumentWindow(QWidget* owner, int nameColumn, QPalette::ColorRole blinkOff);
+
+    // The rows below the grid; the total's button gets the object name totalButton and is returned for
+    // the window to wire. Text5 and Combo1 report their focus to this window's eventFilter.
+    QPushButton* buildLowerRows(const QString& totalButton);
+    static const QStringList& panelLabels();
+    // Label7, the large centred title above the header boxes.
+    void buildTitle(const QString& text);
+    // The small "→" button beside a header box.
+    static QPushButton* arrowButton(QWidget* parent, const QString& name, const QString& tip);
+    // The line's pop-up menu: 查找, a separator, 删除这一行; returns the separator, before which a window
+    // puts its own items.
+    QAction* buildLineMenu();
+    // Search: the values of a grid column offered in Combo1, keeping what was typed; the first line
+    // whose value in that column is the wanted one, or the last line when none is.
+    void offerColumnValues(int field);
+    void findInColumn(int field, const QString& value);
+    // The product of a grid row: columns 0 to 4 and 7 to 9.
+    core::ProductKey keyOfRow(int row) const;
+    // The status panels for the current line: name, spec and unit from the grid, the stock and the
+    // minimum from the catalogue, written with number.
+    void showProductStatus(QString (*number)(double));
+
+    // The journal copy on activation and the modify flag "0"; false when either failed (the window has
+    // told, or the program was ended).
+    bool copyJournal();
+    void tellJournalCopyFailed() const;
+    // The modify flag "1" at the close; false when the program was ended.
+    bool closeJournal();
+
+    // Whether this window takes a change now; tells why not.
+    virtual bool mayWrite() = 0;
+
+    // The line cells: a new product from the picker; the typed quantity or price after the checks
+    // common to both documents (nothing when refused or cancelled); whether a reading is taken,
+    // telling its refusal.
+    void productCell();
+    std::optional<QString> askLineQuantity();
+    struct TypedPrice {
+        QString typed;
+        double quantity;
+    };
+    std::optional<TypedPrice> askLinePrice(int quantityColumn);
+    static bool takeReading(const stock::EntryReading& r);
+
+    // Shows the lines of a typed or listed number with the cursor on the first; false (told, unless the
+    // number is empty) when its length is refused or it has no lines.
+    bool openNumber(const QString& number, const QString& lengthRefusal, const QString& missingText);
+    // Where the number stands in this month's list; the end of the list when it is not there.
+    void placeInNumberList(const QString& number);
+
+    // Header boxes: asks before a filled box is changed (true: go on); takes the new value from where
+    // the field's values come from, the text entry starting from entryText (false when a typed number
+    // was cancelled or refused); writes a changed box to every line of the shown document with write.
+    bool confirmHeaderChange(const QString& oldValue, const QString& field);
+    bool takeHeaderValue(QLineEdit* box, const core::InputSource& source, const QString& entryText);
+    void writeHeaderBox(QLineEdit* box, const QString& oldValue,
+                        const std::function<void(const QString& value)>& write);
+
+    virtual void showDocumentLines() = 0;
+    // Shows the lines again and puts the cursor back on the same line, in the given column.
+    void reread(int column);
+    // A modal window of ours has closed: the window is active again.
+    void afterChildWindow();
+    void setCashBox(bool ticked);
+
+    void showEvent(QShowEvent* e) override;
+    void reject() override;
+
+    bool activated_ = false;
+    bool unloaded_ = false;
+    bool loading_ = false;
+    bool journalCopied_ = false;
+    QString shownNumber_; // the number whose lines the grid shows
+    QStringList numberList_;
+    int numberPos_ = -1;
+
+  private:
+    int nameColumn_;
+    QPalette::ColorRole blinkOff_;
+};
+
+} // namespace stockin
