@@ -5,7 +5,7 @@
 #include "core/hand_over.h"
 #include "core/level_guard.h"
 #include "core/session.h"
-#include "core/text_entry_box.h"
+#include "dialogs/text_entry_box.h"
 #include "core/value_target.h"
 #include "core/window_openers.h"
 #include "platform/ui/data_grid.h"

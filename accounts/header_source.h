@@ -1,7 +1,7 @@
 #pragma once
 // Where a header box of the ledgers and of the cash window takes its values from: the input-source
 // registry's row for the box, put back with the box's own source when it is missing.
-#include "core/input_source.h"
+#include "dialogs/input_source.h"
 
 #include <optional>
 

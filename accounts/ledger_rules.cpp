@@ -1,6 +1,6 @@
 #include "accounts/ledger_rules.h"
 
-#include "core/input_source.h"
+#include "dialogs/input_source.h"
 #include "platform/db/database.h"
 #include "platform/vb/vb.h"
 

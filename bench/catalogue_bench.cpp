@@ -2,8 +2,8 @@
 // list) and a click on a category, each beside the bare statements they run.
 #include "catalogue/category_path.h"
 #include "catalogue/product_catalogue.h"
-#include "core/company_bootstrap.h"
-#include "core/group_tree.h"
+#include "company/company_bootstrap.h"
+#include "dialogs/group_tree.h"
 #include "core/hand_over.h"
 #include "core/product_key.h"
 #include "core/session.h"

@@ -2,9 +2,9 @@
 // tables, change log, the grouped stock check of its products), beside one bare GROUP BY pass over the
 // document tables and beside the journal copy alone.
 #include "catalogue/category_changes.h"
-#include "core/company_bootstrap.h"
-#include "core/company_paths.h"
-#include "core/crash_journal.h"
+#include "company/company_bootstrap.h"
+#include "company/company_paths.h"
+#include "company/crash_journal.h"
 #include "core/session.h"
 #include "platform/os/program.h"
 #include "platform/ui/scripted_prompts.h"

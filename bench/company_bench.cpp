@@ -1,10 +1,10 @@
 // The company database's costs: the start-up bootstrap of an existing company, the journal copy of a large
 // database (taken, and kept when nothing was written) beside a plain file copy of the same file and the
 // engine's online backup, and the number of a new document over many rows.
-#include "core/company_bootstrap.h"
-#include "core/company_paths.h"
-#include "core/crash_journal.h"
-#include "core/doc_numbering.h"
+#include "company/company_bootstrap.h"
+#include "company/company_paths.h"
+#include "company/crash_journal.h"
+#include "company/doc_numbering.h"
 #include "core/session.h"
 #include "platform/os/files.h"
 #include "platform/os/program.h"

@@ -1,7 +1,7 @@
 // Condition queries over a million stock-out lines, each beside the bare statements the list needs (its
 // count and its first page): a one-row query 产品名称 等于 a value built by the condition dialog's rules and
 // opened in the results window, and the working month's sales list of the report menu opened the same way.
-#include "core/company_bootstrap.h"
+#include "company/company_bootstrap.h"
 #include "core/hand_over.h"
 #include "core/session.h"
 #include "platform/db/recordset.h"

@@ -2,7 +2,7 @@
 // list query, the grid, its last row current without counting and the rows of the first screen read)
 // beside a bare SELECT ... LIMIT 200 of the same table, the same counted first, and the memory the open
 // grid holds.
-#include "core/company_schema.h"
+#include "company/company_schema.h"
 #include "platform/db/database.h"
 #include "platform/db/list_query.h"
 #include "platform/db/table_def.h"

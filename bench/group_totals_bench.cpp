@@ -1,6 +1,6 @@
 // Grouped totals of a month's sales by product over a million stock-out lines, and the profit join over
 // their 20,000 groups, each beside the bare statement that reads the same rows.
-#include "core/company_bootstrap.h"
+#include "company/company_bootstrap.h"
 #include "core/session.h"
 #include "platform/os/program.h"
 #include "platform/ui/scripted_prompts.h"

@@ -1,6 +1,6 @@
 // Stock per warehouse of one product over a million document lines, beside one hand-written SUM over an
 // index of the same rows.
-#include "core/company_bootstrap.h"
+#include "company/company_bootstrap.h"
 #include "core/session.h"
 #include "platform/os/program.h"
 #include "platform/ui/scripted_prompts.h"

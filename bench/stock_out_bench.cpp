@@ -1,7 +1,7 @@
 // The stock-out document's statements over a million stock-out lines (20,000 documents of 50 lines), each
 // beside the bare indexed statement it needs: opening a document, the numbers for 上张/下张, a header change
 // of a 50-line document, the close clean-up.
-#include "core/company_bootstrap.h"
+#include "company/company_bootstrap.h"
 #include "core/session.h"
 #include "platform/db/recordset.h"
 #include "platform/os/program.h"

@@ -1,7 +1,7 @@
 // The stock-in document over 100,000 and 1,000,000 lines and 20,000 products: opening a document by
 // number, a quantity entry, a price entry and the close clean-up, each beside the bare indexed statements
 // the same work needs.
-#include "core/company_bootstrap.h"
+#include "company/company_bootstrap.h"
 #include "core/session.h"
 #include "platform/db/recordset.h"
 #include "platform/os/program.h"

@@ -1,6 +1,6 @@
 // The stock list of one warehouse over a million document lines (20,000 products, 30 warehouses), beside
 // the bare grouped passes over the same rows that it needs.
-#include "core/company_bootstrap.h"
+#include "company/company_bootstrap.h"
 #include "core/session.h"
 #include "platform/os/program.h"
 #include "platform/ui/scripted_prompts.h"

@@ -6,7 +6,7 @@
 #include "core/error_messages.h"
 #include "core/hand_over.h"
 #include "core/level_guard.h"
-#include "core/pick_list_dialog.h"
+#include "dialogs/pick_list_dialog.h"
 #include "core/schema_names.h"
 #include "core/session.h"
 #include "core/value_target.h"

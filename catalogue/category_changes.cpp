@@ -1,7 +1,7 @@
 #include "catalogue/category_changes.h"
 
-#include "core/company_paths.h"
-#include "core/crash_journal.h"
+#include "company/company_paths.h"
+#include "company/crash_journal.h"
 #include "core/error_messages.h"
 #include "core/schema_names.h"
 #include "core/session.h"

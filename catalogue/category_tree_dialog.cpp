@@ -1,10 +1,10 @@
 #include "catalogue/category_tree_dialog.h"
 
 #include "catalogue/category_nodes.h"
-#include "core/disk_guard.h"
+#include "company/disk_guard.h"
 #include "core/error_messages.h"
-#include "core/form_helpers.h"
-#include "core/group_tree.h"
+#include "dialogs/form_helpers.h"
+#include "dialogs/group_tree.h"
 #include "core/hand_over.h"
 #include "core/level_guard.h"
 #include "core/product_key.h"

@@ -2,10 +2,10 @@
 
 #include "catalogue/product_commands.h"
 #include "catalogue/product_pick.h"
-#include "core/disk_guard.h"
+#include "company/disk_guard.h"
 #include "core/error_messages.h"
-#include "core/form_helpers.h"
-#include "core/group_tree.h"
+#include "dialogs/form_helpers.h"
+#include "dialogs/group_tree.h"
 #include "core/hand_over.h"
 #include "core/product_key.h"
 #include "core/session.h"

@@ -1,7 +1,7 @@
 #include "catalogue/product_pick.h"
 
-#include "core/company_paths.h"
-#include "core/crash_journal.h"
+#include "company/company_paths.h"
+#include "company/crash_journal.h"
 #include "core/document_line_target.h"
 #include "core/error_messages.h"
 #include "core/level_guard.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The names of the company database's tables and columns: one constant per name, the one spelling that
-// the schema (core/company_schema.cpp), the code and the test fixtures use. A column constant stands for
+// the schema (company/company_schema.cpp), the code and the test fixtures use. A column constant stands for
 // that column in every table that has one of the name.
 #include <QString>
 

@@ -1,10 +1,10 @@
 #include "mainwindow/main_window.h"
 
-#include "core/company_bootstrap.h"
-#include "core/disk_guard.h"
+#include "company/company_bootstrap.h"
+#include "company/disk_guard.h"
 #include "core/hand_over.h"
 #include "core/session.h"
-#include "core/startup.h"
+#include "signin/startup.h"
 #include "mainwindow/button_pictures.h"
 #include "mainwindow/hover_picture_button.h"
 #include "mainwindow/menu_tree.h"

@@ -1,6 +1,6 @@
 #include "masterdata/master_tables.h"
 
-#include "core/pick_list.h"
+#include "dialogs/pick_list.h"
 #include "platform/db/database.h"
 #include "platform/vb/vb.h"
 

@@ -1,6 +1,6 @@
 #include "masterdata/record_entry.h"
 
-#include "core/new_row_defaults.h"
+#include "dialogs/new_row_defaults.h"
 #include "core/product_key.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/vb.h"

@@ -1,10 +1,10 @@
 #include "masterdata/record_entry_dialog.h"
 #include "core/error_messages.h"
 
-#include "core/crash_journal.h"
-#include "core/disk_guard.h"
+#include "company/crash_journal.h"
+#include "company/disk_guard.h"
 #include "core/hand_over.h"
-#include "core/pick_list.h"
+#include "dialogs/pick_list.h"
 #include "core/schema_names.h"
 #include "core/session.h"
 #include "exchange/transfer_state.h"

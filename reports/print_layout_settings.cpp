@@ -1,6 +1,6 @@
 #include "reports/print_layout_settings.h"
 
-#include "core/disk_guard.h"
+#include "company/disk_guard.h"
 #include "core/hand_over.h"
 #include "core/level_guard.h"
 #include "core/session.h"

@@ -1,6 +1,6 @@
 #include "reports/query_results_window.h"
 
-#include "core/form_helpers.h"
+#include "dialogs/form_helpers.h"
 #include "core/hand_over.h"
 #include "core/session.h"
 #include "core/window_openers.h"

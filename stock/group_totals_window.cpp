@@ -1,8 +1,8 @@
 #include "stock/group_totals_window.h"
 
-#include "core/disk_guard.h"
+#include "company/disk_guard.h"
 #include "core/error_messages.h"
-#include "core/form_helpers.h"
+#include "dialogs/form_helpers.h"
 #include "core/hand_over.h"
 #include "core/session.h"
 #include "platform/ui/data_grid.h"

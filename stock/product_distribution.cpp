@@ -1,8 +1,8 @@
 #include "stock/product_distribution.h"
 
-#include "core/disk_guard.h"
+#include "company/disk_guard.h"
 #include "core/error_messages.h"
-#include "core/form_helpers.h"
+#include "dialogs/form_helpers.h"
 #include "core/hand_over.h"
 #include "core/session.h"
 #include "core/window_openers.h"

@@ -1,8 +1,8 @@
 #include "stock/sales_profit_report.h"
 
-#include "core/disk_guard.h"
+#include "company/disk_guard.h"
 #include "core/error_messages.h"
-#include "core/form_helpers.h"
+#include "dialogs/form_helpers.h"
 #include "core/session.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"

@@ -1,10 +1,10 @@
 #include "stock/warehouse_stock_list.h"
 
-#include "core/disk_guard.h"
+#include "company/disk_guard.h"
 #include "core/document_line_target.h"
 #include "core/error_messages.h"
-#include "core/form_helpers.h"
-#include "core/group_tree.h"
+#include "dialogs/form_helpers.h"
+#include "dialogs/group_tree.h"
 #include "core/hand_over.h"
 #include "core/session.h"
 #include "core/window_openers.h"

@@ -1,6 +1,6 @@
 #include "stockin/stock_in_lines.h"
 
-#include "core/input_source.h"
+#include "dialogs/input_source.h"
 #include "platform/vb/vb.h"
 
 namespace stockin {

@@ -1,7 +1,7 @@
 #pragma once
 // The decisions of the stock-in document (rows of 进货数据 sharing one 进货单号): its kinds, its number,
 // reading a document, header values written to all its lines, the close clean-up and the line status.
-#include "core/doc_numbering.h"
+#include "company/doc_numbering.h"
 #include "core/product_key.h"
 #include "platform/db/bound_sql.h"
 #include "platform/db/database.h"

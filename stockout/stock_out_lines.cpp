@@ -1,6 +1,6 @@
 #include "stockout/stock_out_lines.h"
 
-#include "core/input_source.h"
+#include "dialogs/input_source.h"
 #include "core/session.h"
 #include "platform/db/db_error.h"
 #include "platform/vb/vb.h"

@@ -2,7 +2,7 @@
 // The decisions of the stock-out document (rows of 发出存货 or 销售出货 sharing one number): its two
 // layouts, its kinds, its number, reading a document, header values written to all its lines, a new
 // line, the required header boxes and the close clean-up.
-#include "core/doc_numbering.h"
+#include "company/doc_numbering.h"
 #include "platform/db/database.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 // Numorahq: the head-office edition.
 #include "core/edition.h"
-#include "core/startup.h"
+#include "signin/startup.h"
 #include "mainwindow/main_window.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 #include "accounts/account_windows.h"
 #include "accounts/cash_bank_journal.h"
 #include "core/level_guard.h"
-#include "core/text_entry_box.h"
+#include "dialogs/text_entry_box.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/keyed_toolbar.h"

@@ -2,7 +2,7 @@
 // A signed-in industrial company with its fresh database, the hand-over variables cleared, and rows
 // of the ledger, cash and issue tables written the way the windows write them.
 #include "core/hand_over.h"
-#include "core/pick_list_dialog.h"
+#include "dialogs/pick_list_dialog.h"
 #include "core/session.h"
 #include "platform/db/database.h"
 #include "platform/ui/keyed_toolbar.h"

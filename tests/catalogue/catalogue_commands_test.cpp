@@ -2,7 +2,7 @@
 #include "catalogue/product_catalogue.h"
 #include "catalogue/product_commands.h"
 #include "core/level_guard.h"
-#include "core/pick_list_dialog.h"
+#include "dialogs/pick_list_dialog.h"
 #include "core/window_openers.h"
 #include "masterdata/record_entry_dialog.h"
 #include "platform/ui/data_grid.h"

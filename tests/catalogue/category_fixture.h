@@ -1,6 +1,6 @@
 #pragma once
 // A company with a small category tree, products under it and document lines that carry them.
-#include "core/crash_journal.h"
+#include "company/crash_journal.h"
 #include "tests/masterdata/master_data_fixture.h"
 
 namespace catalogue_tests {

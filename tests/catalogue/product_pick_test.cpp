@@ -1,6 +1,6 @@
 #include "catalogue/product_pick.h"
-#include "core/company_paths.h"
-#include "core/crash_journal.h"
+#include "company/company_paths.h"
+#include "company/crash_journal.h"
 #include "core/level_guard.h"
 #include "tests/catalogue/test_line.h"
 #include "tests/masterdata/master_data_fixture.h"

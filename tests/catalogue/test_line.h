@@ -3,7 +3,7 @@
 // document kinds: a receipt gives back its quantity and its value (the unit cost recomputed from what is
 // left), an issue gives back its quantity at the unit cost the product has; every figure rounded to the
 // decimal pattern.
-#include "core/crash_journal.h"
+#include "company/crash_journal.h"
 #include "core/document_line_target.h"
 #include "core/session.h"
 #include "platform/db/database.h"

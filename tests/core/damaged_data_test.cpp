@@ -1,12 +1,12 @@
 // Data folders as a crash, a full disk or another hand leave them: the program tells which file or
 // folder and why, ends, and leaves every data file as it was.
-#include "core/backup_commands.h"
-#include "core/company_bootstrap.h"
-#include "core/company_paths.h"
-#include "core/crash_journal.h"
-#include "core/login_dialog.h"
-#include "core/parameter_database.h"
-#include "core/startup.h"
+#include "company/backup_commands.h"
+#include "company/company_bootstrap.h"
+#include "company/company_paths.h"
+#include "company/crash_journal.h"
+#include "signin/login_dialog.h"
+#include "company/parameter_database.h"
+#include "signin/startup.h"
 #include "tests/support/file_rights.h"
 #include "tests/support/program_fixture.h"
 

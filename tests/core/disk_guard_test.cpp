@@ -1,4 +1,4 @@
-#include "core/disk_guard.h"
+#include "company/disk_guard.h"
 #include "platform/os/files.h"
 #include "tests/support/program_fixture.h"
 

@@ -1,5 +1,5 @@
-#include "core/doc_numbering.h"
-#include "core/new_row_defaults.h"
+#include "company/doc_numbering.h"
+#include "dialogs/new_row_defaults.h"
 #include "core/session.h"
 #include "platform/db/recordset.h"
 #include "platform/db/table_def.h"

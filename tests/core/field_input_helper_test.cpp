@@ -1,9 +1,9 @@
-#include "core/field_input_helper.h"
+#include "dialogs/field_input_helper.h"
 #include "core/hand_over.h"
-#include "core/input_source.h"
-#include "core/pick_list_dialog.h"
+#include "dialogs/input_source.h"
+#include "dialogs/pick_list_dialog.h"
 #include "core/schema_names.h"
-#include "core/text_entry_box.h"
+#include "dialogs/text_entry_box.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/table_rows.h"
 

@@ -1,4 +1,4 @@
-#include "core/form_helpers.h"
+#include "dialogs/form_helpers.h"
 #include "platform/db/recordset.h"
 #include "platform/os/desktop.h"
 #include "platform/os/program.h"

@@ -1,4 +1,4 @@
-#include "core/group_tree.h"
+#include "dialogs/group_tree.h"
 #include "core/schema_names.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/table_rows.h"

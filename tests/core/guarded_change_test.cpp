@@ -1,6 +1,6 @@
-#include "core/company_paths.h"
-#include "core/crash_journal.h"
-#include "core/guarded_change.h"
+#include "company/company_paths.h"
+#include "company/crash_journal.h"
+#include "company/guarded_change.h"
 #include "core/session.h"
 #include "tests/support/program_fixture.h"
 

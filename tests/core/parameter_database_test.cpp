@@ -1,5 +1,5 @@
-#include "core/parameter_database.h"
-#include "core/password_hash.h"
+#include "company/parameter_database.h"
+#include "company/password_hash.h"
 #include "platform/os/program.h"
 #include "tests/support/program_fixture.h"
 

@@ -1,5 +1,5 @@
 #include "core/hand_over.h"
-#include "core/pick_list_dialog.h"
+#include "dialogs/pick_list_dialog.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "tests/support/program_fixture.h"

@@ -1,4 +1,4 @@
-#include "core/pick_list.h"
+#include "dialogs/pick_list.h"
 #include "tests/support/program_fixture.h"
 
 using namespace core;

@@ -1,5 +1,5 @@
 #include "core/hand_over.h"
-#include "core/text_entry_box.h"
+#include "dialogs/text_entry_box.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/screenshot.h"

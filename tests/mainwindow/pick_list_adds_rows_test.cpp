@@ -1,5 +1,5 @@
 #include "core/hand_over.h"
-#include "core/pick_list_dialog.h"
+#include "dialogs/pick_list_dialog.h"
 #include "core/schema_names.h"
 #include "core/session.h"
 #include "core/value_target.h"

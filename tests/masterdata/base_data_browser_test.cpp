@@ -1,5 +1,5 @@
-#include "core/company_paths.h"
-#include "core/crash_journal.h"
+#include "company/company_paths.h"
+#include "company/crash_journal.h"
 #include "masterdata/base_data_browser.h"
 #include "masterdata/customer_contacts.h"
 #include "masterdata/record_entry_dialog.h"

@@ -1,4 +1,4 @@
-#include "core/crash_journal.h"
+#include "company/crash_journal.h"
 #include "core/session.h"
 #include "masterdata/record_change.h"
 #include "tests/support/program_fixture.h"

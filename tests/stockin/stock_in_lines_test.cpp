@@ -1,4 +1,4 @@
-#include "core/input_source.h"
+#include "dialogs/input_source.h"
 #include "core/session.h"
 #include "stockin/stock_in_lines.h"
 #include "tests/support/program_fixture.h"

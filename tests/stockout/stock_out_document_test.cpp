@@ -1,5 +1,5 @@
-#include "core/company_paths.h"
-#include "core/crash_journal.h"
+#include "company/company_paths.h"
+#include "company/crash_journal.h"
 #include "core/hand_over.h"
 #include "core/session.h"
 #include "core/window_openers.h"

@@ -1,9 +1,9 @@
 #include "tests/support/program_fixture.h"
 
-#include "core/company_bootstrap.h"
+#include "company/company_bootstrap.h"
 #include "core/edition.h"
 #include "core/hand_over.h"
-#include "core/startup.h"
+#include "signin/startup.h"
 #include "platform/os/files.h"
 #include "platform/os/program.h"
 

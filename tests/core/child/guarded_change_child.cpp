@@ -1,9 +1,9 @@
 // Opens a company as the program does and runs a guarded change that stops in the middle, with its work
 // committed and more of it half-written to the file, until it is killed.
 //   guarded_change_child <program folder> <company>
-#include "core/company_bootstrap.h"
-#include "core/company_paths.h"
-#include "core/guarded_change.h"
+#include "company/company_bootstrap.h"
+#include "company/company_paths.h"
+#include "company/guarded_change.h"
 #include "core/session.h"
 #include "platform/os/program.h"
 #include "platform/ui/scripted_prompts.h"

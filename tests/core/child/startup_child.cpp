@@ -3,7 +3,7 @@
 // procedure ends the program, "running" when it went on to its windows; then runs until it is killed.
 //   startup_child <program folder> <start signal file>
 #include "core/edition.h"
-#include "core/startup.h"
+#include "signin/startup.h"
 #include "platform/os/program.h"
 #include "platform/ui/scripted_prompts.h"
 

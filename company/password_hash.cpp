@@ -1,4 +1,4 @@
-#include "core/password_hash.h"
+#include "company/password_hash.h"
 
 #include <sodium.h>
 #include <stdexcept>

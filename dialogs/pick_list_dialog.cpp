@@ -1,9 +1,9 @@
-#include "core/pick_list_dialog.h"
+#include "dialogs/pick_list_dialog.h"
 
 #include "core/window_openers.h"
 
 #include "core/hand_over.h"
-#include "core/pick_list.h"
+#include "dialogs/pick_list.h"
 #include "core/session.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/keyed_toolbar.h"

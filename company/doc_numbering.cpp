@@ -1,4 +1,4 @@
-#include "core/doc_numbering.h"
+#include "company/doc_numbering.h"
 
 #include "platform/vb/vb.h"
 

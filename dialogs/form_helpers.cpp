@@ -1,4 +1,4 @@
-#include "core/form_helpers.h"
+#include "dialogs/form_helpers.h"
 
 #include "core/session.h"
 #include "platform/db/db_error.h"

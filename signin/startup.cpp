@@ -1,9 +1,9 @@
-#include "core/startup.h"
+#include "signin/startup.h"
 
 #include "core/edition.h"
-#include "core/login_dialog.h"
+#include "signin/login_dialog.h"
 #include "core/session.h"
-#include "core/startup_screens.h"
+#include "signin/startup_screens.h"
 #include "platform/os/program.h"
 #include "platform/os/single_instance.h"
 #include "platform/ui/prompts.h"

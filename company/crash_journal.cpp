@@ -1,7 +1,7 @@
-#include "core/crash_journal.h"
+#include "company/crash_journal.h"
 #include "core/error_messages.h"
 
-#include "core/company_paths.h"
+#include "company/company_paths.h"
 #include "core/edition.h"
 #include "core/session.h"
 #include "platform/os/files.h"

@@ -1,7 +1,7 @@
 #pragma once
 // "Form24" adds an operator to the signed-in company; "Form25" changes the signed-in operator's
 // password. Both work on the parameter database, which is the open database while they are shown.
-#include "core/entry_dialog.h"
+#include "dialogs/entry_dialog.h"
 
 namespace core {
 

@@ -1,7 +1,7 @@
-#include "core/guarded_change.h"
+#include "company/guarded_change.h"
 
-#include "core/company_paths.h"
-#include "core/crash_journal.h"
+#include "company/company_paths.h"
+#include "company/crash_journal.h"
 #include "core/error_messages.h"
 #include "core/session.h"
 #include "platform/ui/prompts.h"

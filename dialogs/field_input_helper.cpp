@@ -1,10 +1,10 @@
-#include "core/field_input_helper.h"
+#include "dialogs/field_input_helper.h"
 
 #include "core/hand_over.h"
-#include "core/input_source.h"
-#include "core/pick_list_dialog.h"
+#include "dialogs/input_source.h"
+#include "dialogs/pick_list_dialog.h"
 #include "core/session.h"
-#include "core/text_entry_box.h"
+#include "dialogs/text_entry_box.h"
 #include "platform/ui/prompts.h"
 #include "platform/vb/vb.h"
 

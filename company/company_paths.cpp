@@ -1,4 +1,4 @@
-#include "core/company_paths.h"
+#include "company/company_paths.h"
 
 #include "core/edition.h"
 #include "core/session.h"

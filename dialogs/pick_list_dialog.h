@@ -3,7 +3,7 @@
 // words) and writes the chosen one to the opener's target, a typed text as the opener's `TypedText`
 // says. Partners are listed by `CustomerFilter`
 // unless "显示所有单位" is ticked; the search box completes a typed beginning from the list.
-#include "core/pick_list.h"
+#include "dialogs/pick_list.h"
 #include "core/value_target.h"
 
 #include <QDialog>

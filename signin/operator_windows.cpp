@@ -1,9 +1,9 @@
-#include "core/operator_windows.h"
+#include "signin/operator_windows.h"
 #include "core/error_messages.h"
 
-#include "core/company_window.h"
+#include "signin/company_window.h"
 #include "core/level_guard.h"
-#include "core/parameter_database.h"
+#include "company/parameter_database.h"
 #include "core/session.h"
 #include "platform/os/program.h"
 #include "platform/ui/keyed_toolbar.h"

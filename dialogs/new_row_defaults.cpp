@@ -1,4 +1,4 @@
-#include "core/new_row_defaults.h"
+#include "dialogs/new_row_defaults.h"
 
 #include "core/session.h"
 #include "platform/db/recordset.h"

@@ -1,4 +1,4 @@
-#include "core/data_files.h"
+#include "company/data_files.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "core/input_source.h"
+#include "dialogs/input_source.h"
 
 #include "platform/db/database.h"
 #include "platform/vb/vb.h"

@@ -1,4 +1,4 @@
-#include "core/text_entry_box.h"
+#include "dialogs/text_entry_box.h"
 
 #include "core/hand_over.h"
 #include "platform/ui/focus.h"

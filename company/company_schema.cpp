@@ -1,4 +1,4 @@
-#include "core/company_schema.h"
+#include "company/company_schema.h"
 
 #include "core/schema_names.h"
 

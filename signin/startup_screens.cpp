@@ -1,8 +1,8 @@
-#include "core/startup_screens.h"
+#include "signin/startup_screens.h"
 
 #include "core/edition.h"
 #include "core/session.h"
-#include "core/startup.h"
+#include "signin/startup.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/window_setup.h"
 #include "platform/vb/vb.h"

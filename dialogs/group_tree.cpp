@@ -1,4 +1,4 @@
-#include "core/group_tree.h"
+#include "dialogs/group_tree.h"
 
 #include "platform/db/database.h"
 #include "platform/vb/vb.h"

@@ -1,4 +1,4 @@
-#include "core/disk_guard.h"
+#include "company/disk_guard.h"
 
 #include "core/edition.h"
 #include "core/session.h"

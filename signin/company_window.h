@@ -1,7 +1,7 @@
 #pragma once
 // "Form17": creates a company with its operator table, first operator and folders. Shown by the login
 // when no company exists yet (it then signs that operator in), or from the main window's menu.
-#include "core/entry_dialog.h"
+#include "dialogs/entry_dialog.h"
 
 class QComboBox;
 

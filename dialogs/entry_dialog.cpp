@@ -1,4 +1,4 @@
-#include "core/entry_dialog.h"
+#include "dialogs/entry_dialog.h"
 
 #include "core/session.h"
 #include "platform/ui/focus.h"

@@ -1,4 +1,4 @@
-#include "core/pick_list.h"
+#include "dialogs/pick_list.h"
 
 #include "platform/db/database.h"
 #include "platform/vb/vb.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Obtains a value for an entry field from the source the input-source registry names for it: the
 // number prompt, the text-entry box or the pick list.
-#include "core/pick_list.h"
+#include "dialogs/pick_list.h"
 #include "core/value_target.h"
 
 #include <QString>

@@ -1,8 +1,8 @@
-#include "core/parameter_database.h"
+#include "company/parameter_database.h"
 
-#include "core/company_paths.h"
+#include "company/company_paths.h"
 #include "core/edition.h"
-#include "core/password_hash.h"
+#include "company/password_hash.h"
 #include "core/session.h"
 #include "platform/db/recordset.h"
 #include "platform/os/files.h"
