@@ -6,6 +6,7 @@
 #include "core/error_messages.h"
 #include "dialogs/form_helpers.h"
 #include "dialogs/group_tree.h"
+#include "dialogs/search_row.h"
 #include "core/hand_over.h"
 #include "core/product_key.h"
 #include "core/session.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/type_ahead.h"
 #include "platform/ui/window_setup.h"
 #include "platform/vb/vb.h"
 #include "stock/scratch_list.h"
@@ -68,13 +70,6 @@ QAction* separator(QMenu* menu, const char* name) {
     return a;
 }
 
-QWidget* placeholder(QWidget* parent, const QString& key) {
-    auto* w = new QWidget(parent);
-    w->setObjectName(key);
-    w->setFixedWidth(ui::twips(150));
-    return w;
-}
-
 // The node's texts from the top level down.
 QStringList nodeTexts(const QTreeWidgetItem* node) {
     QStringList texts;
@@ -101,35 +96,29 @@ ProductCatalogue::ProductCatalogue(QWidget* parent, core::DocumentLineTarget* li
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     Toolbar1->setIconSize(QSize(16, 16));
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    auto button = [this](const QString& key, const QString& caption, const QString& tip,
-                         QStyle::StandardPixmap icon) {
-        QAction* a = Toolbar1->addButton(key, caption, tip);
-        a->setIcon(style()->standardIcon(icon));
-        return a;
-    };
-    Toolbar1->addWidget(placeholder(Toolbar1, QStringLiteral("append0")));
-    button(QStringLiteral("append2"), QStringLiteral("增加"), QStringLiteral("增加分类或产品名称"),
-           QStyle::SP_FileDialogNewFolder);
-    button(QStringLiteral("MOD_11"), QStringLiteral("修改"), QStringLiteral("修改表格当前内容"),
-           QStyle::SP_FileDialogDetailedView);
-    Toolbar1->addWidget(placeholder(Toolbar1, QStringLiteral("a")));
-    button(QStringLiteral("And_or_tool"), QStringLiteral("选入"), QStringLiteral("选入当前表格内容"),
-           QStyle::SP_DialogApplyButton);
-    button(QStringLiteral("Print"), QStringLiteral("打印"), QStringLiteral("打印表格内容"),
-           QStyle::SP_FileIcon);
-    button(QStringLiteral("Form11_ToExcel"), QStringLiteral("导出"),
-           QStringLiteral("表格中的数据导出到EXCEL"), QStyle::SP_ArrowDown);
+    Toolbar1->addGap(QStringLiteral("append0"));
+    Toolbar1->addButton(QStringLiteral("append2"), QStringLiteral("增加"),
+                        QStringLiteral("增加分类或产品名称"), QStyle::SP_FileDialogNewFolder);
+    Toolbar1->addButton(QStringLiteral("MOD_11"), QStringLiteral("修改"), QStringLiteral("修改表格当前内容"),
+                        QStyle::SP_FileDialogDetailedView);
+    Toolbar1->addGap(QStringLiteral("a"));
+    Toolbar1->addButton(QStringLiteral("And_or_tool"), QStringLiteral("选入"),
+                        QStringLiteral("选入当前表格内容"), QStyle::SP_DialogApplyButton);
+    Toolbar1->addButton(QStringLiteral("Print"), QStringLiteral("打印"), QStringLiteral("打印表格内容"),
+                        QStyle::SP_FileIcon);
+    Toolbar1->addButton(QStringLiteral("Form11_ToExcel"), QStringLiteral("导出"),
+                        QStringLiteral("表格中的数据导出到EXCEL"), QStyle::SP_ArrowDown);
     Toolbar1->addSeparator()->setObjectName(QStringLiteral("Line1_11"));
-    button(QStringLiteral("add"), QStringLiteral("计算"), QStringLiteral("调出计算器"),
-           QStyle::SP_ComputerIcon);
-    button(QStringLiteral("Dis_Ware"), QStringLiteral("分布"),
-           QStringLiteral("查看表格中当前产品在各仓库中的库存量"), QStyle::SP_DriveHDIcon);
-    button(QStringLiteral("Ware_House"), QStringLiteral("仓库"), QStringLiteral("查看选定的仓库中的存货明细"),
-           QStyle::SP_DirHomeIcon);
-    button(QStringLiteral("help_11"), QStringLiteral("帮助"), QStringLiteral("帮助"),
-           QStyle::SP_DialogHelpButton);
-    button(QStringLiteral("append3"), QStringLiteral("退出"), QStringLiteral("退出"),
-           QStyle::SP_DialogCloseButton);
+    Toolbar1->addButton(QStringLiteral("add"), QStringLiteral("计算"), QStringLiteral("调出计算器"),
+                        QStyle::SP_ComputerIcon);
+    Toolbar1->addButton(QStringLiteral("Dis_Ware"), QStringLiteral("分布"),
+                        QStringLiteral("查看表格中当前产品在各仓库中的库存量"), QStyle::SP_DriveHDIcon);
+    Toolbar1->addButton(QStringLiteral("Ware_House"), QStringLiteral("仓库"),
+                        QStringLiteral("查看选定的仓库中的存货明细"), QStyle::SP_DirHomeIcon);
+    Toolbar1->addButton(QStringLiteral("help_11"), QStringLiteral("帮助"), QStringLiteral("帮助"),
+                        QStyle::SP_DialogHelpButton);
+    Toolbar1->addButton(QStringLiteral("append3"), QStringLiteral("退出"), QStringLiteral("退出"),
+                        QStyle::SP_DialogCloseButton);
     connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this, &ProductCatalogue::Toolbar1_ButtonClick);
 
     Toolbar2 = new ui::KeyedToolBar(this);
@@ -218,19 +207,12 @@ ProductCatalogue::ProductCatalogue(QWidget* parent, core::DocumentLineTarget* li
     for (int c = 0; c < 5; ++c)
         DBGrid1->keepColumnHidden(c);
 
-    Label3 = new QLabel(QStringLiteral("搜 索:"), this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Combo1 = new QComboBox(this);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->setEditable(true);
-    Combo1->setInsertPolicy(QComboBox::NoInsert);
-    Combo1->setCompleter(nullptr);
-    Command1 = new QPushButton(QStringLiteral("找"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Label4 = new QLabel(QStringLiteral("根 据:"), this);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    Combo2 = new QComboBox(this);
-    Combo2->setObjectName(QStringLiteral("Combo2"));
+    const core::SearchRow search = core::AddSearchRow(this, 3570, 6240, 3000, false);
+    Label3 = search.Label3;
+    Combo1 = search.Combo1;
+    Command1 = search.Command1;
+    Label4 = search.Label4;
+    Combo2 = search.Combo2;
 
     QFont bold = font();
     bold.setBold(true);
@@ -266,11 +248,6 @@ ProductCatalogue::ProductCatalogue(QWidget* parent, core::DocumentLineTarget* li
     DBGrid1->setGeometry(ui::twipsRect(3570, 1080, 8070, 4980));
     Text2->setGeometry(ui::twipsRect(5400, 5460, 4400, 300));
     Picture2->setGeometry(ui::twipsRect(7350, HintTop, 480, 480));
-    Label3->setGeometry(ui::twipsRect(3570, 6240, 660, 270));
-    Combo1->setGeometry(ui::twipsRect(4230, 6195, 3000, 330));
-    Command1->setGeometry(ui::twipsRect(7290, 6180, 495, 360));
-    Label4->setGeometry(ui::twipsRect(7980, 6240, 660, 270));
-    Combo2->setGeometry(ui::twipsRect(8640, 6195, 3000, 330));
     Toolbar2->setGeometry(ui::twipsRect(3570, 6660, 5000, 420));
     Text1->raise();
     Picture1->raise();
@@ -490,17 +467,9 @@ bool ProductCatalogue::Combo1_KeyPress(QKeyEvent* e) {
     }
     const QString typed = e->text();
     if (typed.isEmpty() || !typed.at(0).isPrint()) return false;
-    QLineEdit* edit = Combo1->lineEdit();
-    const int caret = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
-    TypeAheadText = edit->text().left(caret) + typed;
-    TypeAheadIndex = Combo1->findText(TypeAheadText, Qt::MatchStartsWith);
-    if (TypeAheadIndex < 0) return false;
-    const QString entry = Combo1->itemText(TypeAheadIndex);
-    Combo1->setCurrentIndex(TypeAheadIndex);
-    edit->setText(entry);
-    edit->setSelection(static_cast<int>(TypeAheadText.size()),
-                       static_cast<int>(entry.size() - TypeAheadText.size()));
-    return true;
+    TypeAheadText = ui::typedBeginning(Combo1, typed);
+    TypeAheadIndex = ui::completeFromList(Combo1, TypeAheadText);
+    return TypeAheadIndex >= 0;
 }
 
 void ProductCatalogue::Command1_Click() {

@@ -9,6 +9,7 @@
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompts.h"
+#include "platform/ui/type_ahead.h"
 #include "platform/ui/window_setup.h"
 #include "platform/vb/vb.h"
 
@@ -232,36 +233,20 @@ bool PickListDialog::Combo1_KeyPress(QKeyEvent* e) {
     else
         return false;
     if (!Combo1->view()->isVisible() && Combo1->count() > 0) Combo1->showPopup();
-    const int caret = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
-    TypeAheadText = box->text().left(caret) + ch;
-    TypeAheadIndex = key == Qt::Key_Backspace ? -1 : Combo1->findText(TypeAheadText, Qt::MatchStartsWith);
-    if (TypeAheadIndex < 0) return false;
-    const QString entry = Combo1->itemText(TypeAheadIndex);
-    Combo1->setCurrentIndex(TypeAheadIndex);
-    box->setText(entry);
-    box->setSelection(entry.length(), -(entry.length() - TypeAheadText.length()));
-    return true;
+    TypeAheadText = ui::typedBeginning(Combo1, ch);
+    TypeAheadIndex = key == Qt::Key_Backspace
+                         ? -1
+                         : ui::completeFromList(Combo1, TypeAheadText, ui::CompletionCaret::AfterTyped);
+    return TypeAheadIndex >= 0;
 }
 
 bool PickListDialog::eventFilter(QObject* o, QEvent* e) {
     if (e->type() != QEvent::KeyPress) return QDialog::eventFilter(o, e);
     auto* key = static_cast<QKeyEvent*>(e);
     if (o == Combo1) return Combo1_KeyPress(key);
-    if (o == Combo1->view()) {
-        // While the drop-down is open it has the keyboard: typing still goes to the search box.
-        const int k = key->key();
-        const bool enter = k == Qt::Key_Return || k == Qt::Key_Enter;
-        const bool typing = k == Qt::Key_Backspace || (!key->text().isEmpty() && key->text().at(0).isPrint());
-        if (!enter && !typing) return false;
-        if (enter) Combo1->hidePopup();
-        if (!Combo1_KeyPress(key)) {
-            if (k == Qt::Key_Backspace)
-                Combo1->lineEdit()->backspace();
-            else
-                Combo1->lineEdit()->insert(key->text());
-        }
-        return true;
-    }
+    // While the drop-down is open it has the keyboard: typing still goes to the search box.
+    if (o == Combo1->view())
+        return ui::forwardListKey(Combo1, key, [this](QKeyEvent* k) { return Combo1_KeyPress(k); });
     return QDialog::eventFilter(o, e);
 }
 

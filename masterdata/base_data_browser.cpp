@@ -6,6 +6,7 @@
 #include "core/hand_over.h"
 #include "core/level_guard.h"
 #include "dialogs/pick_list.h"
+#include "dialogs/search_row.h"
 #include "core/schema_names.h"
 #include "core/session.h"
 #include "masterdata/customer_contacts.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/type_ahead.h"
 #include "platform/ui/window_setup.h"
 #include "platform/vb/vb.h"
 #include "reports/excel_export_runner.h"
@@ -48,13 +50,6 @@ constexpr int HintHighest = 2300;
 const QString& ContactsColumn = core::columns::ContactPerson;
 const QString& PartnerNameColumn = core::columns::PartnerName;
 
-QWidget* placeholder(QWidget* parent, const QString& key) {
-    auto* w = new QWidget(parent);
-    w->setObjectName(key);
-    w->setFixedWidth(ui::twips(150));
-    return w;
-}
-
 void say(const QString& text) {
     ui::prompts().message(text, ui::Icon::Question, core::session().AppTitle);
 }
@@ -75,30 +70,24 @@ BaseDataBrowser::BaseDataBrowser(QWidget* parent) : QDialog(parent) {
     Toolbar1 = new ui::KeyedToolBar(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     Toolbar1->setIconSize(QSize(16, 16));
-    auto button = [this](const QString& key, const QString& caption, const QString& tip,
-                         QStyle::StandardPixmap icon) {
-        QAction* a = Toolbar1->addButton(key, caption, tip);
-        a->setIcon(style()->standardIcon(icon));
-        return a;
-    };
-    Toolbar1->addWidget(placeholder(Toolbar1, QStringLiteral("append0")));
-    button(QStringLiteral("append1"), QStringLiteral("保存"), QStringLiteral("保存新输入内容"),
-           QStyle::SP_DialogSaveButton);
-    button(QStringLiteral("append2"), QStringLiteral("增加"), QStringLiteral("增加内容"),
-           QStyle::SP_FileDialogNewFolder);
-    button(QStringLiteral("app"), QStringLiteral("查找"), QStringLiteral("条件查找"),
-           QStyle::SP_FileDialogContentsView);
-    button(QStringLiteral("Mod"), QStringLiteral("修改"), QStringLiteral("修改表格中当前内容"),
-           QStyle::SP_FileDialogDetailedView);
-    Toolbar1->addWidget(placeholder(Toolbar1, QStringLiteral("app1")));
-    button(QStringLiteral("Prin"), QStringLiteral("打印"), QStringLiteral("打印表格内容"),
-           QStyle::SP_FileIcon);
-    QAction* toExcel =
-        button(QStringLiteral("ToExcel"), QStringLiteral("导出"), QString(), QStyle::SP_ArrowDown);
-    button(QStringLiteral("help_10"), QStringLiteral("帮助"), QStringLiteral("帮助"),
-           QStyle::SP_DialogHelpButton);
-    button(QStringLiteral("append3"), QStringLiteral("退出"), QStringLiteral("退出"),
-           QStyle::SP_DialogCloseButton);
+    Toolbar1->addGap(QStringLiteral("append0"));
+    Toolbar1->addButton(QStringLiteral("append1"), QStringLiteral("保存"), QStringLiteral("保存新输入内容"),
+                        QStyle::SP_DialogSaveButton);
+    Toolbar1->addButton(QStringLiteral("append2"), QStringLiteral("增加"), QStringLiteral("增加内容"),
+                        QStyle::SP_FileDialogNewFolder);
+    Toolbar1->addButton(QStringLiteral("app"), QStringLiteral("查找"), QStringLiteral("条件查找"),
+                        QStyle::SP_FileDialogContentsView);
+    Toolbar1->addButton(QStringLiteral("Mod"), QStringLiteral("修改"), QStringLiteral("修改表格中当前内容"),
+                        QStyle::SP_FileDialogDetailedView);
+    Toolbar1->addGap(QStringLiteral("app1"));
+    Toolbar1->addButton(QStringLiteral("Prin"), QStringLiteral("打印"), QStringLiteral("打印表格内容"),
+                        QStyle::SP_FileIcon);
+    QAction* toExcel = Toolbar1->addButton(QStringLiteral("ToExcel"), QStringLiteral("导出"), QString(),
+                                           QStyle::SP_ArrowDown);
+    Toolbar1->addButton(QStringLiteral("help_10"), QStringLiteral("帮助"), QStringLiteral("帮助"),
+                        QStyle::SP_DialogHelpButton);
+    Toolbar1->addButton(QStringLiteral("append3"), QStringLiteral("退出"), QStringLiteral("退出"),
+                        QStyle::SP_DialogCloseButton);
     connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this, &BaseDataBrowser::Toolbar1_ButtonClick);
 
     M1 = new QMenu(QStringLiteral("【表格菜单】"), this);
@@ -146,22 +135,12 @@ BaseDataBrowser::BaseDataBrowser(QWidget* parent) : QDialog(parent) {
     Frame1->setObjectName(QStringLiteral("Frame1"));
     DBGrid1 = new ui::DataGrid(Frame1);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    Label3 = new QLabel(QStringLiteral("搜 索:"), Frame1);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Combo1 = new QComboBox(Frame1);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->setEditable(true);
-    Combo1->setInsertPolicy(QComboBox::NoInsert);
-    Combo1->setCompleter(nullptr);
-    Combo1->setToolTip(QStringLiteral("输入搜索条件"));
-    Command1 = new QPushButton(QStringLiteral("找"), Frame1);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setToolTip(QStringLiteral("开始查找"));
-    Label4 = new QLabel(QStringLiteral("根 据:"), Frame1);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    Combo2 = new QComboBox(Frame1);
-    Combo2->setObjectName(QStringLiteral("Combo2"));
-    Combo2->setToolTip(QStringLiteral("选择根据什么搜索"));
+    const core::SearchRow search = core::AddSearchRow(Frame1, 30, 3660, 2925, true);
+    Label3 = search.Label3;
+    Combo1 = search.Combo1;
+    Command1 = search.Command1;
+    Label4 = search.Label4;
+    Combo2 = search.Combo2;
     Text2 = new QLineEdit(QStringLiteral("在上面表格里点击鼠标右键！操作相关选项！"), Frame1);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setReadOnly(true);
@@ -185,11 +164,6 @@ BaseDataBrowser::BaseDataBrowser(QWidget* parent) : QDialog(parent) {
                          ui::twips(4545) - tabHeight + 1);
     Frame1->setGeometry(ui::twipsRect(330, FrameTop, 8115, 4035));
     DBGrid1->setGeometry(ui::twipsRect(30, 50, 8025, 3500));
-    Label3->setGeometry(ui::twipsRect(30, 3660, 660, 270));
-    Combo1->setGeometry(ui::twipsRect(690, 3615, 3000, 330));
-    Command1->setGeometry(ui::twipsRect(3750, 3600, 495, 360));
-    Label4->setGeometry(ui::twipsRect(4440, 3660, 660, 270));
-    Combo2->setGeometry(ui::twipsRect(5100, 3615, 2925, 330));
     Text2->setGeometry(ui::twipsRect(2490, 3045, 4005, 270));
     Picture2->setGeometry(ui::twipsRect(3780, HintTop, 480, 480));
     Text2->raise();
@@ -382,22 +356,9 @@ bool BaseDataBrowser::eventFilter(QObject* o, QEvent* e) {
         if (e->type() == QEvent::FocusIn) Combo1_GotFocus();
         if (e->type() == QEvent::KeyPress) return Combo1_KeyPress(static_cast<QKeyEvent*>(e));
     }
-    if (o == Combo1->view() && e->type() == QEvent::KeyPress) {
-        // While the list is open it has the keyboard: typing still goes to the search box.
-        auto* key = static_cast<QKeyEvent*>(e);
-        const int k = key->key();
-        const bool enter = k == Qt::Key_Return || k == Qt::Key_Enter;
-        const bool typing = k == Qt::Key_Backspace || (!key->text().isEmpty() && key->text().at(0).isPrint());
-        if (!enter && !typing) return false;
-        if (enter) Combo1->hidePopup();
-        if (!Combo1_KeyPress(key)) {
-            if (k == Qt::Key_Backspace)
-                Combo1->lineEdit()->backspace();
-            else
-                Combo1->lineEdit()->insert(key->text());
-        }
-        return true;
-    }
+    if (o == Combo1->view() && e->type() == QEvent::KeyPress)
+        return ui::forwardListKey(Combo1, static_cast<QKeyEvent*>(e),
+                                  [this](QKeyEvent* key) { return Combo1_KeyPress(key); });
     return QDialog::eventFilter(o, e);
 }
 
@@ -430,17 +391,9 @@ bool BaseDataBrowser::Combo1_KeyPress(QKeyEvent* e) {
         TypeAheadIndex = -1;
         return false;
     }
-    QLineEdit* edit = Combo1->lineEdit();
-    const int caret = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
-    TypeAheadText = edit->text().left(caret) + typed;
-    TypeAheadIndex = Combo1->findText(TypeAheadText, Qt::MatchStartsWith);
-    if (TypeAheadIndex < 0) return false;
-    const QString entry = Combo1->itemText(TypeAheadIndex);
-    Combo1->setCurrentIndex(TypeAheadIndex);
-    edit->setText(entry);
-    edit->setSelection(static_cast<int>(TypeAheadText.size()),
-                       static_cast<int>(entry.size() - TypeAheadText.size()));
-    return true;
+    TypeAheadText = ui::typedBeginning(Combo1, typed);
+    TypeAheadIndex = ui::completeFromList(Combo1, TypeAheadText);
+    return TypeAheadIndex >= 0;
 }
 
 void BaseDataBrowser::Command1_Click() {

@@ -1,5 +1,7 @@
 #include "platform/ui/keyed_toolbar.h"
 
+#include "platform/ui/twips.h"
+
 namespace ui {
 
 KeyedToolBar::KeyedToolBar(QWidget* parent) : QToolBar(parent) {
@@ -23,6 +25,20 @@ QAction* KeyedToolBar::addButton(const QString& key, const QString& caption, con
     if (!toolTip.isEmpty()) a->setToolTip(toolTip);
     connect(a, &QAction::triggered, this, [this, key] { emit buttonClick(key); });
     return a;
+}
+
+QAction* KeyedToolBar::addButton(const QString& key, const QString& caption, const QString& toolTip,
+                                 QStyle::StandardPixmap icon) {
+    QAction* a = addButton(key, caption, toolTip);
+    a->setIcon(style()->standardIcon(icon));
+    return a;
+}
+
+void KeyedToolBar::addGap(const QString& key) {
+    auto* w = new QWidget(this);
+    w->setObjectName(key);
+    w->setFixedWidth(twips(150));
+    addWidget(w);
 }
 
 QAction* KeyedToolBar::button(const QString& key) const {

@@ -1,6 +1,7 @@
 #pragma once
 // A toolbar whose buttons are told apart by key strings ("OK", "NO", "append2", ...).
 #include <QAction>
+#include <QStyle>
 #include <QToolBar>
 
 namespace ui {
@@ -13,6 +14,11 @@ class KeyedToolBar : public QToolBar {
     static KeyedToolBar* withButton(QWidget* parent, const QString& objectName, const QString& key,
                                     const QString& caption);
     QAction* addButton(const QString& key, const QString& caption, const QString& toolTip = QString());
+    // A button showing one of the style's standard icons.
+    QAction* addButton(const QString& key, const QString& caption, const QString& toolTip,
+                       QStyle::StandardPixmap icon);
+    // An empty gap 150 twips wide, named `key`.
+    void addGap(const QString& key);
     QAction* button(const QString& key) const;
     QStringList keys() const;
     // Presses the button as a click would (nothing when it is missing or disabled).

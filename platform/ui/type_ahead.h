@@ -1,0 +1,30 @@
+#pragma once
+// The type-ahead of an editable search box with a drop-down list of values: a typed beginning is
+// completed from the list with the rest selected, and the open list still lets the user type.
+#include <QString>
+#include <functional>
+
+class QComboBox;
+class QKeyEvent;
+
+namespace ui {
+
+// Where the caret is left after a completion: after the completed entry, or after the typed beginning
+// (the selection then runs back from the entry's end).
+enum class CompletionCaret { AtEnd, AfterTyped };
+
+// The typed beginning: the box's text up to the caret (or the selection) with `typed` after it.
+QString typedBeginning(const QComboBox* box, const QString& typed);
+
+// Completes the `beginning` with the first list entry it begins (ignoring case): the entry becomes
+// current, the box shows it and the part past the beginning is selected. The entry's index, or -1
+// (the box untouched) when none begins so.
+int completeFromList(QComboBox* box, const QString& beginning,
+                     CompletionCaret caret = CompletionCaret::AtEnd);
+
+// For the drop-down of `box`, which has the keyboard while it is open: Enter closes it and, with the
+// typing keys, goes to `keyPress` (true when it took the key); a typing key it left is typed into the
+// box. True when the key was taken here.
+bool forwardListKey(QComboBox* box, QKeyEvent* key, const std::function<bool(QKeyEvent*)>& keyPress);
+
+} // namespace ui
