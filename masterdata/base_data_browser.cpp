@@ -376,11 +376,7 @@ void BaseDataBrowser::Combo1_GotFocus() {
 
 bool BaseDataBrowser::Combo1_KeyPress(QKeyEvent* e) {
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        if (TypeAheadIndex != -1) {
-            Combo1->setCurrentIndex(TypeAheadIndex);
-            Combo1->setEditText(Combo1->itemText(TypeAheadIndex));
-            rowSearch();
-        }
+        if (ui::takeCompletion(Combo1, TypeAheadIndex)) rowSearch();
         return true;
     }
     const QString typed = e->text();

@@ -27,6 +27,13 @@ int completeFromList(QComboBox* box, const QString& beginning, CompletionCaret c
     return index;
 }
 
+bool takeCompletion(QComboBox* box, int index) {
+    if (index == -1) return false;
+    box->setCurrentIndex(index);
+    box->setEditText(box->itemText(index));
+    return true;
+}
+
 bool forwardListKey(QComboBox* box, QKeyEvent* key, const std::function<bool(QKeyEvent*)>& keyPress) {
     const int k = key->key();
     const bool enter = k == Qt::Key_Return || k == Qt::Key_Enter;

@@ -22,6 +22,10 @@ QString typedBeginning(const QComboBox* box, const QString& typed);
 int completeFromList(QComboBox* box, const QString& beginning,
                      CompletionCaret caret = CompletionCaret::AtEnd);
 
+// Enter in the search box: the entry `index` completed last (none when -1) becomes current and the box's
+// text. True when there was one.
+bool takeCompletion(QComboBox* box, int index);
+
 // For the drop-down of `box`, which has the keyboard while it is open: Enter closes it and, with the
 // typing keys, goes to `keyPress` (true when it took the key); a typing key it left is typed into the
 // box. True when the key was taken here.
