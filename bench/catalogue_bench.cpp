@@ -1,19 +1,14 @@
 // The catalogue over 20,000 products in a five-level tree of 2,025 categories: opening the window (tree and
 // list) and a click on a category, each beside the bare statements they run.
+#include "bench/bench_company.h"
 #include "catalogue/category_path.h"
 #include "catalogue/product_catalogue.h"
-#include "company/company_bootstrap.h"
-#include "dialogs/group_tree.h"
 #include "core/hand_over.h"
 #include "core/product_key.h"
 #include "core/session.h"
-#include "platform/os/program.h"
+#include "dialogs/group_tree.h"
 #include "platform/ui/data_grid.h"
-#include "platform/ui/scripted_prompts.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -22,26 +17,11 @@ namespace {
 
 // Levels: 5 top categories, 4 below each on levels 2 to 4, 5 below each on level 5 (1,600 leaves), one
 // row of 产品分类 per category; the products spread over the leaves, 12 or 13 each.
-struct CatalogueCompany {
-    QTemporaryDir dir;
-    ui::ScriptedPrompts prompts;
-    CatalogueCompany() {
-        if (!qApp) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            static int argc = 1;
-            static char name[] = "numora_bench";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
-        os::setProgramFolder(dir.path());
-        QDir().mkpath(dir.path() + QStringLiteral("/DATA"));
+struct CatalogueCompany : bench::BenchCompany {
+    CatalogueCompany()
+        : BenchCompany(QStringLiteral("目录公司"), core::CommercialKind, QDate(2020, 6, 15), {},
+                       Windows::Yes) {
         auto& s = core::session();
-        s.reset();
-        s.DataPath = dir.path() + QStringLiteral("/DATA/");
-        s.CompanyName = QStringLiteral("目录公司");
-        s.CompanyKind = core::CommercialKind;
-        s.WorkDate = QDate(2020, 6, 15);
-        core::LoadCompanyDatabase();
         auto& db = *s.Db;
         // Category k of level n: "Ln-k"; its parent is k / fan-out of the level.
         db.exec(QStringLiteral(

@@ -1,16 +1,12 @@
 // The rename of a top-level category of 2,000 products over a million document lines (journal copy, six
 // tables, change log, the grouped stock check of its products), beside one bare GROUP BY pass over the
 // document tables and beside the journal copy alone.
+#include "bench/bench_company.h"
 #include "catalogue/category_changes.h"
-#include "company/company_bootstrap.h"
 #include "company/company_paths.h"
 #include "company/crash_journal.h"
 #include "core/session.h"
-#include "platform/os/program.h"
-#include "platform/ui/scripted_prompts.h"
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -18,21 +14,12 @@ namespace {
 
 // 20,000 products in 10 top-level categories of 2,000; 600,000 receipt lines, 300,000 issue lines and
 // 100,000 transfers over 10 warehouses; each product's 数量 agrees with its warehouses.
-struct CategoryCompany {
-    QTemporaryDir dir;
-    ui::ScriptedPrompts prompts;
+struct CategoryCompany : bench::BenchCompany {
     QString current = QStringLiteral("类0");
-    CategoryCompany() {
-        os::setProgramFolder(dir.path());
-        QDir().mkpath(dir.path() + QStringLiteral("/DATA"));
+    CategoryCompany()
+        : BenchCompany(QStringLiteral("分类公司"), core::CommercialKind, QDate(2020, 6, 15),
+                       QStringLiteral("0.00")) {
         auto& s = core::session();
-        s.reset();
-        s.DataPath = dir.path() + QStringLiteral("/DATA/");
-        s.CompanyName = QStringLiteral("分类公司");
-        s.CompanyKind = core::CommercialKind;
-        s.WorkDate = QDate(2020, 6, 15);
-        s.DecimalPattern = QStringLiteral("0.00");
-        core::LoadCompanyDatabase();
         auto& db = *s.Db;
         db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 9) "
                                "INSERT INTO 仓库档案 (仓库名称) SELECT '仓库' || i FROM n"));

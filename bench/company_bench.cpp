@@ -1,19 +1,16 @@
 // The company database's costs: the start-up bootstrap of an existing company, the journal copy of a large
 // database (taken, and kept when nothing was written) beside a plain file copy of the same file and the
 // engine's online backup, and the number of a new document over many rows.
-#include "company/company_bootstrap.h"
+#include "bench/bench_company.h"
 #include "company/company_paths.h"
 #include "company/crash_journal.h"
 #include "company/doc_numbering.h"
 #include "core/session.h"
 #include "platform/os/files.h"
 #include "platform/os/program.h"
-#include "platform/ui/scripted_prompts.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <unistd.h>
@@ -21,25 +18,9 @@
 namespace {
 
 // A program folder with one signed-in company, made through the real bootstrap.
-struct Company {
-    QTemporaryDir dir;
-    ui::ScriptedPrompts prompts;
-    QString name;
-
-    explicit Company(const QString& company) : name(company) {
-        os::setProgramFolder(dir.path());
-        QDir().mkpath(dir.path() + QStringLiteral("/DATA"));
-        open();
-    }
-    bool open() {
-        auto& s = core::session();
-        s.reset();
-        s.DataPath = dir.path() + QStringLiteral("/DATA/");
-        s.CompanyName = name;
-        s.CompanyKind = core::CommercialKind;
-        s.WorkDate = QDate(2020, 6, 15);
-        return core::LoadCompanyDatabase();
-    }
+struct Company : bench::BenchCompany {
+    explicit Company(const QString& company)
+        : BenchCompany(company, core::CommercialKind, QDate(2020, 6, 15)) {}
 };
 
 // A company whose 进货数据 holds 1,000,000 lines numbered over consecutive months from January 2015, at most

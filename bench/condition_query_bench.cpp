@@ -1,49 +1,26 @@
 // Condition queries over a million stock-out lines, each beside the bare statements the list needs (its
 // count and its first page): a one-row query 产品名称 等于 a value built by the condition dialog's rules and
 // opened in the results window, and the working month's sales list of the report menu opened the same way.
-#include "company/company_bootstrap.h"
+#include "bench/bench_company.h"
 #include "core/hand_over.h"
 #include "core/session.h"
 #include "platform/db/recordset.h"
-#include "platform/os/program.h"
-#include "platform/ui/scripted_prompts.h"
 #include "reports/query_building.h"
 #include "reports/query_results_window.h"
 #include "reports/report_commands.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 
 namespace {
 
-void needApplication() {
-    if (QCoreApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "numora_bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
-
 // 1,000,000 lines of 20 products over two years (2025 and 2026) in the order of their dates, as documents
 // are written, three kinds in turn; the working month is December 2026.
-struct QueryCompany {
-    QTemporaryDir dir;
-    ui::ScriptedPrompts prompts;
-    QueryCompany() {
-        needApplication();
-        os::setProgramFolder(dir.path());
-        QDir().mkpath(dir.path() + QStringLiteral("/DATA"));
+struct QueryCompany : bench::BenchCompany {
+    QueryCompany()
+        : BenchCompany(QStringLiteral("查询公司"), core::CommercialKind, QDate(2026, 12, 14), {},
+                       Windows::Yes) {
         auto& s = core::session();
-        s.reset();
-        s.DataPath = dir.path() + QStringLiteral("/DATA/");
-        s.CompanyName = QStringLiteral("查询公司");
-        s.CompanyKind = core::CommercialKind;
-        s.WorkDate = QDate(2026, 12, 14);
-        core::LoadCompanyDatabase();
         s.Db->exec(QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 999999) "
             "INSERT INTO 发出存货 "

@@ -2,13 +2,14 @@
 // list query, the grid, its last row current without counting and the rows of the first screen read)
 // beside a bare SELECT ... LIMIT 200 of the same table, the same counted first, and the memory the open
 // grid holds.
+#include "bench/bench_company.h"
 #include "company/company_schema.h"
 #include "platform/db/database.h"
 #include "platform/db/list_query.h"
 #include "platform/db/table_def.h"
 #include "platform/ui/data_grid.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -22,16 +23,6 @@ namespace {
 constexpr int Lines = 1000000;
 const QString Password = QStringLiteral("384961");
 const QString Table = QStringLiteral("发出存货");
-
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "numora_bench";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QApplication(argc, argv);
-    }
-}
 
 double residentMB() {
     QFile f(QStringLiteral("/proc/self/statm"));
@@ -111,7 +102,7 @@ double bareLimit200(db::Database& d) {
 // memory the open grid holds, and how long until the count made in the background is taken (the rows
 // before the last page then come in above it).
 void BM_OpenBigTableAtItsEnd(benchmark::State& state) {
-    ensureApplication();
+    bench::needApplication();
     db::Database& d = bigFile();
     double open = 0, bare = 0, counted = 0, openMB = 0, countedMB = 0;
     for (auto _ : state) {
@@ -145,7 +136,7 @@ void BM_OpenBigTableAtItsEnd(benchmark::State& state) {
 BENCHMARK(BM_OpenBigTableAtItsEnd)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_OpenBigTableInGrid(benchmark::State& state) {
-    ensureApplication();
+    bench::needApplication();
     db::Database& d = bigFile();
     double grid = 0, bare = 0, counted = 0;
     for (auto _ : state) {
@@ -180,7 +171,7 @@ BENCHMARK(BM_OpenBigTableInGrid)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmar
 // Memory held: the grid opened on its last row, then the middle visited (which reads the ordered row ids
 // once) and 200 screens read at random places.
 void BM_BigTableGridMemory(benchmark::State& state) {
-    ensureApplication();
+    bench::needApplication();
     db::Database& d = bigFile();
     for (auto _ : state) {
         const double before = residentMB();
@@ -205,7 +196,7 @@ BENCHMARK(BM_BigTableGridMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Moving to a row far from both ends of the list for the first time: the ordered row ids are read once.
 void BM_BigTableFirstMoveToTheMiddle(benchmark::State& state) {
-    ensureApplication();
+    bench::needApplication();
     db::Database& d = bigFile();
     for (auto _ : state) {
         ui::DataGrid g;

@@ -1,32 +1,18 @@
 // Grouped totals of a month's sales by product over a million stock-out lines, and the profit join over
 // their 20,000 groups, each beside the bare statement that reads the same rows.
-#include "company/company_bootstrap.h"
+#include "bench/bench_company.h"
 #include "core/session.h"
-#include "platform/os/program.h"
-#include "platform/ui/scripted_prompts.h"
 #include "stock/group_totals.h"
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 
 namespace {
 
 // 1,000,000 sales lines of December 2026 over 20,000 products.
-struct SalesCompany {
-    QTemporaryDir dir;
-    ui::ScriptedPrompts prompts;
-    SalesCompany() {
-        os::setProgramFolder(dir.path());
-        QDir().mkpath(dir.path() + QStringLiteral("/DATA"));
+struct SalesCompany : bench::BenchCompany {
+    SalesCompany() : BenchCompany(QStringLiteral("汇总公司"), core::CommercialKind, QDate(2026, 12, 14)) {
         auto& s = core::session();
-        s.reset();
-        s.DataPath = dir.path() + QStringLiteral("/DATA/");
-        s.CompanyName = QStringLiteral("汇总公司");
-        s.CompanyKind = core::CommercialKind;
-        s.WorkDate = QDate(2026, 12, 14);
-        core::LoadCompanyDatabase();
         auto& db = *s.Db;
         db.exec(QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 19999) "

@@ -1,5 +1,6 @@
 // Printing and export costs: a workbook of 100,000 rows × 20 columns written from the database beside the
 // same values written from memory, and the table report of 10,000 and 20,000 rows laid out and painted.
+#include "bench/bench_company.h"
 #include "platform/db/database.h"
 #include "platform/excel/workbook_export.h"
 #include "platform/report/report_data.h"
@@ -8,7 +9,6 @@
 #include "reports/table_print.h"
 #include "reports/table_report.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <atomic>
@@ -25,16 +25,6 @@ using Clock = std::chrono::steady_clock;
 
 double seconds(Clock::time_point from) {
     return std::chrono::duration<double>(Clock::now() - from).count();
-}
-
-// Fonts and painting need an application object.
-void ensureApplication() {
-    if (QCoreApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "numora_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
 }
 
 // A database with a table of 20 columns (10 text, 8 numbers, 2 dates) and `rows` rows.
@@ -180,7 +170,7 @@ struct ReportTimes {
 };
 
 ReportTimes tableReport(db::Database& db, const QString& pdfPath) {
-    ensureApplication();
+    bench::needApplication(); // fonts and painting need an application object
     const QStringList fields{QStringLiteral("文本1"), QStringLiteral("文本2"), QStringLiteral("数值1"),
                              QStringLiteral("数值2"), QStringLiteral("日期1")};
     report::ReportDesign design = reports::TableReportDesign();

@@ -1,32 +1,18 @@
 // Stock per warehouse of one product over a million document lines, beside one hand-written SUM over an
 // index of the same rows.
-#include "company/company_bootstrap.h"
+#include "bench/bench_company.h"
 #include "core/session.h"
-#include "platform/os/program.h"
-#include "platform/ui/scripted_prompts.h"
 #include "stock/stock_distribution.h"
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 
 namespace {
 
 // 600,000 receipt lines, 300,000 issue lines and 100,000 transfers over 5000 products and 10 warehouses.
-struct StockCompany {
-    QTemporaryDir dir;
-    ui::ScriptedPrompts prompts;
-    StockCompany() {
-        os::setProgramFolder(dir.path());
-        QDir().mkpath(dir.path() + QStringLiteral("/DATA"));
+struct StockCompany : bench::BenchCompany {
+    StockCompany() : BenchCompany(QStringLiteral("库存公司"), core::CommercialKind, QDate(2020, 6, 15)) {
         auto& s = core::session();
-        s.reset();
-        s.DataPath = dir.path() + QStringLiteral("/DATA/");
-        s.CompanyName = QStringLiteral("库存公司");
-        s.CompanyKind = core::CommercialKind;
-        s.WorkDate = QDate(2020, 6, 15);
-        core::LoadCompanyDatabase();
         auto& db = *s.Db;
         db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 9) "
                                "INSERT INTO 仓库档案 (仓库名称) SELECT '仓库' || i FROM n"));

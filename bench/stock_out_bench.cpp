@@ -1,34 +1,20 @@
 // The stock-out document's statements over a million stock-out lines (20,000 documents of 50 lines), each
 // beside the bare indexed statement it needs: opening a document, the numbers for 上张/下张, a header change
 // of a 50-line document, the close clean-up.
-#include "company/company_bootstrap.h"
+#include "bench/bench_company.h"
 #include "core/session.h"
 #include "platform/db/recordset.h"
-#include "platform/os/program.h"
-#include "platform/ui/scripted_prompts.h"
 #include "stockout/stock_out_lines.h"
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 
 namespace {
 
-struct IssueCompany {
-    QTemporaryDir dir;
-    ui::ScriptedPrompts prompts;
+struct IssueCompany : bench::BenchCompany {
     stockout::Layout layout;
-    IssueCompany() {
-        os::setProgramFolder(dir.path());
-        QDir().mkpath(dir.path() + QStringLiteral("/DATA"));
+    IssueCompany() : BenchCompany(QStringLiteral("出库公司"), core::CommercialKind, QDate(2026, 12, 14)) {
         auto& s = core::session();
-        s.reset();
-        s.DataPath = dir.path() + QStringLiteral("/DATA/");
-        s.CompanyName = QStringLiteral("出库公司");
-        s.CompanyKind = core::CommercialKind;
-        s.WorkDate = QDate(2026, 12, 14);
-        core::LoadCompanyDatabase();
         auto& db = *s.Db;
         db.exec(QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 999999) "

@@ -1,17 +1,13 @@
 // The stock-in document over 100,000 and 1,000,000 lines and 20,000 products: opening a document by
 // number, a quantity entry, a price entry and the close clean-up, each beside the bare indexed statements
 // the same work needs.
-#include "company/company_bootstrap.h"
+#include "bench/bench_company.h"
 #include "core/session.h"
 #include "platform/db/recordset.h"
-#include "platform/os/program.h"
-#include "platform/ui/scripted_prompts.h"
 #include "platform/vb/vb.h"
 #include "stock/stock_rules.h"
 #include "stockin/stock_in_lines.h"
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
@@ -22,23 +18,14 @@ constexpr int Products = 20000;
 constexpr int LinesPerDocument = 10;
 
 // Documents of ten lines numbered over the months from 2015 on, 5000 a month; every product priced.
-struct LinesCompany {
-    QTemporaryDir dir;
-    ui::ScriptedPrompts prompts;
+struct LinesCompany : bench::BenchCompany {
     std::unique_ptr<db::Database> db;
     qint64 lineRowId = 0; // a priced line of the document below
     QString number;       // a document in the middle of the file
 
-    explicit LinesCompany(int lines) {
-        os::setProgramFolder(dir.path());
-        QDir().mkpath(dir.path() + QStringLiteral("/DATA"));
+    explicit LinesCompany(int lines)
+        : BenchCompany(QStringLiteral("入库公司"), core::CommercialKind, QDate(2020, 6, 15)) {
         auto& s = core::session();
-        s.reset();
-        s.DataPath = dir.path() + QStringLiteral("/DATA/");
-        s.CompanyName = QStringLiteral("入库公司");
-        s.CompanyKind = core::CommercialKind;
-        s.WorkDate = QDate(2020, 6, 15);
-        core::LoadCompanyDatabase();
         db = std::move(s.Db);
         s.closeDatabases();
         db->exec(

@@ -1,31 +1,17 @@
 // The stock list of one warehouse over a million document lines (20,000 products, 30 warehouses), beside
 // the bare grouped passes over the same rows that it needs.
-#include "company/company_bootstrap.h"
+#include "bench/bench_company.h"
 #include "core/session.h"
-#include "platform/os/program.h"
-#include "platform/ui/scripted_prompts.h"
 #include "stock/warehouse_stock.h"
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 
 namespace {
 
-struct WarehouseCompany {
-    QTemporaryDir dir;
-    ui::ScriptedPrompts prompts;
-    WarehouseCompany() {
-        os::setProgramFolder(dir.path());
-        QDir().mkpath(dir.path() + QStringLiteral("/DATA"));
+struct WarehouseCompany : bench::BenchCompany {
+    WarehouseCompany() : BenchCompany(QStringLiteral("仓库公司"), core::CommercialKind, QDate(2026, 12, 14)) {
         auto& s = core::session();
-        s.reset();
-        s.DataPath = dir.path() + QStringLiteral("/DATA/");
-        s.CompanyName = QStringLiteral("仓库公司");
-        s.CompanyKind = core::CommercialKind;
-        s.WorkDate = QDate(2026, 12, 14);
-        core::LoadCompanyDatabase();
         auto& db = *s.Db;
         db.exec(QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 19999) "

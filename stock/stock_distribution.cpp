@@ -2,6 +2,7 @@
 
 #include "core/session.h"
 #include "platform/vb/vb.h"
+#include "stock/stock_movements.h"
 
 #include <map>
 
@@ -99,37 +100,26 @@ DistributionCheck CheckStockDistributionWhere(db::Database& db, const db::BoundS
         core::session().DecimalPattern.isEmpty() ? QStringLiteral("0.00") : core::session().DecimalPattern;
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM 仓库档案")).toInt() == 0)
         return DistributionCheck::Agrees;
-    QStringList keys;
     QStringList join;
-    for (const QString& c : core::ProductKey::columns()) {
-        keys << db::Database::quote(c);
+    for (const QString& c : core::ProductKey::columns())
         join << QStringLiteral("S.%1=P.%1").arg(db::Database::quote(c));
-    }
-    const QString keyList = keys.join(u',');
+    const QString keyList = productKeyList();
     const QString cond = productCondition.sql.isEmpty() ? QStringLiteral("1") : productCondition.sql;
-    QVariantList params;
-    QStringList moves;
-    // Σ数量 per product of the rows of one table whose warehouse column names a warehouse of 仓库档案.
-    auto move = [&](const QString& table, const QString& warehouseColumn, bool out) {
-        moves << QStringLiteral("SELECT %1, %2SUM(数量) AS q FROM %3 WHERE (%4) AND %5 IN "
-                                "(SELECT 仓库名称 FROM 仓库档案) GROUP BY %1")
-                     .arg(keyList, out ? QStringLiteral("-") : QString(), db.checkedTable(table), cond,
-                          db.checkedColumn(table, warehouseColumn));
-        params += productCondition.params;
-    };
-    move(QStringLiteral("进货数据"), QStringLiteral("仓库名称"), false);
-    move(QStringLiteral("发出存货"), QStringLiteral("仓库名称"), true);
-    if (core::session().isIndustrial()) move(QStringLiteral("销售出货"), QStringLiteral("仓库名称"), true);
-    move(QStringLiteral("商品调拔"), QStringLiteral("发货仓库"), true);
-    move(QStringLiteral("商品调拔"), QStringLiteral("收货仓库"), false);
+    // Σ数量 per product of the rows of each table whose warehouse column names a warehouse of 仓库档案.
+    const db::BoundSql moves = stockMovements(
+        db, core::session().isIndustrial(),
+        [&](const QString& column) {
+            return QStringLiteral("(%1) AND %2 IN (SELECT 仓库名称 FROM 仓库档案)").arg(cond, column);
+        },
+        productCondition.params);
+    QVariantList params = moves.params;
     params += productCondition.params;
     // The first catalogue row of each product holds its total, as the per-product check reads it.
     const QString sql =
         QStringLiteral("WITH m AS (%1), S AS (SELECT %2, SUM(q) AS q FROM m GROUP BY %2) "
                        "SELECT P.数量, COALESCE(S.q, 0) FROM 产品明细 AS P LEFT JOIN S ON %3 "
                        "WHERE P.rowid IN (SELECT MIN(rowid) FROM 产品明细 WHERE (%4) GROUP BY %2)")
-            .arg(moves.join(QStringLiteral(" UNION ALL ")), keyList, join.join(QStringLiteral(" AND ")),
-                 cond);
+            .arg(moves.sql, keyList, join.join(QStringLiteral(" AND ")), cond);
     for (const auto& r : db.rows(sql, params))
         if (!vb::AmountsEqual(r.value(1).toDouble(), r.value(0).toDouble(), pattern))
             return DistributionCheck::Differs;

@@ -2,44 +2,24 @@
 
 #include "core/document_line_target.h"
 #include "platform/vb/vb.h"
+#include "stock/stock_movements.h"
 
 namespace stock {
-namespace {
-
-QString keyList(const QString& alias = {}) {
-    QStringList out;
-    for (const QString& c : core::ProductKey::columns())
-        out << (alias.isEmpty() ? QString() : alias + QLatin1Char('.')) + db::Database::quote(c);
-    return out.join(u',');
-}
-
-// One grouped pass of a document table: Σ数量 per product of the rows whose warehouse column is the warehouse.
-QString movement(db::Database& db, const QString& table, const QString& warehouseColumn, bool out) {
-    return QStringLiteral("SELECT %1, %2SUM(数量) AS q FROM %3 WHERE %4=?1 GROUP BY %1")
-        .arg(keyList(), out ? QStringLiteral("-") : QString(), db.checkedTable(table),
-             db.checkedColumn(table, warehouseColumn));
-}
-
-} // namespace
-
 int BuildWarehouseStockList(db::Database& db, const QString& warehouse, bool industrial) {
-    QStringList moves = {movement(db, QStringLiteral("进货数据"), QStringLiteral("仓库名称"), false),
-                         movement(db, QStringLiteral("发出存货"), QStringLiteral("仓库名称"), true)};
-    if (industrial) moves << movement(db, QStringLiteral("销售出货"), QStringLiteral("仓库名称"), true);
-    moves << movement(db, QStringLiteral("商品调拔"), QStringLiteral("发货仓库"), true)
-          << movement(db, QStringLiteral("商品调拔"), QStringLiteral("收货仓库"), false);
+    // Every pass is restricted to the warehouse, bound once as ?1.
+    const db::BoundSql moves =
+        stockMovements(db, industrial, [](const QString& column) { return column + QStringLiteral("=?1"); });
     QStringList join;
     for (const QString& c : core::ProductKey::columns())
         join << QStringLiteral("S.%1 IS P.%1").arg(db::Database::quote(c));
-    const QString sql =
-        QStringLiteral("WITH m AS (%1), s AS (SELECT %2, SUM(q) AS q FROM m GROUP BY %2), "
-                       "p AS (SELECT %2, 单价, rowid AS r FROM 产品明细 WHERE rowid IN "
-                       "(SELECT MIN(rowid) FROM 产品明细 GROUP BY %2)) "
-                       "INSERT INTO 仓库商品明细 (%2, 数量, 平均进价, 总价) "
-                       "SELECT %3, COALESCE(S.q, 0), P.单价, COALESCE(S.q, 0) * P.单价 "
-                       "FROM p AS P LEFT JOIN s AS S ON %4 ORDER BY P.r")
-            .arg(moves.join(QStringLiteral(" UNION ALL ")), keyList(), keyList(QStringLiteral("P")),
-                 join.join(QStringLiteral(" AND ")));
+    const QString sql = QStringLiteral("WITH m AS (%1), s AS (SELECT %2, SUM(q) AS q FROM m GROUP BY %2), "
+                                       "p AS (SELECT %2, 单价, rowid AS r FROM 产品明细 WHERE rowid IN "
+                                       "(SELECT MIN(rowid) FROM 产品明细 GROUP BY %2)) "
+                                       "INSERT INTO 仓库商品明细 (%2, 数量, 平均进价, 总价) "
+                                       "SELECT %3, COALESCE(S.q, 0), P.单价, COALESCE(S.q, 0) * P.单价 "
+                                       "FROM p AS P LEFT JOIN s AS S ON %4 ORDER BY P.r")
+                            .arg(moves.sql, productKeyList(), productKeyList(QStringLiteral("P")),
+                                 join.join(QStringLiteral(" AND ")));
     db::Transaction t(db);
     db.exec(QStringLiteral("DELETE FROM 仓库商品明细"));
     const int n = db.exec(sql, {warehouse});

@@ -1,0 +1,34 @@
+#pragma once
+// What every benchmark over a company needs: the offscreen application, and a company made through the
+// real bootstrap in a temporary program folder.
+#include "platform/ui/scripted_prompts.h"
+
+#include <QDate>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace bench {
+
+// The application the windows and grids need, made once (offscreen unless QT_QPA_PLATFORM says otherwise).
+void needApplication();
+
+// A temporary program folder with one signed-in company; its database is core::session().Db.
+struct BenchCompany {
+    QTemporaryDir dir;
+    ui::ScriptedPrompts prompts;
+    QString name;
+    QString kind;
+    QDate workDate;
+    QString decimalPattern;
+
+    // Whether the benchmark opens windows: the application is then made before the company.
+    enum class Windows { No, Yes };
+
+    // `pattern` empty leaves the session's own decimal pattern.
+    BenchCompany(const QString& company, const QString& companyKind, const QDate& date,
+                 const QString& pattern = {}, Windows windows = Windows::No);
+    // Signs in again: a fresh session over the same company; false when the bootstrap refused.
+    bool open();
+};
+
+} // namespace bench
