@@ -11,6 +11,7 @@
 #include "platform/ui/twips.h"
 #include "platform/ui/window_setup.h"
 
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -67,16 +68,23 @@ void ExcelExportRunner::Timer2_Timer() {
 void ExcelExportRunner::ExportQueryToExcel() {
     running_ = true;
     auto& s = core::session();
+    path_.clear();
+    // A failed export leaves no file behind, not even the name it had taken.
+    auto dropFile = [this] {
+        if (!path_.isEmpty()) QFile::remove(path_);
+    };
     try {
         if (!s.Db) throw db::DbError(db::DriveNotReady, QStringLiteral("没有打开的数据库"));
         path_ = excel::newWorkbookPath(QStringLiteral("导出数据"));
         excel::writeQuery(*s.Db, core::handOver().ExportSql, path_);
     } catch (const db::DbError& e) {
         running_ = false;
+        dropFile();
         failed(e.code(), e.code() == db::DiskFull);
         return;
     } catch (const excel::WorkbookError& e) {
         running_ = false;
+        dropFile();
         failed(e.code(), e.diskFull());
         return;
     }

@@ -152,7 +152,9 @@ QString userExportFolder() {
         throw WorkbookError(LXW_ERROR_CREATING_TMPFILE, false, QStringLiteral("没有临时文件夹"));
     const QString folder = root + QStringLiteral("/Numora-%1").arg(getuid());
     QFileInfo fi(folder);
-    if (!fi.exists() && !QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+    // Another copy of the program may make the folder at the same moment.
+    if (!fi.exists() && !QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) &&
+        !QFileInfo(folder).isDir())
         throw WorkbookError(LXW_ERROR_CREATING_TMPFILE, diskIsFull(root),
                             QStringLiteral("无法建立文件夹：") + folder);
     fi.refresh();
@@ -168,7 +170,12 @@ QString newWorkbookPath(const QString& stem) {
         stem + u'_' + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
     for (int n = 1;; ++n) {
         const QString path = QStringLiteral("%1/%2_%3.xlsx").arg(folder, base).arg(n);
-        if (!QFileInfo::exists(path)) return path;
+        // Made here, empty, so that two exports in the same second never take one name.
+        QFile reserve(path);
+        if (reserve.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return path;
+        if (!QFileInfo::exists(path))
+            throw WorkbookError(LXW_ERROR_CREATING_TMPFILE, diskIsFull(folder),
+                                QStringLiteral("无法建立文件：") + path);
     }
 }
 

@@ -11,10 +11,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
 #include <QTimer>
+#include <unistd.h>
 
 namespace reports_tests {
 namespace {
@@ -167,6 +169,24 @@ TEST_F(ExportTest, AStatementTheEngineRefusesShowsItsNumber) {
         EXPECT_TRUE(number) << t.toStdString();
     }
     EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(ExportTest, ExportsInOneSecondTakeTheirOwnNamesAndAFailedOneLeavesNoFile) {
+    const QString root = programFolder() + QStringLiteral("/exports");
+    ASSERT_TRUE(QDir().mkpath(root));
+    excel::setExportRoot(root);
+    // Names are taken when given, before anything is written into them.
+    const QString first = excel::newWorkbookPath(QStringLiteral("导出数据"));
+    const QString second = excel::newWorkbookPath(QStringLiteral("导出数据"));
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(QFileInfo::exists(first));
+    EXPECT_TRUE(QFileInfo::exists(second));
+    const QStringList before = QDir(excel::userExportFolder()).entryList(QDir::Files);
+
+    runExport({QStringLiteral("SELECT 没有的列 FROM 客户资料"), {}});
+    excel::setExportRoot(QString());
+    EXPECT_EQ(prompts.texts().size(), 1);
+    EXPECT_EQ(QDir(root + QStringLiteral("/Numora-%1").arg(getuid())).entryList(QDir::Files), before);
 }
 
 TEST_F(ExportTest, AFullDiskNamesTheDataFoldersDrive) {
