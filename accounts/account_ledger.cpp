@@ -5,12 +5,12 @@
 #include "accounts/header_source.h"
 #include "company/disk_guard.h"
 #include "core/error_messages.h"
-#include "dialogs/form_helpers.h"
 #include "core/hand_over.h"
 #include "core/level_guard.h"
-#include "dialogs/pick_list_dialog.h"
 #include "core/session.h"
 #include "core/window_openers.h"
+#include "dialogs/form_helpers.h"
+#include "dialogs/pick_list_dialog.h"
 #include "platform/db/database.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/focus.h"
@@ -257,13 +257,13 @@ void AccountLedger::amountEntry(int column) {
     const qint64 id = DBGrid1->currentRowId();
     if (DBGrid1->records()->value(row, column).toDouble() != 0) {
         ChangingEntry = true;
-        if (!ask(QStringLiteral("你要更改数据吗？"))) return;
+        if (!core::ask(QStringLiteral("你要更改数据吗？"))) return;
     }
     auto& s = core::session();
     const AmountEntry entry = ReadAmount(ui::prompts().input(AmountPrompt, s.AppTitle), s.DecimalPattern);
     if (entry.kind == AmountEntry::Kind::Cancelled) return;
     if (entry.kind == AmountEntry::Kind::Refused) {
-        say(AmountRefusal);
+        core::tell(AmountRefusal);
         return;
     }
     try {
@@ -299,7 +299,7 @@ void AccountLedger::dele_Click() {
 
 void AccountLedger::deleteCurrentRow(const QString& question) {
     if (!core::requireFullRights()) return;
-    if (!ask(question)) return;
+    if (!core::ask(question)) return;
     const qint64 id = DBGrid1->currentRowId();
     if (id < 0 || !database()) return;
     try {
@@ -321,7 +321,7 @@ void AccountLedger::writeFailed(const db::DbError& e) {
 }
 
 void AccountLedger::DBGrid1_ColResize(int column) {
-    say(QStringLiteral("不能改变这一列的宽度！"));
+    core::tell(QStringLiteral("不能改变这一列的宽度！"));
     DBGrid1->setColumnHidden(column, true);
 }
 
@@ -366,7 +366,7 @@ void AccountLedger::Toolbar1_ButtonClick(const QString& key) {
         newRow();
     } else if (key == QLatin1String("Table_Delete")) {
         if (DBGrid1->rowCount() == 0) {
-            say(QStringLiteral("表格里还没有内容！"));
+            core::tell(QStringLiteral("表格里还没有内容！"));
             return;
         }
         deleteCurrentRow(QStringLiteral("你确定要删除“表格当前行”吗？删除后将不能恢复！"));
@@ -390,7 +390,7 @@ void AccountLedger::newRow() {
     const int required = mode_ == LedgerMode::Second ? 3 : 2;
     for (int i = 0; i < required; ++i) {
         if (!vb::Trim(Text1[i]->text()).isEmpty()) continue;
-        say(QStringLiteral("请正确输入：“") + boxField(i) + QStringLiteral("”！"));
+        core::tell(QStringLiteral("请正确输入：“") + boxField(i) + QStringLiteral("”！"));
         DTPicker1->setFocus();
         BlinkTicks = 0;
         BlinkBox = Text1[i];
@@ -411,7 +411,7 @@ void AccountLedger::newRow() {
 
 void AccountLedger::print() {
     if (vb::Trim(Text1[0]->text()).isEmpty()) {
-        say(QStringLiteral("请正确选择往来单位！否则不能正常打印！"));
+        core::tell(QStringLiteral("请正确选择往来单位！否则不能正常打印！"));
         return;
     }
     Form_Load();
@@ -430,7 +430,7 @@ void AccountLedger::exportRows() {
 
 void AccountLedger::OfferCashBankPosting() {
     if (mode_ != LedgerMode::Second) return;
-    if (!ask(PostingQuestion(kind_, ChangingEntry))) return;
+    if (!core::ask(PostingQuestion(kind_, ChangingEntry))) return;
     // The header's method decides, not the row just entered or deleted.
     const int cashKind = CashKindForMethod(kind_, Text1[2]->text());
     OpenCashBankJournal(this, cashKind, PostingDescription(kind_, Text1[0]->text()));

@@ -5,9 +5,9 @@
 #include "core/hand_over.h"
 #include "core/level_guard.h"
 #include "core/session.h"
-#include "dialogs/text_entry_box.h"
 #include "core/value_target.h"
 #include "core/window_openers.h"
+#include "dialogs/text_entry_box.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/prompts.h"
@@ -20,14 +20,6 @@
 #include <QStatusBar>
 
 namespace accounts {
-
-void say(const QString& text) {
-    ui::prompts().message(text, ui::Icon::Question, core::session().AppTitle);
-}
-
-bool ask(const QString& text) {
-    return ui::prompts().question(text, core::session().AppTitle);
-}
 
 db::Database* database() {
     return core::session().Db.get();

@@ -1,7 +1,8 @@
 #pragma once
-// What the account windows do alike: their messages, the window's start and its toolbar, the status
+// What the account windows do alike: the window's start and its toolbar, the status
 // panels, the date box, the remark of a grid row entered through the text entry box, and the clean-up of
 // rows left without amounts on closing.
+#include "core/messages.h"
 #include "platform/db/db_error.h"
 
 #include <QString>
@@ -30,8 +31,6 @@ class Database;
 namespace accounts {
 
 // A message with the question icon, and a yes/no question, under the program's title.
-void say(const QString& text);
-bool ask(const QString& text);
 // The session's company database; null while none is open.
 db::Database* database();
 

@@ -6,12 +6,12 @@
 #include "accounts/ledger_rules.h"
 #include "company/disk_guard.h"
 #include "core/error_messages.h"
-#include "dialogs/form_helpers.h"
 #include "core/hand_over.h"
 #include "core/level_guard.h"
-#include "dialogs/pick_list_dialog.h"
 #include "core/session.h"
 #include "core/window_openers.h"
+#include "dialogs/form_helpers.h"
+#include "dialogs/pick_list_dialog.h"
 #include "platform/db/database.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/focus.h"
@@ -251,7 +251,7 @@ void CashBankJournal::EditCashBankAmount(int column) {
     if (!core::requireFullRights()) return;
     const qint64 id = DBGrid1->currentRowId();
     if (DBGrid1->records()->value(DBGrid1->currentRow(), column).toDouble() != 0 &&
-        !ask(QStringLiteral("要更改表格里该数据吗？")))
+        !core::ask(QStringLiteral("要更改表格里该数据吗？")))
         return;
     auto& s = core::session();
     const AmountEntry entry = ReadAmount(ui::prompts().input(AmountPrompt, s.AppTitle), s.DecimalPattern);
@@ -283,7 +283,7 @@ void CashBankJournal::writeFailed(const db::DbError& e) {
 void CashBankJournal::addMovement() {
     if (!core::requireFullRights()) return;
     if (const auto refusal = CheckNewCashRow(Combo1->currentText(), Text1[0]->text(), Text1[1]->text())) {
-        say(refusal->message);
+        core::tell(refusal->message);
         QWidget* focus = refusal->gap == CashGap::Kind  ? static_cast<QWidget*>(Combo1)
                          : refusal->gap == CashGap::Box ? Text1[0]
                                                         : Text1[1];
@@ -303,9 +303,9 @@ void CashBankJournal::addMovement() {
 
 void CashBankJournal::deleteRow() {
     if (DBGrid1->rowCount() == 0) {
-        say(QStringLiteral("表格里还没有内容！"));
+        core::tell(QStringLiteral("表格里还没有内容！"));
     } else if (core::requireFullRights() &&
-               ask(QStringLiteral("你确定要删除“表格当前行”吗？删除后将不能恢复！"))) {
+               core::ask(QStringLiteral("你确定要删除“表格当前行”吗？删除后将不能恢复！"))) {
         const qint64 id = DBGrid1->currentRowId();
         try {
             if (id >= 0 && database()) DeleteCashRow(*database(), id);

@@ -7,6 +7,7 @@
 #include "core/error_messages.h"
 #include "core/hand_over.h"
 #include "core/level_guard.h"
+#include "core/messages.h"
 #include "core/session.h"
 #include "exchange/transfer_state.h"
 #include "platform/ui/data_grid.h"
@@ -25,9 +26,7 @@ namespace {
 
 const QString InputPrompt = QStringLiteral("请输入分类类型!");
 
-void say(const QString& text, ui::Icon icon) {
-    ui::prompts().message(text, icon, core::session().AppTitle);
-}
+using core::tell;
 
 // The selected node's path as the last tree click left it: the filled slots of 1 to 5, texts as shown.
 QStringList shownPath() {
@@ -112,14 +111,14 @@ void ProductCatalogue::DeleteCategory() {
     if (!core::requireFullRights()) return;
     const QString text = node->text(0);
     if (node->childCount() > 0) {
-        say(QStringLiteral("“") + text + QStringLiteral("”有下级分类！不能删除！"), ui::Icon::Question);
+        tell(QStringLiteral("“") + text + QStringLiteral("”有下级分类！不能删除！"), ui::Icon::Question);
         return;
     }
     auto& db = *core::session().Db;
     try {
         if (CategoryHoldsProducts(db, path)) {
-            say(QStringLiteral("在：“") + text + QStringLiteral("”下有存货明细，不能删除！"),
-                ui::Icon::Question);
+            tell(QStringLiteral("在：“") + text + QStringLiteral("”下有存货明细，不能删除！"),
+                 ui::Icon::Question);
             return;
         }
         if (!ui::prompts().question(QStringLiteral("你确定删除吗？删除后将不能恢复！"),
@@ -148,7 +147,7 @@ void ProductCatalogue::FindCategoryNode() {
             ShowCategoryProducts();
             return;
         }
-    say(QStringLiteral("没有找到!"), ui::Icon::Question);
+    tell(QStringLiteral("没有找到!"), ui::Icon::Question);
 }
 
 void ProductCatalogue::setLabelEdit(bool on) {
@@ -175,7 +174,7 @@ void ProductCatalogue::TreeView1_BeforeLabelEdit(QTreeWidgetItem* node) {
 std::optional<QString> ProductCatalogue::TreeView1_AfterLabelEdit(const QString& typed) {
     const QString old = OldCategoryName;
     if (isUnclassifiedRoot(editedNode_) || (!editedNode_ && old == UnclassifiedRoot)) {
-        say(QStringLiteral("不能修改该项分类！"), ui::Icon::Error);
+        tell(QStringLiteral("不能修改该项分类！"), ui::Icon::Error);
         retuer_Click();
         setLabelEdit(false);
         editedNode_ = nullptr;
@@ -189,12 +188,12 @@ std::optional<QString> ProductCatalogue::TreeView1_AfterLabelEdit(const QString&
         return old;
     };
     if (path.isEmpty() || path.size() > 5) {
-        say(QStringLiteral("分类修改失败！"), ui::Icon::Error);
+        tell(QStringLiteral("分类修改失败！"), ui::Icon::Error);
         return stop(true);
     }
     if (!core::requireFullRights()) return stop(true);
     if (vb::Trim(typed).isEmpty()) {
-        say(QStringLiteral("分类类型不能为空！"), ui::Icon::Error);
+        tell(QStringLiteral("分类类型不能为空！"), ui::Icon::Error);
         return stop(false);
     }
     auto& s = core::session();
@@ -238,11 +237,11 @@ void ProductCatalogue::chang_Fl_Click() {
     const QTreeWidgetItem* node = TreeView1->currentItem();
     if (!node || CategoryWhere.isEmpty()) return;
     if (node->childCount() > 0) {
-        say(QStringLiteral("本级分类下有子分类，不能改变！只能改变末级分类！"), ui::Icon::Question);
+        tell(QStringLiteral("本级分类下有子分类，不能改变！只能改变末级分类！"), ui::Icon::Question);
         return;
     }
     if (DBGrid1->rowCount() == 0) {
-        say(QStringLiteral("该分类下没有“产品”，还不能改变其产品位置"), ui::Icon::Question);
+        tell(QStringLiteral("该分类下没有“产品”，还不能改变其产品位置"), ui::Icon::Question);
         return;
     }
     core::handOver().ReclassifyMode = QStringLiteral("TR");

@@ -6,11 +6,12 @@
 #include "core/error_messages.h"
 #include "core/hand_over.h"
 #include "core/level_guard.h"
-#include "dialogs/pick_list_dialog.h"
+#include "core/messages.h"
 #include "core/schema_names.h"
 #include "core/session.h"
 #include "core/value_target.h"
 #include "core/window_openers.h"
+#include "dialogs/pick_list_dialog.h"
 #include "masterdata/record_entry_dialog.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/modal.h"
@@ -29,13 +30,9 @@ constexpr int UnitColumn = 7;
 constexpr int MinStockColumn = 11;
 constexpr int RemarkColumn = 12;
 
-void say(const QString& text, ui::Icon icon = ui::Icon::Question) {
-    ui::prompts().message(text, icon, core::session().AppTitle);
-}
+using core::tell;
 
-bool ask(const QString& question) {
-    return ui::prompts().question(question, core::session().AppTitle);
-}
+using core::ask;
 
 int nodeCount(QTreeWidget* tree) {
     int nodes = 0;
@@ -101,7 +98,7 @@ bool ProductCatalogue::addUnderSelectedNode(const QString& offeredName) {
 }
 
 void ProductCatalogue::Add_FN_Click() {
-    say(CategoryHintText);
+    tell(CategoryHintText);
 }
 
 void ProductCatalogue::Append_size_Click() {
@@ -115,11 +112,11 @@ void ProductCatalogue::Append_size_Click() {
     for (int i = 0; i < 5; ++i)
         h.CataloguePath[i] = levels.value(i);
     if (vb::Trim(levels.value(4)) == UnclassifiedRoot) {
-        say(WrongSizeCategoryText);
+        tell(WrongSizeCategoryText);
         return;
     }
     if (vb::Trim(levels.value(0)).isEmpty()) {
-        say(UseAddButtonText);
+        tell(UseAddButtonText);
         ShowCategoryProducts();
         return;
     }
@@ -137,7 +134,7 @@ void ProductCatalogue::ModifyProduct() {
     if (!fromMenu_) return;
     if (!core::requireFullRights()) return;
     if (DBGrid1->rowCount() == 0 || DBGrid1->currentRow() < 0) {
-        say(NoProductsToChangeText);
+        tell(NoProductsToChangeText);
         return;
     }
     // The dialog changes the row it is given; the list then reads that row again and stays on it.
@@ -147,12 +144,12 @@ void ProductCatalogue::ModifyProduct() {
 
 void ProductCatalogue::look_lx_Click() {
     if (DBGrid1->currentRow() < 0) return;
-    say(CategoryOfProductText(currentLevels(DBGrid1), DBGrid1->currentText(NameColumn)));
+    tell(CategoryOfProductText(currentLevels(DBGrid1), DBGrid1->currentText(NameColumn)));
 }
 
 void ProductCatalogue::ShowDistribution() {
     if (DBGrid1->rowCount() == 0 || DBGrid1->currentRow() < 0) {
-        say(NoDistributionText, ui::Icon::Exclamation);
+        tell(NoDistributionText, ui::Icon::Exclamation);
         return;
     }
     core::handOver().DistributionKey = ProductKeyOfRow(currentValues(DBGrid1, 8));
@@ -174,7 +171,7 @@ void ProductCatalogue::ShowWarehouseStock() {
 
 void ProductCatalogue::PrintList() {
     if (DBGrid1->rowCount() == 0) {
-        say(NothingToPrintText);
+        tell(NothingToPrintText);
         return;
     }
     auto& h = core::handOver();

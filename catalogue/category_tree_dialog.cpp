@@ -3,12 +3,13 @@
 #include "catalogue/category_nodes.h"
 #include "company/disk_guard.h"
 #include "core/error_messages.h"
-#include "dialogs/form_helpers.h"
-#include "dialogs/group_tree.h"
 #include "core/hand_over.h"
 #include "core/level_guard.h"
+#include "core/messages.h"
 #include "core/product_key.h"
 #include "core/session.h"
+#include "dialogs/form_helpers.h"
+#include "dialogs/group_tree.h"
 #include "exchange/transfer_state.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/prompts.h"
@@ -29,16 +30,7 @@ namespace {
 
 const QString InputPrompt = QStringLiteral("请输入分类类型!");
 
-void say(const QString& text, ui::Icon icon) {
-    ui::prompts().message(text, icon, core::session().AppTitle);
-}
-
-QWidget* placeholder(QWidget* parent, const QString& key) {
-    auto* w = new QWidget(parent);
-    w->setObjectName(key);
-    w->setFixedWidth(ui::twips(150));
-    return w;
-}
+using core::tell;
 
 } // namespace
 
@@ -54,7 +46,7 @@ CategoryTreeDialog::CategoryTreeDialog(QWidget* parent, std::optional<MoveSource
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     Toolbar1->setIconSize(QSize(16, 16));
-    Toolbar1->addWidget(placeholder(Toolbar1, QStringLiteral("line")));
+    Toolbar1->addGap(QStringLiteral("line"));
     QAction* add = Toolbar1->addButton(QStringLiteral("App_nods"), QStringLiteral("增加"),
                                        QStringLiteral("增加产品分类"));
     add->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
@@ -73,7 +65,7 @@ CategoryTreeDialog::CategoryTreeDialog(QWidget* parent, std::optional<MoveSource
             [this] { Toolbar1_ButtonMenuClick(QStringLiteral("Add_Tj")); });
     connect(Add_Sj, &QAction::triggered, this,
             [this] { Toolbar1_ButtonMenuClick(QStringLiteral("Add_Sj")); });
-    Toolbar1->addWidget(placeholder(Toolbar1, QStringLiteral("line2")));
+    Toolbar1->addGap(QStringLiteral("line2"));
     Toolbar1->addButton(QStringLiteral("Help"), QStringLiteral("帮助"), QStringLiteral("帮助"))
         ->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     Toolbar1->addButton(QStringLiteral("App_quit"), QStringLiteral("退出"), QStringLiteral("退出"))
@@ -193,8 +185,8 @@ void CategoryTreeDialog::addCategoryNode(QTreeWidgetItem* node, const QStringLis
     const QString name =
         vb::Trim(ui::prompts().input(InputPrompt, core::session().AppTitle).value_or(QString()));
     if (name.isEmpty()) {
-        say(QStringLiteral("请正确输入分类类型!如：“") + vb::Trim(node->text(0)) + QStringLiteral("”"),
-            ui::Icon::Question);
+        tell(QStringLiteral("请正确输入分类类型!如：“") + vb::Trim(node->text(0)) + QStringLiteral("”"),
+             ui::Icon::Question);
         return;
     }
     AddCategoryNode(*core::session().Db, TreeView1, node, path, place, name,

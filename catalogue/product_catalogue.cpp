@@ -4,13 +4,14 @@
 #include "catalogue/product_pick.h"
 #include "company/disk_guard.h"
 #include "core/error_messages.h"
-#include "dialogs/form_helpers.h"
-#include "dialogs/group_tree.h"
-#include "dialogs/search_row.h"
 #include "core/hand_over.h"
+#include "core/messages.h"
 #include "core/product_key.h"
 #include "core/session.h"
 #include "core/window_openers.h"
+#include "dialogs/form_helpers.h"
+#include "dialogs/group_tree.h"
+#include "dialogs/search_row.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/hint_arrow.h"
 #include "platform/ui/keyed_toolbar.h"
@@ -54,9 +55,7 @@ const QString FiguresText = QStringLiteral(
     "从而达到修改的目的！\n\n"
     "  如果不想修改上述的“入库单”、“出库单”,你可以通过填制“盘点损失”单、“盘点盈余”单来达到修改目的！");
 
-void say(const QString& text, ui::Icon icon = ui::Icon::Question) {
-    ui::prompts().message(text, icon, core::session().AppTitle);
-}
+using core::tell;
 
 QAction* item(QMenu* menu, const char* name, const char* caption) {
     QAction* a = menu->addAction(QString::fromUtf8(caption));
@@ -255,9 +254,9 @@ ProductCatalogue::ProductCatalogue(QWidget* parent, core::DocumentLineTarget* li
     Picture2->raise();
 
     connect(DBGrid1, &ui::DataGrid::headClick, this, &ProductCatalogue::DBGrid1_HeadClick);
-    connect(DBGrid1, &ui::DataGrid::rowResize, this, [] { say(QStringLiteral("不能改变行的高度！")); });
+    connect(DBGrid1, &ui::DataGrid::rowResize, this, [] { tell(QStringLiteral("不能改变行的高度！")); });
     connect(DBGrid1, &ui::DataGrid::hiddenColumnResize, this,
-            [] { say(QStringLiteral("不能改变这一列的宽度！")); });
+            [] { tell(QStringLiteral("不能改变这一列的宽度！")); });
     connect(DBGrid1, &ui::DataGrid::keyTyped, this, [this](const QString& t) {
         if (t.size() == 1 && t.at(0) >= u'0' && t.at(0) <= u'9') warnFigures();
     });
@@ -489,7 +488,7 @@ void ProductCatalogue::rowSearch() {
 
 void ProductCatalogue::warnFigures() {
     const int c = DBGrid1->currentColumn();
-    if (c >= FirstFigureColumn && c <= LastFigureColumn) say(FiguresText, ui::Icon::Exclamation);
+    if (c >= FirstFigureColumn && c <= LastFigureColumn) tell(FiguresText, ui::Icon::Exclamation);
 }
 
 void ProductCatalogue::PickProductIntoDocument() {

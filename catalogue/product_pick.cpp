@@ -5,6 +5,7 @@
 #include "core/document_line_target.h"
 #include "core/error_messages.h"
 #include "core/level_guard.h"
+#include "core/messages.h"
 #include "core/session.h"
 #include "platform/db/database.h"
 #include "platform/ui/prompts.h"
@@ -16,9 +17,7 @@ namespace {
 const QString BackupFailedText = QStringLiteral("修改数据失败，请重登陆本系统后再试一次！");
 const QString FatalText = QStringLiteral("修改数据失败,本系统将自动退出，请重登陆后再试一次！");
 
-void tell(const QString& text, ui::Icon icon) {
-    ui::prompts().message(text, icon, core::session().AppTitle);
-}
+using core::tell;
 
 // Writes the product into the line by rowid and clears the line's figures.
 void writeLine(db::Database& db, const QString& table, qint64 rowId, const core::ProductKey& product) {

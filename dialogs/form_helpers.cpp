@@ -1,5 +1,6 @@
 #include "dialogs/form_helpers.h"
 
+#include "core/messages.h"
 #include "core/session.h"
 #include "platform/db/db_error.h"
 #include "platform/db/recordset.h"
@@ -19,10 +20,6 @@ namespace {
 QString columnCaption(const QAbstractItemView* grid, int column) {
     if (!grid || !grid->model()) return {};
     return vb::Trim(grid->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
-}
-
-void tell(const QString& text, ui::Icon icon) {
-    ui::prompts().message(text, icon, session().AppTitle);
 }
 
 } // namespace

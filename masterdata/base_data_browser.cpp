@@ -2,13 +2,14 @@
 #include "core/error_messages.h"
 
 #include "company/disk_guard.h"
-#include "dialogs/form_helpers.h"
 #include "core/hand_over.h"
 #include "core/level_guard.h"
-#include "dialogs/pick_list.h"
-#include "dialogs/search_row.h"
+#include "core/messages.h"
 #include "core/schema_names.h"
 #include "core/session.h"
+#include "dialogs/form_helpers.h"
+#include "dialogs/pick_list.h"
+#include "dialogs/search_row.h"
 #include "masterdata/customer_contacts.h"
 #include "masterdata/master_tables.h"
 #include "masterdata/record_entry.h"
@@ -50,9 +51,7 @@ constexpr int HintHighest = 2300;
 const QString& ContactsColumn = core::columns::ContactPerson;
 const QString& PartnerNameColumn = core::columns::PartnerName;
 
-void say(const QString& text) {
-    ui::prompts().message(text, ui::Icon::Question, core::session().AppTitle);
-}
+using core::tell;
 
 void unknownError(const db::DbError& e) {
     core::ShowUnknownError(e.code(), false);
@@ -325,12 +324,12 @@ void BaseDataBrowser::DBGrid1_ButtonClick(int) {
 }
 
 void BaseDataBrowser::DBGrid1_KeyPress() {
-    say(fromMenu_ ? QStringLiteral("你想要修改该数据吗？请点击上面的“修改”按钮！")
-                  : QStringLiteral("些时禁止修改数据！请从主界面的“基础资料”进入后再操作！"));
+    tell(fromMenu_ ? QStringLiteral("你想要修改该数据吗？请点击上面的“修改”按钮！")
+                   : QStringLiteral("些时禁止修改数据！请从主界面的“基础资料”进入后再操作！"));
 }
 
 void BaseDataBrowser::DBGrid1_RowResize() {
-    say(QStringLiteral("不能改变行的高度！"));
+    tell(QStringLiteral("不能改变行的高度！"));
 }
 
 void BaseDataBrowser::prepareGridMenu() {
@@ -511,7 +510,7 @@ void BaseDataBrowser::deleteRow() {
         // the registry cannot be read: nothing is deleted
     }
     if (feeds) {
-        say(CannotDeleteText);
+        tell(CannotDeleteText);
         return;
     }
     if (ui::prompts().question(DeleteQuestion, core::session().AppTitle) && DBGrid1->currentRow() >= 0) {

@@ -2,6 +2,7 @@
 
 #include "core/hand_over.h"
 #include "core/level_guard.h"
+#include "core/messages.h"
 #include "core/session.h"
 #include "masterdata/partner_contacts.h"
 #include "platform/ui/data_grid.h"
@@ -18,15 +19,7 @@
 namespace masterdata {
 namespace {
 
-QWidget* placeholder(QWidget* parent) {
-    auto* w = new QWidget(parent);
-    w->setFixedWidth(ui::twips(150));
-    return w;
-}
-
-void say(const QString& text) {
-    ui::prompts().message(text, ui::Icon::Question, core::session().AppTitle);
-}
+using core::tell;
 
 } // namespace
 
@@ -40,13 +33,13 @@ CustomerContacts::CustomerContacts(QWidget* owner, std::optional<qint64> partner
     Toolbar1 = new ui::KeyedToolBar(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     Toolbar1->setIconSize(QSize(16, 16));
-    Toolbar1->addWidget(placeholder(Toolbar1));
+    Toolbar1->addGap(QString());
     Toolbar1->addButton(QStringLiteral("Add"), QStringLiteral("增加"), QStringLiteral("增加联系人"))
         ->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
-    Toolbar1->addWidget(placeholder(Toolbar1));
+    Toolbar1->addGap(QString());
     Toolbar1->addButton(QStringLiteral("Dele"), QStringLiteral("删除"), QStringLiteral("删除表格当前内容"))
         ->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
-    Toolbar1->addWidget(placeholder(Toolbar1));
+    Toolbar1->addGap(QString());
     Toolbar1->addButton(QStringLiteral("Print"), QStringLiteral("打印"), QStringLiteral("打印表格内容"))
         ->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
     Toolbar1->addButton(QStringLiteral("Quit"), QStringLiteral("退出"), QStringLiteral("退出"))
@@ -113,7 +106,7 @@ void CustomerContacts::addContact() {
 void CustomerContacts::deleteContact() {
     if (!core::requireFullRights()) return;
     if (DBGrid1->rowCount() == 0) {
-        say(NoContactsText);
+        tell(NoContactsText);
         return;
     }
     const QString name = vb::Trim(DBGrid1->currentText(QStringLiteral("联系人")));
@@ -158,7 +151,7 @@ void CustomerContacts::reject() {
 }
 
 void CustomerContacts::DBGrid1_ColResize(int) {
-    say(QStringLiteral("不能改变这一列的宽度！"));
+    tell(QStringLiteral("不能改变这一列的宽度！"));
 }
 
 } // namespace masterdata

@@ -4,14 +4,15 @@
 #include "company/company_paths.h"
 #include "company/crash_journal.h"
 #include "core/error_messages.h"
-#include "dialogs/form_helpers.h"
 #include "core/hand_over.h"
-#include "dialogs/input_source.h"
-#include "dialogs/pick_list_dialog.h"
+#include "core/messages.h"
 #include "core/session.h"
-#include "dialogs/text_entry_box.h"
 #include "core/value_target.h"
 #include "core/window_openers.h"
+#include "dialogs/form_helpers.h"
+#include "dialogs/input_source.h"
+#include "dialogs/pick_list_dialog.h"
+#include "dialogs/text_entry_box.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/focus.h"
@@ -40,9 +41,7 @@ const QString FlagZeroFailedText = QStringLiteral("数据修改失败,本系统�
 const QString Blank = QStringLiteral(" ");
 const QString FlagOneFailedText = QStringLiteral("操作失败,本系统将自动退出，请重登陆后再试一次！");
 
-void tell(const QString& text, ui::Icon icon = ui::Icon::Question) {
-    ui::prompts().message(text, icon, core::session().AppTitle);
-}
+using core::tell;
 
 } // namespace
 

@@ -6,15 +6,16 @@
 #include "company/disk_guard.h"
 #include "core/edition.h"
 #include "core/error_messages.h"
-#include "dialogs/form_helpers.h"
 #include "core/hand_over.h"
-#include "dialogs/input_source.h"
 #include "core/level_guard.h"
-#include "dialogs/pick_list_dialog.h"
+#include "core/messages.h"
 #include "core/session.h"
-#include "dialogs/text_entry_box.h"
 #include "core/value_target.h"
 #include "core/window_openers.h"
+#include "dialogs/form_helpers.h"
+#include "dialogs/input_source.h"
+#include "dialogs/pick_list_dialog.h"
+#include "dialogs/text_entry_box.h"
 #include "platform/report/report_preview.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/focus.h"
@@ -59,9 +60,7 @@ db::Database& database() {
 const QString& title() {
     return core::session().AppTitle;
 }
-void tell(const QString& text, ui::Icon icon = ui::Icon::Question) {
-    ui::prompts().message(text, icon, title());
-}
+using core::tell;
 
 stock::StockRules rules() {
     return stock::StockRules(database(), core::session().DecimalPattern);
@@ -110,8 +109,7 @@ void StockInDocument::buildControls() {
     };
     for (const auto& b : buttons) {
         const QString key = QString::fromUtf8(b.key);
-        QAction* a = Toolbar1->addButton(key, QString::fromUtf8(b.caption), QString::fromUtf8(b.tip));
-        a->setIcon(style()->standardIcon(b.icon));
+        QAction* a = Toolbar1->addButton(key, QString::fromUtf8(b.caption), QString::fromUtf8(b.tip), b.icon);
         if (key.isEmpty()) {
             // Its arrow opens the 往来帐 menu below the button; its face only runs the common closing.
             a->setMenu(WL);

@@ -5,34 +5,34 @@
 #include "company/crash_journal.h"
 #include "company/disk_guard.h"
 #include "core/error_messages.h"
-#include "dialogs/form_helpers.h"
 #include "core/hand_over.h"
-#include "dialogs/input_source.h"
 #include "core/level_guard.h"
-#include "dialogs/pick_list_dialog.h"
+#include "core/messages.h"
 #include "core/session.h"
-#include "dialogs/text_entry_box.h"
 #include "core/value_target.h"
 #include "core/window_openers.h"
+#include "dialogs/form_helpers.h"
+#include "dialogs/input_source.h"
+#include "dialogs/pick_list_dialog.h"
+#include "dialogs/text_entry_box.h"
+#include "platform/report/report_preview.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/keyed_toolbar.h"
-#include "platform/report/report_preview.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompts.h"
-#include "reports/report_recordset.h"
-#include "reports/settings_tables.h"
-#include "stockout/stock_out_report.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_setup.h"
 #include "platform/vb/vb.h"
+#include "reports/report_recordset.h"
+#include "reports/settings_tables.h"
 #include "stock/stock_rules.h"
 #include "stockin/stock_in_lines.h"
+#include "stockout/stock_out_report.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
-#include <algorithm>
 #include <QDateEdit>
 #include <QEvent>
 #include <QGroupBox>
@@ -44,6 +44,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 
 namespace stockout {
 namespace {
@@ -59,9 +60,7 @@ db::Database& database() {
 const QString& title() {
     return core::session().AppTitle;
 }
-void tell(const QString& text, ui::Icon icon = ui::Icon::Question) {
-    ui::prompts().message(text, icon, title());
-}
+using core::tell;
 stock::StockRules rules() {
     return stock::StockRules(database(), core::session().DecimalPattern);
 }
@@ -104,11 +103,9 @@ void StockOutDocument::buildControls() {
         {"Help", "帮助", "帮助", QStyle::SP_DialogHelpButton},
         {"append3", "退出", "退出", QStyle::SP_DialogCloseButton},
     };
-    for (const auto& b : buttons) {
-        QAction* a = Toolbar1->addButton(QString::fromUtf8(b.key), QString::fromUtf8(b.caption),
-                                         QString::fromUtf8(b.tip));
-        a->setIcon(style()->standardIcon(b.icon));
-    }
+    for (const auto& b : buttons)
+        Toolbar1->addButton(QString::fromUtf8(b.key), QString::fromUtf8(b.caption), QString::fromUtf8(b.tip),
+                            b.icon);
     // The document's print-out is not part of the program yet.
     Toolbar1->button(QStringLiteral("ToExcel"))->setEnabled(core::hasWindowOpener(PrintWindow));
     Toolbar1->setGeometry(0, 0, ui::twips(11880), ui::twips(780));
@@ -136,8 +133,9 @@ void StockOutDocument::buildControls() {
     Label3->setGeometry(ui::twipsRect(8200, 1000, 3600, 300));
     Label3->hide();
 
-    const char* captions[11] = {"领料人员：", "出库单号：", "出库类别：", "所属项目：", "领料日期：", "始发站：",
-                                "到达站：",   "托运商：",   "收货人：",   "仓库名称：", "附加说明："};
+    const char* captions[11] = {"领料人员：", "出库单号：", "出库类别：", "所属项目：",
+                                "领料日期：", "始发站：",   "到达站：",   "托运商：",
+                                "收货人：",   "仓库名称：", "附加说明："};
     for (int i = 0; i < 11; ++i) {
         Label1[i] = new QLabel(QString::fromUtf8(captions[i]), this);
         Label1[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
@@ -318,9 +316,9 @@ bool StockOutDocument::Form_Unload() {
     }
     if (damaged) {
         // The flag stays "0": the next start puts the journal copy back.
-        core::EndWithMessage(DamageText + QStringLiteral("\n（") + layout_.numberField() + QStringLiteral("：") +
-                             damaged->number + QStringLiteral("，产品名称：") + damaged->product +
-                             QStringLiteral("）"));
+        core::EndWithMessage(DamageText + QStringLiteral("\n（") + layout_.numberField() +
+                             QStringLiteral("：") + damaged->number + QStringLiteral("，产品名称：") +
+                             damaged->product + QStringLiteral("）"));
         return false;
     }
     return closeJournal();
@@ -373,7 +371,8 @@ void StockOutDocument::ApplyStockOutGridLayout() {
 // ---- opening a document ----
 
 void StockOutDocument::LoadStockOutDocument(const QString& number) {
-    if (!openNumber(number, NumberLengthRefusal(number), QStringLiteral("还没有该出库单号！或该单号的内容已被删除！")))
+    if (!openNumber(number, NumberLengthRefusal(number),
+                    QStringLiteral("还没有该出库单号！或该单号的内容已被删除！")))
         return;
     const db::Recordset& rs = DBGrid1->recordset();
     auto value = [&](const QString& field) { return rs.valueAt(0, rs.fieldIndex(field)).toString(); };
@@ -386,13 +385,15 @@ void StockOutDocument::LoadStockOutDocument(const QString& number) {
     DateBeforeEdit = DTPicker1->date();
     DBGrid1->setFocus();
     placeInNumberList(Text1[1]->text());
-    if (const auto t = TitleOfCategory(Text1[2]->text(), core::session().CompanyKind, layout_.table)) setTitle(*t);
+    if (const auto t = TitleOfCategory(Text1[2]->text(), core::session().CompanyKind, layout_.table))
+        setTitle(*t);
     setCashBox(Text1[0]->text() == CashSale);
     Check1->setVisible(category() == QStringLiteral("销售出库"));
 }
 
 bool StockOutDocument::StoreSalesReadOnlyGuard() {
-    if (IsRequisitionTable(core::session().CompanyKind, layout_.table) || !layout_.hasStoreNumber()) return true;
+    if (IsRequisitionTable(core::session().CompanyKind, layout_.table) || !layout_.hasStoreNumber())
+        return true;
     const int row = DBGrid1->currentRow();
     if (DBGrid1->rowCount() == 0 || row < 0) return true;
     const int col = layout_.fields.indexOf(StoreNumberField);
@@ -549,8 +550,9 @@ void StockOutDocument::ExportStockOutLines() {
     auto& h = core::handOver();
     h.PrintTable = layout_.table;
     const NumberCondition c = LinesOfNumber(layout_, shownNumber_);
-    h.PrintSql = {QStringLiteral("SELECT * FROM %1 WHERE %2").arg(db::Database::quote(layout_.table), c.where),
-                  c.params};
+    h.PrintSql = {
+        QStringLiteral("SELECT * FROM %1 WHERE %2").arg(db::Database::quote(layout_.table), c.where),
+        c.params};
     core::openRegisteredWindow(PrintWindow, this);
     afterChildWindow();
 }
@@ -564,10 +566,10 @@ bool StockOutDocument::PrintStockOutDocument() {
     }
     const NumberCondition c = LinesOfNumber(layout_, number);
     try {
-        reports::ReportRs().open(
-            database(), {QStringLiteral("SELECT * FROM ") + database().checkedTable(layout_.table) +
-                             QStringLiteral(" WHERE ") + c.where,
-                         c.params});
+        reports::ReportRs().open(database(),
+                                 {QStringLiteral("SELECT * FROM ") + database().checkedTable(layout_.table) +
+                                      QStringLiteral(" WHERE ") + c.where,
+                                  c.params});
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
         return true;
@@ -575,13 +577,13 @@ bool StockOutDocument::PrintStockOutDocument() {
     const QString partyField = layout_.field(PartyPos);
     report::ReportDesign design = StockOutReportDesign();
     // The person in charge of a requisition is the operator who prints it.
-    FillStockOutReportHeader(design, {layout_.field(NumberPos), partyField, layout_.field(DatePos), number,
-                                      Text1[0]->text(),
-                                      vb::Trim(partyField) == QStringLiteral("购货单位") ? Text1[3]->text()
-                                                                                     : s.OperatorName,
-                                      DTPicker1->date()});
-    const QString settings = IsRequisitionTable(s.CompanyKind, layout_.table) ? QStringLiteral("领料报表设置")
-                                                                            : QStringLiteral("出库报表设置");
+    FillStockOutReportHeader(
+        design, {layout_.field(NumberPos), partyField, layout_.field(DatePos), number, Text1[0]->text(),
+                 vb::Trim(partyField) == QStringLiteral("购货单位") ? Text1[3]->text() : s.OperatorName,
+                 DTPicker1->date()});
+    const QString settings = IsRequisitionTable(s.CompanyKind, layout_.table)
+                                 ? QStringLiteral("领料报表设置")
+                                 : QStringLiteral("出库报表设置");
     try {
         ApplyStockOutReportSettings(design, reports::ReadPrintLayout(database(), settings));
     } catch (const db::DbError&) {
@@ -740,7 +742,8 @@ void StockOutDocument::quantityCell() {
     const stock::EntryReading n = rules().readIssueQuantity(*typed, p, returned);
     if (!takeReading(n)) return;
     try {
-        const stock::IssueEntry e = rules().enterIssueQuantity(layout_.table, DBGrid1->currentRowId(), n.value);
+        const stock::IssueEntry e =
+            rules().enterIssueQuantity(layout_.table, DBGrid1->currentRowId(), n.value);
         if (!e.accepted && !e.message.isEmpty()) tell(e.message);
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
@@ -781,7 +784,8 @@ void StockOutDocument::shipperCell(int column) {
     auto& h = core::handOver();
     h.SourceTable = QStringLiteral("托运商");
     h.SourceField = QStringLiteral("单位名称");
-    core::ShowPickList(this, lineTextTarget(layout_, DBGrid1->currentRowId(), DBGrid1->columnCaption(column)));
+    core::ShowPickList(this,
+                       lineTextTarget(layout_, DBGrid1->currentRowId(), DBGrid1->columnCaption(column)));
     afterChildWindow();
     reread(column);
 }
@@ -811,7 +815,8 @@ bool StockOutDocument::ShowLineMenu() {
         DispList_FB->setEnabled(core::hasWindowOpener(QStringLiteral("ProductDistribution")));
         DispList_FB->setText(QStringLiteral("查看“") + name + QStringLiteral("—") + spec +
                              QStringLiteral("”在各仓库间的分布！"));
-        Dele_rol->setText(QStringLiteral("删除“") + name + QStringLiteral("—") + spec + QStringLiteral("”这一行"));
+        Dele_rol->setText(QStringLiteral("删除“") + name + QStringLiteral("—") + spec +
+                          QStringLiteral("”这一行"));
     } else {
         DispList_FB->setVisible(false);
         Dele_rol->setText(QStringLiteral("删除这空白行"));
