@@ -38,7 +38,7 @@ void BM_OpenStockOutDocument(benchmark::State& state) {
     auto& c = company();
     auto& db = *core::session().Db;
     for (auto _ : state) {
-        const stockout::NumberCondition n = stockout::LinesOfNumber(c.layout, Number);
+        const documents::NumberCondition n = documents::LinesOfNumber(c.layout, Number);
         db::Recordset rs = db.table(c.layout.table, n.where, n.params);
         benchmark::DoNotOptimize(rs.recordCount());
     }
@@ -72,7 +72,7 @@ void BM_HeaderChangeOf50Lines(benchmark::State& state) {
     auto& c = company();
     int i = 0;
     for (auto _ : state)
-        stockout::WriteHeaderField(*core::session().Db, c.layout, QStringLiteral("购货单位"),
+        documents::WriteHeaderField(*core::session().Db, c.layout, QStringLiteral("购货单位"),
                                    QStringLiteral("丙商店%1").arg(i++ % 2), Number);
 }
 BENCHMARK(BM_HeaderChangeOf50Lines)->Unit(benchmark::kMillisecond);
@@ -89,8 +89,8 @@ BENCHMARK(BM_BareUpdateOf50Lines)->Unit(benchmark::kMillisecond);
 void BM_StockOutCloseCleanUp(benchmark::State& state) {
     auto& c = company();
     for (auto _ : state) {
-        stockout::DeleteBlankLines(*core::session().Db, c.layout);
-        benchmark::DoNotOptimize(stockout::FindDamagedLine(*core::session().Db, c.layout));
+        documents::DeleteBlankLines(*core::session().Db, c.layout);
+        benchmark::DoNotOptimize(documents::FindDamagedLine(*core::session().Db, c.layout));
     }
 }
 BENCHMARK(BM_StockOutCloseCleanUp)->Unit(benchmark::kMicrosecond);

@@ -68,7 +68,7 @@ void lineSizes(benchmark::internal::Benchmark* b) {
 void BM_OpenDocumentByNumber(benchmark::State& state) {
     auto& c = company(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        const stockin::NumberCondition w = stockin::LinesOfNumber(c.number);
+        const documents::NumberCondition w = documents::LinesOfNumber(stockin::StockInTable(), c.number);
         benchmark::DoNotOptimize(c.db->table(stockin::LineTable, w.where, w.params).recordCount());
     }
 }
@@ -124,8 +124,8 @@ BENCHMARK(BM_PriceEntry)->Apply(lineSizes);
 void BM_CloseCleanUp(benchmark::State& state) {
     auto& c = company(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(stockin::DeleteBlankLines(*c.db));
-        benchmark::DoNotOptimize(stockin::HasDamagedLine(*c.db));
+        benchmark::DoNotOptimize(documents::DeleteBlankLines(*c.db, stockin::StockInTable()));
+        benchmark::DoNotOptimize(documents::FindDamagedLine(*c.db, stockin::StockInTable()));
     }
 }
 BENCHMARK(BM_CloseCleanUp)->Apply(lineSizes);

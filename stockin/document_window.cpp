@@ -5,6 +5,7 @@
 #include "company/crash_journal.h"
 #include "core/error_messages.h"
 #include "core/hand_over.h"
+#include "core/level_guard.h"
 #include "core/messages.h"
 #include "core/session.h"
 #include "core/value_target.h"
@@ -14,6 +15,7 @@
 #include "dialogs/pick_list_dialog.h"
 #include "dialogs/text_entry_box.h"
 #include "platform/db/db_error.h"
+#include "platform/os/program.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/keyed_toolbar.h"
@@ -45,8 +47,8 @@ using core::tell;
 
 } // namespace
 
-DocumentWindow::DocumentWindow(QWidget* owner, int nameColumn, QPalette::ColorRole blinkOff)
-    : QDialog(owner), nameColumn_(nameColumn), blinkOff_(blinkOff) {}
+DocumentWindow::DocumentWindow(QWidget* owner, const DocumentWindowSetup& setup)
+    : QDialog(owner), nameColumn_(setup.nameColumn), setup_(setup) {}
 
 const QStringList& DocumentWindow::panelLabels() {
     static const QStringList labels{QStringLiteral("产品名称："), QStringLiteral("规格型号："),
@@ -314,6 +316,7 @@ bool DocumentWindow::copyJournal() {
     if (!core::CopyFileToFolder(core::JournalFolder(), s.DatabasePath, core::companyDatabaseName())) {
         journalCopied_ = false;
         tellJournalCopyFailed();
+        if (setup_.journalCopyFailure == JournalCopyFailure::EndProgram) os::endProgram(1);
         return false;
     }
     if (!core::SetModifyFlag(QStringLiteral("0"))) {
@@ -326,6 +329,40 @@ bool DocumentWindow::copyJournal() {
 
 void DocumentWindow::tellJournalCopyFailed() const {
     ui::prompts().message(JournalCopyFailedText, ui::Icon::None, QString());
+}
+
+bool DocumentWindow::mayWrite() {
+    if (setup_.journalCopyFailure == JournalCopyFailure::ReadOnly && !journalCopied_) {
+        tellJournalCopyFailed();
+        return false;
+    }
+    return core::requireFullRights();
+}
+
+bool DocumentWindow::closeDocument() {
+    showDocumentLines();
+    core::handOver().CustomerFilter = QStringLiteral("全部单位");
+    const documents::DocumentTable& t = documentTable();
+    if (!core::session().Db || t.table.isEmpty()) return true;
+    std::optional<documents::DamagedLine> damaged;
+    try {
+        documents::DeleteBlankLines(*core::session().Db, t);
+        damaged = documents::FindDamagedLine(*core::session().Db, t);
+    } catch (const db::DbError&) {
+        // Nothing is known about the lines: the flag stays "0" and the next start puts the copy back.
+        core::EndWithMessage(setup_.closeFailedText);
+        return false;
+    }
+    if (damaged) {
+        // The flag stays "0": the next start puts the journal copy back.
+        QString text = setup_.closeFailedText;
+        if (setup_.namesDamagedLine)
+            text += QStringLiteral("\n（") + t.number + QStringLiteral("：") + damaged->number +
+                    QStringLiteral("，产品名称：") + damaged->product + QStringLiteral("）");
+        core::EndWithMessage(text);
+        return false;
+    }
+    return closeJournal();
 }
 
 bool DocumentWindow::closeJournal() {
@@ -383,7 +420,7 @@ void DocumentWindow::Timer1_Timer() {
     if (!BlinkBox) return;
     ++BlinkCount;
     if (BlinkCount % 2 == 0 && BlinkCount <= 8)
-        ui::setBackground(BlinkBox, palette().color(blinkOff_));
+        ui::setBackground(BlinkBox, palette().color(setup_.blinkOff));
     else
         ui::setBackground(BlinkBox, QColor(0, 128, 128)); // the desktop colour
     if (BlinkCount > 8) BlinkBox->setFocus();

@@ -4,6 +4,7 @@
 // activation and the close, and the current line a picked product is written to.
 #include "core/document_line_target.h"
 #include "core/product_key.h"
+#include "documents/document_lines.h"
 
 #include <QDialog>
 #include <QPalette>
@@ -39,6 +40,22 @@ struct EntryReading;
 
 namespace stockin {
 
+// What a document window does when the journal copy of an activation fails (after the copy message): go
+// on taking changes without a fresh copy, refuse every change until a later activation copies, or end
+// the program.
+enum class JournalCopyFailure { GoOn, ReadOnly, EndProgram };
+
+// What differs between the document windows that the base must know.
+struct DocumentWindowSetup {
+    int nameColumn = 0;                              // the grid's 产品名称 column
+    QPalette::ColorRole blinkOff = QPalette::Window; // the colour a blinking box shows between flashes
+    JournalCopyFailure journalCopyFailure = JournalCopyFailure::GoOn;
+    // Shown when the close finds a damaged line or cannot clean up; the program then ends.
+    QString closeFailedText;
+    // Whether the close's message names the damaged line's number and product.
+    bool namesDamagedLine = false;
+};
+
 class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     Q_OBJECT
   public:
@@ -70,6 +87,8 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     virtual void Form_Activate() = 0;
     // The close clean-up; false when the program was ended on the way.
     virtual bool Form_Unload() = 0;
+    // The document table the window shows.
+    virtual const documents::DocumentTable& documentTable() const = 0;
 
     void find1_Click();
     void Toolbar2_ButtonClick();
@@ -79,8 +98,7 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     void lineWritten(qint64 rowId) override;
 
   protected:
-    // nameColumn: the grid's 产品名称 column; blinkOff: the colour a blinking box shows between flashes.
-    DocumentWindow(QWidget* owner, int nameColumn, QPalette::ColorRole blinkOff);
+    DocumentWindow(QWidget* owner, const DocumentWindowSetup& setup);
 
     // The rows below the grid; the total's button gets the object name totalButton and is returned for
     // the window to wire. Text5 and Combo1 report their focus to this window's eventFilter.
@@ -104,14 +122,16 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     void showProductStatus(QString (*number)(double));
 
     // The journal copy on activation and the modify flag "0"; false when either failed (the window has
-    // told, or the program was ended).
+    // told, or the program was ended as its journal policy says).
     bool copyJournal();
-    void tellJournalCopyFailed() const;
-    // The modify flag "1" at the close; false when the program was ended.
-    bool closeJournal();
+    // The close clean-up: the lines shown again, the partner filter reset, the blank lines of the whole
+    // table deleted, the damage check, the modify flag "1". A damaged line or a database error on the way
+    // ends the program with the flag left at "0", so the next start puts the journal copy back. False when
+    // the program was ended.
+    bool closeDocument();
 
-    // Whether this window takes a change now; tells why not.
-    virtual bool mayWrite() = 0;
+    // Whether this window takes a change now (its journal policy and full rights); tells why not.
+    bool mayWrite();
 
     // The line cells: a new product from the picker; the typed quantity or price after the checks
     // common to both documents (nothing when refused or cancelled); whether a reading is taken,
@@ -158,8 +178,11 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     int numberPos_ = -1;
 
   private:
+    void tellJournalCopyFailed() const;
+    bool closeJournal();
+
     int nameColumn_;
-    QPalette::ColorRole blinkOff_;
+    DocumentWindowSetup setup_;
 };
 
 } // namespace stockin

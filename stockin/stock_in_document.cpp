@@ -68,7 +68,8 @@ stock::StockRules rules() {
 
 } // namespace
 
-StockInDocument::StockInDocument(QWidget* owner) : DocumentWindow(owner, NameColumn, QPalette::Window) {
+StockInDocument::StockInDocument(QWidget* owner)
+    : DocumentWindow(owner, {NameColumn, QPalette::Window, JournalCopyFailure::GoOn, DamageText, false}) {
     setObjectName(QStringLiteral("Form18"));
     setWindowTitle(QStringLiteral("入库单"));
     buildControls();
@@ -270,23 +271,11 @@ void StockInDocument::Form_Activate() {
 
 bool StockInDocument::Form_Unload() {
     if (!core::CheckDiskSpace()) return false;
-    showDocumentLines();
-    core::handOver().CustomerFilter = QStringLiteral("全部单位");
-    try {
-        DeleteBlankLines(database());
-    } catch (const db::DbError&) {
-    }
-    bool damaged = false;
-    try {
-        damaged = HasDamagedLine(database());
-    } catch (const db::DbError&) {
-    }
-    if (damaged) {
-        // The flag stays "0": the next start puts the journal copy back.
-        core::EndWithMessage(DamageText);
-        return false;
-    }
-    return closeJournal();
+    return closeDocument();
+}
+
+const documents::DocumentTable& StockInDocument::documentTable() const {
+    return StockInTable();
 }
 
 void StockInDocument::setTitle(const QString& text) {
@@ -309,7 +298,7 @@ void StockInDocument::showLines(const QString& where, const QVariantList& params
 
 void StockInDocument::showDocumentLines() {
     if (!core::session().Db) return;
-    const NumberCondition c = LinesOfNumber(shownNumber_);
+    const documents::NumberCondition c = documents::LinesOfNumber(StockInTable(), shownNumber_);
     showLines(c.where, c.params);
 }
 
@@ -344,7 +333,7 @@ void StockInDocument::Command5_Click() {
     ApplyStockInGridLayout();
     Text5->setFocus();
     try {
-        const auto total = DocumentTotal(database(), Text1[3]->text());
+        const auto total = documents::DocumentTotal(database(), StockInTable(), Text1[3]->text());
         Text5->setText(total ? PlainNumber(*total) : QString());
     } catch (const db::DbError&) {
     }
@@ -373,12 +362,13 @@ bool StockInDocument::PrepareLineMenu() {
 
 void StockInDocument::writeHeader(int index, const QString& oldValue) {
     writeHeaderBox(Text1[index], oldValue, [this, index](const QString& value) {
-        WriteHeaderField(database(), HeaderFields().at(index), value, Text1[3]->text());
+        documents::WriteHeaderField(database(), StockInTable(), HeaderFields().at(index), value,
+                                    Text1[3]->text());
     });
 }
 
 void StockInDocument::Check1_Click() {
-    if (!core::requireFullRights()) {
+    if (!mayWrite()) {
         setCashBox(!Check1->isChecked());
         return;
     }
@@ -390,7 +380,8 @@ void StockInDocument::Check1_Click() {
     }
     if (DBGrid1->rowCount() == 0) return;
     try {
-        WriteHeaderField(database(), HeaderFields().at(0), Text1[0]->text(), Text1[3]->text());
+        documents::WriteHeaderField(database(), StockInTable(), HeaderFields().at(0), Text1[0]->text(),
+                                    Text1[3]->text());
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
     }
@@ -403,7 +394,7 @@ void StockInDocument::setBoxFocusColour(int index) {
 }
 
 void StockInDocument::Command1_Click(int index) {
-    if (!core::requireFullRights()) return;
+    if (!mayWrite()) return;
     Text1[index]->setFocus();
     const QString old = Text1[index]->text();
     core::handOver().EntryText = old;
@@ -413,7 +404,7 @@ void StockInDocument::Command1_Click(int index) {
 }
 
 void StockInDocument::PickHeaderValue(int index) {
-    if (!core::requireFullRights()) return;
+    if (!mayWrite()) return;
     auto& h = core::handOver();
     h.CustomerFilter = QStringLiteral("供货单位");
     Text1[index]->setFocus();
@@ -439,14 +430,14 @@ void StockInDocument::DTPicker1_Change() {
     if (loading_) return;
     const QDate d = DTPicker1->date();
     if (d == RememberedDate) return;
-    if (!core::requireFullRights()) {
+    if (!mayWrite()) {
         loading_ = true;
         DTPicker1->setDate(RememberedDate);
         loading_ = false;
         return;
     }
     try {
-        WriteDocumentDate(database(), d, Text1[3]->text());
+        documents::WriteDocumentDate(database(), StockInTable(), d, Text1[3]->text());
         RememberedDate = d;
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
@@ -488,10 +479,6 @@ void StockInDocument::EditStockInLineCell(int column) {
         textCell(column);
 }
 
-bool StockInDocument::mayWrite() {
-    return core::requireFullRights();
-}
-
 void StockInDocument::quantityCell() {
     const auto typed = askLineQuantity();
     if (!typed) return;
@@ -520,14 +507,15 @@ void StockInDocument::priceCell() {
 }
 
 void StockInDocument::textCell(int column) {
-    if (!core::requireFullRights()) return;
+    if (!mayWrite()) return;
     DBGrid1->setCurrentRow(DBGrid1->currentRow(), column);
     const qint64 rowId = DBGrid1->currentRowId();
     const QString field = DBGrid1->columnCaption(column);
     core::handOver().EntryText = vb::Trim(DBGrid1->currentText(column));
     core::ShowTextEntryBox(this, core::ValueTarget([rowId, field](const QVariant& v) {
                                try {
-                                   WriteLineText(database(), rowId, field, v.toString());
+                                   documents::WriteLineText(database(), StockInTable(), rowId, field,
+                                                            v.toString());
                                } catch (const db::DbError& e) {
                                    core::ShowUnknownError(e.code());
                                }
@@ -540,7 +528,7 @@ void StockInDocument::DeleteStockInLine() {
     DBGrid1->setFocus();
     if (DBGrid1->currentRow() < 0) return;
     DBGrid1->setCurrentRow(DBGrid1->currentRow(), NameColumn);
-    if (!core::requireFullRights()) return;
+    if (!mayWrite()) return;
     if (!ui::prompts().question(QStringLiteral("你要删除这一行吗？删除后数据将不能恢复！"), title())) return;
     try {
         rules().deleteReceiptLine(LineTable, DBGrid1->currentRowId());
@@ -569,7 +557,7 @@ void StockInDocument::Toolbar1_ButtonClick(const QString& key) {
     if (!core::CheckDiskSpace()) return;
     showDocumentLines();
     if (key == QLatin1String("append1")) {
-        if (!core::requireFullRights()) return;
+        if (!mayWrite()) return;
         showDocumentLines();
     } else if (key == QLatin1String("append2")) {
         AddStockInLine();
@@ -591,7 +579,7 @@ void StockInDocument::Toolbar1_ButtonClick(const QString& key) {
     } else if (key == QLatin1String("ToExcel")) {
         auto& h = core::handOver();
         h.PrintTable = LineTable;
-        h.PrintSql = LinesStatement(shownNumber_);
+        h.PrintSql = documents::LinesStatement(StockInTable(), shownNumber_);
         reports::ShowPrintFieldChooser(this);
         afterChildWindow();
         showDocumentLines();
@@ -605,7 +593,7 @@ void StockInDocument::Toolbar1_ButtonClick(const QString& key) {
 }
 
 void StockInDocument::AddStockInLine() {
-    if (!core::requireFullRights()) return;
+    if (!mayWrite()) return;
     QStringList boxes;
     for (QLineEdit* t : Text1)
         boxes << t->text();
@@ -619,14 +607,14 @@ void StockInDocument::AddStockInLine() {
     }
     const QString number = vb::Trim(Text1[3]->text());
     try {
-        if (HasBlankProductLine(database(), number)) {
+        if (documents::HasWaitingLine(database(), StockInTable(), number)) {
             tell(QStringLiteral("请正确选入“产品名称”"));
             DBGrid1->moveLast();
             DBGrid1->setFocus();
             if (DBGrid1->currentRow() >= 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), NameColumn);
             return;
         }
-        AddDocumentLine(database(), boxes, DTPicker1->date());
+        documents::AddLine(database(), StockInTable(), NewLineHeader(boxes), DTPicker1->date());
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
     }
@@ -690,7 +678,7 @@ void StockInDocument::PrintStockInDocument() {
     auto& s = core::session();
     db::Database& connection = s.AdoConn ? *s.AdoConn : database();
     try {
-        reports::ReportRs().open(connection, LinesStatement(Text1[3]->text()));
+        reports::ReportRs().open(connection, documents::LinesStatement(StockInTable(), Text1[3]->text()));
     } catch (const db::DbError&) {
     }
     report::ReportDesign design = StockInReportDesign();

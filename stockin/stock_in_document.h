@@ -36,6 +36,7 @@ class StockInDocument : public DocumentWindow {
     void Form_Activate() override;
     // The close clean-up; false when the program was ended on the way.
     bool Form_Unload() override;
+    const documents::DocumentTable& documentTable() const override;
 
     // Opening a document and the line status.
     void LoadStockInDocument(const QString& number);
@@ -82,7 +83,6 @@ class StockInDocument : public DocumentWindow {
     void buildControls();
     void showLines(const QString& where, const QVariantList& params);
     void showDocumentLines() override;
-    bool mayWrite() override;
     void setTitle(const QString& title);
     void writeHeader(int index, const QString& oldValue);
     void setBoxFocusColour(int index);

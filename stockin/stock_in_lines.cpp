@@ -53,6 +53,31 @@ const QStringList& HeaderFields() {
     return f;
 }
 
+const documents::DocumentTable& StockInTable() {
+    static const documents::DocumentTable t = [] {
+        documents::DocumentTable d;
+        d.table = LineTable;
+        d.number = NumberColumn;
+        d.party = QStringLiteral("供货单位");
+        d.date = DateColumn;
+        d.warehouse = QStringLiteral("仓库名称");
+        d.person = QStringLiteral("经办人员");
+        d.kind = QStringLiteral("入库类别");
+        d.header = HeaderFields();
+        d.freeText = {QStringLiteral("存放地点"), QStringLiteral("发票号码"), QStringLiteral("特殊说明"),
+                      QStringLiteral("备注")};
+        d.hidden = {QStringLiteral("一级类型"), QStringLiteral("二级类型"), QStringLiteral("三级类型"),
+                    QStringLiteral("四级类型"), QStringLiteral("五级类型"), NumberColumn,
+                    QStringLiteral("供货单位")};
+        d.buttons = {QStringLiteral("产品名称"), QStringLiteral("数量"),     QStringLiteral("单价"),
+                     QStringLiteral("仓库名称"), QStringLiteral("经办人员"), QStringLiteral("入库类别"),
+                     QStringLiteral("存放地点"), QStringLiteral("发票号码"), QStringLiteral("特殊说明"),
+                     QStringLiteral("备注")};
+        return d;
+    }();
+    return t;
+}
+
 core::NewDocNumber NumberNewStockIn(db::Database& db, const QDate& workDate) {
     return core::NumberNewDocument(db, LineTable, NumberColumn, workDate, QStringLiteral("入库单"));
 }
@@ -65,27 +90,10 @@ QStringList StockInNumberList(db::Database& db, const QDate& workDate) {
                      {bound});
 }
 
-NumberCondition LinesOfNumber(const QString& number) {
-    // Equal after trimming: the number itself followed by blanks sorts between n and n + "!", a number
-    // with leading blanks before "0"; both ranges come from the index, the trim decides.
-    const QString n = vb::Trim(number);
-    // Kept in a subquery of rowids so that an outer ORDER BY rowid does not turn it into a table walk.
-    return {QStringLiteral("rowid IN (SELECT rowid FROM 进货数据 WHERE ((进货单号 >= ? AND 进货单号 < ?) OR "
-                           "进货单号 < '0') AND Trim(进货单号) = ?)"),
-            {n, n + u'!', n}};
-}
-
 QString NumberLengthRefusal(const QString& number) {
     const QString n = vb::Trim(number);
     if (n.isEmpty() || n.size() == 10) return {};
     return QStringLiteral("请正确输入进货单号!十位长度");
-}
-
-int WriteHeaderField(db::Database& db, const QString& field, const QString& value, const QString& number) {
-    if (!HeaderFields().contains(field)) throw db::DbError(db::NoSuchObject, field);
-    return db.exec(QStringLiteral("UPDATE 进货数据 SET %1 = ? WHERE 进货单号 = ?")
-                       .arg(db.checkedColumn(LineTable, field)),
-                   {value, number});
 }
 
 std::optional<HeaderGap> MissingHeaderValue(const QStringList& boxes) {
@@ -107,46 +115,11 @@ std::optional<HeaderGap> MissingHeaderValue(const QStringList& boxes) {
     return std::nullopt;
 }
 
-bool HasBlankProductLine(db::Database& db, const QString& number) {
-    const NumberCondition c = LinesOfNumber(number);
-    return db.scalar(QStringLiteral("SELECT count(*) FROM 进货数据 WHERE %1 AND 产品名称 = ' '").arg(c.where),
-                     c.params)
-               .toInt() > 0;
-}
-
-qint64 AddDocumentLine(db::Database& db, const QStringList& boxes, const QDate& date) {
-    QStringList names, marks;
-    QVariantList values;
-    for (const db::ColumnDef& c : db.columns(LineTable)) {
-        QVariant v;
-        switch (c.type) {
-        case db::FieldType::Double:
-            v = 0.0;
-            break;
-        case db::FieldType::Date:
-            v = date;
-            break;
-        case db::FieldType::Text:
-        case db::FieldType::Memo:
-            v = QStringLiteral(" ");
-            break;
-        default:
-            continue;
-        }
-        const int box = HeaderFields().indexOf(c.name);
-        if (box >= 0 && box < boxes.size()) v = vb::BlankIfEmpty(boxes[box]);
-        names << db::Database::quote(c.name);
-        marks << QStringLiteral("?");
-        values << v;
-    }
-    db.exec(QStringLiteral("INSERT INTO 进货数据 (%1) VALUES (%2)").arg(names.join(u','), marks.join(u',')),
-            values);
-    return db.lastInsertRowId();
-}
-
-db::BoundSql LinesStatement(const QString& number) {
-    const NumberCondition c = LinesOfNumber(number);
-    return {QStringLiteral("SELECT * FROM 进货数据 WHERE %1 ORDER BY rowid").arg(c.where), c.params};
+QVariantMap NewLineHeader(const QStringList& boxes) {
+    QVariantMap header;
+    for (int box = 0; box < HeaderFields().size() && box < boxes.size(); ++box)
+        header.insert(HeaderFields().at(box), vb::BlankIfEmpty(boxes[box]));
+    return header;
 }
 
 std::optional<QString> PreviousNumber(const QStringList& list, const QString& shown) {
@@ -159,26 +132,6 @@ std::optional<QString> PreviousNumber(const QStringList& list, const QString& sh
     return best;
 }
 
-int WriteDocumentDate(db::Database& db, const QDate& date, const QString& number) {
-    return db.exec(QStringLiteral("UPDATE 进货数据 SET 进货日期 = ? WHERE 进货单号 = ?"), {date, number});
-}
-
-int WriteLineText(db::Database& db, qint64 rowId, const QString& field, const QString& text) {
-    static const QStringList free{QStringLiteral("存放地点"), QStringLiteral("发票号码"),
-                                  QStringLiteral("特殊说明"), QStringLiteral("备注")};
-    if (!free.contains(field)) throw db::DbError(db::NoSuchObject, field);
-    return db.exec(
-        QStringLiteral("UPDATE 进货数据 SET %1 = ? WHERE rowid = ?").arg(db.checkedColumn(LineTable, field)),
-        {vb::BlankIfEmpty(text), rowId});
-}
-
-std::optional<double> DocumentTotal(db::Database& db, const QString& number) {
-    const QVariant sum =
-        db.scalar(QStringLiteral("SELECT sum(总价) FROM 进货数据 WHERE 进货单号 = ?"), {vb::Trim(number)});
-    if (sum.isNull()) return std::nullopt;
-    return sum.toDouble();
-}
-
 QString PlainNumber(double value) {
     return QString::number(value, 'g', 15);
 }
@@ -189,15 +142,6 @@ std::optional<ProductStatus> ReadProductStatus(db::Database& db, const core::Pro
                               key.values());
     if (rows.empty()) return std::nullopt;
     return ProductStatus{rows.front().value(0).toDouble(), rows.front().value(1).toDouble()};
-}
-
-int DeleteBlankLines(db::Database& db) {
-    return db.exec(
-        QStringLiteral("DELETE FROM 进货数据 WHERE 产品名称 = ' ' AND 规格型号 = ' ' AND 单位 = ' '"));
-}
-
-bool HasDamagedLine(db::Database& db) {
-    return !db.rows(QStringLiteral("SELECT 1 FROM 进货数据 WHERE 一级类型 = ' ' LIMIT 1")).empty();
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // reading a document, header values written to all its lines, the close clean-up and the line status.
 #include "company/doc_numbering.h"
 #include "core/product_key.h"
+#include "documents/document_lines.h"
 #include "platform/db/bound_sql.h"
 #include "platform/db/database.h"
 
@@ -35,35 +36,18 @@ bool CashBoxShown(const QString& category);
 
 // The header fields by box index 0..7 (the label captions less their colon).
 const QStringList& HeaderFields();
+// 进货数据 described for the document rules.
+const documents::DocumentTable& StockInTable();
 
 // The next number of the working month (or the refusal of a full month, with its last number).
 core::NewDocNumber NumberNewStockIn(db::Database& db, const QDate& workDate);
 // The distinct numbers whose year and month are not after the working month, ascending.
 QStringList StockInNumberList(db::Database& db, const QDate& workDate);
 
-// The condition on 进货单号 that finds the lines of a number, also where the stored number carries
-// surrounding blanks, through the column's index.
-struct NumberCondition {
-    QString where;
-    QVariantList params;
-};
-NumberCondition LinesOfNumber(const QString& number);
-
 // "请正确输入进货单号!十位长度" for a trimmed number that is not empty and not ten characters long;
 // empty when the number may be looked up.
 QString NumberLengthRefusal(const QString& number);
 
-// Writes one header field to every line whose 进货单号 equals `number` as given; returns the lines
-// written. The field must be one of the header fields.
-int WriteHeaderField(db::Database& db, const QString& field, const QString& value, const QString& number);
-// The date of every line of the number.
-int WriteDocumentDate(db::Database& db, const QDate& date, const QString& number);
-
-// The free text of one line (存放地点, 发票号码, 特殊说明 or 备注), blank text as " ".
-int WriteLineText(db::Database& db, qint64 rowId, const QString& field, const QString& text);
-
-// The sum of 总价 over the lines of the trimmed number; none without lines.
-std::optional<double> DocumentTotal(db::Database& db, const QString& number);
 // The plain text of a total (1234.5, not 1234.50).
 QString PlainNumber(double value);
 
@@ -74,11 +58,6 @@ struct ProductStatus {
 };
 std::optional<ProductStatus> ReadProductStatus(db::Database& db, const core::ProductKey& key);
 
-// The close clean-up: the blank lines of every document deleted (product name, specification and unit
-// all " "); then true when a line is left whose 一级类型 is " " (damage).
-int DeleteBlankLines(db::Database& db);
-bool HasDamagedLine(db::Database& db);
-
 // The header box that 增加 wants filled before it adds a line (boxes 0..7 as shown): 仓库名称 first, then
 // from the kind's first required box up to 进货单号; the box to blink and the message. A kind outside the
 // seven adds no line: it is reported as a missing 入库类别. None when a line may be added.
@@ -87,13 +66,8 @@ struct HeaderGap {
     QString message;
 };
 std::optional<HeaderGap> MissingHeaderValue(const QStringList& boxes);
-// Whether the document of the number has a line whose 产品名称 is the blank text.
-bool HasBlankProductLine(db::Database& db, const QString& number);
-// A new line of the document: the eight header values as shown (blank ones as " "), the date, " " in every
-// other text field and 0 in every number. Returns its rowid.
-qint64 AddDocumentLine(db::Database& db, const QStringList& boxes, const QDate& date);
-// The lines of a number as a statement, for printing and export.
-db::BoundSql LinesStatement(const QString& number);
+// The header of a new line: the eight header values as shown (blank ones as " ").
+QVariantMap NewLineHeader(const QStringList& boxes);
 // The greatest listed number below `shown` (both trimmed); none when no listed number is below it.
 std::optional<QString> PreviousNumber(const QStringList& list, const QString& shown);
 

@@ -73,7 +73,8 @@ QString labelField(const QLabel* l) {
 
 } // namespace
 
-StockOutDocument::StockOutDocument(QWidget* owner) : DocumentWindow(owner, NamePos, QPalette::Base) {
+StockOutDocument::StockOutDocument(QWidget* owner)
+    : DocumentWindow(owner, {NamePos, QPalette::Base, stockin::JournalCopyFailure::GoOn, DamageText, true}) {
     setObjectName(QStringLiteral("Form7"));
     setWindowTitle(QStringLiteral("发出存货"));
     buildControls();
@@ -302,26 +303,11 @@ void StockOutDocument::Form_Activate() {
 }
 
 bool StockOutDocument::Form_Unload() {
-    showDocumentLines();
-    core::handOver().CustomerFilter = QStringLiteral("全部单位");
-    if (!core::session().Db || layout_.table.isEmpty()) return true;
-    try {
-        DeleteBlankLines(database(), layout_);
-    } catch (const db::DbError&) {
-    }
-    std::optional<DamagedLine> damaged;
-    try {
-        damaged = FindDamagedLine(database(), layout_);
-    } catch (const db::DbError&) {
-    }
-    if (damaged) {
-        // The flag stays "0": the next start puts the journal copy back.
-        core::EndWithMessage(DamageText + QStringLiteral("\n（") + layout_.numberField() +
-                             QStringLiteral("：") + damaged->number + QStringLiteral("，产品名称：") +
-                             damaged->product + QStringLiteral("）"));
-        return false;
-    }
-    return closeJournal();
+    return closeDocument();
+}
+
+const documents::DocumentTable& StockOutDocument::documentTable() const {
+    return layout_;
 }
 
 void StockOutDocument::setTitle(const QString& text) {
@@ -343,19 +329,11 @@ QString StockOutDocument::boxField(int index) const {
     return labelField(Label1[index == 4 ? 9 : index]);
 }
 
-bool StockOutDocument::mayWrite() {
-    if (!journalCopied_) {
-        tellJournalCopyFailed();
-        return false;
-    }
-    return core::requireFullRights();
-}
-
 // ---- the lines shown ----
 
 void StockOutDocument::showDocumentLines() {
     if (!core::session().Db || layout_.table.isEmpty()) return;
-    const NumberCondition c = LinesOfNumber(layout_, shownNumber_);
+    const documents::NumberCondition c = documents::LinesOfNumber(layout_, shownNumber_);
     try {
         DBGrid1->setRecordset(database().table(layout_.table, c.where, c.params));
     } catch (const db::DbError&) {
@@ -411,7 +389,7 @@ void StockOutDocument::DTPicker1_Change() {
         return;
     }
     try {
-        WriteDocumentDate(database(), layout_, d, Text1[1]->text());
+        documents::WriteDocumentDate(database(), layout_, d, Text1[1]->text());
         DateBeforeEdit = d;
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
@@ -472,7 +450,7 @@ void StockOutDocument::AddStockOutLine() {
             return;
         }
     try {
-        if (HasWaitingLine(database(), layout_, Text1[1]->text())) {
+        if (documents::HasWaitingLine(database(), layout_, Text1[1]->text())) {
             ApplyStockOutGridLayout();
             tell(QStringLiteral("请正确选入“产品名称”"));
             DBGrid1->moveLast();
@@ -486,7 +464,7 @@ void StockOutDocument::AddStockOutLine() {
         header.insert(layout_.dateField(), DTPicker1->date());
         header.insert(QStringLiteral("仓库名称"), Text1[4]->text());
         header.insert(QStringLiteral("附加说明"), vb::BlankIfEmpty(Text1[10]->text()));
-        AddLine(database(), layout_, header, DTPicker1->date());
+        documents::AddLine(database(), layout_, header, DTPicker1->date());
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
     }
@@ -518,7 +496,7 @@ void StockOutDocument::ShowPreviousStockOutDocument() {
     if (numberPos_ == numberList_.size() - 1) {
         bool stored = false;
         try {
-            stored = NumberExists(database(), layout_, Text1[1]->text());
+            stored = documents::NumberExists(database(), layout_, Text1[1]->text());
         } catch (const db::DbError&) {
         }
         if (stored) --numberPos_;
@@ -549,7 +527,7 @@ void StockOutDocument::ExportStockOutLines() {
     showDocumentLines();
     auto& h = core::handOver();
     h.PrintTable = layout_.table;
-    const NumberCondition c = LinesOfNumber(layout_, shownNumber_);
+    const documents::NumberCondition c = documents::LinesOfNumber(layout_, shownNumber_);
     h.PrintSql = {
         QStringLiteral("SELECT * FROM %1 WHERE %2").arg(db::Database::quote(layout_.table), c.where),
         c.params};
@@ -564,7 +542,7 @@ bool StockOutDocument::PrintStockOutDocument() {
         ui::prompts().message(QStringLiteral("搜索时输入all，不能打印！"), ui::Icon::Question, s.AppTitle);
         return false;
     }
-    const NumberCondition c = LinesOfNumber(layout_, number);
+    const documents::NumberCondition c = documents::LinesOfNumber(layout_, number);
     try {
         reports::ReportRs().open(database(),
                                  {QStringLiteral("SELECT * FROM ") + database().checkedTable(layout_.table) +
@@ -601,7 +579,7 @@ bool StockOutDocument::PrintStockOutDocument() {
 
 void StockOutDocument::commitHeader(int index, int label, const QString& oldValue) {
     writeHeaderBox(Text1[index], oldValue, [this, label](const QString& value) {
-        WriteHeaderField(database(), layout_, labelField(Label1[label]), value, Text1[1]->text());
+        documents::WriteHeaderField(database(), layout_, labelField(Label1[label]), value, Text1[1]->text());
     });
 }
 
@@ -617,7 +595,7 @@ void StockOutDocument::Check1_Click() {
         Text1[0]->setText(Blank);
     if (DBGrid1->rowCount() == 0 || Text1[0]->text() == old) return;
     try {
-        WriteHeaderField(database(), layout_, boxField(0), Text1[0]->text(), Text1[1]->text());
+        documents::WriteHeaderField(database(), layout_, boxField(0), Text1[0]->text(), Text1[1]->text());
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
     }
@@ -703,7 +681,7 @@ void StockOutDocument::Command4_Click() {
     ApplyStockOutGridLayout();
     Text5->setFocus();
     try {
-        if (const auto total = DocumentTotal(database(), layout_, Text1[1]->text()))
+        if (const auto total = documents::DocumentTotal(database(), layout_, Text1[1]->text()))
             Text5->setText(stockin::PlainNumber(*total));
     } catch (const db::DbError&) {
     }
@@ -769,7 +747,7 @@ namespace {
 core::ValueTarget lineTextTarget(const Layout& l, qint64 rowId, const QString& field) {
     return core::ValueTarget([l, rowId, field](const QVariant& v) {
         try {
-            WriteLineText(database(), l, rowId, field, v.toString());
+            documents::WriteLineText(database(), l, rowId, field, v.toString());
         } catch (const db::DbError& e) {
             core::ShowUnknownError(e.code());
         }

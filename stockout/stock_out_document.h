@@ -2,8 +2,8 @@
 // "Form7", "发出存货": sales, requisitions, stock-count losses, other issues and the sales and material
 // returns (negative issues) entered as numbered documents in 发出存货 or 销售出货 (`StockOutTable`).
 // Each quantity takes effect on the product's stock at once; the window keeps the crash journal open from
-// its first activation (renewed after each child window) until it closes. Without a journal copy the
-// window refuses every change until a copy succeeds.
+// its first activation (renewed after each child window) until it closes; a failed copy is told and the
+// window goes on.
 #include "stockin/document_window.h"
 #include "stockout/stock_out_lines.h"
 
@@ -19,7 +19,7 @@ class StockOutDocument : public stockin::DocumentWindow {
 
     QLabel* Label3;
     std::array<QLabel*, 11> Label1{};
-    std::array<QLineEdit*, 11> Text1{}; // no index 9: Text1(4) is the warehouse box of Label1(9)
+    std::array<QLineEdit*, 11> Text1{};     // no index 9: Text1(4) is the warehouse box of Label1(9)
     std::array<QPushButton*, 8> Command1{}; // 0, 3, 7: registry pick
     std::array<QPushButton*, 9> Command2{}; // 5, 6, 8: text entry
     QPushButton* Command10;                 // warehouse
@@ -42,6 +42,7 @@ class StockOutDocument : public stockin::DocumentWindow {
     void Form_Activate() override;
     // The close clean-up; false when the program was ended on the way.
     bool Form_Unload() override;
+    const documents::DocumentTable& documentTable() const override;
 
     // Opening a document.
     void LoadStockOutDocument(const QString& number);
@@ -93,7 +94,6 @@ class StockOutDocument : public stockin::DocumentWindow {
     void showDocumentLines() override;
     void setTitle(const QString& title);
     void setDate(const QDate& d);
-    bool mayWrite() override;
     QString boxField(int index) const;
     void commitHeader(int index, int label, const QString& oldValue);
     void startBlink(QLineEdit* box);

@@ -1,7 +1,7 @@
 #include "stockout/stock_out_lines.h"
 
-#include "dialogs/input_source.h"
 #include "core/session.h"
+#include "dialogs/input_source.h"
 #include "platform/db/db_error.h"
 #include "platform/vb/vb.h"
 
@@ -29,7 +29,21 @@ const QString SalesReturn = QStringLiteral("销售退回");
 
 Layout ReadLayout(db::Database& db, const QString& table) {
     if (table != IssueTable && table != SalesTable) throw db::DbError(db::NoSuchObject, table);
-    return {db.storedTableName(table), db.columnNames(table)};
+    Layout l;
+    l.table = db.storedTableName(table);
+    l.fields = db.columnNames(table);
+    l.number = l.field(NumberPos);
+    l.party = l.field(PartyPos);
+    l.date = l.field(DatePos);
+    l.warehouse = l.field(WarehousePos);
+    l.person = l.field(PersonPos);
+    l.kind = l.field(KindPos);
+    for (int p : {NumberPos, PartyPos, WarehousePos, PersonPos, KindPos, 19, 20, 21, 22, 23})
+        l.header << l.field(p);
+    l.freeText = {QStringLiteral("特殊说明"), QStringLiteral("备注"),   QStringLiteral("始发站"),
+                  QStringLiteral("到达站"),   QStringLiteral("收货人"), QStringLiteral("托运商")};
+    if (l.hasStoreNumber()) l.storeNumber = StoreNumberField;
+    return l;
 }
 
 bool IsRequisitionTable(const QString& companyKind, const QString& table) {
@@ -39,7 +53,8 @@ bool IsRequisitionTable(const QString& companyKind, const QString& table) {
 std::optional<StockOutKind> KindOf(const QString& docTypeName, const QString& companyKind,
                                    const QString& table) {
     if (docTypeName == QStringLiteral("退料单")) {
-        if (IsRequisitionTable(companyKind, table)) return StockOutKind{MaterialReturn, QStringLiteral("退料单"), false};
+        if (IsRequisitionTable(companyKind, table))
+            return StockOutKind{MaterialReturn, QStringLiteral("退料单"), false};
         return StockOutKind{SalesReturn, QStringLiteral("退货单"), false};
     }
     for (const KindRow& k : Kinds)
@@ -81,93 +96,10 @@ QStringList StockOutNumberList(db::Database& db, const Layout& l, const QDate& w
                      {bound});
 }
 
-NumberCondition LinesOfNumber(const Layout& l, const QString& number) {
-    // Equal after trimming: the number followed by blanks sorts between n and n + "!", one with
-    // leading blanks before "0"; both ranges come from the index, the trim decides.
-    const QString n = vb::Trim(number);
-    const QString col = db::Database::quote(l.numberField());
-    return {QStringLiteral("rowid IN (SELECT rowid FROM %1 WHERE ((%2 >= ? AND %2 < ?) OR %2 < '0') AND "
-                           "Trim(%2) = ?)")
-                .arg(db::Database::quote(l.table), col),
-            {n, n + u'!', n}};
-}
-
-bool NumberExists(db::Database& db, const Layout& l, const QString& number) {
-    const NumberCondition c = LinesOfNumber(l, number);
-    return !db.rows(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(db.checkedTable(l.table), c.where),
-                    c.params)
-                .empty();
-}
-
 QString NumberLengthRefusal(const QString& number) {
     const QString n = vb::Trim(number);
     if (n.isEmpty() || n.size() == 10) return {};
     return QStringLiteral("请正确输入出库单号!十位长度");
-}
-
-bool IsHeaderField(const Layout& l, const QString& field) {
-    static const QList<int> positions{NumberPos, PartyPos, WarehousePos, PersonPos, KindPos, 19, 20, 21, 22, 23};
-    for (int p : positions)
-        if (l.field(p) == field) return true;
-    return false;
-}
-
-int WriteHeaderField(db::Database& db, const Layout& l, const QString& field, const QString& value,
-                     const QString& number) {
-    if (!IsHeaderField(l, field)) throw db::DbError(db::NoSuchObject, field);
-    return db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
-                       .arg(db.checkedTable(l.table), db.checkedColumn(l.table, field),
-                            db.checkedColumn(l.table, l.numberField())),
-                   {value, number});
-}
-
-int WriteDocumentDate(db::Database& db, const Layout& l, const QDate& date, const QString& number) {
-    return db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
-                       .arg(db.checkedTable(l.table), db.checkedColumn(l.table, l.dateField()),
-                            db.checkedColumn(l.table, l.numberField())),
-                   {date, number});
-}
-
-int WriteLineText(db::Database& db, const Layout& l, qint64 rowId, const QString& field, const QString& text) {
-    static const QStringList free{QStringLiteral("特殊说明"), QStringLiteral("备注"), QStringLiteral("始发站"),
-                                  QStringLiteral("到达站"), QStringLiteral("收货人"), QStringLiteral("托运商")};
-    if (!free.contains(field)) throw db::DbError(db::NoSuchObject, field);
-    return db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
-                       .arg(db.checkedTable(l.table), db.checkedColumn(l.table, field)),
-                   {vb::BlankIfEmpty(text), rowId});
-}
-
-int AddLine(db::Database& db, const Layout& l, const QVariantMap& header, const QDate& date) {
-    QStringList names, marks;
-    QVariantList values;
-    for (const db::ColumnDef& c : db.columns(l.table)) {
-        QVariant v;
-        switch (c.type) {
-        case db::FieldType::Double:
-        case db::FieldType::Long:
-            v = 0.0;
-            break;
-        case db::FieldType::Date:
-            v = date;
-            break;
-        default:
-            v = QStringLiteral(" ");
-        }
-        if (header.contains(c.name)) v = header.value(c.name);
-        names << db::Database::quote(c.name);
-        marks << QStringLiteral("?");
-        values << v;
-    }
-    return db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                       .arg(db.checkedTable(l.table), names.join(u','), marks.join(u',')),
-                   values);
-}
-
-bool HasWaitingLine(db::Database& db, const Layout& l, const QString& number) {
-    return !db.rows(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND 产品名称 = ' ' LIMIT 1")
-                        .arg(db.checkedTable(l.table), db.checkedColumn(l.table, l.numberField())),
-                    {number})
-                .empty();
 }
 
 QList<int> RequiredBoxes(const QString& category, const QString& companyKind) {
@@ -180,33 +112,14 @@ QList<int> RequiredBoxes(const QString& category, const QString& companyKind) {
     return boxes;
 }
 
-std::optional<double> DocumentTotal(db::Database& db, const Layout& l, const QString& number) {
-    const QVariant sum = db.scalar(QStringLiteral("SELECT sum(总价) FROM %1 WHERE %2 = ?")
-                                       .arg(db.checkedTable(l.table), db.checkedColumn(l.table, l.numberField())),
-                                   {vb::Trim(number)});
-    if (sum.isNull()) return std::nullopt;
-    return sum.toDouble();
-}
-
-int DeleteBlankLines(db::Database& db, const Layout& l) {
-    return db.exec(QStringLiteral("DELETE FROM %1 WHERE 产品名称 = ' ' AND 规格型号 = ' ' AND 单位 = ' '")
-                       .arg(db.checkedTable(l.table)));
-}
-
-std::optional<DamagedLine> FindDamagedLine(db::Database& db, const Layout& l) {
-    const auto rows = db.rows(QStringLiteral("SELECT %1, 产品名称 FROM %2 WHERE 一级类型 = ' ' LIMIT 1")
-                                  .arg(db.checkedColumn(l.table, l.numberField()), db.checkedTable(l.table)));
-    if (rows.empty()) return std::nullopt;
-    return DamagedLine{vb::Trim(rows.front().value(0).toString()), vb::Trim(rows.front().value(1).toString())};
-}
-
 DefaultSource HeaderDefaultSource(int box, const QString& field) {
     switch (box) {
     case 0:
         if (field == QStringLiteral("领料人员")) return {QStringLiteral("人事库"), QStringLiteral("姓名")};
         return {QStringLiteral("客户资料"), QStringLiteral("单位名称")};
     case 3:
-        if (field == QStringLiteral("所属项目")) return {QStringLiteral("项目名称"), QStringLiteral("项目名称")};
+        if (field == QStringLiteral("所属项目"))
+            return {QStringLiteral("项目名称"), QStringLiteral("项目名称")};
         return {QStringLiteral("人事库"), QStringLiteral("姓名")};
     default:
         return {QStringLiteral("托运商"), QStringLiteral("单位名称")};
@@ -220,8 +133,9 @@ bool EnsureHeaderSource(db::Database& db, const QString& table, int box, const Q
              .empty())
         return false;
     const DefaultSource d = HeaderDefaultSource(box, field);
-    db.exec(QStringLiteral("INSERT INTO %1 (表名, 字段名, 调入表, 调入字段) VALUES (?, ?, ?, ?)").arg(registry),
-            {table, field, d.table, d.field});
+    db.exec(
+        QStringLiteral("INSERT INTO %1 (表名, 字段名, 调入表, 调入字段) VALUES (?, ?, ?, ?)").arg(registry),
+        {table, field, d.table, d.field});
     return true;
 }
 

@@ -3,6 +3,7 @@
 // layouts, its kinds, its number, reading a document, header values written to all its lines, a new
 // line, the required header boxes and the close clean-up.
 #include "company/doc_numbering.h"
+#include "documents/document_lines.h"
 #include "platform/db/database.h"
 
 #include <QDate>
@@ -21,10 +22,9 @@ inline const QString StoreLineText = QStringLiteral("这是从门店接收的销
 constexpr int NumberPos = 5, PartyPos = 6, NamePos = 7, SpecPos = 8, UnitPos = 9, QuantityPos = 10,
               PricePos = 11, TotalPos = 12, DatePos = 13, WarehousePos = 14, PersonPos = 15, KindPos = 16;
 
-// The layout of a document table: its field names in table order (25 in the sales layout, 24 in the
-// requisition layout, which has no 门店编号).
-struct Layout {
-    QString table;
+// The layout of a document table: its description and its field names in table order (25 in the sales
+// layout, 24 in the requisition layout, which has no 门店编号).
+struct Layout : documents::DocumentTable {
     QStringList fields;
     QString field(int pos) const { return fields.value(pos); }
     QString numberField() const { return field(NumberPos); }
@@ -44,7 +44,8 @@ struct StockOutKind {
     bool cashBox = false;
 };
 // The kind of a new document; none for a name outside the five.
-std::optional<StockOutKind> KindOf(const QString& docTypeName, const QString& companyKind, const QString& table);
+std::optional<StockOutKind> KindOf(const QString& docTypeName, const QString& companyKind,
+                                   const QString& table);
 // The title of a loaded document from its 出库类别 (trimmed); none for a category outside the six.
 std::optional<QString> TitleOfCategory(const QString& category, const QString& companyKind,
                                        const QString& table);
@@ -57,48 +58,12 @@ core::NewDocNumber NumberNewStockOut(db::Database& db, const Layout& l, const QD
 // The distinct numbers whose year and month are not after the working month, ascending.
 QStringList StockOutNumberList(db::Database& db, const Layout& l, const QDate& workDate);
 
-struct NumberCondition {
-    QString where;
-    QVariantList params;
-};
-// The condition that finds the lines of a number, compared trimmed, through the number's index.
-NumberCondition LinesOfNumber(const Layout& l, const QString& number);
-// True when the table holds a line under the number (trimmed).
-bool NumberExists(db::Database& db, const Layout& l, const QString& number);
-
 // "请正确输入出库单号!十位长度" for a trimmed number neither empty nor ten characters long.
 QString NumberLengthRefusal(const QString& number);
-
-// The header fields (the boxes' fields): number, party, 出库类别, person or project, warehouse, the
-// consignment fields and 附加说明.
-bool IsHeaderField(const Layout& l, const QString& field);
-// Writes one header field to every line whose number equals `number` as given; returns the lines.
-int WriteHeaderField(db::Database& db, const Layout& l, const QString& field, const QString& value,
-                     const QString& number);
-int WriteDocumentDate(db::Database& db, const Layout& l, const QDate& date, const QString& number);
-// A line's free text (特殊说明, 备注, 始发站, 到达站, 收货人) or its shipper (托运商), blank as " ".
-int WriteLineText(db::Database& db, const Layout& l, qint64 rowId, const QString& field, const QString& text);
-
-// The header of a new line: field name to value; every other field gets the default of its type.
-int AddLine(db::Database& db, const Layout& l, const QVariantMap& header, const QDate& date);
-// True when the document has a line still waiting for its product (产品名称 " ").
-bool HasWaitingLine(db::Database& db, const Layout& l, const QString& number);
 
 // The header boxes that must be filled before a line is added, by box index in test order: from 0 for
 // 领料出库 and 销售出库, else from 1; to 2 for an industrial company, else to 3.
 QList<int> RequiredBoxes(const QString& category, const QString& companyKind);
-
-// The sum of 总价 over the lines of the trimmed number; none without lines.
-std::optional<double> DocumentTotal(db::Database& db, const Layout& l, const QString& number);
-
-// The close clean-up: the blank lines of every document deleted; then the first damaged line left
-// (一级类型 " "), by number and product, when there is one.
-int DeleteBlankLines(db::Database& db, const Layout& l);
-struct DamagedLine {
-    QString number;
-    QString product;
-};
-std::optional<DamagedLine> FindDamagedLine(db::Database& db, const Layout& l);
 
 // Registry rows of the header pick boxes (0, 3, 7): the default source by field.
 struct DefaultSource {

@@ -405,7 +405,8 @@ TEST_F(StockInDocumentTest, LoadingADocument) {
 
 namespace {
 
-TEST_F(StockInDocumentTest, JournalCopyFailureLeavesTheKindUnset) {
+TEST_F(StockInDocumentTest, JournalCopyFailureLeavesTheKindUnsetAndTheWindowGoesOn) {
+    line("2024050001", "螺丝");
     // A file where the journal folder belongs: the copy cannot be made.
     QDir(core::JournalFolder()).removeRecursively();
     QFile blocker(core::JournalFolder());
@@ -418,7 +419,45 @@ TEST_F(StockInDocumentTest, JournalCopyFailureLeavesTheKindUnset) {
     EXPECT_EQ(w.Text1[1]->text(), "");
     EXPECT_EQ(w.Label7->text(), "采购入库单");
     EXPECT_EQ(flag(), "1");
+    // A write still takes effect, without a copy and with the flag untouched.
+    w.LoadStockInDocument("2024050001");
+    prompts.clear();
+    prompts.type("0.7");
+    press(w, 0, 10);
+    EXPECT_EQ(prompts.texts(), QStringList{"请输入数量"});
+    EXPECT_DOUBLE_EQ(stock("螺丝").quantity, 10.7);
+    EXPECT_EQ(flag(), "1");
     EXPECT_EQ(programEnds, 0);
+}
+
+TEST_F(StockInDocumentTest, DatabaseErrorInTheCloseCleanUpEndsTheProgram) {
+    struct Case {
+        const char* what;
+        QStringList breakIt;
+    };
+    const Case cases[] = {
+        {"blank-line delete", {"CREATE TRIGGER 不删 BEFORE DELETE ON 进货数据 BEGIN SELECT RAISE(ABORT, '不删'); END"}},
+        // The table loses the column the damage check reads.
+        {"damage check",
+         {"CREATE TABLE 旧表 AS SELECT 产品名称, 规格型号, 单位, 进货单号 FROM 进货数据", "DROP TABLE 进货数据",
+          "ALTER TABLE 旧表 RENAME TO 进货数据"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        openCompany(QStringLiteral("入库公司_%1").arg(QString::fromUtf8(c.what)), core::CommercialKind);
+        line("2024050001", " ");
+        programEnds = 0;
+        StockInDocument w;
+        w.show();
+        ASSERT_EQ(flag(), "0");
+        for (const QString& statement : c.breakIt)
+            db().exec(statement);
+        prompts.clear();
+        w.close();
+        EXPECT_EQ(programEnds, 1);
+        EXPECT_EQ(prompts.texts(), QStringList{"此次对“入库单”的操作失败！系统将自动，请重新登陆后再操作！"});
+        EXPECT_EQ(flag(), "0");
+    }
 }
 
 } // namespace

@@ -101,56 +101,19 @@ TEST_F(StockInLinesTest, NumberingCases) {
     EXPECT_EQ(StockInNumberList(db(), {2024, 4, 30}), QStringList{"2024040003"});
 }
 
-TEST_F(StockInLinesTest, LinesOfANumberAlsoWithBlanksAroundIt) {
-    line("2024050001");
-    line(" 2024050001 ");
-    line("2024050001  ");
-    line("2024050002");
-    const NumberCondition c = LinesOfNumber("  2024050001 ");
-    EXPECT_EQ(db().scalar("SELECT count(*) FROM 进货数据 WHERE " + c.where, c.params).toInt(), 3);
-    // The lookup uses the index of the number column.
-    const auto plan =
-        db().rows("EXPLAIN QUERY PLAN SELECT * FROM 进货数据 WHERE " + c.where + " ORDER BY rowid", c.params);
-    QString text;
-    for (const auto& r : plan)
-        text += r.back().toString() + "\n";
-    EXPECT_FALSE(text.contains("SCAN 进货数据")) << text.toStdString();
-
+TEST_F(StockInLinesTest, NumberLength) {
     EXPECT_EQ(NumberLengthRefusal(" 202405001 "), "请正确输入进货单号!十位长度");
     EXPECT_EQ(NumberLengthRefusal("   "), "");
     EXPECT_EQ(NumberLengthRefusal(" 2024050001"), "");
 }
 
-TEST_F(StockInLinesTest, HeaderAndDateWriteOnlyThisNumbersLines) {
-    line("2024050001");
-    line("2024050001");
-    line("2024050002");
-    EXPECT_EQ(WriteHeaderField(db(), "供货单位", "乙厂", "2024050001"), 2);
-    EXPECT_EQ(WriteDocumentDate(db(), {2024, 5, 20}, "2024050001"), 2);
-    EXPECT_EQ(column("SELECT 供货单位 || '/' || 进货日期 FROM 进货数据 ORDER BY rowid"),
-              (QStringList{"乙厂/2024-05-20", "乙厂/2024-05-20", "甲厂/2024-05-03"}));
-    // Only the header fields can be written this way.
-    EXPECT_THROW(WriteHeaderField(db(), "数量", "9", "2024050001"), db::DbError);
-    EXPECT_THROW(WriteHeaderField(db(), "供货单位] = 1; --", "x", "2024050001"), db::DbError);
-}
-
 TEST_F(StockInLinesTest, TotalAsPlainText) {
-    EXPECT_FALSE(DocumentTotal(db(), "2024050001"));
+    EXPECT_FALSE(documents::DocumentTotal(db(), StockInTable(), "2024050001"));
     line("2024050001", "螺丝", "五金", 1000);
     line("2024050001", "螺母", "五金", 234.5);
-    const auto t = DocumentTotal(db(), " 2024050001 ");
+    const auto t = documents::DocumentTotal(db(), StockInTable(), " 2024050001 ");
     ASSERT_TRUE(t);
     EXPECT_EQ(PlainNumber(*t), "1234.5");
-}
-
-TEST_F(StockInLinesTest, CloseCleanUpAndDamage) {
-    line("2024050001");
-    line("2024050001", " ", " "); // a blank line
-    line("2024040001", " ", " "); // of another document
-    EXPECT_EQ(DeleteBlankLines(db()), 2);
-    EXPECT_FALSE(HasDamagedLine(db()));
-    line("2024050001", "螺母", " "); // a product name under a blank category
-    EXPECT_TRUE(HasDamagedLine(db()));
 }
 
 TEST_F(StockInLinesTest, RegistryRowsAddedOnce) {

@@ -565,7 +565,7 @@ TEST_F(StockOutDocumentTest, CloseDeletesBlankLinesOrStopsNamingTheDamage) {
     EXPECT_EQ(flag(), "0");
 }
 
-TEST_F(StockOutDocumentTest, WithoutAJournalCopyNothingIsChanged) {
+TEST_F(StockOutDocumentTest, WithoutAJournalCopyTheWindowGoesOn) {
     open(core::CommercialKind);
     line("2024050001", "螺丝");
     QDir(core::JournalFolder()).removeRecursively();
@@ -577,19 +577,45 @@ TEST_F(StockOutDocumentTest, WithoutAJournalCopyNothingIsChanged) {
     EXPECT_EQ(prompts.texts(), QStringList{"修改数据失败，请重登陆本系统后再试一次！"});
     EXPECT_EQ(w.Text1[2]->text(), "");
     EXPECT_EQ(flag(), "1");
+    // The copy was told once; changes take effect without it and leave the flag as it was.
     w.LoadStockOutDocument("2024050001");
     prompts.clear();
-    prompts.type("3");
+    prompts.type("0.7");
     press(w, 0, QuantityPos);
-    EXPECT_EQ(prompts.texts(), QStringList{"修改数据失败，请重登陆本系统后再试一次！"});
-    EXPECT_EQ(stock("螺丝").quantity, 10);
-    // Once a copy succeeds the window takes changes again.
-    QFile::remove(core::JournalFolder());
-    w.Form_Activate();
-    prompts.clear();
-    press(w, 0, QuantityPos);
-    EXPECT_EQ(stock("螺丝").quantity, 7);
+    EXPECT_EQ(prompts.texts(), QStringList{"请输入数量"});
+    EXPECT_DOUBLE_EQ(stock("螺丝").quantity, 9.3);
+    EXPECT_EQ(flag(), "1");
     EXPECT_EQ(programEnds, 0);
+}
+
+TEST_F(StockOutDocumentTest, DatabaseErrorInTheCloseCleanUpEndsTheProgram) {
+    struct Case {
+        const char* what;
+        QStringList breakIt;
+    };
+    const Case cases[] = {
+        {"blank-line delete", {"CREATE TRIGGER 不删 BEFORE DELETE ON 发出存货 BEGIN SELECT RAISE(ABORT, '不删'); END"}},
+        // The table loses the column the damage check reads.
+        {"damage check",
+         {"CREATE TABLE 旧表 AS SELECT 产品名称, 规格型号, 单位, 出货单号 FROM 发出存货", "DROP TABLE 发出存货",
+          "ALTER TABLE 旧表 RENAME TO 发出存货"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(core::CommercialKind);
+        line("2024050001", " ");
+        programEnds = 0;
+        StockOutDocument w;
+        w.show();
+        ASSERT_EQ(flag(), "0");
+        for (const QString& statement : c.breakIt)
+            db().exec(statement);
+        prompts.clear();
+        w.close();
+        EXPECT_EQ(programEnds, 1);
+        EXPECT_EQ(prompts.texts(), QStringList{"此次操作失败，系统将自动退出，请重新登陆后再操作！"});
+        EXPECT_EQ(flag(), "0");
+    }
 }
 
 TEST_F(StockOutDocumentTest, SaleOfThreeLines) {

@@ -1,0 +1,81 @@
+#include "company/company_paths.h"
+#include "company/crash_journal.h"
+#include "core/session.h"
+#include "stockin/document_window.h"
+#include "tests/support/program_fixture.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace stockin;
+
+namespace {
+
+// The least document window: it copies the journal when it activates and says whether it takes a change.
+class PolicyWindow : public DocumentWindow {
+  public:
+    explicit PolicyWindow(JournalCopyFailure policy)
+        : DocumentWindow(nullptr, {0, QPalette::Window, policy, QStringLiteral("关闭失败"), false}) {}
+    void Form_Activate() override { copyJournal(); }
+    bool Form_Unload() override { return true; }
+    const documents::DocumentTable& documentTable() const override { return table_; }
+    QString lineTable() const override { return QStringLiteral("进货数据"); }
+    void takeBackLine(db::Database&, qint64) override {}
+    using DocumentWindow::mayWrite;
+
+  protected:
+    void showDocumentLines() override {}
+
+  private:
+    documents::DocumentTable table_;
+};
+
+class DocumentWindowTest : public testing_support::ProgramFolderTest {
+  protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        openCompany(QStringLiteral("单据公司"), core::CommercialKind);
+    }
+    void blockJournal() {
+        QDir(core::JournalFolder()).removeRecursively();
+        QFile blocker(core::JournalFolder());
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+};
+
+TEST_F(DocumentWindowTest, WhatFollowsAFailedJournalCopyIsTheWindowsPolicy) {
+    const QString copyFailed = QStringLiteral("修改数据失败，请重登陆本系统后再试一次！");
+    struct Case {
+        JournalCopyFailure policy;
+        bool takesChanges;
+        int ends;
+    };
+    const Case cases[] = {
+        {JournalCopyFailure::GoOn, true, 0},
+        {JournalCopyFailure::ReadOnly, false, 0},
+        {JournalCopyFailure::EndProgram, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.policy));
+        ASSERT_TRUE(core::SetModifyFlag(QStringLiteral("1")));
+        blockJournal();
+        programEnds = 0;
+        prompts.clear();
+        PolicyWindow w(c.policy);
+        w.show();
+        EXPECT_EQ(programEnds, c.ends);
+        EXPECT_EQ(prompts.texts(), QStringList{copyFailed});
+        EXPECT_EQ(core::ReadModifyFlag(QStringLiteral("修改数据成功否")), "1");
+        if (c.ends) continue;
+        prompts.clear();
+        EXPECT_EQ(w.mayWrite(), c.takesChanges);
+        EXPECT_EQ(prompts.texts(), c.takesChanges ? QStringList{} : QStringList{copyFailed});
+        // A later activation that copies lifts the refusal.
+        QFile::remove(core::JournalFolder());
+        w.Form_Activate();
+        EXPECT_TRUE(w.mayWrite());
+        EXPECT_EQ(core::ReadModifyFlag(QStringLiteral("修改数据成功否")), "0");
+    }
+}
+
+} // namespace
