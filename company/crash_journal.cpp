@@ -134,6 +134,13 @@ bool RecoverIfModifyFailed(const QString& flagTable, const QString& folderSuffix
     // A flag that cannot be read tells of no unfinished change.
     if (vb::Trim(ReadModifyFlag(flagTable)) != QLatin1String("0")) return false;
     const QString copy = companyFolder(folderSuffix) + u'/' + companyDatabaseName();
+    // A copy finished but not yet in its place (an older release removed the old copy first and could be
+    // stopped before the rename) still holds the database as the change began: when it is whole it
+    // takes its place.
+    const QString finished = copy + QStringLiteral(".part");
+    if (!os::fileExists(copy) && os::fileExists(finished) &&
+        db::Database::quickCheckFile(finished, os::databasePassword()).isEmpty())
+        os::replaceFile(finished, copy);
     bool restored = false;
     if (os::fileExists(copy)) {
         // The report connection is closed so that the engine can replace the file's content in one write.

@@ -32,7 +32,8 @@ bool SetModifyFlag(const QString& value);
 void AbortOperation();
 
 // Puts the journal copy back when the flag reads "0": both connections end up open on the restored file and
-// the flag reads "1", without a message. When the copy is missing or cannot be put back the live file stays
+// the flag reads "1", without a message. A whole copy left finished beside its place (".part") counts as
+// the copy. When the copy is missing or cannot be put back the live file stays
 // as it is, the flag stays "0" and the user is told. True when a copy was put back.
 bool RecoverIfModifyFailed(const QString& flagTable, const QString& folderSuffix);
 

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <sqlite3.h>
 #include <vector>
@@ -84,6 +85,15 @@ void bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
         sqlite3_bind_text(st, index, b.constData(), b.size(), SQLITE_TRANSIENT);
     }
     }
+}
+
+// Puts a finished file in the target's place in one step of the file system: at every moment the target
+// is either the old file or the new one, never missing, so a kill on the way never loses the last copy.
+// 0 or the errno.
+int replaceFile(const QString& finished, const QString& target) {
+    return ::rename(QFile::encodeName(finished).constData(), QFile::encodeName(target).constData()) == 0
+               ? 0
+               : errno;
 }
 
 // Copies a file's bytes into a new file and flushes them to the disk: a reflink clone where the file
@@ -473,10 +483,11 @@ void Database::backupTo(const QString& targetPath) const {
     if (rc != SQLITE_DONE) abandon(rc);
     if (fin != SQLITE_OK) abandon(fin);
     sqlite3_close_v2(dest);
-    QFile::remove(targetPath);
-    if (!QFile::rename(temp, targetPath)) {
+    if (const int e = replaceFile(temp, targetPath)) {
         QFile::remove(temp);
-        throw DbError(DriveNotReady, QStringLiteral("不能写入文件：") + targetPath);
+        throw DbError(
+            e == ENOSPC ? DiskFull : DriveNotReady,
+            QStringLiteral("不能写入文件：%1 (%2)").arg(targetPath, QString::fromLocal8Bit(strerror(e))));
     }
 }
 
@@ -518,18 +529,38 @@ void Database::copyFileTo(const QString& targetPath) const {
     }
     const QString temp = targetPath + QStringLiteral(".part");
     QFile::remove(temp);
-    const int error = copyFileBytes(path_, temp);
-    bool renamed = false;
-    if (!error) {
-        QFile::remove(targetPath);
-        renamed = QFile::rename(temp, targetPath);
-    }
+    int error = copyFileBytes(path_, temp);
+    if (!error) error = replaceFile(temp, targetPath);
     sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-    if (!error && renamed) return;
+    if (!error) return;
     QFile::remove(temp);
     throw DbError(
         error == ENOSPC ? DiskFull : DriveNotReady,
         QStringLiteral("不能写入文件：%1 (%2)").arg(targetPath, QString::fromLocal8Bit(strerror(error))));
+}
+
+QString Database::quickCheck() const {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check(5)", -1, &st, nullptr);
+    QStringList found;
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            const QString line = text ? QString::fromUtf8(text) : QString();
+            if (line != QLatin1String("ok")) found << line;
+        }
+    }
+    if (rc != SQLITE_DONE) found << QString::fromUtf8(sqlite3_errmsg(db_));
+    sqlite3_finalize(st);
+    return found.join(u'\n');
+}
+
+QString Database::quickCheckFile(const QString& path, const QString& password) {
+    try {
+        return open(path, password, Mode::ReadOnly)->quickCheck();
+    } catch (const DbError& e) {
+        return e.message();
+    }
 }
 
 void Database::restoreFrom(const QString& sourcePath) {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <cstdio>
 
 namespace os {
 namespace {
@@ -38,13 +39,19 @@ bool copyFile(const QString& source, const QString& target) {
     if (!fileExists(source)) return false;
     const QString temp = target + QStringLiteral(".copy");
     QFile::remove(temp);
-    if (!QFile::copy(source, temp)) return false;
-    QFile::remove(target);
-    if (!QFile::rename(temp, target)) {
+    if (!QFile::copy(source, temp)) {
+        QFile::remove(temp);
+        return false;
+    }
+    if (!replaceFile(temp, target)) {
         QFile::remove(temp);
         return false;
     }
     return true;
+}
+
+bool replaceFile(const QString& finished, const QString& target) {
+    return ::rename(QFile::encodeName(finished).constData(), QFile::encodeName(target).constData()) == 0;
 }
 
 bool removeFile(const QString& path) {

@@ -12,6 +12,9 @@ bool folderExists(const QString& path);
 bool makeFolder(const QString& path);
 // Copies a file, replacing the target; true on success.
 bool copyFile(const QString& source, const QString& target);
+// Puts a finished file in the target's place in one step (the target is never missing on the way);
+// true on success.
+bool replaceFile(const QString& finished, const QString& target);
 bool removeFile(const QString& path);
 
 // The root of the file system that holds the path ("/" or "/media/usb/"), as the drive shown to the user.

@@ -11,7 +11,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace core;
 
@@ -169,6 +171,74 @@ TEST_F(CrashJournalTest, NoCopyToPutBackIsToldAndTheFlagStays) {
     ASSERT_TRUE(restart());
     EXPECT_EQ(prompts.texts(), QStringList{RestoreFailedText});
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT 数量 FROM 产品明细")).toDouble(), 7.0);
+    EXPECT_EQ(flag(db()), QStringLiteral("0"));
+}
+
+// The new copy takes the old one's place in one rename: there is no moment without a journal copy, so no
+// kill can leave the flag at "0" with nothing to put back.
+TEST_F(CrashJournalTest, ANewJournalCopyReplacesTheOldOneWithoutRemovingItFirst) {
+    beginGuardedChange();
+    ASSERT_TRUE(SetModifyFlag(QStringLiteral("1")));
+    db().exec(QStringLiteral("UPDATE 产品明细 SET 数量=7")); // so the copy is taken again
+
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(JournalFolder()).constData(),
+                                IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO),
+              0);
+    beginGuardedChange();
+    QStringList removed, movedIn;
+    alignas(inotify_event) char buffer[8192];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char* p = buffer; p < buffer + n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(p);
+            const QString name = e->len ? QString::fromUtf8(e->name) : QString();
+            if (e->mask & IN_DELETE) removed << name;
+            if (e->mask & IN_MOVED_TO) movedIn << name;
+            p += sizeof(inotify_event) + e->len;
+        }
+    }
+    ::close(watch);
+    EXPECT_FALSE(removed.contains(companyDatabaseName()))
+        << "the old copy was removed before the new one was in place";
+    EXPECT_TRUE(movedIn.contains(companyDatabaseName()));
+    EXPECT_EQ(db::Database::open(journalCopy(), QStringLiteral("384961"))
+                  ->scalar(QStringLiteral("SELECT 数量 FROM 产品明细"))
+                  .toDouble(),
+              7.0);
+}
+
+// An older release removed the old copy before renaming the new one; a kill between the two left the
+// finished copy under its working name. It finishes the restore; a part copy does not.
+TEST_F(CrashJournalTest, AWholeCopyLeftUnderItsWorkingNameFinishesTheRestore) {
+    const auto before = testing_support::tablesText(db());
+    beginGuardedChange();
+    db().exec(QStringLiteral("UPDATE 产品明细 SET 数量=7"));
+    const QString finished = journalCopy() + QStringLiteral(".part");
+    ASSERT_TRUE(QFile::rename(journalCopy(), finished));
+    ASSERT_TRUE(restart());
+    EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(u'\n').toStdString();
+    EXPECT_EQ(testing_support::tablesText(db()), before);
+    EXPECT_EQ(flag(db()), QStringLiteral("1"));
+    EXPECT_TRUE(QFile::exists(journalCopy()));
+    EXPECT_FALSE(QFile::exists(finished));
+
+    // Cut short, it is no copy to put back: the live file stays and the user is told.
+    beginGuardedChange();
+    db().exec(QStringLiteral("UPDATE 产品明细 SET 数量=9"));
+    {
+        QFile f(journalCopy());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray whole = f.readAll();
+        f.close();
+        QFile part(finished);
+        ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+        part.write(whole.left(whole.size() / 2));
+    }
+    ASSERT_TRUE(QFile::remove(journalCopy()));
+    ASSERT_TRUE(restart());
+    EXPECT_EQ(prompts.texts(), QStringList{RestoreFailedText});
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT 数量 FROM 产品明细")).toDouble(), 9.0);
     EXPECT_EQ(flag(db()), QStringLiteral("0"));
 }
 
