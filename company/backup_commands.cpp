@@ -47,21 +47,52 @@ QString NewestCompanyBackup() {
 
 namespace {
 
-// The new exit copy is written under a name of its own first; only when it is complete does the current
-// copy become the previous one and the new one take its place.
+// The last exit copy that is still whole, or an empty text.
+QString soundExitCopy() {
+    const QString folder = ExitBackupFolder() + u'/';
+    for (const QString& name : {companyDatabaseName(), PreviousExitBackupName()}) {
+        const QString path = folder + name;
+        if (os::fileExists(path) && db::Database::quickCheckFile(path, os::databasePassword()).isEmpty())
+            return path;
+    }
+    return QString();
+}
+
+// A damaged file never replaces an exit copy: the user learns which file is damaged and where the last
+// whole copy is.
+void tellDamaged(const QString& file, const QString& problem) {
+    const QString good = soundExitCopy();
+    ui::prompts().message(
+        DamagedFileText.arg(QDir::toNativeSeparators(file), problem) +
+            (good.isEmpty() ? NoSoundBackupText : SoundBackupText.arg(QDir::toNativeSeparators(good))),
+        ui::Icon::Error, session().AppTitle);
+}
+
+// The new exit copy is written under a name of its own first and checked page by page; only when it is
+// complete and whole does the current copy become the previous one and the new one take its place.
 void writeExitCopy() {
+    auto& s = session();
     const QString folder = ExitBackupFolder() + u'/';
     const QString current = companyDatabaseName();
     const QString fresh = current + QStringLiteral(".new");
-    if (!CopyFileToFolder(ExitBackupFolder(), session().DatabasePath, fresh)) return;
-    if (QFileInfo::exists(folder + current)) {
-        QFile::remove(folder + PreviousExitBackupName());
-        if (!QFile::rename(folder + current, folder + PreviousExitBackupName())) {
-            QFile::remove(folder + fresh);
-            return;
-        }
+    if (!CopyFileToFolder(ExitBackupFolder(), s.DatabasePath, fresh)) return;
+    const QString problem = db::Database::quickCheckFile(folder + fresh, os::databasePassword());
+    if (!problem.isEmpty()) {
+        QFile::remove(folder + fresh);
+        // The copy holds the file's bytes: the open file is damaged, unless the copy went wrong on the way.
+        const QString live = s.Db ? s.Db->quickCheck() : problem;
+        if (live.isEmpty())
+            tellDamaged(folder + fresh, problem);
+        else
+            tellDamaged(s.DatabasePath, live);
+        return;
     }
-    QFile::rename(folder + fresh, folder + current);
+    if (QFileInfo::exists(folder + current) &&
+        !os::replaceFile(folder + current, folder + PreviousExitBackupName())) {
+        QFile::remove(folder + fresh);
+        return;
+    }
+    os::replaceFile(folder + fresh, folder + current);
 }
 
 } // namespace

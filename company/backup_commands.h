@@ -11,6 +11,13 @@ inline const QString BackupRefusedText = QStringLiteral("不能将数据备份�
 inline const QString BackupDoneText = QStringLiteral("数据已成功备份！");
 inline const QString BackupFailedText = QStringLiteral("数据备份失败！");
 
+// Told at the exit when the database file (or the copy just taken of it) is damaged: %1 the file, %2
+// what the engine found; then where the last whole exit copy is, or that there is none.
+inline const QString DamagedFileText =
+    QStringLiteral("数据文件已损坏，退出前的备份没有用它替换：\n%1\n（%2）\n");
+inline const QString SoundBackupText = QStringLiteral("最近一次完好的备份是：\n%1");
+inline const QString NoSoundBackupText = QStringLiteral("没有找到完好的备份。");
+
 // `DataPath` + company + "总店_退出前数据备份"
 QString ExitBackupFolder();
 // `DataPath` + company + "总店_数据备份"
@@ -24,7 +31,8 @@ QString NewestCompanyBackup();
 // Copies the database into the exit-backup folder when the journal flag reads "1" (a flag that cannot be
 // read counts as not "1"), closes both connections and ends the program. Ignores every error. The exit
 // copy it replaces is kept as the previous one (one generation), so one bad exit cannot take the last
-// good copy with it.
+// good copy with it. A copy that fails the engine's check of its pages replaces nothing: the user is told
+// which file is damaged and where the last whole copy is.
 void ExitWithBackup();
 
 // Asks for a file name and copies the open database there; refuses a folder that holds a file of the live

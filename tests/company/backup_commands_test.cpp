@@ -82,6 +82,54 @@ TEST_F(BackupCommandsTest, ExitKeepsThePreviousCopyBesideTheNewOne) {
     EXPECT_EQ(programEnds, 3);
 }
 
+// A page in the middle of the company file damaged between two runs: the exits that follow replace
+// neither exit copy, and say which file is damaged and where the last whole copy is.
+TEST_F(BackupCommandsTest, ADamagedFileReplacesNoExitCopy) {
+    const QString previousCopy =
+        dataPath() + QStringLiteral("甲公司总店_退出前数据备份/甲公司进销存数据_上一次.mdb");
+    {
+        db::Transaction tx(*session().Db);
+        for (int i = 0; i < 3000; ++i)
+            session().Db->exec(QStringLiteral("INSERT INTO 产品明细 (产品名称, 数量) VALUES (?, ?)"),
+                               {QStringLiteral("螺丝-%1-").arg(i).repeated(4), 0.1 * i});
+        tx.commit();
+    }
+    ExitWithBackup();
+    openCompany(QStringLiteral("甲公司"), IndustrialKind);
+    ExitWithBackup();
+    const QByteArray latest = bytes(exitCopy()), earlier = bytes(previousCopy);
+    ASSERT_FALSE(latest.isEmpty());
+    ASSERT_FALSE(earlier.isEmpty());
+
+    // Bytes in the middle of a page in the middle of the file: the page's check code no longer fits.
+    const QString live = dataPath() + companyDatabaseName();
+    {
+        QFile f(live);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const qint64 pages = f.size() / 4096;
+        ASSERT_GT(pages, 20);
+        ASSERT_TRUE(f.seek((pages / 2) * 4096 + 1000));
+        f.write(QByteArray(64, '\x5a'));
+    }
+    ASSERT_FALSE(db::Database::quickCheckFile(live, QStringLiteral("384961")).isEmpty());
+
+    for (int run = 0; run < 2; ++run) {
+        prompts.clear();
+        openCompany(QStringLiteral("甲公司"), IndustrialKind);
+        ExitWithBackup();
+        EXPECT_EQ(bytes(exitCopy()), latest);
+        EXPECT_EQ(bytes(previousCopy), earlier);
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        const QString text = prompts.last();
+        EXPECT_TRUE(text.contains(live)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("最近一次完好的备份是：\n") + exitCopy())) << text.toStdString();
+        EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Error);
+        EXPECT_EQ(QDir(dataPath() + QStringLiteral("甲公司总店_退出前数据备份")).entryList(QDir::Files).size(), 2)
+            << "the damaged copy is not left behind";
+    }
+    EXPECT_EQ(programEnds, 4);
+}
+
 TEST_F(BackupCommandsTest, ManualBackup) {
     const QString title = session().AppTitle;
     const QString elsewhere = programFolder() + QStringLiteral("/备份盘");
