@@ -1,6 +1,7 @@
 #include "accounts/account_window_parts.h"
 
 #include "accounts/account_windows.h"
+#include "core/date_box.h"
 #include "core/error_messages.h"
 #include "core/hand_over.h"
 #include "core/level_guard.h"
@@ -94,9 +95,8 @@ void DropWaitingRows(const std::function<void(db::Database&)>& drop) {
 }
 
 QDateEdit* MakeDatePicker(QWidget* window) {
-    auto* picker = new QDateEdit(window);
+    auto* picker = new core::DateBox(window);
     picker->setObjectName(QStringLiteral("DTPicker1"));
-    picker->setCalendarPopup(true);
     picker->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
     return picker;
 }

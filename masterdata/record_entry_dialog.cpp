@@ -1,4 +1,5 @@
 #include "masterdata/record_entry_dialog.h"
+#include "core/date_box.h"
 #include "core/error_messages.h"
 
 #include "company/crash_journal.h"
@@ -19,7 +20,6 @@
 #include "platform/ui/window_setup.h"
 #include "platform/vb/vb.h"
 
-#include <QDateEdit>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,7 +74,7 @@ RecordEntryDialog::RecordEntryDialog(QWidget* opener, std::optional<qint64> rowT
     Text1[0] = new QLineEdit(this);
     Text1[0]->setObjectName(QStringLiteral("Text1_0"));
     Text1[0]->hide();
-    DTPicker1[0] = new QDateEdit(this);
+    DTPicker1[0] = new core::DateBox(this);
     DTPicker1[0]->setObjectName(QStringLiteral("DTPicker1_0"));
     DTPicker1[0]->hide();
     Toolbar1 = singleButton(this, QStringLiteral("Toolbar1"), QStringLiteral("OK"), QStringLiteral("确定"),
@@ -138,11 +138,9 @@ void RecordEntryDialog::build() {
         const int column = i - 1 + HiddenFieldCount;
         const QString cell = shown ? cells.value(column) : QString();
         if (f.type == db::FieldType::Date) {
-            auto* picker = new QDateEdit(this);
+            auto* picker = new core::DateBox(this);
             DTPicker1[++DatePickerCount] = picker;
             picker->setObjectName(QStringLiteral("DTPicker1_%1").arg(DatePickerCount));
-            picker->setCalendarPopup(true);
-            picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
             const QDate d = QDate::fromString(cell.left(10), QStringLiteral("yyyy-MM-dd"));
             picker->setDate(shown && d.isValid() ? d : QDate::currentDate());
             picker->setGeometry(boxRect);

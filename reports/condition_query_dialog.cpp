@@ -1,5 +1,6 @@
 #include "reports/condition_query_dialog.h"
 
+#include "core/date_box.h"
 #include "dialogs/form_helpers.h"
 #include "core/hand_over.h"
 #include "dialogs/input_source.h"
@@ -20,7 +21,6 @@
 #include "stock/group_totals_window.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -122,10 +122,8 @@ ConditionQueryDialog::ConditionQueryDialog(QWidget* owner)
         Text4[i] = new QLineEdit(Frame2[i]);
         Text4[i]->setObjectName(QStringLiteral("Text4_%1").arg(i));
         Text4[i]->setGeometry(ui::twipsRect(120, 1410, 1485, 285));
-        DTPicker1[i] = new QDateEdit(Frame2[i]);
+        DTPicker1[i] = new core::DateBox(Frame2[i]);
         DTPicker1[i]->setObjectName(QStringLiteral("DTPicker1_%1").arg(i));
-        DTPicker1[i]->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        DTPicker1[i]->setCalendarPopup(true);
         DTPicker1[i]->setGeometry(ui::twipsRect(120, 1410, 1485, 285));
         DTPicker1[i]->hide();
         Command3[i] = new QToolButton(Frame2[i]);

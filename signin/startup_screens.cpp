@@ -1,5 +1,6 @@
 #include "signin/startup_screens.h"
 
+#include "core/date_box.h"
 #include "core/edition.h"
 #include "core/session.h"
 #include "signin/startup.h"
@@ -44,10 +45,9 @@ WorkDateWindow::WorkDateWindow(QWidget* parent) : QDialog(parent) {
     auto* icon = new QLabel(this);
     icon->setPixmap(markPicture(40));
     auto* label = new QLabel(QStringLiteral("选择今天日期："), this);
-    DTPicker1 = new QDateEdit(QDate::currentDate(), this);
+    DTPicker1 = new core::DateBox(this);
+    DTPicker1->setDate(QDate::currentDate());
     DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
-    DTPicker1->setCalendarPopup(true);
-    DTPicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     DTPicker1->installEventFilter(this);
     Toolbar1 = ui::KeyedToolBar::withButton(this, QStringLiteral("Toolbar1"), QStringLiteral("OK"),
                                             QStringLiteral("确定"));

@@ -4,6 +4,7 @@
 #include "company/company_paths.h"
 #include "company/crash_journal.h"
 #include "company/disk_guard.h"
+#include "core/date_box.h"
 #include "core/edition.h"
 #include "core/error_messages.h"
 #include "core/hand_over.h"
@@ -34,7 +35,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -162,10 +162,8 @@ void StockInDocument::buildControls() {
     Label3 = new QLabel(QStringLiteral("进货日期："), this);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setGeometry(ui::twipsRect(4900, 1940, 1000, 300));
-    DTPicker1 = new QDateEdit(this);
+    DTPicker1 = new core::DateBox(this);
     DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
-    DTPicker1->setCalendarPopup(true);
-    DTPicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     DTPicker1->setGeometry(ui::twipsRect(5900, 1900, 1900, 330));
     Check1 = new QCheckBox(QStringLiteral("如果无供货单位请选此项！(现金购入)"), this);
     Check1->setObjectName(QStringLiteral("Check1"));

@@ -4,6 +4,7 @@
 #include "company/company_paths.h"
 #include "company/crash_journal.h"
 #include "company/disk_guard.h"
+#include "core/date_box.h"
 #include "core/error_messages.h"
 #include "core/hand_over.h"
 #include "core/level_guard.h"
@@ -33,7 +34,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
-#include <QDateEdit>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -167,10 +167,8 @@ void StockOutDocument::buildControls() {
         box->setGeometry(ui::twipsRect(x + 1000, y, w, 330));
         if (button) button->setGeometry(ui::twipsRect(x + 1000 + w + 30, y, 330, 330));
     };
-    DTPicker1 = new QDateEdit(this);
+    DTPicker1 = new core::DateBox(this);
     DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
-    DTPicker1->setCalendarPopup(true);
-    DTPicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     DTPicker1->installEventFilter(this);
     place(Label1[0], Text1[0], Command1[0], 150, 1500, 3000);
     place(Label1[1], Text1[1], nullptr, 150, 1900, 1800);

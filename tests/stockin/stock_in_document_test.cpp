@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 
 using namespace stockin;
@@ -236,6 +237,24 @@ TEST_F(StockInDocumentTest, DeletingALineTakesItBack) {
     EXPECT_EQ(w.DBGrid1->rowCount(), 0);
     EXPECT_EQ(stock("螺丝"), (StockRow{10, 4.75, 47.5}));
     EXPECT_FALSE(w.PrepareLineMenu()); // no menu on an empty grid
+}
+
+// A typed day that February does not have is refused with a word; the lines keep the document's date.
+TEST_F(StockInDocumentTest, ADateThatDoesNotExistIsRefusedAndTheLinesKeepTheirs) {
+    line("2024050001", "螺丝");
+    StockInDocument w;
+    w.show();
+    w.LoadStockInDocument("2024050001");
+    w.DTPicker1->setDate(QDate(2026, 2, 10));
+    prompts.clear();
+    w.DTPicker1->setFocus();
+    w.DTPicker1->setCurrentSection(QDateTimeEdit::DaySection);
+    w.DTPicker1->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(w.DTPicker1, "30");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompts.texts(), QStringList{"日期“2026-02-30”不存在，请重新输入！"});
+    EXPECT_EQ(w.DTPicker1->date(), QDate(2026, 2, 10));
+    EXPECT_EQ(db().column("SELECT 进货日期 FROM 进货数据"), QStringList{"2026-02-10"});
 }
 
 TEST_F(StockInDocumentTest, BrowsingOperatorIsRefusedEveryWrite) {
