@@ -73,10 +73,11 @@ void ExcelExportRunner::ExportQueryToExcel() {
     auto dropFile = [this] {
         if (!path_.isEmpty()) QFile::remove(path_);
     };
+    excel::CutCells cut;
     try {
         if (!s.Db) throw db::DbError(db::DriveNotReady, QStringLiteral("没有打开的数据库"));
         path_ = excel::newWorkbookPath(QStringLiteral("导出数据"));
-        excel::writeQuery(*s.Db, core::handOver().ExportSql, path_);
+        excel::writeQuery(*s.Db, core::handOver().ExportSql, path_, &cut);
     } catch (const db::DbError& e) {
         running_ = false;
         dropFile();
@@ -85,11 +86,19 @@ void ExcelExportRunner::ExportQueryToExcel() {
     } catch (const excel::WorkbookError& e) {
         running_ = false;
         dropFile();
-        failed(e.code(), e.diskFull());
+        failed(e.code(), e.diskFull(), e.folder());
         return;
     }
     ProgressBar1->setValue(20);
     running_ = false;
+    if (cut.count > 0) {
+        QString text = QStringLiteral("第%1行“%2”列的内容超过%3个字符，表格的单元格容纳不下，已截断后导出。")
+                           .arg(cut.firstRow)
+                           .arg(cut.firstColumn)
+                           .arg(32767);
+        if (cut.count > 1) text += QStringLiteral("（共有%1个这样的单元格）").arg(cut.count);
+        ui::prompts().message(text, ui::Icon::Exclamation, s.AppTitle);
+    }
     // No application for workbooks on this desktop is the case of the spreadsheet program missing.
     if (!os::openWithDesktop(path_)) {
         Timer1->stop();
@@ -99,11 +108,11 @@ void ExcelExportRunner::ExportQueryToExcel() {
     }
 }
 
-void ExcelExportRunner::failed(int code, bool diskFull) {
+void ExcelExportRunner::failed(int code, bool diskFull, const QString& folder) {
     Timer1->stop();
     auto& s = core::session();
     if (diskFull) {
-        ui::prompts().message(QStringLiteral("磁盘“") + os::driveOf(s.DataPath) +
+        ui::prompts().message(QStringLiteral("磁盘“") + os::driveOf(folder.isEmpty() ? s.DataPath : folder) +
                                   QStringLiteral("”的空间不足！不能正确导出数据。"),
                               ui::Icon::Error, s.AppTitle);
     } else {

@@ -1,7 +1,8 @@
 #pragma once
 // The export window "Form41": a captionless progress window that writes the rows of `ExportSql` to a new
 // workbook when its bar reaches 5 of 20, opens it with the desktop's application for workbooks, and closes
-// on the tick that finds the bar at 20.
+// on the tick that finds the bar at 20. A text too long for a cell is written cut, and the user is told
+// which cell.
 #include <QDialog>
 
 class QLabel;
@@ -30,7 +31,8 @@ class ExcelExportRunner : public QDialog {
 
   private:
     void ExportQueryToExcel();
-    void failed(int code, bool diskFull);
+    // diskFull names the drive of `folder` (the data folder's when empty).
+    void failed(int code, bool diskFull, const QString& folder = QString());
 
     QString path_;
     bool running_ = false;

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
 
@@ -24,8 +25,39 @@ bool diskIsFull(const QString& path) {
 [[noreturn]] void fail(int code, const QString& path) {
     const bool full = diskIsFull(path);
     QFile::remove(path);
-    throw WorkbookError(code, full, QString::fromUtf8(lxw_strerror(static_cast<lxw_error>(code))));
+    throw WorkbookError(code, full, QString::fromUtf8(lxw_strerror(static_cast<lxw_error>(code))),
+                        QFileInfo(path).absolutePath());
 }
+
+// The library's working files of one export live in a folder of their own beside the workbook. They are
+// removed as soon as they are made (so nothing is left after a crash) and the library keeps them open;
+// when it gives up half way it forgets some of them open, and the disk would stay full until the program
+// ends. After a failure every file still open in that folder is closed.
+class WorkFolder {
+  public:
+    explicit WorkFolder(const QString& workbook) : path_(workbook + QStringLiteral(".parts")) {
+        QDir().mkdir(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    ~WorkFolder() { QDir(path_).removeRecursively(); }
+    QString path() const { return path_; }
+    // Closes what the library left open in the folder: files removed from it but still held.
+    void closeForgotten() const {
+        const QString prefix = QFileInfo(path_).absoluteFilePath() + u'/';
+        const QDir fds(QStringLiteral("/proc/self/fd"));
+        for (const QString& entry : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+            bool number = false;
+            const int fd = entry.toInt(&number);
+            if (!number || fd <= 2) continue;
+            const QString target = QFile::symLinkTarget(fds.filePath(entry));
+            if (!target.startsWith(prefix) || !target.endsWith(QLatin1String(" (deleted)"))) continue;
+            struct stat st {};
+            if (::fstat(fd, &st) == 0 && st.st_nlink == 0) ::close(fd);
+        }
+    }
+
+  private:
+    QString path_;
+};
 
 // Dates are stored as "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss".
 bool parseDate(const char* s, int n, lxw_datetime& out) {
@@ -46,41 +78,56 @@ bool parseDate(const char* s, int n, lxw_datetime& out) {
     return true;
 }
 
-// Closes the workbook when the export leaves early.
+// Closes the workbook when the export leaves early, and with it every working file.
 struct WorkbookGuard {
     lxw_workbook* wb;
-    ~WorkbookGuard() {
-        if (wb) workbook_close(wb);
+    const WorkFolder& work;
+    lxw_error close() {
+        errno = 0;
+        const lxw_error e = wb ? workbook_close(wb) : LXW_NO_ERROR;
+        const int closeErrno = errno;
+        wb = nullptr;
+        if (e != LXW_NO_ERROR) work.closeForgotten();
+        errno = closeErrno;
+        return e;
     }
+    ~WorkbookGuard() { close(); }
 };
 
+// Excel's limit of the characters in a cell.
+constexpr qsizetype CellCharacters = 32767;
+
 qint64 writeRows(db::Statement& st, lxw_worksheet* sheet, lxw_format* dateFormat, lxw_format* dateTimeFormat,
-                 const QString& path, WorkbookGuard& guard);
+                 const QString& path, WorkbookGuard& guard, CutCells* cut);
 
 } // namespace
 
-qint64 writeQuery(db::Database& db, const db::BoundSql& statement, const QString& path) {
+qint64 writeQuery(db::Database& db, const db::BoundSql& statement, const QString& path, CutCells* cut) {
+    if (cut) *cut = CutCells{};
     db::Statement st(db, statement.sql, statement.params);
+    const WorkFolder work(path);
     const QByteArray file = QFile::encodeName(path);
-    const QByteArray tmp = QFile::encodeName(QFileInfo(path).absolutePath());
+    const QByteArray tmp = QFile::encodeName(work.path());
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.tmpdir = const_cast<char*>(tmp.constData());
     errno = 0;
-    WorkbookGuard guard{workbook_new_opt(file.constData(), &options)};
+    WorkbookGuard guard{workbook_new_opt(file.constData(), &options), work};
     if (!guard.wb) fail(LXW_ERROR_CREATING_XLSX_FILE, path);
     lxw_worksheet* sheet = workbook_add_worksheet(guard.wb, nullptr);
-    if (!sheet) fail(LXW_ERROR_MEMORY_MALLOC_FAILED, path);
+    if (!sheet) {
+        guard.close();
+        fail(LXW_ERROR_MEMORY_MALLOC_FAILED, path);
+    }
     lxw_format* dateFormat = workbook_add_format(guard.wb);
     format_set_num_format(dateFormat, "yyyy-mm-dd");
     lxw_format* dateTimeFormat = workbook_add_format(guard.wb);
     format_set_num_format(dateTimeFormat, "yyyy-mm-dd hh:mm:ss");
 
     try {
-        return writeRows(st, sheet, dateFormat, dateTimeFormat, path, guard);
+        return writeRows(st, sheet, dateFormat, dateTimeFormat, path, guard, cut);
     } catch (const db::DbError&) {
-        workbook_close(guard.wb);
-        guard.wb = nullptr;
+        guard.close();
         QFile::remove(path);
         throw;
     }
@@ -88,11 +135,12 @@ qint64 writeQuery(db::Database& db, const db::BoundSql& statement, const QString
 
 namespace {
 qint64 writeRows(db::Statement& st, lxw_worksheet* sheet, lxw_format* dateFormat, lxw_format* dateTimeFormat,
-                 const QString& path, WorkbookGuard& guard) {
+                 const QString& path, WorkbookGuard& guard, CutCells* cut) {
     auto check = [&](lxw_error e) {
         if (e != LXW_NO_ERROR) {
-            workbook_close(guard.wb);
-            guard.wb = nullptr;
+            const int writeErrno = errno;
+            guard.close();
+            errno = writeErrno;
             fail(e, path);
         }
     };
@@ -101,6 +149,7 @@ qint64 writeRows(db::Statement& st, lxw_worksheet* sheet, lxw_format* dateFormat
         check(worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c),
                                      st.names().at(c).toUtf8().constData(), nullptr));
     lxw_row_t row = 0;
+    QByteArray shortened;
     while (st.next()) {
         ++row;
         for (int c = 0; c < n; ++c) {
@@ -115,21 +164,36 @@ qint64 writeRows(db::Statement& st, lxw_worksheet* sheet, lxw_format* dateFormat
                 continue;
             }
             const char* text = st.utf8(c);
+            const int size = st.utf8Size(c);
             if (type == db::FieldType::Date) {
                 lxw_datetime dt;
-                const int size = st.utf8Size(c);
                 if (parseDate(text, size, dt)) {
                     check(worksheet_write_datetime(sheet, row, col, &dt,
                                                    size >= 19 ? dateTimeFormat : dateFormat));
                     continue;
                 }
             }
+            // A text longer than a cell holds is written cut to the cell's limit, and the caller is told.
+            if (size > CellCharacters) {
+                QString whole = QString::fromUtf8(text, size);
+                if (whole.size() > CellCharacters) {
+                    qsizetype keep = CellCharacters;
+                    if (whole.at(keep - 1).isHighSurrogate()) --keep;
+                    whole.truncate(keep);
+                    shortened = whole.toUtf8();
+                    text = shortened.constData();
+                    if (cut) {
+                        if (cut->count++ == 0) {
+                            cut->firstRow = row + 1;
+                            cut->firstColumn = st.names().at(c);
+                        }
+                    }
+                }
+            }
             check(worksheet_write_string(sheet, row, col, text, nullptr));
         }
     }
-    errno = 0;
-    const lxw_error closed = workbook_close(guard.wb);
-    guard.wb = nullptr;
+    const lxw_error closed = guard.close();
     if (closed != LXW_NO_ERROR) fail(closed, path);
     return row;
 }
@@ -156,7 +220,7 @@ QString userExportFolder() {
     if (!fi.exists() && !QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) &&
         !QFileInfo(folder).isDir())
         throw WorkbookError(LXW_ERROR_CREATING_TMPFILE, diskIsFull(root),
-                            QStringLiteral("无法建立文件夹：") + folder);
+                            QStringLiteral("无法建立文件夹：") + folder, root);
     fi.refresh();
     if (fi.isSymLink() || !fi.isDir() || fi.ownerId() != getuid())
         throw WorkbookError(LXW_ERROR_CREATING_TMPFILE, false,
@@ -175,7 +239,7 @@ QString newWorkbookPath(const QString& stem) {
         if (reserve.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return path;
         if (!QFileInfo::exists(path))
             throw WorkbookError(LXW_ERROR_CREATING_TMPFILE, diskIsFull(folder),
-                                QStringLiteral("无法建立文件：") + path);
+                                QStringLiteral("无法建立文件：") + path, folder);
     }
 }
 

@@ -13,23 +13,36 @@ class Database;
 
 namespace excel {
 
-// A workbook that could not be written: the library's error number, and whether the disk was full.
+// A workbook that could not be written: the library's error number, whether the disk was full, and the
+// folder it was written to.
 class WorkbookError : public std::runtime_error {
   public:
-    WorkbookError(int code, bool diskFull, const QString& message)
-        : std::runtime_error(message.toStdString()), code_(code), diskFull_(diskFull) {}
+    WorkbookError(int code, bool diskFull, const QString& message, const QString& folder = QString())
+        : std::runtime_error(message.toStdString()), code_(code), diskFull_(diskFull), folder_(folder) {}
     int code() const { return code_; }
     bool diskFull() const { return diskFull_; }
+    QString folder() const { return folder_; }
 
   private:
     int code_;
     bool diskFull_;
+    QString folder_;
+};
+
+// Texts longer than a cell holds (32,767 characters), written cut to that length: how many, and the first
+// one's row in the sheet (the headings are row 1) and column name.
+struct CutCells {
+    int count = 0;
+    qint64 firstRow = 0;
+    QString firstColumn;
 };
 
 // Writes sheet 1 of a new workbook at `path` (replaced when it exists); returns the number of rows
 // written below the headings. Throws db::DbError when the engine refuses the statement, WorkbookError
-// when the file cannot be written (a partly written file is removed).
-qint64 writeQuery(db::Database& db, const db::BoundSql& statement, const QString& path);
+// when the file cannot be written (a partly written file is removed, and no working file of the library
+// is left open or on the disk).
+qint64 writeQuery(db::Database& db, const db::BoundSql& statement, const QString& path,
+                  CutCells* cut = nullptr);
 
 // This user's folder for exported workbooks, under the system's temporary folder, readable by this user
 // only; created when missing. Throws WorkbookError when it cannot be made or is not this user's own.

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QSaveFile>
 
 namespace report {
 
@@ -90,20 +91,38 @@ void printLayout(const Layout& layout, QPrinter& printer) {
     painter.end();
 }
 
-bool writePdf(const Layout& layout, const QString& path, const QString& title) {
-    QPdfWriter pdf(path);
-    pdf.setResolution(1440); // one device unit per twip
-    pdf.setTitle(title);
-    pdf.setPageLayout(QPageLayout(
-        QPageSize(QSizeF(layout.pageSize.width() / 20.0, layout.pageSize.height() / 20.0), QPageSize::Point),
-        QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    QPainter painter;
-    if (!painter.begin(&pdf)) return false;
-    for (size_t i = 0; i < layout.pages.size(); ++i) {
-        if (i > 0) pdf.newPage();
-        paintPage(painter, layout.pages[i], 1.0);
+bool writePdf(const Layout& layout, const QString& path, const QString& title, bool* diskFull) {
+    if (diskFull) *diskFull = false;
+    // Written beside the file and put in its place only when whole: a failed write leaves no broken file.
+    QSaveFile file(path);
+    auto failed = [&] {
+        if (diskFull) *diskFull = file.error() == QFileDevice::ResourceError;
+        file.cancelWriting();
+        return false;
+    };
+    if (!file.open(QIODevice::WriteOnly)) return failed();
+    {
+        QPdfWriter pdf(&file);
+        pdf.setResolution(1440); // one device unit per twip
+        pdf.setTitle(title);
+        pdf.setPageLayout(
+            QPageLayout(QPageSize(QSizeF(layout.pageSize.width() / 20.0, layout.pageSize.height() / 20.0),
+                                  QPageSize::Point),
+                        QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        QPainter painter;
+        if (!painter.begin(&pdf)) return failed();
+        for (size_t i = 0; i < layout.pages.size(); ++i) {
+            if (i > 0) pdf.newPage();
+            paintPage(painter, layout.pages[i], 1.0);
+        }
+        if (!painter.end()) return failed();
     }
-    return painter.end();
+    if (file.error() != QFileDevice::NoError) return failed();
+    if (!file.commit()) {
+        if (diskFull) *diskFull = file.error() == QFileDevice::ResourceError;
+        return false;
+    }
+    return true;
 }
 
 } // namespace report

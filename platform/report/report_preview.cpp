@@ -1,9 +1,14 @@
 #include "platform/report/report_preview.h"
 
+#include "platform/os/files.h"
 #include "platform/report/report_painter.h"
+#include "platform/ui/prompts.h"
 
+#include <QFileInfo>
 #include <QPageLayout>
+#include <QPaintEngine>
 #include <QPrinter>
+#include <optional>
 
 namespace report {
 
@@ -30,10 +35,27 @@ void ReportPreview::paintOn(QPrinter* printer) {
     PageSetup setup;
     setup.pageWidth = qRound(paper.width() * 20);
     setup.pageHeight = qRound(paper.height() * 20);
-    if (setup.pageWidth == layout_.pageSize.width() && setup.pageHeight == layout_.pageSize.height())
-        printLayout(layout_, *printer);
-    else
-        printLayout(paginate(design_, data_, setup), *printer);
+    std::optional<Layout> other;
+    if (setup.pageWidth != layout_.pageSize.width() || setup.pageHeight != layout_.pageSize.height())
+        other = paginate(design_, data_, setup);
+    const Layout& pages = other ? *other : layout_;
+    // Printed to a PDF file (not the preview's own drawing): written whole or not at all, and a failure
+    // is told, where the printer's own engine would leave a broken file without a word.
+    const QPaintEngine* engine = printer->paintEngine();
+    const QString file = printer->outputFileName();
+    if (printer->outputFormat() == QPrinter::PdfFormat && !file.isEmpty() && engine &&
+        engine->type() == QPaintEngine::Pdf) {
+        bool diskFull = false;
+        if (!report::writePdf(pages, file, design_.caption, &diskFull)) {
+            const auto free = os::freeBytes(QFileInfo(file).absolutePath());
+            if (diskFull || (free && *free < 1024 * 1024))
+                ui::prompts().message(PdfDiskFullText.arg(os::driveOf(file)), ui::Icon::Error, QString());
+            else
+                ui::prompts().message(PdfFailedText.arg(file), ui::Icon::Error, QString());
+        }
+        return;
+    }
+    printLayout(pages, *printer);
 }
 
 } // namespace report

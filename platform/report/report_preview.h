@@ -8,6 +8,9 @@
 
 namespace report {
 
+inline const QString PdfDiskFullText = QStringLiteral("磁盘“%1”的空间不足！不能正确打印到文件。");
+inline const QString PdfFailedText = QStringLiteral("不能写入文件：%1，没有打印。");
+
 class ReportPreview : public QPrintPreviewDialog {
     Q_OBJECT
   public:
@@ -20,9 +23,10 @@ class ReportPreview : public QPrintPreviewDialog {
     const Layout& pages() const { return layout_; }
     bool writePdf(const QString& path) const;
 
-  private:
+    // What the preview's printing does on the printer (also a PDF file chosen as the printer).
     void paintOn(QPrinter* printer);
 
+  private:
     ReportDesign design_;
     ReportData data_;
     Layout layout_;

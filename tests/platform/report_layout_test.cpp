@@ -1,9 +1,14 @@
 // The banded report engine: pagination, page numbers with the page count, sums, PDF output.
 #include "platform/report/report_layout.h"
 #include "platform/report/report_painter.h"
+#include "platform/report/report_preview.h"
+#include "platform/ui/scripted_prompts.h"
 #include "tests/support/qt_printers.h"
+#include "tests/support/small_disk.h"
 
+#include <QDir>
 #include <QFile>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -116,6 +121,38 @@ TEST(ReportLayout, WritesOnePdfPagePerPage) {
     const QByteArray pdf = f.readAll();
     EXPECT_TRUE(pdf.startsWith("%PDF"));
     EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r"), 3);
+}
+
+// Printing the preview to a PDF file on a full disk leaves no broken file, and the user is told which
+// disk is full.
+TEST(ReportLayout, PrintingToAPdfFileOnAFullDiskLeavesNoFileAndSaysSo) {
+    ui::ScriptedPrompts prompts;
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("小盘"));
+    testing_support::SmallDisk disk(folder);
+    ReportPreview preview(smallDesign(), rowsOf(10000), nullptr);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setFullPage(true);
+    const QString path = folder + QStringLiteral("/报表.pdf");
+    printer.setOutputFileName(path);
+    disk.whileFull([&] { emit preview.paintRequested(&printer); });
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(prompts.texts(), QStringList{PdfDiskFullText.arg(os::driveOf(path))});
+    EXPECT_EQ(prompts.shown().at(0).icon, ui::Icon::Error);
+
+    // With room, the same print writes the whole file.
+    prompts.clear();
+    const QString roomy = dir.filePath(QStringLiteral("报表.pdf"));
+    printer.setOutputFileName(roomy);
+    ReportPreview small(smallDesign(), rowsOf(120), nullptr);
+    emit small.paintRequested(&printer);
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    QFile f(roomy);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().trimmed().endsWith("%%EOF"));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "reports/excel_export_runner.h"
 #include "tests/reports/reports_fixture.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/small_disk.h"
 
 #include <QDir>
 #include <QFile>
@@ -189,15 +190,77 @@ TEST_F(ExportTest, ExportsInOneSecondTakeTheirOwnNamesAndAFailedOneLeavesNoFile)
     EXPECT_EQ(QDir(root + QStringLiteral("/Numora-%1").arg(getuid())).entryList(QDir::Files), before);
 }
 
-TEST_F(ExportTest, AFullDiskNamesTheDataFoldersDrive) {
-    excel::setExportRoot(programFolder() + QStringLiteral("/no/such/folder"));
+TEST_F(ExportTest, AFullDiskNamesTheExportFoldersDrive) {
+    const QString root = programFolder() + QStringLiteral("/no/such/folder");
+    excel::setExportRoot(root);
     os::setFreeBytesReader([](const QString&) { return std::optional<qint64>(1000); });
     runExport({QStringLiteral("SELECT * FROM 客户资料"), {}});
     excel::setExportRoot(QString());
-    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("磁盘“") + os::driveOf(dataPath()) +
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("磁盘“") + os::driveOf(root) +
                                            QStringLiteral("”的空间不足！不能正确导出数据。")});
     EXPECT_EQ(barAfterExport, 5) << "the bar keeps its value";
     EXPECT_TRUE(closedAtOnce);
+}
+
+// Files this process holds open although they were removed, under a folder.
+int removedFilesHeldOpen(const QString& folder) {
+    int n = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& e : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = QFile::symLinkTarget(fds.filePath(e));
+        if (target.startsWith(folder) && target.endsWith(QLatin1String(" (deleted)"))) ++n;
+    }
+    return n;
+}
+
+// An export that fills the disk fails with the disk's message, names the export folder's drive, and lets
+// go of every file it wrote: the space is free again and the next export succeeds.
+TEST_F(ExportTest, AnExportThatFillsTheDiskLeavesNothingHeldOpen) {
+    {
+        db::Transaction tx(db());
+        for (int i = 0; i < 4000; ++i)
+            addPartner(QStringLiteral("单位%1-").arg(i).repeated(6), QStringLiteral("010-%1").arg(i),
+                       QDate(2026, 1, 2), QStringLiteral("供货单位"));
+        tx.commit();
+    }
+    const QString root = programFolder() + QStringLiteral("/小盘");
+    testing_support::SmallDisk disk(root);
+    excel::setExportRoot(root);
+    const QString folder = excel::userExportFolder();
+    const qint64 freeBefore = disk.freeBytes();
+    disk.whileFull([&] { runExport({QStringLiteral("SELECT * FROM 客户资料"), {}}); });
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_EQ(prompts.last(), QStringLiteral("磁盘“") + os::driveOf(folder) +
+                                  QStringLiteral("”的空间不足！不能正确导出数据。"));
+    if (disk.mounted()) EXPECT_EQ(os::driveOf(folder), root + u'/') << "the export folder's own disk";
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(removedFilesHeldOpen(root), 0);
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    if (disk.mounted()) EXPECT_EQ(disk.freeBytes(), freeBefore);
+
+    prompts.clear();
+    runExport({QStringLiteral("SELECT * FROM 客户资料 WHERE rowid < 3"), {}});
+    excel::setExportRoot(QString());
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'\n').toStdString();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(readSheet(opened.first()).count(QStringLiteral("A3")), 1u);
+}
+
+// A value longer than a cell holds does not cost the export: it is written cut, and the user is told where.
+TEST_F(ExportTest, AValueLongerThanACellHoldsIsWrittenCutAndNamed) {
+    addPartner(QStringLiteral("甲方"), QStringLiteral(" "), QDate(2026, 1, 2), QStringLiteral("供货单位"));
+    addPartner(QStringLiteral("乙方"), QStringLiteral(" "), QDate(2026, 1, 2), QStringLiteral("供货单位"));
+    const QString longText = QStringLiteral("长").repeated(40000);
+    db().exec(QStringLiteral("UPDATE 客户资料 SET 单位名称=? WHERE 单位名称='乙方'"), {longText});
+    runExport({QStringLiteral("SELECT 单位名称 FROM 客户资料 ORDER BY rowid"), {}});
+    EXPECT_EQ(prompts.texts(),
+              QStringList{QStringLiteral(
+                  "第3行“单位名称”列的内容超过32767个字符，表格的单元格容纳不下，已截断后导出。")});
+    EXPECT_EQ(prompts.shown()[0].icon, ui::Icon::Exclamation);
+    ASSERT_EQ(opened.size(), 1);
+    const Sheet sheet = readSheet(opened.first());
+    EXPECT_EQ(sheet.at(QStringLiteral("A2")).text, QStringLiteral("甲方"));
+    EXPECT_EQ(sheet.at(QStringLiteral("A3")).text, longText.left(32767));
 }
 
 TEST_F(ExportTest, TheWindowsLook) {
