@@ -1,5 +1,7 @@
 #include "core/value_target.h"
 
+#include "platform/ui/recordset_model.h"
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
@@ -9,9 +11,11 @@
 namespace core {
 
 ValueTarget ValueTarget::of(QLineEdit* box) {
-    return ValueTarget([p = QPointer<QLineEdit>(box)](const QVariant& v) {
+    const ValueTarget t([p = QPointer<QLineEdit>(box)](const QVariant& v) {
         if (p) p->setText(v.toString());
     });
+    // A box's own maximum, where it has one less than the editor's default.
+    return box && box->maxLength() < 32767 ? t.withMaxLength(box->maxLength()) : t;
 }
 
 ValueTarget ValueTarget::of(QComboBox* box) {
@@ -32,11 +36,13 @@ ValueTarget ValueTarget::of(QPlainTextEdit* box) {
 }
 
 ValueTarget ValueTarget::currentCell(QAbstractItemView* grid) {
-    return ValueTarget([p = QPointer<QAbstractItemView>(grid)](const QVariant& v) {
+    const ValueTarget t([p = QPointer<QAbstractItemView>(grid)](const QVariant& v) {
         if (!p || !p->model()) return;
         const QModelIndex i = p->currentIndex();
         if (i.isValid()) p->model()->setData(i, v, Qt::EditRole);
     });
+    const int width = grid ? grid->currentIndex().data(ui::FieldWidthRole).toInt() : 0;
+    return width > 0 ? t.withMaxLength(width) : t;
 }
 
 } // namespace core

@@ -24,6 +24,13 @@ class ValueTarget {
     static ValueTarget currentCell(QAbstractItemView* grid);
 
     bool isSet() const { return static_cast<bool>(write_); }
+    // The characters the place takes (a box's maximum, a cell's field width); 0 when it has no limit.
+    qsizetype maxLength() const { return maxLength_; }
+    ValueTarget withMaxLength(qsizetype n) const {
+        ValueTarget t = *this;
+        t.maxLength_ = n;
+        return t;
+    }
     // Writes the value; a control that no longer exists is left alone.
     void write(const QVariant& value) const {
         if (write_) write_(value);
@@ -31,6 +38,7 @@ class ValueTarget {
 
   private:
     std::function<void(const QVariant&)> write_;
+    qsizetype maxLength_ = 0;
 };
 
 } // namespace core

@@ -36,10 +36,19 @@ void ShowFieldInputHelper(const QString& table, const QString& field, const QStr
             ui::prompts().message(QStringLiteral("请正确输入数量"), ui::Icon::Question, s.AppTitle);
         break;
     }
-    case InputSource::Kind::Text:
+    case InputSource::Kind::Text: {
         h.EntryText = vb::Trim(currentText);
-        ShowTextEntryBox(owner, target);
+        qsizetype width = 0;
+        try {
+            if (s.Db)
+                for (const auto& c : s.Db->columns(h.AttrTable))
+                    if (c.name.compare(h.AttrField, Qt::CaseInsensitive) == 0) width = db::fieldWidth(c.type);
+        } catch (const db::DbError&) {
+            width = 0; // a table the registry names but the file lacks: no width to hold to
+        }
+        ShowTextEntryBox(owner, target.maxLength() > 0 || width == 0 ? target : target.withMaxLength(width));
         break;
+    }
     case InputSource::Kind::Table:
         ShowPickList(owner, target, typed);
         break;

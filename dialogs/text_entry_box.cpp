@@ -1,6 +1,7 @@
 #include "dialogs/text_entry_box.h"
 
 #include "core/hand_over.h"
+#include "core/messages.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/modal.h"
@@ -46,8 +47,14 @@ TextEntryBox::TextEntryBox(ValueTarget target, QWidget* owner) : QDialog(owner),
 
 void TextEntryBox::Toolbar1_ButtonClick(const QString& key) {
     if (key == QLatin1String("append1")) {
-        hide();
         const QString text = Text1->toPlainText();
+        // More than the place takes is refused here, and the text stays for the user to shorten.
+        if (target_.maxLength() > 0 && text.size() > target_.maxLength()) {
+            tell(TooLongText.arg(text.size()).arg(target_.maxLength()), ui::Icon::Exclamation);
+            Text1->setFocus();
+            return;
+        }
+        hide();
         target_.write(vb::BlankIfEmpty(text));
         accept();
     } else if (key == QLatin1String("append2")) {

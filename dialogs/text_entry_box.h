@@ -14,6 +14,10 @@ class KeyedToolBar;
 
 namespace core {
 
+// An accepted text longer than its place takes: %1 its characters, %2 the most the place takes.
+inline const QString TooLongText =
+    QStringLiteral("输入的内容有%1个字符，超过了此项最多能存放的%2个字符！请删减后再选入。");
+
 class TextEntryBox : public QDialog {
     Q_OBJECT
   public:
@@ -29,7 +33,8 @@ class TextEntryBox : public QDialog {
     ValueTarget target_;
 };
 
-// Shows the text-entry box over `owner`, starting with `EntryText`; the accepted text goes to `target`.
+// Shows the text-entry box over `owner`, starting with `EntryText`; the accepted text goes to `target`,
+// when it is no longer than the target takes.
 void ShowTextEntryBox(QWidget* owner, const ValueTarget& target);
 
 } // namespace core

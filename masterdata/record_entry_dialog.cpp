@@ -149,6 +149,7 @@ void RecordEntryDialog::build() {
             auto* box = new QLineEdit(this);
             Text1[++TextBoxCount] = box;
             box->setObjectName(QStringLiteral("Text1_%1").arg(TextBoxCount));
+            if (const qsizetype width = db::fieldWidth(f.type)) box->setMaxLength(int(width));
             box->setText(shown ? cell : (f.type == db::FieldType::Double ? QStringLiteral("0") : QString()));
             box->setGeometry(boxRect);
             ui::installFocusColours(box);

@@ -22,6 +22,10 @@ QString declaredType(FieldType type) {
     return QStringLiteral("BLOB");
 }
 
+qsizetype fieldWidth(FieldType type) {
+    return type == FieldType::Text ? TextFieldWidth : 0;
+}
+
 FieldType fieldTypeOf(const QString& declared) {
     const QString d = declared.trimmed().toUpper();
     if (d.startsWith(QLatin1String("LONGTEXT")) || d.startsWith(QLatin1String("MEMO")))

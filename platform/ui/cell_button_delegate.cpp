@@ -1,13 +1,23 @@
 #include "platform/ui/cell_button_delegate.h"
+#include "platform/ui/recordset_model.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QPainter>
 
 namespace ui {
 
-CellButtonDelegate::CellButtonDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+QWidget* FieldWidthDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                          const QModelIndex& index) const {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    const int width = index.data(FieldWidthRole).toInt();
+    if (auto* line = qobject_cast<QLineEdit*>(editor); line && width > 0) line->setMaxLength(width);
+    return editor;
+}
+
+CellButtonDelegate::CellButtonDelegate(QObject* parent) : FieldWidthDelegate(parent) {}
 
 QRect CellButtonDelegate::buttonRect(const QRect& cell) {
     const int w = qMin(cell.height(), cell.width());

@@ -5,7 +5,15 @@
 
 namespace ui {
 
-class CellButtonDelegate : public QStyledItemDelegate {
+// The grid's cell editor takes no more characters than the cell's field holds (FieldWidthRole).
+class FieldWidthDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+};
+
+class CellButtonDelegate : public FieldWidthDelegate {
   public:
     explicit CellButtonDelegate(QObject* parent = nullptr);
     // The button's place inside a cell's rectangle.

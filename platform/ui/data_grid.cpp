@@ -14,6 +14,7 @@ namespace ui {
 DataGrid::DataGrid(QWidget* parent)
     : QTableView(parent), model_(new RecordsetModel(this)), buttonDelegate_(new CellButtonDelegate(this)) {
     setModel(model_);
+    setItemDelegate(new FieldWidthDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

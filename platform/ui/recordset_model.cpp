@@ -174,6 +174,7 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
         if (index.row() >= rowCount() || index.column() >= columnCount()) return {};
         return textOf(rs_.valueAt(index.row(), index.column()));
     }
+    if (role == FieldWidthRole) return QVariant::fromValue(db::fieldWidth(rs_.fieldType(index.column())));
     if (role == Qt::TextAlignmentRole) {
         const auto t = rs_.fieldType(index.column());
         if (t == db::FieldType::Double || t == db::FieldType::Long)
@@ -241,8 +242,11 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
         v = d;
         break;
     }
-    default:
+    default: {
+        const qsizetype width = db::fieldWidth(rs_.fieldType(index.column()));
+        if (width > 0 && typed.size() > width) return false; // the editor already stops there
         v = typed.isEmpty() ? QStringLiteral(" ") : typed;
+    }
     }
     const QString field = rs_.fieldName(index.column());
     if (handler_) {

@@ -13,6 +13,9 @@
 
 namespace ui {
 
+// The characters a cell's field holds (db::fieldWidth), 0 when it has no width.
+constexpr int FieldWidthRole = Qt::UserRole + 40;
+
 // An edit of one cell: the row's rowid, the field's name and the typed value in the field's type.
 // Returns true when the handler wrote it (the model then reads that row again), false to refuse it.
 using CellEditHandler = std::function<bool(qint64 rowId, const QString& field, const QVariant& value)>;

@@ -127,6 +127,39 @@ TEST_F(FieldInputHelperTest, ATextSourceOpensTheTextEntryBoxWithTheTrimmedCellTe
     EXPECT_TRUE(prompts.shown().empty());
 }
 
+// A Text field holds 255 characters: a longer text is refused in the box, which stays for the user to
+// shorten it; a memo field takes any length.
+TEST_F(FieldInputHelperTest, TheTextEntryBoxRefusesMoreThanTheFieldHolds) {
+    model->setHorizontalHeaderLabels({QStringLiteral("规格型号"), QStringLiteral("数量"), QStringLiteral("备注"),
+                                      QStringLiteral("单位")});
+    addSource(QStringLiteral("规格型号"), QStringLiteral("文本输入框"), QStringLiteral(" "));
+    const QString tooLong = QStringLiteral("长").repeated(256);
+    bool stayedOpen = false;
+    modals.on(QStringLiteral("Form13"), [&](QDialog& d) {
+        auto& f = dynamic_cast<TextEntryBox&>(d);
+        f.Text1->setPlainText(tooLong);
+        f.Toolbar1_ButtonClick(QStringLiteral("append1"));
+        stayedOpen = f.isVisible() && f.result() == 0;
+        f.Text1->setPlainText(tooLong.left(255));
+        f.Toolbar1_ButtonClick(QStringLiteral("append1"));
+    });
+    helpAt(0);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(prompts.texts(), QStringList{TooLongText.arg(256).arg(255)});
+    EXPECT_EQ(cell(0), QVariant(tooLong.left(255)));
+
+    prompts.clear();
+    modals.off(QStringLiteral("Form13"));
+    modals.on(QStringLiteral("Form13"), [&](QDialog& d) {
+        auto& f = dynamic_cast<TextEntryBox&>(d);
+        f.Text1->setPlainText(tooLong.repeated(100));
+        f.Toolbar1_ButtonClick(QStringLiteral("append1"));
+    });
+    helpAt(2);
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    EXPECT_EQ(cell(2).toString().size(), 25600);
+}
+
 TEST_F(FieldInputHelperTest, ATableSourceOpensThePickListOnTheFirstRegistryRow) {
     QStringList listed;
     modals.on(QStringLiteral("Form8"), [&](QDialog& d) {

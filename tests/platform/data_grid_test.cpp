@@ -147,6 +147,10 @@ TEST_F(GridFixture, ReadOnlyGridReportsKeysAndEditableGridWritesTheRow) {
         {1, QStringLiteral("abc"), QVariant()},
         {2, QStringLiteral("2001-02-03"), QDate(2001, 2, 3)},
         {2, QStringLiteral("昨天"), QVariant()},
+        {2, QStringLiteral("2026-02-30"), QVariant()},
+        {0, QStringLiteral("长").repeated(255), QStringLiteral("长").repeated(255)},
+        {0, QStringLiteral("长").repeated(256), QVariant()},
+        {3, QStringLiteral("长").repeated(40000), QStringLiteral("长").repeated(40000)},
     };
     for (const auto& c : cases) {
         const QVariant before = grid.records()->value(0, c.column);
@@ -259,4 +263,19 @@ TEST_F(GridFixture, EditsGoToTheHandlerWhichWritesAndTheRowIsReadAgain) {
     const int q = grid.fieldColumn(QStringLiteral("工资"));
     EXPECT_TRUE(m->setData(m->index(0, q), QStringLiteral("1"), Qt::EditRole));
     EXPECT_EQ(edits.back().field, QStringLiteral("工资"));
+}
+
+// A typed cell takes no more characters than its field holds: 255 for a Text field, any for a memo.
+TEST_F(GridFixture, TheCellEditorStopsAtTheFieldsWidth) {
+    grid.setEditable(true);
+    grid.setEditTriggers(QAbstractItemView::AllEditTriggers);
+    for (const auto& [column, width] : {std::pair{0, 255}, std::pair{3, 32767}}) {
+        grid.setCurrentRow(0, column);
+        grid.edit(grid.model()->index(0, column));
+        auto* editor = grid.viewport()->findChild<QLineEdit*>();
+        ASSERT_TRUE(editor) << column;
+        EXPECT_EQ(editor->maxLength(), width) << column;
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
