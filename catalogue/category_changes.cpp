@@ -42,9 +42,9 @@ const FatalTexts MoveTexts{QStringLiteral("数据修改失败,本系统将自动
 // A change-log entry that could not be completed.
 struct LogFailure {};
 
-void log(db::Database& db, const QString& table, const QString& statement, const QDate& workDate) {
+void log(db::Database& db, const exchange::ChangeStatement& statement, const QDate& workDate) {
     try {
-        masterdata::AppendChangeLogEntry(db, table, statement, workDate);
+        masterdata::AppendChangeLogEntry(db, statement, workDate);
     } catch (const db::DbError&) {
         throw LogFailure{};
     }
@@ -191,9 +191,13 @@ const QStringList& RenamedTables() {
     return t;
 }
 
+exchange::ChangeStatement RenameStatement(const QString& table, const QStringList& path,
+                                          const QString& newName) {
+    return {table, {{LevelField(static_cast<int>(path.size())), newName}}, conditionOf(path).keyList(), true};
+}
+
 QString RenameLogText(const QString& table, const QStringList& path, const QString& newName) {
-    return QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + LevelField(path.size()) + u'=' +
-           masterdata::sqlLiteral(newName) + conditionOf(path).literal();
+    return RenameStatement(table, path, newName).render();
 }
 
 QStringList ProductSourceTables(db::Database& db) {
@@ -222,7 +226,7 @@ ChangeOutcome RenameCategory(db::Database& db, const QStringList& path, const QS
                     QVariantList{newName} + where.params);
         if (logForShops)
             for (const QString& t : LoggedTables())
-                log(db, t, RenameLogText(t, path, newName), workDate);
+                log(db, RenameStatement(t, path, newName), workDate);
     };
     // Every product now carrying the name at that level, under whatever parent.
     auto check = [&] {
@@ -238,31 +242,24 @@ QStringList TargetLevels(const QStringList& targetPath) {
     return levels;
 }
 
-namespace {
-
-QString setListLiteral(const QStringList& levels) {
-    QStringList parts;
+exchange::ChangeStatement MoveStatement(const QString& table, const QStringList& targetPath,
+                                        const MoveSource& source) {
+    exchange::ChangeStatement s{table, {}, {}, false};
+    const QStringList levels = TargetLevels(targetPath);
     for (int i = 0; i < 5; ++i)
-        parts << LevelField(i + 1) + u'=' + masterdata::sqlLiteral(levels.at(i));
-    return parts.join(u',');
+        s.set.push_back({LevelField(i + 1), levels.at(i)});
+    if (source.mode == QLatin1String("DB") && source.product) {
+        s.keys = exchange::columnValues(core::ProductKey::columns(), source.product->values());
+    } else {
+        // A category's condition ends with a blank, as the catalogue has always logged it.
+        s.keys = source.category.keyList();
+        s.trailingBlank = !s.keys.empty();
+    }
+    return s;
 }
-
-QString productConditionLiteral(const core::ProductKey& k) {
-    QStringList parts;
-    const QVariantList v = k.values();
-    for (int i = 0; i < 8; ++i)
-        parts << core::ProductKey::columns().at(i) + u'=' + masterdata::sqlLiteral(v.at(i).toString());
-    return QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
-}
-
-} // namespace
 
 QString MoveLogText(const QString& table, const QStringList& targetPath, const MoveSource& source) {
-    const QString cond = source.mode == QLatin1String("DB") && source.product
-                             ? productConditionLiteral(*source.product)
-                             : source.category.literal();
-    return QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") +
-           setListLiteral(TargetLevels(targetPath)) + cond;
+    return MoveStatement(table, targetPath, source).render();
 }
 
 ChangeOutcome ReclassifyProducts(db::Database& db, const MoveSource& source, const QStringList& targetPath,
@@ -294,7 +291,7 @@ ChangeOutcome ReclassifyProducts(db::Database& db, const MoveSource& source, con
     };
     auto logged = [&](const QString& t) {
         if (logForShops && LoggedTables().contains(t))
-            log(db, t, MoveLogText(t, targetPath, source), workDate);
+            log(db, MoveStatement(t, targetPath, source), workDate);
     };
     auto change = [&] {
         if (sourceColumns.isEmpty()) throw db::DbError(3021, QStringLiteral("no source rows"));

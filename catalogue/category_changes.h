@@ -51,7 +51,9 @@ const QStringList& LoggedTables();
 const QStringList& RenamedTables();
 
 // "UPDATE <table> SET <level field of the path's depth>='<new name>' WHERE ... " (the old path, one
-// trailing blank), quotes doubled: the text a shop replays.
+// trailing blank), quotes doubled: the statement a shop replays, and its text.
+exchange::ChangeStatement RenameStatement(const QString& table, const QStringList& path,
+                                          const QString& newName);
 QString RenameLogText(const QString& table, const QStringList& path, const QString& newName);
 
 // The registry's tables that draw products from 产品明细 (属性.调入表), trimmed, each checked against the
@@ -80,8 +82,10 @@ struct MoveSource {
 
 // The target path's five level values: its texts from the top, " " below it.
 QStringList TargetLevels(const QStringList& targetPath);
-// The texts a move logs, one per table: "UPDATE t SET 一级类型='X',...,五级类型=' '" + the source's
-// condition.
+// The statements a move logs, one per table: "UPDATE t SET 一级类型='X',...,五级类型=' '" + the source's
+// condition (a product's eight key fields; a category's levels and one trailing blank), and their texts.
+exchange::ChangeStatement MoveStatement(const QString& table, const QStringList& targetPath,
+                                        const MoveSource& source);
 QString MoveLogText(const QString& table, const QStringList& targetPath, const MoveSource& source);
 
 // Moves the products as one guarded change: the registry's tables and 产品明细 get all five levels of the

@@ -1,7 +1,6 @@
 #include "catalogue/category_path.h"
 
 #include "core/product_key.h"
-#include "masterdata/change_log.h"
 #include "platform/db/database.h"
 #include "platform/vb/vb.h"
 
@@ -42,12 +41,8 @@ db::BoundSql CategoryCondition::where() const {
     return {QStringLiteral(" WHERE ") + tests() + u' ', values};
 }
 
-QString CategoryCondition::literal() const {
-    if (isEmpty()) return {};
-    QStringList parts;
-    for (int i = 0; i < columns.size(); ++i)
-        parts << columns.at(i) + u'=' + masterdata::sqlLiteral(values.at(i).toString());
-    return QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND ")) + u' ';
+std::vector<exchange::ColumnValue> CategoryCondition::keyList() const {
+    return exchange::columnValues(columns, values);
 }
 
 CategoryCondition CategoryWhereFor(const QStringList& cataloguePath) {

@@ -1,6 +1,7 @@
 #pragma once
 // The selection state of the catalogue: the path of the selected category node in the ten slots other
 // windows read, the condition that selects the products of that node's subtree, and the list's caption.
+#include "exchange/change_statement.h"
 #include "platform/db/bound_sql.h"
 #include "platform/db/recordset.h"
 
@@ -25,7 +26,7 @@ inline const QString CategoryTable = QStringLiteral("产品分类");
 QStringList CataloguePathFor(const QStringList& nodeTexts);
 
 // The equality tests of the selected node on the level fields, one per filled slot of 1 to 5: the n-th
-// filled slot tests the n-th level. Values are bound; the literal form is only for the change log.
+// filled slot tests the n-th level. Values are bound; the key list is only for the change log.
 struct CategoryCondition {
     QStringList columns; // 一级类型, 二级类型, ... in order
     QVariantList values;
@@ -35,8 +36,8 @@ struct CategoryCondition {
     QString tests() const;
     // " WHERE 一级类型=? AND 二级类型=? " with its values; empty when no node is selected.
     db::BoundSql where() const;
-    // The same with the values written in: " WHERE 一级类型='A''s' AND 二级类型='B' " (quotes doubled).
-    QString literal() const;
+    // The same tests as the key list of a logged change statement.
+    std::vector<exchange::ColumnValue> keyList() const;
     bool operator==(const CategoryCondition&) const = default;
 };
 

@@ -49,10 +49,9 @@ void AppendChangeLogEntry(db::Database& db, const QString& table, const QString&
     t.commit();
 }
 
-QString sqlLiteral(const QString& value) {
-    QString v = value;
-    v.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + v + u'\'';
+void AppendChangeLogEntry(db::Database& db, const exchange::ChangeStatement& statement,
+                          const QDate& workDate) {
+    AppendChangeLogEntry(db, statement.table, statement.render(), workDate);
 }
 
 } // namespace masterdata

@@ -1,6 +1,7 @@
 #pragma once
 // The change log for the shops: every rename of master data the shops hold is kept as the statement
 // they replay, numbered "00000001" upwards.
+#include "exchange/change_statement.h"
 #include "platform/db/database.h"
 
 #include <QDate>
@@ -20,7 +21,8 @@ bool StoreChangeStatement(db::Database& db, const QString& statement, const QStr
 void AppendChangeLogEntry(db::Database& db, const QString& table, const QString& statement,
                           const QDate& workDate);
 
-// A value as it stands inside a logged statement: between single quotes, a quote written twice.
-QString sqlLiteral(const QString& value);
+// The same for a change statement: its table and its text.
+void AppendChangeLogEntry(db::Database& db, const exchange::ChangeStatement& statement,
+                          const QDate& workDate);
 
 } // namespace masterdata

@@ -1,6 +1,7 @@
 #include "masterdata/rename_propagation.h"
 
 #include "masterdata/change_log.h"
+#include "platform/db/bound_sql.h"
 #include "platform/vb/vb.h"
 
 #include <set>
@@ -76,53 +77,45 @@ class Propagation {
     }
 
     void updateOne(const QString& t, const QString& e, const QString& newV, const QString& oldV) {
-        const QString qt = db_.checkedTable(t), qe = db_.checkedColumn(t, e);
-        db_.exec(QStringLiteral("UPDATE %1 SET %2=? WHERE %2=?").arg(qt, qe), {newV, oldV});
-        const QString statement = QStringLiteral("UPDATE ") + t + QStringLiteral(" SET ") + e + u'=' +
-                                  sqlLiteral(newV) + QStringLiteral(" WHERE ") + e + u'=' + sqlLiteral(oldV);
-        executed(t, statement,
-                 QStringLiteral("UPDATE 仓库档案 SET 仓库名称=") + sqlLiteral(newV) +
-                     QStringLiteral(" WHERE 仓库名称=") + sqlLiteral(oldV));
+        const exchange::ChangeStatement statement{t, {{e, newV}}, {{e, oldV}}, false};
+        run(statement);
+        executed(statement, {WarehouseTable,
+                             {{QStringLiteral("仓库名称"), newV}},
+                             {{QStringLiteral("仓库名称"), oldV}},
+                             false});
     }
 
     void updateProduct(const QString& t, const QStringList& setList, const QStringList& values) {
-        const QString qt = db_.checkedTable(t);
-        QStringList sets, setText;
-        QVariantList params;
-        for (int i = 0; i < setList.size(); ++i) {
-            sets << db_.checkedColumn(t, setList[i]) + QStringLiteral("=?");
-            setText << setList[i] + u'=' + sqlLiteral(values[i]);
-            params << values[i];
-        }
-        params << c_.oldKey.values();
-        db_.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                     .arg(qt, sets.join(u','), core::ProductKey::condition()),
-                 params);
-        QStringList where;
-        const QVariantList key = c_.oldKey.values();
-        for (int i = 0; i < key.size(); ++i)
-            where << core::ProductKey::columns()[i] + u'=' + sqlLiteral(key[i].toString());
-        const QString statement = QStringLiteral("UPDATE ") + t + QStringLiteral(" SET ") +
-                                  setText.join(u',') + QStringLiteral(" WHERE ") +
-                                  where.join(QStringLiteral(" AND "));
-        executed(t, statement,
-                 QStringLiteral("UPDATE 产品明细 ") + statement.mid(statement.indexOf(QLatin1String("SET"))));
+        exchange::ChangeStatement statement{
+            t, {}, exchange::columnValues(core::ProductKey::columns(), c_.oldKey.values()), false};
+        for (int i = 0; i < setList.size(); ++i)
+            statement.set.push_back({setList[i], values[i]});
+        run(statement);
+        exchange::ChangeStatement own = statement;
+        own.table = ProductTable;
+        executed(statement, own);
+    }
+
+    void run(const exchange::ChangeStatement& statement) {
+        const db::BoundSql b = statement.bound(db_);
+        db_.exec(b.sql, b.params);
     }
 
     // Logs a dependent statement once per table (every 商品调拔 statement of a warehouse rename), and
     // after the first one the statement for the edited table itself.
-    void executed(const QString& t, const QString& statement, const QString& ownStatement) {
-        result_.statements << statement;
+    void executed(const exchange::ChangeStatement& statement, const exchange::ChangeStatement& own) {
+        const QString& t = statement.table;
+        result_.statements << statement.render();
         if (!log_) return;
         const bool everyTransfer = edited() == WarehouseTable && t == QStringLiteral("商品调拔");
         if (loggedTable(t) && (everyTransfer || !logged_.count(t))) {
             logged_.insert(t);
-            AppendChangeLogEntry(db_, t, statement, date_);
+            AppendChangeLogEntry(db_, statement, date_);
             ++result_.logRows;
         }
         if (!ownLogged_) {
             ownLogged_ = true;
-            AppendChangeLogEntry(db_, edited(), ownStatement, date_);
+            AppendChangeLogEntry(db_, own, date_);
             ++result_.logRows;
         }
     }

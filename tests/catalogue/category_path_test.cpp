@@ -16,6 +16,15 @@ struct PathCase {
     std::optional<QString> caption;
 };
 
+// The condition as the change log writes it: " WHERE 一级类型='A''s' AND 二级类型='B' ".
+QString keysText(const CategoryCondition& where) {
+    if (where.isEmpty()) return {};
+    const QString head = QStringLiteral("UPDATE t SET c=''");
+    return exchange::ChangeStatement{QStringLiteral("t"), {{QStringLiteral("c"), {}}}, where.keyList(), true}
+        .render()
+        .mid(head.size());
+}
+
 class CategoryPathTest : public masterdata_tests::MasterDataTest {
   protected:
     void SetUp() override {
@@ -90,7 +99,7 @@ TEST_F(CategoryPathTest, PathConditionAndCaptionOfEachLevelSelectExactlyTheSubtr
         EXPECT_EQ(path.mid(0, 5), c.firstFive);
         EXPECT_EQ(path.mid(5), QStringList(5, B));
         const CategoryCondition where = CategoryWhereFor(path);
-        EXPECT_EQ(where.literal(), c.literal);
+        EXPECT_EQ(keysText(where), c.literal);
         EXPECT_EQ(where.values.size(), c.node.size());
         EXPECT_EQ(namesOf(where), c.products);
         EXPECT_EQ(ProductListCaption(path), c.caption);

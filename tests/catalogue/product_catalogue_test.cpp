@@ -1,11 +1,11 @@
-#include "core/level_guard.h"
 #include "catalogue/catalogue_windows.h"
 #include "catalogue/product_catalogue.h"
 #include "catalogue/product_pick.h"
 #include "company/crash_journal.h"
-#include "dialogs/pick_list_dialog.h"
+#include "core/level_guard.h"
 #include "core/value_target.h"
 #include "core/window_openers.h"
+#include "dialogs/pick_list_dialog.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "tests/catalogue/test_line.h"
@@ -130,8 +130,9 @@ TEST_F(CatalogueTest, ThreeLevelTreeListsTheSubtreeOfTheClickedNode) {
 
     click(*w, node(*w, {"五金", "紧固件", "螺丝"}));
     EXPECT_EQ(core::handOver().CataloguePath, (QStringList{"", "", "五金", "紧固件", "螺丝", B, B, B, B, B}));
-    EXPECT_EQ(w->CategoryWhere.literal(),
-              QStringLiteral(" WHERE 一级类型='五金' AND 二级类型='紧固件' AND 三级类型='螺丝' "));
+    EXPECT_EQ(w->CategoryWhere.keyList(),
+              (std::vector<exchange::ColumnValue>{
+                  {"一级类型", "五金"}, {"二级类型", "紧固件"}, {"三级类型", "螺丝"}}));
     EXPECT_EQ(w->Label2->text(), QStringLiteral("存货：五金—紧固件—螺丝 明细如下"));
     EXPECT_EQ(column(*w, 5), (QStringList{"十字螺丝", "一字螺丝"}));
     testing_support::screenshot(w.get(), QStringLiteral("Form11"));

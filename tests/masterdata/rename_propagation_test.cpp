@@ -197,7 +197,6 @@ TEST_F(RenameTest, ChangeLogNumbersAndQuotes) {
     EXPECT_EQ(
         db().scalar(QStringLiteral("SELECT 修改表名 FROM 基础资料修改记录 WHERE 编号='00000001'")).toString(),
         QStringLiteral("仓库档案"));
-    EXPECT_EQ(sqlLiteral(QStringLiteral("O'Brien")), QStringLiteral("'O''Brien'"));
     db().exec(QStringLiteral("INSERT INTO 基础资料修改记录 (编号) VALUES ('00000099')"));
     EXPECT_FALSE(StoreChangeStatement(db(), QStringLiteral("x"), QStringLiteral("00000099")));
     EXPECT_EQ(prompts.last(), QStringLiteral("在修改时发生错误！"));
