@@ -1,0 +1,89 @@
+#include "company/exchange_packages.h"
+
+#include "core/schema_names.h"
+
+namespace core {
+namespace {
+
+db::ColumnList layout(const char* text) {
+    return db::columnsFromText(QString::fromUtf8(text));
+}
+
+const char* const Levels = "一级类型 Text, 二级类型 Text, 三级类型 Text, 四级类型 Text, 五级类型 Text, ";
+
+// The shop's sales-slip layout (19 columns).
+db::ColumnList storeSalesColumns() {
+    return layout((QByteArray(Levels) +
+                   "销售单号 Text, 购货单位 Text, 产品名称 Text, 规格型号 Text, 单位 Text, 数量 Double, "
+                   "单价 Double, 总价 Double, 销售日期 Date, 仓库名称 Text, 经办人员 Text, 出库类别 Text, "
+                   "附加说明 Text, 备注 Memo")
+                      .constData());
+}
+
+const db::ColumnList& receipts() {
+    static const db::ColumnList c = layout("仓库名称 Text, 接收编号 Text, 接收日期 Date");
+    return c;
+}
+
+} // namespace
+
+const PackageLayout& transferPackage() {
+    using namespace tables;
+    static const PackageLayout p{
+        QStringLiteral("调拔到门店的数据.mdb"),
+        {
+            {QStringLiteral("发送数据_商品调拔"), TransferSlips,
+             layout((QByteArray(Levels) + "调拔单号 Text, 附加说明 Text, 调拔日期 Date, 发货仓库 Text, "
+                                          "收货仓库 Text, 产品名称 Text, 规格型号 Text, 单位 Text, "
+                                          "数量 Double, 经办人员 Text, 备注 Memo, 发送否 Text")
+                        .constData())},
+            {QStringLiteral("发送数据_产品分类"), Categories,
+             layout("一级类型 Text, 二级类型 Text, 三级类型 Text, 四级类型 Text, 五级类型 Text")},
+            {QStringLiteral("发送数据_小数位数"), DecimalPattern, layout("位数 Text")},
+            {QStringLiteral("发送数据_基础资料修改记录"), MasterDataChangeLog,
+             layout("编号 Text, 修改表名 Text, 修改语句 Memo, 执行否 Text, 创建时间 Date")},
+            {QStringLiteral("发送数据_总店已接收记录"), ReceiptConfirmations, receipts()},
+            {QStringLiteral("发送数据_总店已接收记录_分店退库"), ReturnReceiptConfirmations, receipts()},
+        },
+        layout("单位名称 Text"),
+        {}};
+    return p;
+}
+
+const PackageLayout& storeSalesPackage() {
+    using namespace tables;
+    static const PackageLayout p{
+        QStringLiteral("发回销售数据.mdb"),
+        {
+            {QStringLiteral("销售出货"), QStringLiteral("销售出货"), storeSalesColumns()},
+            {QStringLiteral("发出存货"), QStringLiteral("销售出货"), storeSalesColumns()},
+        },
+        layout("单位名称 Text, 已修改最大编号 Text"),
+        {{QStringLiteral("销售出货"), StoreSalesToReceive},
+         {QStringLiteral("发出存货"), StoreSalesToReceive}}};
+    return p;
+}
+
+const PackageLayout& storeReturnPackage() {
+    using namespace tables;
+    static const PackageLayout p{
+        QStringLiteral("调拔回总店的商品数据.mdb"),
+        {
+            {TransferSlips, TransferSlips,
+             layout((QByteArray(Levels) + "退库单号 Text, 附加说明 Text, 调拔日期 Date, 产品名称 Text, "
+                                          "规格型号 Text, 单位 Text, 数量 Double, 经办人员 Text, 备注 Memo, "
+                                          "发送否 Text, 发货仓库 Text, 收货仓库 Text")
+                        .constData())},
+        },
+        layout("单位名称 Text, 已修改最大编号 Text"),
+        {{TransferSlips, StoreReturns}}};
+    return p;
+}
+
+const PackageTable* findPackageTable(const PackageLayout& layout, const QString& name) {
+    for (const PackageTable& t : layout.tables)
+        if (t.name == name) return &t;
+    return nullptr;
+}
+
+} // namespace core

@@ -1,0 +1,63 @@
+#pragma once
+// Reads a received exchange file without ever changing it: the file is copied to a private working copy,
+// the copy must pass the engine's integrity check, and it is opened read-only; the sender's company
+// (使用单位) and the file's shape (its tables and their columns) are checked before anything is asked or
+// written. The preview, the checks and a replay of the change log work on that copy.
+#include "company/exchange_packages.h"
+#include "platform/db/database.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+#include <optional>
+#include <variant>
+
+namespace exchange {
+
+// Why a received file is refused, with the message that says so.
+struct PackageRefusal {
+    enum class Kind {
+        Missing,
+        Unreadable,
+        Damaged,
+        NoSender,
+        OtherCompany,
+        MissingTable,
+        MissingColumn
+    } kind;
+    QString message;
+};
+
+class ReceivedPackage {
+  public:
+    // Copies `receivedPath`, checks the copy and opens it read-only. `company` is the receiving program's
+    // company; the sender's 单位名称, trimmed, must equal it.
+    static std::variant<std::unique_ptr<ReceivedPackage>, PackageRefusal>
+    open(const QString& receivedPath, const core::PackageLayout& layout, const QString& company);
+
+    ReceivedPackage(const ReceivedPackage&) = delete;
+    ReceivedPackage& operator=(const ReceivedPackage&) = delete;
+
+    const core::PackageLayout& layout() const { return layout_; }
+    // The read-only connection to the working copy.
+    db::Database& database() { return *db_; }
+    // 使用单位's value of a column ("单位名称" as stored, untrimmed), a null value when it has none.
+    QVariant sender(const QString& column) const;
+    // The rows of a package table in table order, its layout's columns in their order (by name).
+    std::vector<db::Row> rows(const QString& packageTable);
+    // The working copy opened for writing (a change-log replay); the received file stays as it was.
+    std::unique_ptr<db::Database> openCopyForWriting() const;
+    QString copyPath() const { return copy_; }
+
+  private:
+    ReceivedPackage(const core::PackageLayout& layout) : layout_(layout) {}
+
+    const core::PackageLayout& layout_;
+    QTemporaryDir dir_; // private to this user (0700), removed with the object
+    QString copy_;
+    std::unique_ptr<db::Database> db_;
+    db::Row sender_;
+    QStringList senderColumns_;
+};
+
+} // namespace exchange

@@ -1,0 +1,133 @@
+#include "exchange/package_writer.h"
+
+#include "platform/db/database.h"
+#include "platform/os/program.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QStringList>
+#include <filesystem>
+#include <unistd.h>
+
+namespace exchange {
+namespace {
+
+namespace fs = std::filesystem;
+
+const QString Source = QStringLiteral("src");
+
+fs::path pathOf(const QString& p) {
+    return fs::path(p.toStdU16String());
+}
+
+// E5: only a regular file is removed; anything else of that name stops the send.
+void removeOldPackage(const QString& target) {
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(pathOf(target), ec);
+    if (ec || st.type() == fs::file_type::not_found) return;
+    if (st.type() != fs::file_type::regular || !fs::remove(pathOf(target), ec) || ec)
+        throw PackageInTheWay{target};
+}
+
+QString temporaryName(const QString& folder, const QString& fileName) {
+    for (;;) {
+        const QString name = QStringLiteral(".%1.%2.part")
+                                 .arg(fileName)
+                                 .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+        const QString path = QDir(folder).filePath(name);
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(pathOf(path), ec))) return path;
+    }
+}
+
+// The source table's columns must be the layout's, in its order and of its types.
+void checkSourceColumns(db::Database& pkg, const core::PackageTable& t) {
+    // The engine's table_info rows: cid, name, type, ...
+    const auto rows = pkg.rows(QStringLiteral("PRAGMA %1.table_info(%2)")
+                                   .arg(db::Database::quote(Source), db::Database::quote(t.source)));
+    bool same = rows.size() == t.columns.size();
+    for (size_t i = 0; same && i < rows.size(); ++i)
+        same = rows[i].value(1).toString() == t.columns[i].name &&
+               db::fieldTypeOf(rows[i].value(2).toString()) == t.columns[i].type;
+    if (!same)
+        throw db::DbError(db::NoSuchObject,
+                          QStringLiteral("“%1”表的字段与交换文件的格式不一致").arg(t.source));
+}
+
+void copyTable(db::Database& pkg, const core::PackageTable& t, const std::vector<RowFilter>& filters) {
+    checkSourceColumns(pkg, t);
+    pkg.createTable(t.name, t.columns);
+    QStringList names;
+    for (const db::ColumnDef& c : t.columns)
+        names << db::Database::quote(c.name);
+    const QString list = names.join(QStringLiteral(", "));
+    QString sql = QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM %3.%4")
+                      .arg(db::Database::quote(t.name), list, db::Database::quote(Source),
+                           db::Database::quote(t.source));
+    QVariantList params;
+    QStringList tests;
+    for (const RowFilter& f : filters) {
+        if (f.packageTable != t.name) continue;
+        const auto known = std::find_if(t.columns.begin(), t.columns.end(),
+                                        [&](const db::ColumnDef& c) { return c.name == f.column; });
+        if (known == t.columns.end())
+            throw db::DbError(db::NoSuchObject, QStringLiteral("no column %1 in %2").arg(f.column, t.name));
+        tests << db::Database::quote(f.column) +
+                     (f.op == RowFilter::Op::Equal ? QStringLiteral("=?") : QStringLiteral(">?"));
+        params << f.value;
+    }
+    if (!tests.isEmpty()) sql += QStringLiteral(" WHERE ") + tests.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" ORDER BY rowid");
+    pkg.exec(sql, params);
+}
+
+// The file's bytes on the disk before it takes the package's name.
+void flushToDisk(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite)) throw db::DbError(db::DriveNotReady, path);
+    if (::fsync(f.handle()) != 0) throw db::DbError(db::DiskFull, path);
+}
+
+} // namespace
+
+QString WritePackage(const PackageRequest& request) {
+    const core::PackageLayout& layout = *request.layout;
+    const QString target = QDir(request.folder).filePath(layout.fileName);
+    removeOldPackage(target);
+    const QString temp = temporaryName(request.folder, layout.fileName);
+    try {
+        {
+            const QString key = os::databasePassword();
+            auto pkg = db::Database::open(temp, key, db::Database::Mode::CreateNew);
+            pkg->attach(request.sourcePath, Source, key);
+            {
+                db::Transaction t(*pkg);
+                for (const core::PackageTable& table : layout.tables)
+                    copyTable(*pkg, table, request.rows);
+                pkg->createTable(core::SenderTable, layout.sender);
+                QStringList marks;
+                for (size_t i = 0; i < layout.sender.size(); ++i)
+                    marks << QStringLiteral("?");
+                pkg->exec(QStringLiteral("INSERT INTO %1 VALUES (%2)")
+                              .arg(db::Database::quote(core::SenderTable), marks.join(u',')),
+                          request.sender);
+                t.commit();
+            }
+            pkg->detach(Source);
+        }
+        flushToDisk(temp);
+        std::error_code ec;
+        fs::rename(pathOf(temp), pathOf(target), ec);
+        if (ec)
+            throw db::DbError(ec == std::errc::no_space_on_device ? db::DiskFull : db::DriveNotReady, target);
+    } catch (...) {
+        std::error_code ec;
+        fs::remove(pathOf(temp), ec);
+        fs::remove(pathOf(temp + QStringLiteral("-journal")), ec);
+        throw;
+    }
+    return target;
+}
+
+} // namespace exchange

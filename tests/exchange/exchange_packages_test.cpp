@@ -1,0 +1,274 @@
+#include "company/company_schema.h"
+#include "company/exchange_packages.h"
+#include "core/schema_names.h"
+#include "exchange/package_reader.h"
+#include "exchange/package_writer.h"
+#include "platform/os/program.h"
+#include "tests/support/file_rights.h"
+#include "tests/support/program_fixture.h"
+#include "tests/support/table_rows.h"
+#include "tests/support/table_text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <filesystem>
+
+using namespace exchange;
+namespace tables = core::tables;
+
+namespace {
+
+const db::TableDef* tableOf(const db::Schema& s, const QString& name) {
+    for (const db::TableDef& t : s)
+        if (t.name == name) return &t;
+    return nullptr;
+}
+
+QString layoutOf(const db::ColumnList& c) {
+    return testing_support::layoutText(c);
+}
+
+// A change of column order or type in the head-office schema, or in a package's list, fails here: the
+// transfer package copies head-office tables, and the shops' packages are read into head office's staging
+// tables by position. (The shop's own tables join this check when the shop's schema lists them.)
+TEST(ExchangePackagesTest, PackageTablesHaveTheColumnOrderOfTheTablesTheyCopyAndFill) {
+    for (const bool industrial : {false, true}) {
+        const db::Schema hq = core::companySchema(industrial, QStringLiteral("甲"));
+        for (const core::PackageTable& t : core::transferPackage().tables) {
+            const db::TableDef* source = tableOf(hq, t.source);
+            ASSERT_NE(source, nullptr) << t.source.toStdString();
+            EXPECT_EQ(layoutOf(t.columns), layoutOf(source->columns)) << t.name.toStdString();
+        }
+        for (const core::PackageLayout* p : {&core::storeSalesPackage(), &core::storeReturnPackage()})
+            for (const auto& [packageTable, receiving] : p->receivedBy) {
+                const db::TableDef* into = tableOf(hq, receiving);
+                ASSERT_NE(into, nullptr) << receiving.toStdString();
+                EXPECT_EQ(layoutOf(core::findPackageTable(*p, packageTable)->columns),
+                          layoutOf(into->columns))
+                    << packageTable.toStdString();
+            }
+    }
+    EXPECT_EQ(core::transferPackage().tables.size(), 6u);
+    EXPECT_EQ(layoutOf(core::transferPackage().sender), "单位名称 T");
+    EXPECT_EQ(layoutOf(core::storeReturnPackage().sender), "单位名称 T,已修改最大编号 T");
+}
+
+class PackageTest : public testing_support::ProgramFolderTest {
+  protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        openCompany(QStringLiteral("甲公司"), core::CommercialKind);
+        folder = programFolder() + QStringLiteral("/out");
+        QDir().mkpath(folder);
+        transferLine("000000001", "南店", "螺丝", 2.35, "0");
+        transferLine("000000001", "南店", "螺母'A", 0.7, "0");
+        transferLine("000000002", "北店", "垫片", 0.1, "1");
+        row(tables::Categories, {{"一级类型", "五金"}});
+        row(tables::Categories, {{"一级类型", "五金"}, {"二级类型", "紧固件"}});
+        row(tables::MasterDataChangeLog,
+            {{"编号", "00000001"},
+             {"修改表名", "仓库档案"},
+             {"修改语句", "UPDATE 仓库档案 SET 仓库名称='南店' WHERE 仓库名称='南库'"},
+             {"执行否", "否"},
+             {"创建时间", QDate(2026, 3, 4)}});
+        row(tables::ReceiptConfirmations,
+            {{"仓库名称", "南店"}, {"接收编号", "XS00000003"}, {"接收日期", QDate(2026, 3, 4)}});
+        row(tables::ReceiptConfirmations,
+            {{"仓库名称", "北店"}, {"接收编号", "XS00000009"}, {"接收日期", QDate(2026, 3, 5)}});
+        row(tables::ReturnReceiptConfirmations,
+            {{"仓库名称", "北店"}, {"接收编号", "000000004"}, {"接收日期", QDate(2026, 3, 6)}});
+    }
+    db::Database& db() { return *core::session().Db; }
+    void row(const QString& table, const testing_support::Cells& cells) {
+        testing_support::insertFilledRow(db(), table, cells);
+    }
+    void transferLine(const char* number, const char* to, const char* product, double quantity,
+                      const char* sent) {
+        row(tables::TransferSlips, {{"一级类型", "五金"},
+                                    {"调拔单号", number},
+                                    {"调拔日期", QDate(2026, 3, 4)},
+                                    {"发货仓库", "总仓"},
+                                    {"收货仓库", to},
+                                    {"产品名称", product},
+                                    {"数量", quantity},
+                                    {"发送否", sent}});
+    }
+    PackageRequest transfer(const QString& slip, const QString& shop) {
+        PackageRequest r;
+        r.layout = &core::transferPackage();
+        r.folder = folder;
+        r.sourcePath = core::session().DatabasePath;
+        r.rows = {{"发送数据_商品调拔", "调拔单号", RowFilter::Op::Equal, slip},
+                  {"发送数据_总店已接收记录", "仓库名称", RowFilter::Op::Equal, shop},
+                  {"发送数据_总店已接收记录_分店退库", "仓库名称", RowFilter::Op::Equal, shop}};
+        r.sender = {core::session().CompanyName};
+        return r;
+    }
+    QString packagePath() const { return QDir(folder).filePath(QStringLiteral("调拔到门店的数据.mdb")); }
+    QStringList folderEntries() const {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+    QString folder;
+};
+
+// The package read back table by table: each in the source's column order, the chosen rows only.
+TEST_F(PackageTest, ATransferPackageReadsBackTableByTableInTheSourcesColumnOrder) {
+    EXPECT_EQ(WritePackage(transfer("000000001", "南店")), packagePath());
+    EXPECT_EQ(folderEntries(), QStringList{"调拔到门店的数据.mdb"});
+    auto opened = ReceivedPackage::open(packagePath(), core::transferPackage(), "甲公司");
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<ReceivedPackage>>(opened))
+        << std::get<PackageRefusal>(opened).message.toStdString();
+    ReceivedPackage& p = *std::get<std::unique_ptr<ReceivedPackage>>(opened);
+    db::Database& file = p.database();
+    EXPECT_EQ(file.tables(), (QStringList{"发送数据_商品调拔", "发送数据_产品分类", "发送数据_小数位数",
+                                          "发送数据_基础资料修改记录", "发送数据_总店已接收记录",
+                                          "发送数据_总店已接收记录_分店退库", "使用单位"}));
+    for (const core::PackageTable& t : core::transferPackage().tables)
+        EXPECT_EQ(layoutOf(file.columns(t.name)), layoutOf(db().columns(t.source))) << t.name.toStdString();
+    // The slip's lines and the shop's rows only; values as written (decimals exact, quotes kept).
+    EXPECT_EQ(testing_support::rowsText(file, "发送数据_商品调拔"),
+              testing_support::rowsText(db(), tables::TransferSlips).mid(0, 2));
+    const auto lines = p.rows("发送数据_商品调拔");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].value(10).toString(), "螺母'A");
+    EXPECT_EQ(lines[0].value(13).toDouble(), 2.35);
+    EXPECT_EQ(testing_support::rowsText(file, "发送数据_产品分类"),
+              testing_support::rowsText(db(), tables::Categories));
+    EXPECT_EQ(testing_support::rowsText(file, "发送数据_小数位数"), QStringList{"0.00"});
+    EXPECT_EQ(testing_support::rowsText(file, "发送数据_基础资料修改记录"),
+              testing_support::rowsText(db(), tables::MasterDataChangeLog));
+    EXPECT_EQ(p.rows("发送数据_总店已接收记录").size(), 1u);
+    EXPECT_EQ(p.rows("发送数据_总店已接收记录")[0].value(1).toString(), "XS00000003");
+    EXPECT_TRUE(p.rows("发送数据_总店已接收记录_分店退库").empty());
+    EXPECT_EQ(p.sender("单位名称").toString(), "甲公司");
+    // The file is encrypted with the settings' password and holds it nowhere else.
+    QFile raw(packagePath());
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    const QByteArray bytes = raw.readAll();
+    EXPECT_FALSE(bytes.startsWith("SQLite format 3"));
+    EXPECT_FALSE(bytes.contains(os::databasePassword().toUtf8()));
+}
+
+TEST_F(PackageTest, AnOlderPackageIsReplacedAndAnythingButARegularFileIsLeftAlone) {
+    WritePackage(transfer("000000002", "北店"));
+    WritePackage(transfer("000000001", "南店"));
+    {
+        auto opened = ReceivedPackage::open(packagePath(), core::transferPackage(), "甲公司");
+        auto& p = *std::get<std::unique_ptr<ReceivedPackage>>(opened);
+        EXPECT_EQ(p.rows("发送数据_商品调拔").size(), 2u);
+    }
+    // A link of the package's name: neither it nor what it points to is touched, nothing is written.
+    QFile::remove(packagePath());
+    const QString elsewhere = programFolder() + QStringLiteral("/precious.txt");
+    {
+        QFile f(elsewhere);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep");
+    }
+    ASSERT_TRUE(QFile::link(elsewhere, packagePath()));
+    EXPECT_THROW(WritePackage(transfer("000000001", "南店")), PackageInTheWay);
+    EXPECT_TRUE(QFileInfo(packagePath()).isSymLink());
+    QFile f(elsewhere);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "keep");
+    QFile::remove(packagePath());
+    // A folder of that name.
+    QDir().mkpath(packagePath());
+    EXPECT_THROW(WritePackage(transfer("000000001", "南店")), PackageInTheWay);
+    EXPECT_TRUE(QFileInfo(packagePath()).isDir());
+}
+
+// A failure on the way (here the fifth table's source does not have the package's columns) leaves no
+// file of the package's name and no temporary file; an older package is gone too, so a shop never takes
+// an old file for the new one.
+TEST_F(PackageTest, AFailureWhileWritingLeavesNoFileOfThePackagesName) {
+    WritePackage(transfer("000000001", "南店"));
+    db().exec("ALTER TABLE 总店已接收记录_分店退库 ADD COLUMN 多余 TEXT");
+    EXPECT_THROW(WritePackage(transfer("000000001", "南店")), db::DbError);
+    EXPECT_TRUE(folderEntries().isEmpty()) << folderEntries().join(u' ').toStdString();
+    // A folder that cannot be written.
+    testing_support::FileRightsHold rights;
+    db().exec("DROP TABLE 总店已接收记录_分店退库");
+    db().exec("CREATE TABLE 总店已接收记录_分店退库 (仓库名称 TEXT(255), 接收编号 TEXT(255), 接收日期 DATE)");
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    EXPECT_THROW(WritePackage(transfer("000000001", "南店")), db::DbError);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_TRUE(folderEntries().isEmpty());
+    EXPECT_NO_THROW(WritePackage(transfer("000000001", "南店")));
+}
+
+// The received file is checked on a private copy and never changed; a refusal says what is wrong.
+TEST_F(PackageTest, AReceivedFileIsCheckedForItsSenderAndShapeOnACopyAndNeverChanged) {
+    WritePackage(transfer("000000001", "南店"));
+    const auto bytes = [&] {
+        QFile f(packagePath());
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    };
+    const QByteArray before = bytes();
+    using Kind = PackageRefusal::Kind;
+    const auto refusal = [&](const QString& company) -> std::optional<PackageRefusal> {
+        auto r = ReceivedPackage::open(packagePath(), core::transferPackage(), company);
+        if (auto* p = std::get_if<PackageRefusal>(&r)) return *p;
+        auto& pkg = *std::get<std::unique_ptr<ReceivedPackage>>(r);
+        // The replay's copy is writable; the received file stays as it was.
+        auto w = pkg.openCopyForWriting();
+        w->exec("DELETE FROM 发送数据_商品调拔");
+        return std::nullopt;
+    };
+    EXPECT_FALSE(refusal(" 甲公司 ").has_value());
+    EXPECT_EQ(bytes(), before);
+    const auto other = refusal("乙公司");
+    ASSERT_TRUE(other.has_value());
+    EXPECT_EQ(other->kind, Kind::OtherCompany);
+    EXPECT_EQ(
+        other->message,
+        "此时门店版的使用单位是“乙公司”\r发来商品数据的单位是“甲公司”\r   使用单位不一样！不能接收数据！");
+    EXPECT_EQ(bytes(), before);
+
+    // Shapes: a missing table, a missing column; a damaged file; another password; no file.
+    const auto rewrite = [&](std::initializer_list<const char*> sql) {
+        QFile::remove(packagePath());
+        WritePackage(transfer("000000001", "南店"));
+        auto d = db::Database::open(packagePath(), os::databasePassword());
+        for (const char* s : sql)
+            d->exec(s);
+    };
+    rewrite({"DROP TABLE 发送数据_小数位数"});
+    EXPECT_EQ(refusal("甲公司")->kind, Kind::MissingTable);
+    EXPECT_EQ(refusal("甲公司")->message,
+              "数据文件“调拔到门店的数据.mdb”中没有“发送数据_小数位数”表，不能接收！");
+    rewrite({"DROP TABLE 发送数据_商品调拔", "CREATE TABLE 发送数据_商品调拔 (一级类型 TEXT, 二级类型 TEXT, "
+                                             "三级类型 TEXT, 四级类型 TEXT, 五级类型 TEXT, "
+                                             "调拔单号 TEXT, 附加说明 TEXT, 调拔日期 DATE, 发货仓库 TEXT, "
+                                             "产品名称 TEXT, 规格型号 TEXT, 单位 TEXT, "
+                                             "数量 DOUBLE, 经办人员 TEXT, 备注 TEXT, 发送否 TEXT)"});
+    EXPECT_EQ(refusal("甲公司")->message,
+              "数据文件“调拔到门店的数据.mdb”的“发送数据_商品调拔”表中没有“收货仓库”字段，不能接收！");
+    rewrite({"DELETE FROM 使用单位"});
+    EXPECT_EQ(refusal("甲公司")->kind, Kind::NoSender);
+    // The sender is checked before the shape: another company's file lacking a table names the company.
+    rewrite({"DROP TABLE 发送数据_产品分类"});
+    EXPECT_EQ(refusal("乙公司")->kind, Kind::OtherCompany);
+
+    QFile::remove(packagePath());
+    WritePackage(transfer("000000001", "南店"));
+    {
+        QFile f(packagePath());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(f.size() / 2);
+        f.write(QByteArray(1024, 'x'));
+    }
+    EXPECT_EQ(refusal("甲公司")->kind, Kind::Damaged);
+    {
+        QFile::remove(packagePath());
+        auto d = db::Database::open(packagePath(), "另一个密码", db::Database::Mode::CreateNew);
+        d->exec("CREATE TABLE 使用单位 (单位名称 TEXT)");
+    }
+    EXPECT_EQ(refusal("甲公司")->kind, Kind::Damaged);
+    QFile::remove(packagePath());
+    EXPECT_EQ(refusal("甲公司")->kind, Kind::Missing);
+}
+
+} // namespace
