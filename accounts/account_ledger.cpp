@@ -193,7 +193,7 @@ void AccountLedger::showTotals() {
     } catch (const db::DbError&) {
         // the panels show their labels alone
     }
-    ShowStatusPanels(StatusBar1, Panels, TotalsPanels(kind_, totals));
+    ShowStatusPanels(StatusBar1, Panels, TotalsPanels(kind_, totals, core::session().DecimalPattern));
 }
 
 // The mode's amount column and 备注 carry the cell button, on the current row of the current column.

@@ -182,7 +182,7 @@ void CashBankJournal::ShowCashBankBalance() {
     }
     IncreaseSum = sums.increase;
     DecreaseSum = sums.decrease;
-    ShowStatusPanels(StatusBar1, Panels, CashPanels(Text1[0]->text(), sums));
+    ShowStatusPanels(StatusBar1, Panels, CashPanels(Text1[0]->text(), sums, core::session().DecimalPattern));
 }
 
 void CashBankJournal::ApplyCashBankGridLayout() {

@@ -54,11 +54,11 @@ CashSums ReadCashSums(db::Database& db, const std::optional<CashCondition>& cond
     return s;
 }
 
-QStringList CashPanels(const QString& boxText, const CashSums& sums) {
+QStringList CashPanels(const QString& boxText, const CashSums& sums, const QString& decimalPattern) {
     return {QStringLiteral("现金银行：") + boxText,
-            QStringLiteral("当前余额：") + StatusNumber(sums.balance()),
-            QStringLiteral("“增加金额”汇总：") + StatusNumber(sums.increase),
-            QStringLiteral("“减少金额”汇总：") + StatusNumber(sums.decrease)};
+            QStringLiteral("当前余额：") + StatusNumber(sums.balance(), decimalPattern),
+            QStringLiteral("“增加金额”汇总：") + StatusNumber(sums.increase, decimalPattern),
+            QStringLiteral("“减少金额”汇总：") + StatusNumber(sums.decrease, decimalPattern)};
 }
 
 std::optional<CashRefusal> CheckNewCashRow(const QString& kindText, const QString& boxText,

@@ -44,8 +44,8 @@ struct CashSums {
     double balance() const { return increase - decrease; }
 };
 CashSums ReadCashSums(db::Database& db, const std::optional<CashCondition>& condition);
-// The four panels: the box's text, the balance and both sums.
-QStringList CashPanels(const QString& boxText, const CashSums& sums);
+// The four panels: the box's text, the balance and both sums, the numbers at the decimal pattern.
+QStringList CashPanels(const QString& boxText, const CashSums& sums, const QString& decimalPattern);
 
 // The first check a new movement fails, with its message; nothing when it may be added.
 enum class CashGap { Kind, Box, Person };

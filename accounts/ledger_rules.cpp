@@ -126,24 +126,23 @@ LedgerTotals ReadLedgerTotals(db::Database& db, LedgerKind kind, const QString& 
     return {rows.front().value(0), rows.front().value(1)};
 }
 
-QString StatusNumber(const QVariant& value) {
+QString StatusNumber(const QVariant& value, const QString& decimalPattern) {
     if (value.isNull() || !value.isValid()) return {};
-    return vb::Str(value.toDouble());
+    return vb::Str(vb::Decimals(decimalPattern).rounded(value.toDouble()));
 }
 
-QStringList TotalsPanels(LedgerKind kind, const LedgerTotals& totals) {
+QStringList TotalsPanels(LedgerKind kind, const LedgerTotals& totals, const QString& decimalPattern) {
     const auto& l = literals(kind);
     const QString yuan = QStringLiteral("元");
-    return {l.owedLabel + StatusNumber(totals.owed) + yuan,
-            l.settledLabel + StatusNumber(totals.settled) + yuan,
-            QStringLiteral("尚欠金额：") + StatusNumber(totals.balance()) + yuan};
+    return {l.owedLabel + StatusNumber(totals.owed, decimalPattern) + yuan,
+            l.settledLabel + StatusNumber(totals.settled, decimalPattern) + yuan,
+            QStringLiteral("尚欠金额：") + StatusNumber(totals.balance(), decimalPattern) + yuan};
 }
 
 AmountEntry ReadAmount(const std::optional<QString>& answer, const QString& decimalPattern) {
     const core::NumberAnswer n = core::ReadNumberAnswer(answer);
     if (n.kind == core::NumberAnswer::Kind::Cancelled) return {AmountEntry::Kind::Cancelled};
-    if (n.kind == core::NumberAnswer::Kind::Refused || !std::isfinite(n.value))
-        return {AmountEntry::Kind::Refused};
+    if (n.kind == core::NumberAnswer::Kind::Refused) return {AmountEntry::Kind::Refused};
     // The amount kept is the one the pattern shows; one that rounds to 0 would stay a waiting row.
     const double kept = vb::FormatNumber(n.value, decimalPattern).toDouble();
     if (kept == 0) return {AmountEntry::Kind::Refused};

@@ -84,10 +84,11 @@ struct LedgerTotals {
     QVariant balance() const; // owed - settled, null when either is
 };
 LedgerTotals ReadLedgerTotals(db::Database& db, LedgerKind kind, const QString& party);
-// A number of a status panel: a leading blank when not negative, no 0 before the point; "" for null.
-QString StatusNumber(const QVariant& value);
-// The three status panels.
-QStringList TotalsPanels(LedgerKind kind, const LedgerTotals& totals);
+// A number of a status panel, rounded to the decimal pattern (a balance of 0.1 + 0.2 − 0.3 is 0): a leading
+// blank when not negative, no 0 before the point; "" for null.
+QString StatusNumber(const QVariant& value, const QString& decimalPattern);
+// The three status panels, their numbers at the decimal pattern.
+QStringList TotalsPanels(LedgerKind kind, const LedgerTotals& totals, const QString& decimalPattern);
 
 // An answer to "请输入金额：": nothing (blank or Cancel), a refusal (no number, or 0 once rounded to the
 // pattern) or the amount rounded to the pattern's places.

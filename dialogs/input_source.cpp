@@ -27,7 +27,9 @@ std::optional<InputSource> LookupInputSource(db::Database& db, const QString& ta
 
 NumberAnswer ReadNumberAnswer(const std::optional<QString>& answer) {
     const QString text = vb::Trim(answer.value_or(QString()));
-    const double n = vb::Val(text);
+    const std::optional<double> read = vb::ReadNumber(text);
+    if (!read) return {NumberAnswer::Kind::Refused, 0};
+    const double n = *read;
     if (n != 0) return {NumberAnswer::Kind::Number, n};
     if (text.isEmpty()) return {NumberAnswer::Kind::Cancelled, 0};
     return {NumberAnswer::Kind::Refused, 0};

@@ -26,7 +26,8 @@ struct InputSource {
 std::optional<InputSource> LookupInputSource(db::Database& db, const QString& table, const QString& field);
 
 // What an answer to the number prompt gives: a number, nothing (blank or Cancel) or a refusal (an
-// answer that does not start with a number other than 0).
+// answer that does not start with a number other than 0, or with one the books cannot hold: see
+// vb::ReadNumber).
 struct NumberAnswer {
     enum class Kind { Cancelled, Refused, Number } kind;
     double value = 0;

@@ -145,8 +145,9 @@ EntryCheck CheckEntries(db::Database& db, const QString& tableName, const db::Co
             // A product's stock, price and value come from documents only.
             const QString text =
                 product && ProductFigures.contains(f.name) ? QStringLiteral("0") : entry(i).text;
-            const double n = vb::Val(vb::Trim(text));
-            if (n == 0 && IsRequired(db, table, f.name)) {
+            const std::optional<double> read = vb::ReadNumber(vb::Trim(text));
+            const double n = read.value_or(0);
+            if (!read || (n == 0 && IsRequired(db, table, f.name))) {
                 EntryCheck c = refuse(QStringLiteral("请正确输入：") + f.name + QStringLiteral("的数值！"),
                                       ui::Icon::Question, k, true);
                 c.number = true;

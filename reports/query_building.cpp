@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
+
 namespace reports {
 namespace {
 
@@ -29,7 +31,7 @@ bool boundValue(db::FieldType type, const QString& text, QVariant& out) {
     case db::FieldType::Long: {
         bool ok = false;
         const double d = v.toDouble(&ok);
-        if (!ok) return false;
+        if (!ok || !std::isfinite(d) || std::fabs(d) > vb::NumberLimit) return false;
         if (type == db::FieldType::Long && d == static_cast<double>(static_cast<qint64>(d)))
             out = static_cast<qint64>(d);
         else

@@ -57,10 +57,14 @@ bool RebuildStockDistribution(db::Database& db, const core::ProductKey& key) {
                           .arg(core::ProductKey::condition()),
                       key.values())
                 .toDouble();
-        for (const WarehouseStock& w : WarehouseStockFormula(db, key, core::session().isIndustrial()))
+        // Figures at the decimal pattern, as 产品明细 holds them: a sum of 0.1 + 0.2 − 0.3 is no stock.
+        const vb::Decimals d(core::session().DecimalPattern);
+        for (const WarehouseStock& w : WarehouseStockFormula(db, key, core::session().isIndustrial())) {
+            const double quantity = d.rounded(w.quantity);
             db.exec(
                 QStringLiteral("INSERT INTO 商品分布 (仓库名称, 库存量, 平均进价, 总价) VALUES (?,?,?,?)"),
-                {w.warehouse, w.quantity, price, price * w.quantity});
+                {w.warehouse, quantity, price, d.rounded(price * quantity)});
+        }
         t.commit();
         return true;
     } catch (const db::DbError&) {
@@ -70,8 +74,7 @@ bool RebuildStockDistribution(db::Database& db, const core::ProductKey& key) {
 
 DistributionCheck CheckStockDistribution(db::Database& db, const std::vector<core::ProductKey>& products) {
     if (products.empty()) return DistributionCheck::Differs;
-    const QString pattern =
-        core::session().DecimalPattern.isEmpty() ? QStringLiteral("0.00") : core::session().DecimalPattern;
+    const vb::Decimals d(core::session().DecimalPattern);
     bool agrees = true;
     for (const core::ProductKey& key : products) {
         if (!RebuildStockDistribution(db, key)) return DistributionCheck::RebuildFailed;
@@ -83,7 +86,10 @@ DistributionCheck CheckStockDistribution(db::Database& db, const std::vector<cor
             if (total.empty()) return DistributionCheck::Differs;
             const QVariant sum = db.scalar(QStringLiteral("SELECT SUM(库存量) FROM 商品分布"));
             if (sum.isNull()) continue; // no warehouse: nothing to disagree with
-            if (!vb::AmountsEqual(sum.toDouble(), total.front().value(0).toDouble(), pattern)) agrees = false;
+            // A total held as text is damage and agrees with nothing.
+            const QVariant q = total.front().value(0);
+            if (q.typeId() == QMetaType::QString) return DistributionCheck::Differs;
+            if (!d.equal(sum.toDouble(), q.toDouble())) agrees = false;
         } catch (const db::DbError&) {
             return DistributionCheck::Differs;
         }
@@ -96,8 +102,7 @@ core::ProductsToCheck productsToCheck(std::vector<core::ProductKey> keys) {
 }
 
 DistributionCheck CheckStockDistributionWhere(db::Database& db, const db::BoundSql& productCondition) {
-    const QString pattern =
-        core::session().DecimalPattern.isEmpty() ? QStringLiteral("0.00") : core::session().DecimalPattern;
+    const vb::Decimals d(core::session().DecimalPattern);
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM 仓库档案")).toInt() == 0)
         return DistributionCheck::Agrees;
     QStringList join;
@@ -121,8 +126,7 @@ DistributionCheck CheckStockDistributionWhere(db::Database& db, const db::BoundS
                        "WHERE P.rowid IN (SELECT MIN(rowid) FROM 产品明细 WHERE (%4) GROUP BY %2)")
             .arg(moves.sql, keyList, join.join(QStringLiteral(" AND ")), cond);
     for (const auto& r : db.rows(sql, params))
-        if (!vb::AmountsEqual(r.value(1).toDouble(), r.value(0).toDouble(), pattern))
-            return DistributionCheck::Differs;
+        if (!d.equal(r.value(1).toDouble(), r.value(0).toDouble())) return DistributionCheck::Differs;
     return DistributionCheck::Agrees;
 }
 

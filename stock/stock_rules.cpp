@@ -2,6 +2,8 @@
 
 #include "platform/vb/vb.h"
 
+#include <cmath>
+
 namespace stock {
 namespace {
 
@@ -14,26 +16,32 @@ double number(const QVariant& v) {
     return v.isNull() ? 0.0 : v.toDouble();
 }
 
+// A figure of a product row: a stored number (an empty 单价 or 总价 counts as 0); none for text, a blob,
+// or a number that is not finite.
+std::optional<double> productFigure(const QVariant& v, bool mayBeEmpty) {
+    if (v.isNull()) return mayBeEmpty ? std::optional<double>(0.0) : std::nullopt;
+    const int type = v.typeId();
+    if (type != QMetaType::Double && type != QMetaType::LongLong && type != QMetaType::Int)
+        return std::nullopt;
+    const double d = v.toDouble();
+    if (!std::isfinite(d)) return std::nullopt;
+    return d;
+}
+
 EntryReading refused(const QString& text) {
     return {EntryReading::Outcome::Refused, 0, text};
 }
 
 } // namespace
 
-StockRules::StockRules(db::Database& db, QString decimalPattern)
-    : db_(db), places_(vb::PatternPlaces(decimalPattern)) {
-    if (places_ < 0) places_ = 2;
-}
-
-double StockRules::rounded(double value) const {
-    const double r = vb::RoundHalfAway(value, places_);
-    return r == 0 ? 0.0 : r; // no negative zero in the books
-}
+StockRules::StockRules(db::Database& db, QString decimalPattern) : db_(db), d_(decimalPattern) {}
 
 EntryReading StockRules::readReceiptQuantity(const QString& typed, double linePrice,
                                              bool purchaseReturn) const {
     const QString text = vb::Trim(typed);
-    double n = rounded(vb::Val(text));
+    const std::optional<double> read = vb::ReadNumber(text);
+    if (!read) return refused(TooLargeText);
+    double n = rounded(*read);
     if (purchaseReturn) n = -std::fabs(n) + 0.0;
     if (linePrice * n > Cap) return refused(TooLargeText);
     if (n == 0) return text.isEmpty() ? EntryReading{} : refused(ZeroQuantityText);
@@ -42,7 +50,9 @@ EntryReading StockRules::readReceiptQuantity(const QString& typed, double linePr
 
 EntryReading StockRules::readReceiptPrice(const QString& typed, double lineQuantity) const {
     const QString text = vb::Trim(typed);
-    const double r = rounded(vb::Val(text));
+    const std::optional<double> read = vb::ReadNumber(text);
+    if (!read) return refused(ZeroPriceText);
+    const double r = rounded(*read);
     if (lineQuantity * r > Cap) return refused(TooLargeText);
     if (r == 0 || r > Cap) return text.isEmpty() ? EntryReading{} : refused(ZeroPriceText);
     return {EntryReading::Outcome::Accepted, r, {}};
@@ -61,18 +71,35 @@ std::optional<DocumentLine> StockRules::readLine(const QString& table, qint64 ro
     return line;
 }
 
-std::optional<std::pair<qint64, StockRow>> StockRules::productRow(const core::ProductKey& key) {
+StockRules::ProductRow StockRules::productRow(const core::ProductKey& key) {
     const auto rows = db_.rows(QStringLiteral("SELECT rowid, 数量, 单价, 总价 FROM 产品明细 WHERE ") +
                                    core::ProductKey::condition() + QStringLiteral(" LIMIT 1"),
                                key.values());
-    if (rows.empty()) return std::nullopt;
+    if (rows.empty()) return {};
     const auto& r = rows.front();
-    return std::pair{r[0].toLongLong(), StockRow{number(r[1]), number(r[2]), number(r[3])}};
+    const auto q = productFigure(r[1], false), a = productFigure(r[2], true), v = productFigure(r[3], true);
+    if (!q || !a || !v) return {ProductRow::State::Damaged, r[0].toLongLong(), {}};
+    return {ProductRow::State::Found, r[0].toLongLong(), StockRow{*q, *a, *v}};
+}
+
+std::optional<StockRules::ProductRow> StockRules::takeBackRow(const core::ProductKey& key) {
+    const ProductRow p = productRow(key);
+    if (p.state == ProductRow::State::Damaged)
+        throw db::DbError(DamagedProductCode, QStringLiteral("damaged product row"));
+    if (p.state == ProductRow::State::Missing) return std::nullopt;
+    return p;
+}
+
+LineEntry StockRules::refusedFor(const ProductRow& p, const LineFigures& line) {
+    return {p.state == ProductRow::State::Missing ? LineEntry::Outcome::ProductMissing
+                                                  : LineEntry::Outcome::ProductDamaged,
+            DamagedProductText, line};
 }
 
 std::optional<StockRow> StockRules::stockOf(const core::ProductKey& key) {
-    if (auto p = productRow(key)) return p->second;
-    return std::nullopt;
+    const ProductRow p = productRow(key);
+    if (p.state != ProductRow::State::Found) return std::nullopt;
+    return p.stock;
 }
 
 void StockRules::writeStock(qint64 productRowId, const StockRow& row) {
@@ -86,69 +113,75 @@ void StockRules::writeLine(const QString& table, qint64 rowId, const LineFigures
         {f.quantity, f.price, f.total, rowId});
 }
 
-LineFigures StockRules::enterReceiptQuantity(const QString& table, qint64 rowId, double n) {
+LineEntry StockRules::enterReceiptQuantity(const QString& table, qint64 rowId, double n) {
     db::Transaction t(db_);
     // The old quantity is the stored one, read inside the transaction: a retried entry never counts twice.
     const auto line = readLine(table, rowId);
     if (!line) return {};
     const LineFigures& old = line->figures;
-    if (auto p = productRow(line->key)) {
-        StockRow s = p->second;
-        s.quantity = s.quantity - old.quantity + n;
-        s.value = rounded(s.quantity * s.price);
-        writeStock(p->first, s);
-    }
+    const ProductRow p = productRow(line->key);
+    if (p.state != ProductRow::State::Found) return refusedFor(p, old);
+    StockRow s = p.stock;
+    s.quantity = rounded(s.quantity - old.quantity + n);
+    s.value = rounded(s.quantity * s.price);
+    writeStock(p.rowId, s);
     const LineFigures now{n, old.price, rounded(old.price * n)};
     writeLine(table, rowId, now);
     t.commit();
-    return now;
+    return {LineEntry::Outcome::Done, {}, now};
 }
 
-LineFigures StockRules::enterReceiptPrice(const QString& table, qint64 rowId, double r) {
+LineEntry StockRules::enterReceiptPrice(const QString& table, qint64 rowId, double r) {
     db::Transaction t(db_);
     const auto line = readLine(table, rowId);
     if (!line) return {};
     const double q = line->figures.quantity, p = line->figures.price;
-    if (auto row = productRow(line->key)) {
-        StockRow s = row->second;
-        const double Q = s.quantity;
-        if (s.price == 0)
-            s.price = r;
-        else if (Q != 0) // with no stock left there is nothing to average over: A stays
-            s.price = rounded(p != 0 ? (s.price * Q - q * p + q * r) / Q : (s.price * (Q - q) + q * r) / Q);
-        s.value = rounded(s.price * s.quantity);
-        writeStock(row->first, s);
-    }
+    const ProductRow row = productRow(line->key);
+    if (row.state != ProductRow::State::Found) return refusedFor(row, line->figures);
+    StockRow s = row.stock;
+    const double Q = s.quantity;
+    if (d_.isZero(s.price))
+        s.price = r;
+    else if (!d_.isZero(Q)) // with no stock left there is nothing to average over: A stays
+        s.price =
+            rounded(!d_.isZero(p) ? (s.price * Q - q * p + q * r) / Q : (s.price * (Q - q) + q * r) / Q);
+    s.value = rounded(s.price * s.quantity);
+    writeStock(row.rowId, s);
     const LineFigures now{q, r, rounded(q * r)};
     writeLine(table, rowId, now);
     t.commit();
-    return now;
+    return {LineEntry::Outcome::Done, {}, now};
 }
 
 void StockRules::reverseReceipt(const DocumentLine& line) {
-    const auto row = productRow(line.key);
+    const auto row = takeBackRow(line.key);
     if (!row) return;
-    StockRow s = row->second;
+    StockRow s = row->stock;
     const LineFigures& f = line.figures;
-    if (f.quantity != 0) s.quantity -= f.quantity;
-    if (f.price != 0) s.price = s.quantity != 0 ? rounded((s.value - f.total) / s.quantity) : 0.0;
+    if (!d_.isZero(f.quantity)) s.quantity = rounded(s.quantity - f.quantity);
+    if (!d_.isZero(f.price))
+        s.price = !d_.isZero(s.quantity) ? rounded((s.value - f.total) / s.quantity) : 0.0;
     s.value = rounded(s.quantity * s.price);
-    writeStock(row->first, s);
+    writeStock(row->rowId, s);
 }
 
-bool StockRules::deleteReceiptLine(const QString& table, qint64 rowId) {
+LineEntry StockRules::deleteReceiptLine(const QString& table, qint64 rowId) {
     db::Transaction t(db_);
     const auto line = readLine(table, rowId);
-    if (!line) return false;
+    if (!line) return {};
+    if (const ProductRow p = productRow(line->key); p.state == ProductRow::State::Damaged)
+        return refusedFor(p, line->figures);
     reverseReceipt(*line);
     db_.exec(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(db_.checkedTable(table)), {rowId});
     t.commit();
-    return true;
+    return {LineEntry::Outcome::Done, {}, {}};
 }
 
 EntryReading StockRules::readIssueQuantity(const QString& typed, double linePrice, bool returned) const {
     const QString text = vb::Trim(typed);
-    double n = std::fabs(rounded(vb::Val(text)));
+    const std::optional<double> read = vb::ReadNumber(text);
+    if (!read) return refused(TooLargeText);
+    double n = std::fabs(rounded(*read));
     if (returned) n = -n;
     n += 0.0;
     if (linePrice * n > Cap) return refused(TooLargeText);
@@ -158,7 +191,9 @@ EntryReading StockRules::readIssueQuantity(const QString& typed, double linePric
 
 EntryReading StockRules::readIssuePrice(const QString& typed, double lineQuantity) const {
     const QString text = vb::Trim(typed);
-    const double r = rounded(vb::Val(text));
+    const std::optional<double> read = vb::ReadNumber(text);
+    if (!read) return refused(IssueZeroPriceText);
+    const double r = rounded(*read);
     if (lineQuantity * r > Cap) return refused(IssuePriceTooLargeText);
     if (r == 0 || r > Cap) return text.isEmpty() ? EntryReading{} : refused(IssueZeroPriceText);
     return {EntryReading::Outcome::Accepted, r, {}};
@@ -179,22 +214,20 @@ IssueEntry StockRules::enterIssueQuantity(const QString& table, qint64 rowId, do
     const auto line = readLine(table, rowId);
     if (!line) return {};
     const LineFigures& old = line->figures;
-    const auto p = productRow(line->key);
-    if (p && n > 0) {
-        // The line's old quantity counts as given back before the new one is taken.
-        const double available = p->second.quantity + old.quantity;
-        if (available - n < 0) return {false, StockShortText(available, line->key.unit), old};
-    }
-    if (p) {
-        StockRow s = p->second;
-        s.quantity = s.quantity + old.quantity - n;
-        s.value = rounded(s.quantity * s.price);
-        writeStock(p->first, s);
-    }
+    const ProductRow p = productRow(line->key);
+    if (p.state != ProductRow::State::Found) return refusedFor(p, old);
+    // The line's old quantity counts as given back before the new one is taken.
+    const double available = rounded(p.stock.quantity + old.quantity);
+    if (n > 0 && d_.less(old.quantity, n) && d_.less(available, n))
+        return {LineEntry::Outcome::ShortOfStock, StockShortText(available, line->key.unit), old};
+    StockRow s = p.stock;
+    s.quantity = rounded(s.quantity + old.quantity - n);
+    s.value = rounded(s.quantity * s.price);
+    writeStock(p.rowId, s);
     const LineFigures now{n, old.price, rounded(old.price * n)};
     writeLine(table, rowId, now);
     t.commit();
-    return {true, {}, now};
+    return {LineEntry::Outcome::Done, {}, now};
 }
 
 LineFigures StockRules::enterIssuePrice(const QString& table, qint64 rowId, double r) {
@@ -207,23 +240,26 @@ LineFigures StockRules::enterIssuePrice(const QString& table, qint64 rowId, doub
     return now;
 }
 
-bool StockRules::deleteIssueLine(const QString& table, qint64 rowId) {
+LineEntry StockRules::deleteIssueLine(const QString& table, qint64 rowId) {
     db::Transaction t(db_);
     const auto line = readLine(table, rowId);
-    if (!line) return false;
-    if (line->figures.quantity != 0) giveBackIssue(*line);
+    if (!line) return {};
+    if (const ProductRow p = productRow(line->key); p.state == ProductRow::State::Damaged)
+        return refusedFor(p, line->figures);
+    giveBackIssue(*line);
     db_.exec(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(db_.checkedTable(table)), {rowId});
     t.commit();
-    return true;
+    return {LineEntry::Outcome::Done, {}, {}};
 }
 
 void StockRules::giveBackIssue(const DocumentLine& line) {
-    const auto row = productRow(line.key);
+    if (d_.isZero(line.figures.quantity)) return;
+    const auto row = takeBackRow(line.key);
     if (!row) return;
-    StockRow s = row->second;
-    s.quantity += line.figures.quantity;
+    StockRow s = row->stock;
+    s.quantity = rounded(s.quantity + line.figures.quantity);
     s.value = rounded(s.quantity * s.price);
-    writeStock(row->first, s);
+    writeStock(row->rowId, s);
 }
 
 } // namespace stock

@@ -484,7 +484,8 @@ void StockInDocument::quantityCell() {
     const stock::EntryReading n = rules().readReceiptQuantity(*typed, p, category() == ReturnCategory);
     if (!takeReading(n)) return;
     try {
-        rules().enterReceiptQuantity(LineTable, DBGrid1->currentRowId(), n.value);
+        const stock::LineEntry e = rules().enterReceiptQuantity(LineTable, DBGrid1->currentRowId(), n.value);
+        if (e.damaged()) tell(e.message, ui::Icon::Error);
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
     }
@@ -497,7 +498,8 @@ void StockInDocument::priceCell() {
     const stock::EntryReading r = rules().readReceiptPrice(typed->typed, typed->quantity);
     if (!takeReading(r)) return;
     try {
-        rules().enterReceiptPrice(LineTable, DBGrid1->currentRowId(), r.value);
+        const stock::LineEntry e = rules().enterReceiptPrice(LineTable, DBGrid1->currentRowId(), r.value);
+        if (e.damaged()) tell(e.message, ui::Icon::Error);
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
     }
@@ -529,7 +531,8 @@ void StockInDocument::DeleteStockInLine() {
     if (!mayWrite()) return;
     if (!ui::prompts().question(QStringLiteral("你要删除这一行吗？删除后数据将不能恢复！"), title())) return;
     try {
-        rules().deleteReceiptLine(LineTable, DBGrid1->currentRowId());
+        const stock::LineEntry e = rules().deleteReceiptLine(LineTable, DBGrid1->currentRowId());
+        if (e.damaged()) tell(e.message, ui::Icon::Error);
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
     }

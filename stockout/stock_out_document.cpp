@@ -720,7 +720,8 @@ void StockOutDocument::quantityCell() {
     try {
         const stock::IssueEntry e =
             rules().enterIssueQuantity(layout_.table, DBGrid1->currentRowId(), n.value);
-        if (!e.accepted && !e.message.isEmpty()) tell(e.message);
+        if (!e.accepted() && !e.message.isEmpty())
+            tell(e.message, e.damaged() ? ui::Icon::Error : ui::Icon::Question);
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
     }
@@ -806,7 +807,8 @@ void StockOutDocument::DeleteStockOutLine() {
     if (!mayWrite() || !StoreSalesReadOnlyGuard()) return;
     if (!ui::prompts().question(QStringLiteral("你要删除这一行吗？删除后数据将不能恢复！"), title())) return;
     try {
-        rules().deleteIssueLine(layout_.table, DBGrid1->currentRowId());
+        const stock::LineEntry e = rules().deleteIssueLine(layout_.table, DBGrid1->currentRowId());
+        if (e.damaged()) tell(e.message, ui::Icon::Error);
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
     }
@@ -836,8 +838,7 @@ QString StockOutDocument::lineTable() const {
 void StockOutDocument::takeBackLine(db::Database& db, qint64 rowId) {
     // The old product gets the line's quantity back; its unit cost stays.
     stock::StockRules r(db, core::session().DecimalPattern);
-    if (const auto line = r.readLine(layout_.table, rowId); line && line->figures.quantity != 0)
-        r.giveBackIssue(*line);
+    if (const auto line = r.readLine(layout_.table, rowId)) r.giveBackIssue(*line);
 }
 
 // ---- focus, blink and the header boxes' double click ----

@@ -3,6 +3,8 @@
 #include "platform/db/db_error.h"
 #include "platform/vb/vb.h"
 
+#include <cmath>
+
 #include <QDate>
 #include <QDateTime>
 
@@ -232,7 +234,8 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
     case db::FieldType::Long: {
         bool ok = false;
         const double d = typed.trimmed().toDouble(&ok);
-        if (!ok) return false;
+        // A number the books cannot hold (1e309 reads as infinity) is refused like text.
+        if (!ok || !std::isfinite(d) || std::fabs(d) > vb::NumberLimit) return false;
         v = rs_.fieldType(index.column()) == db::FieldType::Long ? QVariant(qint64(d)) : QVariant(d);
         break;
     }

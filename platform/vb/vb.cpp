@@ -6,34 +6,41 @@
 namespace vb {
 
 double Val(const QString& text) {
+    // Blanks count nowhere: " 1 615 198th" reads 1615198.
+    QString t;
+    t.reserve(text.size());
+    for (QChar c : text)
+        if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r') t += c;
     int i = 0;
-    const int n = text.size();
-    auto skipBlanks = [&] {
-        while (i < n && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\n' || text[i] == u'\r'))
-            ++i;
-    };
-    skipBlanks();
+    const int n = t.size();
     QString num;
-    if (i < n && (text[i] == u'-' || text[i] == u'+')) num += text[i++];
+    if (i < n && (t[i] == u'-' || t[i] == u'+')) num += t[i++];
     bool digits = false;
-    while (i < n && (text[i].isDigit() && text[i].unicode() < 128))
-        num += text[i++], digits = true;
-    if (i < n && text[i] == u'.') {
-        num += text[i++];
-        while (i < n && (text[i].isDigit() && text[i].unicode() < 128))
-            num += text[i++], digits = true;
+    while (i < n && (t[i].isDigit() && t[i].unicode() < 128))
+        num += t[i++], digits = true;
+    if (i < n && t[i] == u'.') {
+        num += t[i++];
+        while (i < n && (t[i].isDigit() && t[i].unicode() < 128))
+            num += t[i++], digits = true;
     }
     if (!digits) return 0.0;
-    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+    if (i < n && (t[i] == u'e' || t[i] == u'E')) {
         int j = i + 1;
         QString exp = QStringLiteral("e");
-        if (j < n && (text[j] == u'-' || text[j] == u'+')) exp += text[j++];
+        if (j < n && (t[j] == u'-' || t[j] == u'+')) exp += t[j++];
         bool expDigits = false;
-        while (j < n && text[j].isDigit() && text[j].unicode() < 128)
-            exp += text[j++], expDigits = true;
+        while (j < n && t[j].isDigit() && t[j].unicode() < 128)
+            exp += t[j++], expDigits = true;
         if (expDigits) num += exp;
     }
+    // An exponent past the range gives the infinity of its sign (ReadNumber refuses it).
     return num.toDouble();
+}
+
+std::optional<double> ReadNumber(const QString& text) {
+    const double v = Val(text);
+    if (!std::isfinite(v) || std::fabs(v) > NumberLimit) return std::nullopt;
+    return v;
 }
 
 QString LTrim(const QString& text) {
@@ -236,9 +243,33 @@ double CDbl(const QVariant& value) {
 }
 
 bool AmountsEqual(double a, double b, const QString& pattern) {
-    int places = PatternPlaces(pattern);
-    if (places < 0) places = 2;
-    return std::fabs(a - b) < 0.5 * std::pow(10.0, -places);
+    return Decimals(pattern).equal(a, b);
+}
+
+} // namespace vb
+
+namespace vb {
+
+Decimals::Decimals(const QString& pattern) : places_(PatternPlaces(pattern)) {
+    if (places_ < 0) places_ = 2;
+    half_ = 0.5 * std::pow(10.0, -places_);
+}
+
+double Decimals::rounded(double value) const {
+    const double r = RoundHalfAway(value, places_);
+    return r == 0 ? 0.0 : r;
+}
+
+bool Decimals::isZero(double value) const {
+    return std::fabs(value) < half_;
+}
+
+bool Decimals::equal(double a, double b) const {
+    return std::fabs(a - b) < half_;
+}
+
+bool Decimals::less(double a, double b) const {
+    return b - a >= half_;
 }
 
 } // namespace vb

@@ -4,11 +4,20 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace vb {
 
-// Leading number of the text after blanks; 0 when there is none ("12abc" -> 12, " -3.5e2x" -> -350).
+// Leading number of the text; 0 when there is none ("12abc" -> 12, " -3.5e2x" -> -350). Blanks, tabs and
+// line breaks are ignored wherever they stand ("1 2" -> 12, "- 1 . 5" -> -1.5).
 double Val(const QString& text);
+
+// The largest magnitude a typed number may have: beyond it a figure is no longer shown to its last
+// whole digit (15 significant digits).
+constexpr double NumberLimit = 1e15;
+// Val of a typed text, or none when it is not a number the books can hold: not finite ("1e309") or
+// beyond ±NumberLimit. Every number typed into a prompt is read through here.
+std::optional<double> ReadNumber(const QString& text);
 
 // Removes ASCII spaces only, not the ideographic space U+3000.
 QString Trim(const QString& text);
@@ -49,5 +58,23 @@ double CDbl(const QVariant& value);
 
 // Equal within half a unit of the pattern's last decimal place.
 bool AmountsEqual(double a, double b, const QString& pattern);
+
+// Stock figures and amounts at the places of the decimal pattern ("0" to "0.00000"; any other text counts
+// as "0.00"). Every figure written is rounded half away from zero; two figures are compared within half a
+// unit of the last place, never as exact doubles, so binary noise (0.1 + 0.2 − 0.3) neither shows nor
+// decides.
+class Decimals {
+  public:
+    explicit Decimals(const QString& pattern);
+    int places() const { return places_; }
+    double rounded(double value) const; // never a negative zero
+    bool isZero(double value) const;
+    bool equal(double a, double b) const;
+    bool less(double a, double b) const; // a below b by half a unit or more
+
+  private:
+    int places_;
+    double half_;
+};
 
 } // namespace vb

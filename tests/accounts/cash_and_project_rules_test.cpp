@@ -61,7 +61,8 @@ TEST_F(CashRulesTest, SumsFollowTheKindOrTheBankAndShowTheirPlainForm) {
          0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(CashPanels(c.box, ReadCashSums(db(), c.condition)), c.panels) << c.box.toStdString();
+        EXPECT_EQ(CashPanels(c.box, ReadCashSums(db(), c.condition), QStringLiteral("0.00")), c.panels)
+            << c.box.toStdString();
         EXPECT_EQ(OpenCashRows(db(), c.condition).recordCount(), c.rows) << c.box.toStdString();
         const db::BoundSql handed = CashRowsStatement(c.condition);
         EXPECT_EQ(static_cast<int>(db().rows(handed.sql, handed.params).size()), c.rows)
@@ -70,6 +71,19 @@ TEST_F(CashRulesTest, SumsFollowTheKindOrTheBankAndShowTheirPlainForm) {
     // No kind chosen yet: the box's text is compared with 资金性质.
     EXPECT_EQ(CashConditionFor(QString(), QStringLiteral("现金")),
               (CashCondition{QStringLiteral("资金性质"), QStringLiteral("现金")}));
+}
+
+TEST_F(CashRulesTest, SumsWithBinaryNoiseShowTheirPlainDecimal) {
+    addCashRow(QStringLiteral("银行存款"), QStringLiteral("建行"), 0.1, 0);
+    addCashRow(QStringLiteral("银行存款"), QStringLiteral("建行"), 0.2, 0);
+    addCashRow(QStringLiteral("银行存款"), QStringLiteral("建行"), 0, 0.3);
+    const auto sums =
+        ReadCashSums(db(), CashConditionFor(QStringLiteral("银行存款"), QStringLiteral("建行")));
+    ASSERT_NE(sums.balance(), 0); // the raw difference is noise
+    EXPECT_EQ(CashPanels(QStringLiteral("建行"), sums, QStringLiteral("0.00")),
+              (QStringList{"现金银行：建行", "当前余额： 0", "“增加金额”汇总： .3", "“减少金额”汇总： .3"}));
+    EXPECT_EQ(CashPanels(QStringLiteral("建行"), sums, QStringLiteral("0.0000"))[1],
+              QStringLiteral("当前余额： 0"));
 }
 
 TEST_F(CashRulesTest, NewMovementsAreCheckedInOrderAndWrittenAsTheBoxesStand) {

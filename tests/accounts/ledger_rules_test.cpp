@@ -48,6 +48,19 @@ TEST_F(LedgerRulesTest, TotalsCountBothModesOfThePartnerOnly) {
          {{"丙", 0.75, 0, "赊销"}, {"丙", 0, 0.25, "收回"}},
          "丙",
          {"总应收金额： .75元", "总已收额： .25元", "尚欠金额： .5元"}},
+        // Sums whose binary difference is noise: the balance is 0 at the pattern's precision.
+        {LedgerKind::Receivables,
+         {{"丁", 0.1, 0, "赊销"}, {"丁", 0.2, 0, "赊销"}, {"丁", 0, 0.3, "收回"}},
+         "丁",
+         {"总应收金额： .3元", "总已收额： .3元", "尚欠金额： 0元"}},
+        {LedgerKind::Payables,
+         {{"戊", 0.7, 0, "赊购"}, {"戊", 0, 0.1, "支付"}, {"戊", 0, 0.2, "支付"}, {"戊", 0, 0.4, "支付"}},
+         "戊",
+         {"总欠金额： .7元", "已付金额： .7元", "尚欠金额： 0元"}},
+        {LedgerKind::Payables,
+         {{"己", 1.1, 0, "赊购"}, {"己", 2.2, 0, "赊购"}, {"己", 0, 3.3, "支付"}, {"己", 0, 0.01, "支付"}},
+         "己",
+         {"总欠金额： 3.3元", "已付金额： 3.31元", "尚欠金额：-.01元"}},
     };
     for (const auto& c : cases) {
         const QString table = c.kind == LedgerKind::Payables ? Payables : Receivables;
@@ -55,7 +68,9 @@ TEST_F(LedgerRulesTest, TotalsCountBothModesOfThePartnerOnly) {
         for (const Row& r : c.rows)
             addLedgerRow(table, QString::fromUtf8(r.party), r.owed, r.settled,
                          QString::fromUtf8(r.attribute));
-        EXPECT_EQ(TotalsPanels(c.kind, ReadLedgerTotals(db(), c.kind, QString::fromUtf8(c.party))), c.panels)
+        EXPECT_EQ(TotalsPanels(c.kind, ReadLedgerTotals(db(), c.kind, QString::fromUtf8(c.party)),
+                               QStringLiteral("0.00")),
+                  c.panels)
             << c.party;
     }
 }
@@ -78,6 +93,11 @@ TEST_F(LedgerRulesTest, AmountsAreRoundedToThePatternAndZeroOrWordsRefused) {
         {QStringLiteral("abc"), "0.00", K::Refused, 0},
         // Kept as 0.00 it would be a row still waiting for its amount.
         {QStringLiteral("0.001"), "0.00", K::Refused, 0},
+        // Blanks between the digits count for nothing; a number the books cannot hold is refused.
+        {QStringLiteral("1 500.5"), "0.00", K::Amount, 1500.5},
+        {QStringLiteral("1e309"), "0.00", K::Refused, 0},
+        {QStringLiteral("-1e400"), "0.00", K::Refused, 0},
+        {QStringLiteral("2e15"), "0.00", K::Refused, 0},
         {QStringLiteral(""), "0.00", K::Cancelled, 0},
         {QStringLiteral("   "), "0.00", K::Cancelled, 0},
         {std::nullopt, "0.00", K::Cancelled, 0},

@@ -110,15 +110,19 @@ TEST_F(RecordEntryTest, ValuesAreStoredTrimmedWithBlanksAndLeadingNumbers) {
     struct Case {
         QString typed;
         double stored;
-    } numbers[] = {{QStringLiteral("12abc"), 12},
-                   {QStringLiteral("abc"), 0},
-                   {QStringLiteral(" 3.5 "), 3.5},
-                   {QString(), 0},
-                   {QStringLiteral("-2"), -2}};
+    } numbers[] = {{QStringLiteral("12abc"), 12},  {QStringLiteral("abc"), 0},
+                   {QStringLiteral(" 3.5 "), 3.5}, {QString(), 0},
+                   {QStringLiteral("-2"), -2},     {QStringLiteral("1 500"), 1500}};
     for (const auto& n : numbers) {
         const EntryCheck staff = check(Staff, {{0, QStringLiteral("张三")}, {7, n.typed}});
         ASSERT_TRUE(staff.passed()) << n.typed.toStdString();
         EXPECT_EQ(staff.values[7].toDouble(), n.stored) << n.typed.toStdString();
+    }
+    // A number the books cannot hold is refused even where 0 would do.
+    for (const QString& typed : {QStringLiteral("1e309"), QStringLiteral("-1e309"), QStringLiteral("1e16")}) {
+        const EntryCheck staff = check(Staff, {{0, QStringLiteral("张三")}, {7, typed}});
+        EXPECT_EQ(staff.message, QStringLiteral("请正确输入：基本工资的数值！")) << typed.toStdString();
+        EXPECT_EQ(staff.field, 7);
     }
 }
 

@@ -145,6 +145,8 @@ TEST_F(GridFixture, ReadOnlyGridReportsKeysAndEditableGridWritesTheRow) {
         {0, QString(), QStringLiteral(" ")},
         {1, QStringLiteral("12.5"), 12.5},
         {1, QStringLiteral("abc"), QVariant()},
+        {1, QStringLiteral("1e309"), QVariant()}, // past the range of a number
+        {1, QStringLiteral("-1e309"), QVariant()},
         {2, QStringLiteral("2001-02-03"), QDate(2001, 2, 3)},
         {2, QStringLiteral("昨天"), QVariant()},
         {2, QStringLiteral("2026-02-30"), QVariant()},

@@ -1,15 +1,48 @@
 #include "platform/vb/vb.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 TEST(Vb, ValReadsTheLeadingNumber) {
     const struct {
         const char* text;
         double value;
-    } cases[] = {{"12abc", 12}, {"  3.5", 3.5}, {"abc", 0}, {"", 0},   {"-2.25x", -2.25}, {"1e3", 1000},
-                 {"1e", 1},     {".5", 0.5},    {"0", 0},   {"+7", 7}, {"1 2", 1}};
+    } cases[] = {{"12abc", 12},     {"  3.5", 3.5},    {"abc", 0},
+                 {"", 0},           {"-2.25x", -2.25}, {"1e3", 1000},
+                 {"1e", 1},         {".5", 0.5},       {"0", 0},
+                 {"+7", 7},         {"1 2", 12},       {" 1 615 198th Street", 1615198},
+                 {"- 1 . 5", -1.5}, {"1\t0\n0", 100},  {"1 e 3", 1000},
+                 {"1\u30002", 1}}; // the ideographic space is no blank
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(vb::Val(QString::fromUtf8(c.text)), c.value) << c.text;
+    EXPECT_TRUE(std::isinf(vb::Val(QStringLiteral("1e309"))));
+}
+
+TEST(Vb, ReadNumberRefusesWhatTheBooksCannotHold) {
+    const struct {
+        const char* text;
+        std::optional<double> value;
+    } cases[] = {{"12abc", 12},  {"abc", 0},       {"", 0},
+                 {"1e15", 1e15}, {"-1e15", -1e15}, {"1e309", {}},
+                 {"-1e309", {}}, {"1.1e15", {}},   {"99999999999999999", {}},
+                 {"1 2 3", 123}};
+    for (const auto& c : cases)
+        EXPECT_EQ(vb::ReadNumber(QString::fromUtf8(c.text)), c.value) << c.text;
+}
+
+TEST(Vb, DecimalsRoundAndCompareAtThePattern) {
+    const vb::Decimals two(QStringLiteral("0.00")), none(QStringLiteral("0")), odd(QStringLiteral("#"));
+    EXPECT_EQ(two.rounded(0.1 + 0.2), 0.3);
+    EXPECT_EQ(two.rounded(0.1 + 0.2 - 0.3), 0.0);
+    EXPECT_FALSE(std::signbit(two.rounded(-0.001)));
+    EXPECT_TRUE(two.isZero(0.1 + 0.2 - 0.3));
+    EXPECT_FALSE(two.isZero(0.01));
+    EXPECT_TRUE(two.equal(0.7 - 0.4, 0.3));
+    EXPECT_FALSE(two.less(0.7 - 0.4, 0.3)); // 0.29999999999999993 is no less than 0.3
+    EXPECT_TRUE(two.less(0.29, 0.3));
+    EXPECT_TRUE(none.isZero(0.4));
+    EXPECT_EQ(none.rounded(2.5), 3);
+    EXPECT_EQ(odd.places(), 2); // an unknown pattern counts as "0.00"
 }
 
 TEST(Vb, TrimRemovesAsciiSpacesOnly) {

@@ -11,6 +11,7 @@ const ProductKey X{QStringLiteral("五金"), QStringLiteral(" "), QStringLiteral
                    QStringLiteral(" "),    QStringLiteral(" "), QStringLiteral("螺丝"),
                    QStringLiteral("M6"),   QStringLiteral("个")};
 const QString Lines = QStringLiteral("进货数据");
+const QString Issues = QStringLiteral("发出存货");
 
 class StockRulesTest : public testing_support::ProgramFolderTest {
   protected:
@@ -36,7 +37,19 @@ class StockRulesTest : public testing_support::ProgramFolderTest {
             vals);
         return db().lastInsertRowId();
     }
-    StockRow stock(const ProductKey& k = X) { return *StockRules(db(), pattern).stockOf(k); }
+    qint64 issueLine(const ProductKey& k, LineFigures f = {},
+                     const QString& warehouse = QStringLiteral(" ")) {
+        QVariantList vals = k.values();
+        vals << f.quantity << f.price << f.total << warehouse;
+        db().exec(
+            QStringLiteral("INSERT INTO 发出存货 (一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,"
+                           "规格型号,单位,数量,单价,总价,仓库名称) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"),
+            vals);
+        return db().lastInsertRowId();
+    }
+    StockRow stock(const ProductKey& k = X) {
+        return StockRules(db(), pattern).stockOf(k).value_or(StockRow{});
+    }
     LineFigures figures(qint64 row) { return StockRules(db(), pattern).readLine(Lines, row)->figures; }
     QString pattern = QStringLiteral("0.00");
 };
@@ -66,10 +79,10 @@ TEST_F(StockRulesTest, WorkedExampleStepByStep) {
         EXPECT_EQ(stock(), s.stock) << s.what;
         EXPECT_EQ(figures(row), s.line) << s.what;
     }
-    EXPECT_TRUE(rules.deleteReceiptLine(Lines, row));
+    EXPECT_TRUE(rules.deleteReceiptLine(Lines, row).accepted());
     EXPECT_EQ(stock(), (StockRow{10, 4.75, 47.5}));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM 进货数据")).toInt(), 0);
-    EXPECT_FALSE(rules.deleteReceiptLine(Lines, row));
+    EXPECT_EQ(rules.deleteReceiptLine(Lines, row).outcome, LineEntry::Outcome::LineGone);
 }
 
 TEST_F(StockRulesTest, PurchaseReturnIsANegativeReceipt) {
@@ -110,6 +123,79 @@ TEST_F(StockRulesTest, RoundingFollowsThePattern) {
     rules.enterReceiptPrice(Lines, second, 4); // (3·3 + 4·4)/7 = 3.57 → 4
     EXPECT_EQ(stock(), (StockRow{7, 4, 28}));
     EXPECT_EQ(StockRules(db(), QStringLiteral("0.00000")).rounded(1.234565), 1.23457);
+}
+
+TEST_F(StockRulesTest, DecimalQuantitiesLeaveNoBinaryNoise) {
+    struct Case {
+        const char* what;
+        std::function<void(StockRules&)> steps;
+        StockRow after;
+    };
+    const auto receipt = [this](StockRules& r, double q, double p) {
+        const qint64 row = line(X);
+        EXPECT_TRUE(r.enterReceiptQuantity(Lines, row, q).accepted());
+        EXPECT_TRUE(r.enterReceiptPrice(Lines, row, p).accepted());
+        return row;
+    };
+    const auto issue = [this](StockRules& r, double q) {
+        const qint64 row = issueLine(X);
+        return r.enterIssueQuantity(Issues, row, q);
+    };
+    const std::vector<Case> cases = {
+        {"0.1 @ 1.23 and 0.2 @ 4.56, both deleted",
+         [&](StockRules& r) {
+             const qint64 a = receipt(r, 0.1, 1.23), b = receipt(r, 0.2, 4.56);
+             EXPECT_EQ(stock(), (StockRow{0.3, 3.45, 1.04}));
+             r.deleteReceiptLine(Lines, a);
+             r.deleteReceiptLine(Lines, b);
+         },
+         {0, 0, 0}},
+        {"whole stock returned at another price keeps the cost, value 0",
+         [&](StockRules& r) {
+             receipt(r, 0.1, 5);
+             receipt(r, 0.2, 5);
+             const qint64 back = line(X);
+             const EntryReading n = r.readReceiptQuantity(QStringLiteral("0.3"), 0, true);
+             r.enterReceiptQuantity(Lines, back, n.value);
+             r.enterReceiptPrice(Lines, back, 6);
+             EXPECT_EQ(figures(back), (LineFigures{-0.3, 6, -1.8}));
+         },
+         {0, 5, 0}},
+        {"0.7 received, 0.4 issued, the 0.3 left issued",
+         [&](StockRules& r) {
+             receipt(r, 0.7, 2);
+             EXPECT_TRUE(issue(r, 0.4).accepted());
+             const IssueEntry rest = issue(r, 0.3);
+             EXPECT_TRUE(rest.accepted()) << rest.message.toStdString();
+         },
+         {0, 2, 0}},
+        {"more than the 0.3 left is refused with the figure shown",
+         [&](StockRules& r) {
+             receipt(r, 0.7, 2);
+             issue(r, 0.4);
+             EXPECT_EQ(issue(r, 0.4).message, QStringLiteral("该种产品总库存量为： .3个，最多只能发出 .3个"));
+         },
+         {0.3, 2, 0.6}},
+        {"1.1 + 2.2 received, 3.3 issued and given back",
+         [&](StockRules& r) {
+             receipt(r, 1.1, 3);
+             receipt(r, 2.2, 3);
+             const qint64 out = issueLine(X);
+             EXPECT_TRUE(r.enterIssueQuantity(Issues, out, 3.3).accepted());
+             EXPECT_EQ(stock().quantity, 0);
+             r.deleteIssueLine(Issues, out);
+         },
+         {3.3, 3, 9.9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* t : {"DELETE FROM 产品明细", "DELETE FROM 进货数据", "DELETE FROM 发出存货"})
+            db().exec(QString::fromUtf8(t));
+        product(X, 0, 0, 0);
+        StockRules rules(db(), pattern);
+        c.steps(rules);
+        EXPECT_EQ(stock(), c.after); // exactly: the figures are stored rounded
+    }
 }
 
 TEST_F(StockRulesTest, TypedTextCases) {
@@ -176,7 +262,7 @@ TEST_F(StockRulesTest, AverageCasesAndEmptyStock) {
         db().exec(QStringLiteral("DELETE FROM 产品明细"));
         product(X, c.before.quantity, c.before.price, c.before.value);
         const qint64 row = line(X, c.line);
-        const LineFigures now = rules.enterReceiptPrice(Lines, row, c.price);
+        const LineFigures now = rules.enterReceiptPrice(Lines, row, c.price).figures;
         EXPECT_EQ(stock(), c.after) << c.what;
         EXPECT_EQ(now, (LineFigures{c.line.quantity, c.price, rules.rounded(c.line.quantity * c.price)}))
             << c.what;
@@ -215,14 +301,64 @@ TEST_F(StockRulesTest, IssueGiveBackKeepsTheAverage) {
     EXPECT_EQ(stock(), (StockRow{6, 3.333, 20}));
 }
 
-TEST_F(StockRulesTest, ProductMissingLineStillTakesTheFigures) {
+TEST_F(StockRulesTest, DamagedOrMissingProductRowIsReportedAndNothingChanges) {
     StockRules rules(db(), pattern);
-    const ProductKey blank{" ", " ", " ", " ", " ", " ", " ", " "};
-    const qint64 row = line(blank);
-    EXPECT_EQ(rules.enterReceiptQuantity(Lines, row, 3), (LineFigures{3, 0, 0}));
-    EXPECT_EQ(rules.enterReceiptPrice(Lines, row, 2), (LineFigures{3, 2, 6}));
-    EXPECT_TRUE(rules.deleteReceiptLine(Lines, row));
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM 产品明细")).toInt(), 0);
+    using O = LineEntry::Outcome;
+    struct Case {
+        const char* what;
+        const char* tamper; // run after the product row X (10 / 5 / 50) is written; empty for none
+        bool missing;
+    };
+    const std::vector<Case> cases = {
+        {"数量 empty", "UPDATE 产品明细 SET 数量=NULL", false},
+        {"数量 text", "UPDATE 产品明细 SET 数量='abc'", false},
+        {"单价 text", "UPDATE 产品明细 SET 单价='x'", false},
+        {"总价 text", "UPDATE 产品明细 SET 总价='?'", false},
+        {"row gone", "DELETE FROM 产品明细", true},
+    };
+    for (const Case& c : cases) {
+        db().exec(QStringLiteral("DELETE FROM 产品明细"));
+        db().exec(QStringLiteral("DELETE FROM 进货数据"));
+        db().exec(QStringLiteral("DELETE FROM 发出存货"));
+        product(X, 10, 5, 50);
+        const qint64 receipt = line(X, {100, 2, 200});
+        const qint64 issue = issueLine(X, {4, 0, 0});
+        db().exec(QString::fromUtf8(c.tamper));
+        const auto productRows = [&] {
+            return db().rows(QStringLiteral("SELECT 数量, 单价, 总价 FROM 产品明细"));
+        };
+        const auto before = productRows();
+        const O expected = c.missing ? O::ProductMissing : O::ProductDamaged;
+
+        const LineEntry q = rules.enterReceiptQuantity(Lines, receipt, 80);
+        EXPECT_EQ(q.outcome, expected) << c.what;
+        EXPECT_EQ(q.message, DamagedProductText) << c.what;
+        EXPECT_EQ(rules.enterReceiptPrice(Lines, receipt, 3).outcome, expected) << c.what;
+        const IssueEntry i = rules.enterIssueQuantity(Issues, issue, 1);
+        EXPECT_EQ(i.outcome, expected) << c.what; // never "请先采购"
+        EXPECT_EQ(i.message, DamagedProductText) << c.what;
+        EXPECT_EQ(figures(receipt), (LineFigures{100, 2, 200})) << c.what;
+        EXPECT_EQ(StockRules(db(), pattern).readLine(Issues, issue)->figures, (LineFigures{4, 0, 0}))
+            << c.what;
+        EXPECT_EQ(stock(X).quantity, 0) << c.what; // stockOf knows no such stock
+        EXPECT_FALSE(rules.stockOf(X)) << c.what;
+
+        if (c.missing) {
+            // The way out the message names: the line can still be deleted (nothing to take back).
+            EXPECT_TRUE(rules.deleteIssueLine(Issues, issue).accepted()) << c.what;
+            EXPECT_TRUE(rules.deleteReceiptLine(Lines, receipt).accepted()) << c.what;
+        } else {
+            EXPECT_EQ(rules.deleteReceiptLine(Lines, receipt).outcome, expected) << c.what;
+            EXPECT_EQ(rules.deleteIssueLine(Issues, issue).outcome, expected) << c.what;
+            EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM 进货数据")).toInt(), 1) << c.what;
+            EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM 发出存货")).toInt(), 1) << c.what;
+            // A take-back inside a pick throws, so the pick rolls back.
+            EXPECT_THROW(rules.reverseReceipt(*rules.readLine(Lines, receipt)), db::DbError) << c.what;
+            EXPECT_THROW(rules.giveBackIssue(*rules.readLine(Issues, issue)), db::DbError) << c.what;
+        }
+        EXPECT_EQ(productRows(), before) << c.what;
+        EXPECT_FALSE(db().inTransaction()) << c.what;
+    }
 }
 
 TEST_F(StockRulesTest, FailedEntryOrDeletionChangesNothing) {

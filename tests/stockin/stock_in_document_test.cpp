@@ -164,6 +164,7 @@ TEST_F(StockInDocumentTest, LineButtonRefusalsAndInputCases) {
     const qint64 blank = line("2024050001", " ");
     line("2024050001", "螺丝");
     line("2024050001", "螺母", "采购入库", " "); // a product under a blank category
+    line("2024050001", "螺栓");                  // a product the catalogue has no row for
     StockInDocument w;
     w.show();
     w.LoadStockInDocument("2024050001");
@@ -179,6 +180,10 @@ TEST_F(StockInDocumentTest, LineButtonRefusalsAndInputCases) {
         {1, 10, {""}, ""},
         {1, 10, {"   "}, ""},
         {1, 10, {"abc"}, "请正确输入产品数量,不能为零！"},
+        {1, 10, {"1e309"}, stock::TooLargeText}, // not a number the books can hold
+        {1, 10, {"-1e309"}, stock::TooLargeText},
+        {1, 10, {"2e15"}, stock::TooLargeText},
+        {3, 10, {"5"}, stock::DamagedProductText},
         {1, 14, {}, "此项内容禁止更改！"},
         {1, 15, {}, "此项内容禁止更改！"},
         {1, 16, {}, "此项内容禁止更改！"},
@@ -199,6 +204,7 @@ TEST_F(StockInDocumentTest, LineButtonRefusalsAndInputCases) {
     }
     EXPECT_EQ(stock("螺丝"), (StockRow{10, 5, 50}));
     EXPECT_EQ(db().scalar("SELECT 数量 FROM 进货数据 WHERE rowid=?", {blank}).toDouble(), 0);
+    EXPECT_EQ(db().scalar("SELECT sum(数量) FROM 进货数据").toDouble(), 0);
 }
 
 TEST_F(StockInDocumentTest, PurchaseReturnStoresNegativeQuantities) {

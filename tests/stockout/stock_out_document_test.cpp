@@ -431,6 +431,47 @@ TEST_F(StockOutDocumentTest, IssueRulesOnTheLines) {
     (void)none;
 }
 
+TEST_F(StockOutDocumentTest, DecimalStockIsIssuedWholeAndDamagedProductRowsAreReported) {
+    open(core::CommercialKind);
+    db().exec("UPDATE 产品明细 SET 数量=0.7, 单价=2, 总价=1.4 WHERE 产品名称='螺母'");
+    line("2024050001", "螺母");
+    line("2024050002", "螺母");
+    line("2024050003", "垫圈");
+    line("2024050004", "螺丝");
+    db().exec("UPDATE 产品明细 SET 数量=NULL WHERE 产品名称='垫圈'");
+    db().exec("UPDATE 产品明细 SET 数量='十' WHERE 产品名称='螺丝'");
+    StockOutDocument w;
+    w.show();
+    struct Step {
+        const char* what;
+        QString number, typed;
+        QStringList messages;
+        double lineQuantity;
+    };
+    const std::vector<Step> steps = {
+        {"0.4 of 0.7", "2024050001", "0.4", {}, 0.4},
+        {"more than the 0.3 left", "2024050002", "0.4", {"该种产品总库存量为： .3个，最多只能发出 .3个"}, 0},
+        {"the 0.3 left", "2024050002", "0.3", {}, 0.3},
+        {"a number past the range", "2024050002", "1e309", {stock::TooLargeText}, 0.3},
+        {"stock empty", "2024050003", "1", {stock::DamagedProductText}, 0},
+        {"stock as text", "2024050004", "1", {stock::DamagedProductText}, 0},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        w.LoadStockOutDocument(s.number);
+        prompts.clear();
+        prompts.type(s.typed);
+        press(w, 0, QuantityPos);
+        QStringList shown = prompts.texts();
+        shown.removeAll("请输入数量");
+        EXPECT_EQ(shown, s.messages);
+        EXPECT_EQ(w.DBGrid1->recordset().valueAt(0, QuantityPos).toDouble(), s.lineQuantity);
+    }
+    EXPECT_EQ(stock("螺母"), (StockRow{0, 2, 0}));
+    EXPECT_TRUE(db().scalar("SELECT 数量 FROM 产品明细 WHERE 产品名称='垫圈'").isNull());
+    EXPECT_EQ(db().scalar("SELECT 数量 FROM 产品明细 WHERE 产品名称='螺丝'").toString(), "十");
+}
+
 TEST_F(StockOutDocumentTest, WholeUnitsPatternRoundsTheQuantity) {
     open(core::CommercialKind);
     core::session().DecimalPattern = "0";
