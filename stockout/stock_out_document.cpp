@@ -269,6 +269,7 @@ void StockOutDocument::Form_Load() {
         numberList_ = StockOutNumberList(database(), layout_, s.WorkDate);
         numberPos_ = static_cast<int>(numberList_.size()) - 1;
     } catch (const db::DbError&) {
+        // The load skips a failing step without a message and goes on, as stock-in's does.
     }
     shownNumber_ = Text1[1]->text();
     showDocumentLines();
@@ -335,6 +336,7 @@ void StockOutDocument::showDocumentLines() {
     try {
         DBGrid1->setRecordset(database().table(layout_.table, c.where, c.params));
     } catch (const db::DbError&) {
+        // Loading skips a failing step without a message: the grid keeps what it showed.
     }
 }
 
@@ -496,6 +498,7 @@ void StockOutDocument::ShowPreviousStockOutDocument() {
         try {
             stored = documents::NumberExists(database(), layout_, Text1[1]->text());
         } catch (const db::DbError&) {
+            // The toolbar skips a failing statement without a message.
         }
         if (stored) --numberPos_;
     } else {
@@ -682,6 +685,7 @@ void StockOutDocument::Command4_Click() {
         if (const auto total = documents::DocumentTotal(database(), layout_, Text1[1]->text()))
             Text5->setText(stockin::PlainNumber(*total));
     } catch (const db::DbError&) {
+        // The total skips a failing step without a message: the box stays as it was.
     }
 }
 
