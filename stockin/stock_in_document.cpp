@@ -240,7 +240,6 @@ void StockInDocument::Form_Load() {
         numberList_ = StockInNumberList(database(), s.WorkDate);
         numberPos_ = static_cast<int>(numberList_.size()) - 1;
     } catch (const db::DbError&) {
-        // The load skips a failing step without a message and goes on.
     }
     shownNumber_ = Text1[3]->text();
     showDocumentLines();
@@ -337,7 +336,6 @@ void StockInDocument::Command5_Click() {
         const auto total = documents::DocumentTotal(database(), StockInTable(), Text1[3]->text());
         Text5->setText(total ? PlainNumber(*total) : QString());
     } catch (const db::DbError&) {
-        // The total skips a failing step without a message: the box stays empty.
     }
 }
 

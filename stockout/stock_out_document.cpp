@@ -269,7 +269,6 @@ void StockOutDocument::Form_Load() {
         numberList_ = StockOutNumberList(database(), layout_, s.WorkDate);
         numberPos_ = static_cast<int>(numberList_.size()) - 1;
     } catch (const db::DbError&) {
-        // The load skips a failing step without a message and goes on, as stock-in's does.
     }
     shownNumber_ = Text1[1]->text();
     showDocumentLines();
@@ -685,7 +684,6 @@ void StockOutDocument::Command4_Click() {
         if (const auto total = documents::DocumentTotal(database(), layout_, Text1[1]->text()))
             Text5->setText(stockin::PlainNumber(*total));
     } catch (const db::DbError&) {
-        // The total skips a failing step without a message: the box stays as it was.
     }
 }
 
