@@ -171,6 +171,7 @@ void CashBankJournal::ShowCashBankBalance() {
         try {
             DBGrid1->reread();
         } catch (const db::DbError&) {
+            // the balance display skips a failing step: the grid keeps what it showed
         }
     }
     ApplyCashBankGridLayout();

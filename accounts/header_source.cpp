@@ -16,7 +16,7 @@ std::optional<core::InputSource> HeaderSource(db::Database& db, const QString& t
                     QStringLiteral(" (表名, 字段名, 调入表, 调入字段) VALUES (?,?,?,?)"),
                 {table, field, fallback.table, fallback.field});
     } catch (const db::DbError&) {
-        return std::nullopt;
+        return std::nullopt; // the header pickers skip a failing step: no pick list
     }
     return core::LookupInputSource(db, table, field);
 }

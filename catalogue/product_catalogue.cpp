@@ -331,6 +331,7 @@ void ProductCatalogue::load() {
         categories =
             db->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + db->checkedTable(CategoryTable)).toInt();
     } catch (const db::DbError&) {
+        // the load skips a failing step: the hint stays
     }
     if (categories >= ManyCategories) hideCategoryHint();
 }

@@ -70,12 +70,13 @@ void tellDamaged(const QString& file, const QString& problem) {
 
 // The new exit copy is written under a name of its own first and checked page by page; only when it is
 // complete and whole does the current copy become the previous one and the new one take its place.
-void writeExitCopy() {
+// False when no new copy took the current name and the user has not been told why.
+bool writeExitCopy() {
     auto& s = session();
     const QString folder = ExitBackupFolder() + u'/';
     const QString current = companyDatabaseName();
     const QString fresh = current + QStringLiteral(".new");
-    if (!CopyFileToFolder(ExitBackupFolder(), s.DatabasePath, fresh)) return;
+    if (!CopyFileToFolder(ExitBackupFolder(), s.DatabasePath, fresh)) return false;
     const QString problem = db::Database::quickCheckFile(folder + fresh, os::databasePassword());
     if (!problem.isEmpty()) {
         QFile::remove(folder + fresh);
@@ -85,14 +86,14 @@ void writeExitCopy() {
             tellDamaged(folder + fresh, problem);
         else
             tellDamaged(s.DatabasePath, live);
-        return;
+        return true;
     }
     if (QFileInfo::exists(folder + current) &&
         !os::replaceFile(folder + current, folder + PreviousExitBackupName())) {
         QFile::remove(folder + fresh);
-        return;
+        return false;
     }
-    os::replaceFile(folder + fresh, folder + current);
+    return os::replaceFile(folder + fresh, folder + current);
 }
 
 } // namespace
@@ -102,7 +103,9 @@ void ExitWithBackup() {
     const QString flag = ReadModifyFlag(edition().journalFlagTable);
     os::makeFolder(ExitBackupFolder());
     // With the flag at "0" the previous exit copy stays: it never shows a change half done.
-    if (vb::Trim(flag) == QLatin1String("1")) writeExitCopy();
+    if (vb::Trim(flag) == QLatin1String("1") && !writeExitCopy())
+        ui::prompts().message(BackupFailedText + u'\n' + QDir::toNativeSeparators(ExitBackupFolder()),
+                              ui::Icon::Error, s.AppTitle);
     s.closeDatabases();
     os::endProgram(0);
 }
@@ -127,6 +130,7 @@ void ManualBackup() {
             s.Db->copyFileTo(target.absoluteFilePath());
             copied = true;
         } catch (const db::DbError&) {
+            // told below as the failed backup
         }
     }
     if (copied)

@@ -2,6 +2,7 @@
 #include "core/error_messages.h"
 
 #include "company/backup_commands.h"
+#include "company/company_lock.h"
 #include "company/company_paths.h"
 #include "company/data_files.h"
 #include "company/company_schema.h"
@@ -73,8 +74,10 @@ bool LoadCompanyDatabase() {
         return false;
     }
     const QString password = os::databasePassword();
+    s.closeDatabases();
+    // Before anything is written: another program on this file ends this one untouched.
+    if (!LockCompanyFile()) return false;
     try {
-        s.closeDatabases();
         s.Db = db::Database::open(s.DatabasePath, password,
                                   exists ? db::Database::Mode::OpenExisting : db::Database::Mode::CreateNew);
     } catch (const db::DbError& e) {

@@ -57,6 +57,7 @@ QString ReadModifyFlag(const QString& flagTable) {
                          .arg(s.Db->checkedTable(flagTable)))
             .toString();
     } catch (const db::DbError&) {
+        // A flag that cannot be read counts as not "1" and not "0": no exit copy, no restore.
         return QString();
     }
 }
@@ -89,7 +90,7 @@ bool CopyFileToFolder(const QString& folder, const QString& sourceFile, const QS
             }
             return true;
         } catch (const db::DbError&) {
-            return false;
+            return false; // every caller reports a failed copy in its own words
         }
     }
     return os::copyFile(sourceFile, target);
@@ -121,7 +122,7 @@ bool SetModifyFlag(const QString& value) {
         }
         return ReadModifyFlag(edition().journalFlagTable) == value;
     } catch (const db::DbError&) {
-        return false;
+        return false; // never raises: every caller ends the program on false
     }
 }
 
@@ -149,10 +150,12 @@ bool RecoverIfModifyFailed(const QString& flagTable, const QString& folderSuffix
             s.Db->restoreFrom(copy);
             restored = true;
         } catch (const db::DbError&) {
+            // told below; the live file is as it was
         }
         try {
             s.AdoConn = db::Database::open(s.Db->path(), os::databasePassword());
         } catch (const db::DbError&) {
+            // The recovery goes on past a failing step; a print that needs the connection says so.
         }
     }
     if (restored && SetModifyFlag(QStringLiteral("1"))) return true;

@@ -1,5 +1,7 @@
 #include "core/session.h"
 
+#include "core/company_file_lock.h"
+
 #include "platform/vb/vb.h"
 
 namespace core {
@@ -9,6 +11,11 @@ Session& session() {
     return s;
 }
 
+std::unique_ptr<os::FileLock>& companyFileLock() {
+    static std::unique_ptr<os::FileLock> lock;
+    return lock;
+}
+
 bool Session::isIndustrial() const {
     return vb::Trim(CompanyKind) == IndustrialKind;
 }
@@ -16,6 +23,7 @@ bool Session::isIndustrial() const {
 void Session::closeDatabases() {
     AdoConn.reset();
     Db.reset();
+    companyFileLock().reset();
 }
 
 void Session::reset() {

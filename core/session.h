@@ -32,7 +32,7 @@ struct Session {
     bool FirstCompanyMode = false;
 
     bool isIndustrial() const;
-    // Closes both connections.
+    // Closes both connections and lets the company file's lock go (core/company_file_lock.h).
     void closeDatabases();
     // Back to the values of a program start (tests run several sign-ins in one process).
     void reset();

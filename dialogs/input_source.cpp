@@ -21,7 +21,7 @@ std::optional<InputSource> LookupInputSource(db::Database& db, const QString& ta
         return InputSource{vb::Trim(rows.front().value(0).toString()),
                            vb::Trim(rows.front().value(1).toString())};
     } catch (const db::DbError&) {
-        return std::nullopt;
+        return std::nullopt; // a lookup that fails counts as no row
     }
 }
 

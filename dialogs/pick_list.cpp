@@ -74,6 +74,7 @@ std::optional<QVariant> PickedValue(db::Database& db, const QString& table, cons
                       {searchText});
         if (!found.isNull()) return QVariant(searchText);
     } catch (const db::DbError&) {
+        // The choice ignores a failing step: nothing is written.
     }
     return std::nullopt;
 }

@@ -135,7 +135,7 @@ bool PickListDialog::buildList() {
     try {
         if (s.Db) state = pickSourceState(*s.Db, table);
     } catch (const db::DbError&) {
-        state = PickSourceState::Missing;
+        state = PickSourceState::Missing; // a source that cannot be read is told as missing
     }
     if (state == PickSourceState::Missing) {
         say(SourceGoneText);

@@ -2,7 +2,9 @@
 
 #include "company/company_bootstrap.h"
 #include "company/disk_guard.h"
+#include "core/error_messages.h"
 #include "core/hand_over.h"
+#include "core/messages.h"
 #include "core/session.h"
 #include "signin/startup.h"
 #include "mainwindow/button_pictures.h"
@@ -370,9 +372,13 @@ void MainWindow::HideAllPanels() {
 }
 
 void MainWindow::MDIForm_Unload() {
+    // The program ends whatever fails on the way, but never without a word.
     try {
         if (launch(QStringLiteral("menu_quit"), this)) return;
-    } catch (...) {
+    } catch (const db::DbError& e) {
+        core::ShowUnknownError(e.code());
+    } catch (const std::exception& e) {
+        core::tell(QString::fromLocal8Bit(e.what()), ui::Icon::Error);
     }
     os::endProgram(0);
 }
@@ -385,6 +391,7 @@ void MainWindow::Timer1_Timer() {
         statusPanel(QStringLiteral("sta4"))
             ->setText(QStringLiteral("当前操作内容：") + active->windowTitle());
     } catch (...) {
+        // A status text missed is shown at the next tick, 300 ms later.
     }
 }
 

@@ -506,8 +506,9 @@ void BaseDataBrowser::deleteRow() {
     bool feeds = true;
     try {
         feeds = FeedsOtherTables(*db, table_);
-    } catch (const db::DbError&) {
-        // the registry cannot be read: nothing is deleted
+    } catch (const db::DbError& e) {
+        unknownError(e); // the registry cannot be read: nothing is deleted
+        return;
     }
     if (feeds) {
         tell(CannotDeleteText);

@@ -10,14 +10,10 @@
 namespace masterdata {
 
 QString NextChangeLogNumber(db::Database& db) {
-    try {
-        const QVariant last = db.scalar(QStringLiteral("SELECT MAX(编号) FROM 基础资料修改记录"));
-        if (last.isNull()) return QStringLiteral("00000001");
-        const qint64 next = static_cast<qint64>(vb::Val(last.toString())) + 1;
-        return QString::number(next).rightJustified(8, u'0');
-    } catch (const db::DbError&) {
-        return QStringLiteral("00000001");
-    }
+    const QVariant last = db.scalar(QStringLiteral("SELECT MAX(编号) FROM 基础资料修改记录"));
+    if (last.isNull()) return QStringLiteral("00000001");
+    const qint64 next = static_cast<qint64>(vb::Val(last.toString())) + 1;
+    return QString::number(next).rightJustified(8, u'0');
 }
 
 bool StoreChangeStatement(db::Database& db, const QString& statement, const QString& number) {

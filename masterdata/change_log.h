@@ -9,7 +9,8 @@
 
 namespace masterdata {
 
-// The greatest 编号 plus one, eight digits; "00000001" for an empty log.
+// The greatest 编号 plus one, eight digits; "00000001" for an empty log. A log that cannot be read
+// throws db::DbError: a guessed number would repeat one the shops have run already.
 QString NextChangeLogNumber(db::Database& db);
 
 // Puts the statement into the row with that number; false (after "在修改时发生错误！") when more than

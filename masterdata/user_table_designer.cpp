@@ -154,8 +154,10 @@ void UserTableDesigner::save() {
         goTo(NameRow, DBGrid1->currentColumn());
         auto& scratch = core::handOver().FieldDefDb;
         check = CheckFieldDesign(scratch ? ReadFieldDesign(*scratch) : FieldDesignCells());
-    } catch (const db::DbError&) {
-        check = CheckFieldDesign({});
+    } catch (const db::DbError& e) {
+        // A design that cannot be read is no wrong name: the user is told what failed.
+        core::ShowUnknownError(e.code());
+        return;
     }
     if (!check.ok()) {
         if (check.field >= 0) goTo(check.row == DesignCheck::Row::Types ? TypeRow : NameRow, check.field);

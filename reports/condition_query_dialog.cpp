@@ -341,7 +341,7 @@ void ConditionQueryDialog::Command3_Click(int i) {
             sourceField = vb::Trim(found.front().at(1).toString());
         }
     } catch (const db::DbError&) {
-        return;
+        return; // the value chooser skips a failing step: the row stays as it was
     }
     h.SourceTable = sourceTable;
     h.SourceField = sourceField;
@@ -363,7 +363,7 @@ void ConditionQueryDialog::Command3_Click(int i) {
             return;
         }
     } catch (const db::DbError&) {
-        return;
+        return; // the value chooser skips a failing step: the row stays as it was
     }
     if (sourceTable == core::NumberSource) {
         const core::NumberAnswer a =

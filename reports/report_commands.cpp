@@ -137,7 +137,8 @@ void runCustomSummary(const CustomSummary& c, QWidget* owner) {
     QString table;
     try {
         h.CustomSumCondition = stock::kindCondition(*s.Db, c.which, s.isIndustrial(), &table);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        ui::prompts().message(StatementErrorText + QString::number(e.code()), ui::Icon::Error, s.AppTitle);
         return;
     }
     if (c.profit)
@@ -154,7 +155,8 @@ void runOneProductList(const OneProductList& l, QWidget* owner) {
     db::BoundSql kind;
     try {
         kind = kindTerms(*s.Db, table, l.column, l.values);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        ui::prompts().message(StatementErrorText + QString::number(e.code()), ui::Icon::Error, s.AppTitle);
         return;
     }
     h.ProductQueryMode = true;

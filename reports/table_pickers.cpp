@@ -1,5 +1,6 @@
 #include "reports/table_pickers.h"
 
+#include "core/error_messages.h"
 #include "core/hand_over.h"
 #include "core/session.h"
 #include "core/window_openers.h"
@@ -158,7 +159,8 @@ void ExportTablePicker::Menu_1_Click() {
     }
     try {
         core::handOver().ExportSql = {QStringLiteral("select * from ") + s.Db->checkedTable(table), {}};
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        core::ShowUnknownError(e.code()); // a table gone since the list was made
         return;
     }
     core::openRegisteredWindow(ExportWindow, this);

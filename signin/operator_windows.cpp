@@ -3,6 +3,7 @@
 
 #include "signin/company_window.h"
 #include "core/level_guard.h"
+#include "company/company_lock.h"
 #include "company/parameter_database.h"
 #include "core/session.h"
 #include "platform/os/program.h"
@@ -102,6 +103,8 @@ void OpenParameterWindow(ParameterWindow which, QWidget* owner) {
     // However the window was closed, the company database is the open database again.
     s.Db.reset();
     if (s.DatabasePath.isEmpty()) return;
+    // The company file's lock was kept through the switch; a company not yet locked is locked first.
+    if (!CompanyFileLocked() && !LockCompanyFile()) return;
     try {
         s.Db = db::Database::open(s.DatabasePath, os::databasePassword());
     } catch (const db::DbError& e) {

@@ -248,6 +248,7 @@ void StockInDocument::Form_Load() {
         if (vb::Trim(s.OperatorLevel) == QLatin1String("1") || !core::edition().hasOperatorLevel)
             EnsureProductSources(database());
     } catch (const db::DbError&) {
+        // The load skips a failing step without a message and goes on.
     }
     ApplyStockInGridLayout();
     Combo2->clear();
@@ -291,6 +292,7 @@ void StockInDocument::showLines(const QString& where, const QVariantList& params
     try {
         DBGrid1->setRecordset(database().table(LineTable, where, params));
     } catch (const db::DbError&) {
+        // Loading skips a failing step without a message: the grid keeps what it showed.
     }
 }
 
@@ -680,7 +682,9 @@ void StockInDocument::PrintStockInDocument() {
     db::Database& connection = s.AdoConn ? *s.AdoConn : database();
     try {
         reports::ReportRs().open(connection, documents::LinesStatement(StockInTable(), Text1[3]->text()));
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        core::ShowUnknownError(e.code());
+        return;
     }
     report::ReportDesign design = StockInReportDesign();
     FillStockInReportHeader(design,
@@ -688,12 +692,11 @@ void StockInDocument::PrintStockInDocument() {
     try {
         ApplyStockInReportSettings(design, reports::ReadPrintLayout(database(), PrintSettingsTable));
     } catch (const db::DbError&) {
-        // Printed with the design's own title and everything shown.
+        // A settings row that cannot be read is skipped: printed with the design's own title and
+        // everything shown.
     }
-    const bool read = reports::ReportRs().isOpen();
     const report::ReportData rows = reports::ReportRs().data();
     reports::ReportRs().close();
-    if (!read) return;
     report::ReportPreview preview(design, rows, this);
     ui::showModal(&preview);
     afterChildWindow();

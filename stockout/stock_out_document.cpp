@@ -335,6 +335,7 @@ void StockOutDocument::showDocumentLines() {
     try {
         DBGrid1->setRecordset(database().table(layout_.table, c.where, c.params));
     } catch (const db::DbError&) {
+        // Loading skips a failing step without a message: the grid keeps what it showed.
     }
 }
 
@@ -496,6 +497,7 @@ void StockOutDocument::ShowPreviousStockOutDocument() {
         try {
             stored = documents::NumberExists(database(), layout_, Text1[1]->text());
         } catch (const db::DbError&) {
+            // The toolbar skips a failing statement without a message.
         }
         if (stored) --numberPos_;
     } else {

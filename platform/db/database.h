@@ -130,7 +130,7 @@ class Transaction {
         if (!done_) {
             try {
                 db_.rollback();
-            } catch (...) {
+            } catch (...) { // a destructor must not throw; an open transaction ends with the connection
             }
         }
     }

@@ -9,6 +9,7 @@
 #include "tests/support/screenshot.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -164,6 +165,32 @@ TEST_F(MainWindowTest, CloseBoxAndExitItemBothEndWithTheExitBackup) {
         EXPECT_EQ(programEnds, 1);
         EXPECT_TRUE(QFile::exists(copy));
         EXPECT_FALSE(core::session().Db) << "both connections closed";
+    }
+}
+
+// An exit copy that cannot be written is told before the program ends, by the close box and by 退出.
+TEST_F(MainWindowTest, ExitWhoseBackupFailsSaysSoAndStillEnds) {
+    for (const bool closeBox : {true, false}) {
+        SCOPED_TRACE(closeBox ? "close box" : "退    出");
+        programEnds = 0;
+        prompts.clear();
+        auto w = openMainWindow(core::CommercialKind);
+        // A file where the exit-backup folder belongs: no copy can go there.
+        QDir(core::ExitBackupFolder()).removeRecursively();
+        QFile blocker(core::ExitBackupFolder());
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        if (closeBox)
+            w->close();
+        else
+            w->item(QStringLiteral("menu_quit"))->trigger();
+        EXPECT_EQ(programEnds, 1);
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("数据备份失败！"))) << prompts.last().toStdString();
+        EXPECT_TRUE(prompts.last().contains(QStringLiteral("甲总店_退出前数据备份")));
+        EXPECT_EQ(prompts.shown()[0].icon, ui::Icon::Error);
+        EXPECT_FALSE(core::session().Db);
+        QFile::remove(core::ExitBackupFolder());
     }
 }
 

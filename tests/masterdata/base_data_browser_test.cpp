@@ -430,6 +430,19 @@ TEST_F(BrowserTest, FailedDeleteIsReported) {
     EXPECT_EQ(w->DBGrid1->rowCount(), 1);
 }
 
+// A registry that cannot be read is told as the error it is, not as a table other tables draw on.
+TEST_F(BrowserTest, DeleteWhoseRegistryCannotBeReadIsReported) {
+    addNames(QStringLiteral("项目名称"), {QStringLiteral("甲")});
+    auto w = open(QStringLiteral("项目名称"));
+    db().exec(QStringLiteral("ALTER TABLE 属性 RENAME TO 旧属性"));
+    db().exec(QStringLiteral("CREATE TABLE 属性 (表名 TEXT)")); // without 调入表
+    w->Dele_Click();
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("出现未知错误！错误编号")))
+        << prompts.last().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 项目名称")), 1);
+}
+
 TEST_F(BrowserTest, AddingAPartnerAsksItsKindOnTheLastTab) {
     auto w = open(Partners, true, QStringLiteral("全部单位"));
     QString kindShown;

@@ -189,6 +189,15 @@ TEST_F(RenameTest, UnchangedTextAndOtherFieldsRunNoStatement) {
     EXPECT_TRUE(r.statements.isEmpty());
 }
 
+// A log whose numbers cannot be read gives no number: "00000001" again would repeat a number the shops
+// have run already.
+TEST_F(RenameTest, ChangeLogThatCannotBeReadGivesNoNumber) {
+    AppendChangeLogEntry(db(), QStringLiteral("仓库档案"), QStringLiteral("UPDATE x"), QDate(2026, 3, 5));
+    db().exec(QStringLiteral("ALTER TABLE 基础资料修改记录 RENAME TO 旧记录"));
+    db().exec(QStringLiteral("CREATE TABLE 基础资料修改记录 (修改表名 TEXT)")); // without 编号
+    EXPECT_THROW(NextChangeLogNumber(db()), db::DbError);
+}
+
 TEST_F(RenameTest, ChangeLogNumbersAndQuotes) {
     EXPECT_EQ(NextChangeLogNumber(db()), QStringLiteral("00000001"));
     AppendChangeLogEntry(db(), QStringLiteral(" 仓库档案 "), QStringLiteral("UPDATE x"), QDate(2026, 3, 5));

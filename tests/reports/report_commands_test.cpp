@@ -165,4 +165,27 @@ TEST_F(ReportCommandsTest, OneProductListsHandTheirTableAndKindToTheCatalogue) {
     EXPECT_FALSE(core::handOver().ProductQueryMode);
 }
 
+// A summary or a one-product list whose table has lost its kind column says so and opens nothing.
+TEST_F(ReportCommandsTest, CommandWhoseStatementFailsShowsTheMessage) {
+    open(core::CommercialKind);
+    // The two document tables without their kind column.
+    for (const char* table : {"进货数据", "发出存货"}) {
+        db().exec(QStringLiteral("ALTER TABLE %1 RENAME TO 旧_%1").arg(QString::fromUtf8(table)));
+        db().exec(QStringLiteral("CREATE TABLE %1 (产品名称 TEXT)").arg(QString::fromUtf8(table)));
+    }
+    int catalogues = 0;
+    core::registerWindowOpener(QStringLiteral("ProductCatalogue"), [&](QWidget*) { ++catalogues; });
+    for (const char* command : {"B_C_sum_Zdy", "Behalf_User", "CG_ONE", "CP_SJ_GZ"}) {
+        SCOPED_TRACE(command);
+        const auto before = prompts.shown().size();
+        EXPECT_TRUE(RunReportCommand(QString::fromUtf8(command), nullptr));
+        ASSERT_EQ(prompts.shown().size(), before + 1);
+        EXPECT_TRUE(prompts.last().startsWith(StatementErrorText)) << prompts.last().toStdString();
+    }
+    EXPECT_TRUE(modals.opened().isEmpty());
+    EXPECT_EQ(catalogues, 0);
+    EXPECT_FALSE(core::handOver().CustomSumFlag);
+    EXPECT_FALSE(core::handOver().ProfitMode);
+}
+
 } // namespace

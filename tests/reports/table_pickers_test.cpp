@@ -44,4 +44,20 @@ TEST_F(TablePickersTest, TheQueryPickerOpensTheDialogOnTheChosenTableAndStaysOpe
     ShowQueryTablePicker(nullptr);
 }
 
+// A table gone since the list was made is told, and nothing is exported.
+TEST_F(TablePickersTest, ExportOfATableGoneSinceTheListWasMadeIsReported) {
+    openCompany(QStringLiteral("甲"), core::CommercialKind);
+    auto& db = *core::session().Db;
+    db.createTable(QStringLiteral("用户自建_客户"), {{QStringLiteral("名称"), db::FieldType::Text}});
+    ExportTablePicker d;
+    d.Form_Load();
+    d.List1->setCurrentItem(d.List1->findItems(QStringLiteral("用户自建_客户"), Qt::MatchExactly).first());
+    db.dropTable(QStringLiteral("用户自建_客户"));
+    d.Menu_1_Click();
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("出现未知错误！错误编号"))) << prompts.last().toStdString();
+    EXPECT_TRUE(core::handOver().ExportSql.isEmpty());
+    EXPECT_TRUE(modals.opened().isEmpty());
+}
+
 } // namespace

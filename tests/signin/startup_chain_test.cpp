@@ -1,7 +1,9 @@
 #include "signin/company_window.h"
 #include "signin/login_dialog.h"
 #include "signin/operator_windows.h"
+#include "company/company_lock.h"
 #include "company/parameter_database.h"
+#include "platform/os/file_lock.h"
 #include "company/password_hash.h"
 #include "signin/startup.h"
 #include "signin/startup_screens.h"
@@ -270,6 +272,28 @@ TEST_F(StartupTest, MenuWindowsWorkOnTheParameterDatabaseAndGiveTheCompanyDataba
               LoginCheck::Ok);
     EXPECT_EQ(checkLogin(*p, QStringLiteral("甲公司"), QStringLiteral("李四"), QStringLiteral("x")).result,
               LoginCheck::Ok);
+}
+
+// The company file stays locked while the parameter database stands in for it, and after.
+TEST_F(StartupTest, MenuWindowsKeepTheCompanyFileLocked) {
+    makeCompanies();
+    openCompany(QStringLiteral("甲公司"), CommercialKind);
+    const QString lockPath = CompanyLockPath(session().DatabasePath);
+    auto lockedElsewhere = [&] {
+        std::unique_ptr<os::FileLock> other;
+        return os::FileLock::take(lockPath, other) == os::FileLock::Result::Held;
+    };
+    modals.on(QStringLiteral("Form25"), [&](QDialog& d) {
+        EXPECT_EQ(session().Db->path(), dataPath() + QStringLiteral("总店_控制系统参数数据库.mdb"));
+        EXPECT_TRUE(lockedElsewhere()) << "while the parameter database is open";
+        d.reject();
+    });
+    OpenParameterWindow(ParameterWindow::Password, nullptr);
+    EXPECT_EQ(session().Db->path(), session().DatabasePath);
+    EXPECT_TRUE(lockedElsewhere()) << "after the company file came back";
+    EXPECT_TRUE(prompts.shown().empty());
+    session().closeDatabases();
+    EXPECT_FALSE(lockedElsewhere());
 }
 
 TEST_F(StartupTest, OperatorWindowChecksAndAdds) {

@@ -881,4 +881,22 @@ TEST_F(StockInDocumentTest, PrintedPurchaseReturnSumsItsNegativeFigures) {
     EXPECT_EQ(p.find("Function2")->text, "-25");
 }
 
+// A report connection that cannot read the lines shows the error and no preview.
+TEST_F(StockInDocumentTest, PrintWhoseLinesCannotBeReadSaysSo) {
+    line("2024050001", "螺丝");
+    StockInDocument w;
+    w.show();
+    prompts.type("2024050001");
+    w.Toolbar1->press("append4");
+    // The report connection on a file without the document tables.
+    auto& s = core::session();
+    s.AdoConn = db::Database::open(dataPath() + "别的.mdb", "384961", db::Database::Mode::CreateNew);
+    const auto before = prompts.shown().size();
+    w.Toolbar1->press("append5");
+    ASSERT_EQ(prompts.shown().size(), before + 1);
+    EXPECT_TRUE(prompts.last().startsWith("出现未知错误！错误编号")) << prompts.last().toStdString();
+    EXPECT_TRUE(modals.opened().isEmpty());
+    EXPECT_FALSE(reports::ReportRs().isOpen());
+}
+
 } // namespace
