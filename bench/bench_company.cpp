@@ -1,4 +1,5 @@
 #include "bench/bench_company.h"
+#include "core/application.h"
 
 #include "company/company_bootstrap.h"
 #include "core/session.h"
@@ -15,7 +16,7 @@ void needApplication() {
     static int argc = 1;
     static char name[] = "numora_bench";
     static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
+    new core::Application(argc, argv);
 }
 
 BenchCompany::BenchCompany(const QString& company, const QString& companyKind, const QDate& date,

@@ -431,7 +431,8 @@ void ConditionQueryDialog::Option1_Click(int k) {
         if (!test.ok()) {
             const QString text = test.refusal == QueryRefusal::StatementError
                                      ? StatementErrorText + QString::number(test.errorCode)
-                                     : BadCombinationText;
+                                 : test.refusal == QueryRefusal::TooSlow ? TooSlowText
+                                                                         : BadCombinationText;
             ui::prompts().message(text, ui::Icon::Error, s.AppTitle);
             AdvancedCondition.clear();
             return;
@@ -502,6 +503,9 @@ void ConditionQueryDialog::Toolbar1_ButtonClick(const QString&) {
         return;
     case QueryRefusal::StatementError:
         ui::prompts().message(StatementErrorText + QString::number(b.errorCode), ui::Icon::Error, s.AppTitle);
+        return;
+    case QueryRefusal::TooSlow:
+        ui::prompts().message(TooSlowText, ui::Icon::Error, s.AppTitle);
         return;
     }
 }

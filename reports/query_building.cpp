@@ -1,6 +1,7 @@
 #include "reports/query_building.h"
 
 #include "platform/db/jet_functions.h"
+#include "platform/db/statement_guards.h"
 #include "platform/vb/vb.h"
 
 #include <sqlite3.h>
@@ -57,6 +58,30 @@ db::BoundSql monthCondition(db::Database& db, const QString& table, const QStrin
     return {QStringLiteral("%1>=? AND %1<?").arg(f),
             {first.toString(Qt::ISODate), first.addMonths(1).toString(Qt::ISODate)}};
 }
+
+// One statement compiled and let go: the engine's code, whether the text held no second statement,
+// whether it only reads, and how many values it takes.
+struct Compiled {
+    int rc = SQLITE_OK;
+    bool single = false;
+    bool readOnly = false;
+    int parameters = 0;
+};
+
+Compiled compile(db::Database& db, const QString& sql) {
+    const QByteArray text = db::translateJetSql(sql).toUtf8();
+    sqlite3_stmt* st = nullptr;
+    const char* tail = nullptr;
+    Compiled c;
+    c.rc = sqlite3_prepare_v2(db.handle(), text.constData(), int(text.size()), &st, &tail);
+    c.single = c.rc == SQLITE_OK && st && tail && QByteArray(tail).trimmed().isEmpty();
+    c.readOnly = c.single && sqlite3_stmt_readonly(st);
+    c.parameters = st ? sqlite3_bind_parameter_count(st) : 0;
+    sqlite3_finalize(st);
+    return c;
+}
+
+std::chrono::milliseconds conditionTimeLimit = std::chrono::seconds(15);
 
 void append(db::BoundSql& to, const db::BoundSql& part) {
     to.sql += part.sql;
@@ -129,21 +154,51 @@ BuiltQuery checkAdvancedCondition(db::Database& db, const QString& table, const 
         failed.errorCode = e.code();
         return failed;
     }
-    // One statement, which must not be able to write; the engine says so once it has compiled it.
-    const QByteArray text = db::translateJetSql(b.parts.statement.sql).toUtf8();
-    sqlite3_stmt* st = nullptr;
-    const char* tail = nullptr;
-    const int rc = sqlite3_prepare_v2(db.handle(), text.constData(), int(text.size()), &st, &tail);
-    const bool single = rc == SQLITE_OK && st && tail && QByteArray(tail).trimmed().isEmpty();
-    const bool readOnly = single && sqlite3_stmt_readonly(st) && sqlite3_bind_parameter_count(st) == 0;
-    sqlite3_finalize(st);
-    if (rc != SQLITE_OK) {
+    const QString quotedTable = db.checkedTable(vb::Trim(table));
+    // The engine decides what the condition may do: read the queried table, call plain functions.
+    const db::OneTableReadGuard guard(db, vb::Trim(table));
+    const Compiled whole = compile(db, b.parts.statement.sql);
+    if (guard.denied()) return refused(QueryRefusal::BadCombination);
+    if (whole.rc != SQLITE_OK) {
         BuiltQuery failed = refused(QueryRefusal::StatementError);
-        failed.errorCode = db::mapEngineCode(rc);
+        failed.errorCode = db::mapEngineCode(whole.rc);
         return failed;
     }
-    if (!readOnly) return refused(QueryRefusal::BadCombination);
+    if (!whole.single || !whole.readOnly || whole.parameters != 0)
+        return refused(QueryRefusal::BadCombination);
+    // Sorting, counting, grouping and printing put the bracketed condition into statements of their own:
+    // it must stand as one expression wherever it goes (no comment swallowing what follows, no bracket
+    // closed early to append a clause).
+    const Compiled expression = compile(db, QStringLiteral("SELECT 1 FROM ") + quotedTable +
+                                                QStringLiteral(" WHERE NOT ((") + c + QStringLiteral("))"));
+    if (expression.rc != SQLITE_OK || !expression.single) return refused(QueryRefusal::BadCombination);
+    // A trial count, as the results window makes first: a condition that fails only while running is
+    // refused here, and one that runs on and on is stopped.
+    try {
+        const db::TimeLimit limit(db, conditionTimeLimit);
+        db.scalar(QStringLiteral("SELECT count(*) FROM (") + b.parts.statement.sql + QStringLiteral(")"));
+    } catch (const db::DbError& e) {
+        if (e.code() == db::Interrupted) return refused(QueryRefusal::TooSlow);
+        BuiltQuery failed = refused(QueryRefusal::StatementError);
+        failed.errorCode = e.code();
+        return failed;
+    }
     return b;
+}
+
+void setConditionTimeLimit(std::chrono::milliseconds limit) {
+    conditionTimeLimit = limit;
+}
+
+void checkReadsItsTable(db::Database& db, const QString& table, const db::BoundSql& statement) {
+    const db::OneTableReadGuard guard(db, vb::Trim(table));
+    const Compiled c = compile(db, statement.sql);
+    if (guard.denied())
+        throw db::DbError(db::NotAuthorized, QStringLiteral("查询语句不只读取一个表：") + statement.sql);
+    if (c.rc != SQLITE_OK)
+        throw db::DbError(db::mapEngineCode(c.rc), QStringLiteral("查询语句不能执行：") + statement.sql);
+    if (!c.single || !c.readOnly)
+        throw db::DbError(db::NotAuthorized, QStringLiteral("查询语句不是一个只读语句：") + statement.sql);
 }
 
 BuiltQuery buildQuery(db::Database& db, const QueryRequest& r) {

@@ -1,13 +1,14 @@
 #pragma once
 // The condition query: the state of the condition dialog turned into a query over one table. Every row
 // names a checked column, one operator of a fixed list and a bound value; the typed condition of the
-// advanced option is the one free text, and it only runs as one read-only statement, in brackets.
+// advanced option is the one free text: one expression, in brackets, reading its table alone.
 #include "core/query_parts.h"
 #include "platform/db/database.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <vector>
 
 namespace reports {
@@ -49,6 +50,7 @@ enum class QueryRefusal {
     NoCategory,     // "请正确选择“产品类型”！"
     BadCombination, // "搜索条件组合错误！"
     StatementError, // "搜索条件组合错误！错误编码" and the error number
+    TooSlow,        // the typed condition ran longer than its time limit
 };
 
 struct BuiltQuery {
@@ -64,14 +66,23 @@ inline const QString NoOperatorText = QStringLiteral("请正确选择运算符�
 inline const QString NoCategoryText = QStringLiteral("请正确选择“产品类型”！");
 inline const QString BadCombinationText = QStringLiteral("搜索条件组合错误！");
 inline const QString StatementErrorText = QStringLiteral("搜索条件组合错误！错误编码");
+inline const QString TooSlowText = QStringLiteral("查询条件运行时间过长，已停止！请修改条件。");
 
 // Builds the query; names are checked against the database, values bound by their column's type (a
 // Double or integer column takes a number, a Date column a date). Refuses without building anything.
 BuiltQuery buildQuery(db::Database& db, const QueryRequest& request);
 
-// The test of a typed condition: refused when empty, when it begins with a number, when it holds ";"
-// or when the statement it makes is not one read-only statement the database accepts.
+// The test of a typed condition: refused when empty, when it begins with a number, when it holds ";",
+// when the statement it makes is not one read-only statement the database accepts, when it reads
+// anything but the queried table or calls anything but a plain function, when it is not one expression
+// (so that every statement wrapped around it means what it says), and when counting its rows fails or
+// takes longer than the time limit (TooSlow).
 BuiltQuery checkAdvancedCondition(db::Database& db, const QString& table, const QString& condition);
+// The time the trial count of a typed condition may take (15 seconds unless a test shortens it).
+void setConditionTimeLimit(std::chrono::milliseconds limit);
+// Throws DbError unless the statement compiles to one statement that reads `table` alone and calls only
+// plain functions (NotAuthorized, or the engine's error).
+void checkReadsItsTable(db::Database& db, const QString& table, const db::BoundSql& statement);
 
 // The statement of a query sorted by one of its columns (checked; a Memo column cannot be sorted):
 // SELECT * FROM table WHERE condition ORDER BY column ASC|DESC.

@@ -59,14 +59,18 @@ bool QueryResultsWindow::Form_Load() {
     query_ = core::handOver().QueryParts;
     source_ = query_.statement;
     if (vb::Trim(source_.sql).isEmpty()) return true;
+    bool empty = false;
     try {
+        // Whatever opened the window, the statement reads its table alone.
+        checkReadsItsTable(*s.Db, query_.table, source_);
         DBGrid1->setRecordset(s.Db->query(source_.sql, source_.params));
+        empty = DBGrid1->rowCount() == 0;
     } catch (const db::DbError& e) {
         ui::prompts().message(StatementErrorText + QString::number(e.code()), ui::Icon::Error, s.AppTitle);
         return false;
     }
     HeaderSortAscending.assign(DBGrid1->columnCount(), false);
-    if (DBGrid1->rowCount() == 0) {
+    if (empty) {
         ui::prompts().message(QStringLiteral("没有数据！"), ui::Icon::Exclamation, s.AppTitle);
         return false;
     }
@@ -89,6 +93,7 @@ void QueryResultsWindow::sortBy(int column, bool ascending) {
     try {
         auto& db = *core::session().Db;
         const db::BoundSql sorted = sortedStatement(db, query_, field, ascending);
+        checkReadsItsTable(db, query_.table, sorted);
         DBGrid1->setRecordset(db.query(sorted.sql, sorted.params));
         source_ = sorted;
     } catch (const db::DbError&) {

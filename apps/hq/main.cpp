@@ -1,12 +1,11 @@
 // Numorahq: the head-office edition.
+#include "core/application.h"
 #include "core/edition.h"
 #include "signin/startup.h"
 #include "mainwindow/main_window.h"
 
-#include <QApplication>
-
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    core::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Numorahq"));
     QApplication::setQuitOnLastWindowClosed(false);
     core::setEdition(core::Edition::hq());

@@ -11,6 +11,8 @@ enum ErrorCode : int {
     DriveNotReady = 68,      // the file or its folder cannot be reached
     NotValidPassword = 3031, // wrong database password or not a database file
     NoSuchObject = 3078,     // a table or column name that the database does not hold
+    Interrupted = 10009,     // a statement stopped before its end (a time limit, a closed list)
+    NotAuthorized = 10023,   // a statement doing what its guard does not allow
 };
 
 class DbError : public std::runtime_error {

@@ -148,16 +148,26 @@ QString translateJetSql(const QString& sql) {
     return out;
 }
 
+namespace {
+const Fn jetFunctions[] = {
+    {"Trim", 1, fnTrim},     {"LTrim", 1, fnLTrim}, {"RTrim", 1, fnRTrim}, {"VbLeft", 2, fnLeft},
+    {"VbRight", 2, fnRight}, {"Mid", 2, fnMid},     {"Mid", 3, fnMid},     {"Len", 1, fnLen},
+    {"Year", 1, fnYear},     {"Month", 1, fnMonth}, {"Day", 1, fnDay},     {"Format", 1, fnFormat},
+    {"Format", 2, fnFormat}, {"CDbl", 1, fnCDbl},   {"Val", 1, fnVal},     {"CStr", 1, fnCStr},
+};
+} // namespace
+
 void registerJetFunctions(sqlite3* db) {
-    static const Fn fns[] = {
-        {"Trim", 1, fnTrim},     {"LTrim", 1, fnLTrim}, {"RTrim", 1, fnRTrim}, {"VbLeft", 2, fnLeft},
-        {"VbRight", 2, fnRight}, {"Mid", 2, fnMid},     {"Mid", 3, fnMid},     {"Len", 1, fnLen},
-        {"Year", 1, fnYear},     {"Month", 1, fnMonth}, {"Day", 1, fnDay},     {"Format", 1, fnFormat},
-        {"Format", 2, fnFormat}, {"CDbl", 1, fnCDbl},   {"Val", 1, fnVal},     {"CStr", 1, fnCStr},
-    };
-    for (const Fn& f : fns)
+    for (const Fn& f : jetFunctions)
         sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, f.f,
                                    nullptr, nullptr, nullptr);
+}
+
+QStringList jetFunctionNames() {
+    QStringList names;
+    for (const Fn& f : jetFunctions)
+        if (!names.contains(QLatin1String(f.name))) names << QLatin1String(f.name);
+    return names;
 }
 
 } // namespace db

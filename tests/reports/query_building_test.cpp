@@ -20,6 +20,8 @@ class QueryBuildingTest : public testing_support::ProgramFolderTest {
         for (const auto& [name, date] : std::vector<std::pair<QString, QString>>{
                  {"三月", "2024-03-05"}, {"二月", "2024-02-29"}, {"去年十二月", "2023-12-31"}, {"一月", "2024-01-01"}})
             db().exec(QStringLiteral("INSERT INTO 进货数据 (产品名称,数量,进货日期) VALUES (?,1,?)"), {name, date});
+        for (const QString& t : {core::tables::Payables, core::tables::Receivables})
+            db().exec(QStringLiteral("INSERT INTO %1 (单位名称,发生日期) VALUES (?,'2024-03-05')").arg(t), {t + "方"});
     }
     db::Database& db() { return *core::session().Db; }
     QStringList names(const core::QueryParts& q) {
@@ -96,6 +98,24 @@ TEST_F(QueryBuildingTest, TheDialogStateBecomesAQueryWithCheckedNamesAndBoundVal
          "产品名称='x') or (1=1", QueryRefusal::None, {"(括号", "1=1 or", "O'Neil", "螺丝", "螺母"}, {}},
         {"高级 naming a missing field", P, PeriodOption::Advanced, {}, false, march, "没有的字段=1",
          QueryRefusal::StatementError, {}, {}},
+        {"高级 with Jet functions and a sub-query of its own table", P, PeriodOption::Advanced, {}, false, march,
+         "Len(Trim(产品名称))=2 and 数量>(SELECT avg(数量) FROM 产品明细)", QueryRefusal::None, {"螺丝"}, {}},
+        {"高级 reading another table by UNION", core::tables::Payables, PeriodOption::Advanced, {}, false, march,
+         "单位名称='x') UNION SELECT * FROM 应收帐款 WHERE (1=1", QueryRefusal::BadCombination, {}, {}},
+        {"高级 reading another table in a sub-query", core::tables::Payables, PeriodOption::Advanced, {}, false,
+         march, "单位名称 IN (SELECT 单位名称 FROM 应收帐款)", QueryRefusal::BadCombination, {}, {}},
+        {"高级 calling sqlcipher_export", P, PeriodOption::Advanced, {}, false, march, "sqlcipher_export('main')=''",
+         QueryRefusal::BadCombination, {}, {}},
+        {"高级 calling load_extension", P, PeriodOption::Advanced, {}, false, march, "load_extension('x')=1",
+         QueryRefusal::BadCombination, {}, {}},
+        {"高级 commenting out what follows it", P, PeriodOption::Advanced, {}, false, march, "rowid>0) --",
+         QueryRefusal::BadCombination, {}, {}},
+        {"高级 with an open comment", P, PeriodOption::Advanced, {}, false, march, "rowid>0) /*",
+         QueryRefusal::BadCombination, {}, {}},
+        {"高级 appending a clause", P, PeriodOption::Advanced, {}, false, march, "rowid>0) LIMIT (1",
+         QueryRefusal::BadCombination, {}, {}},
+        {"高级 failing only while running", P, PeriodOption::Advanced, {}, false, march,
+         "abs(-9223372036854775807-1)>0", QueryRefusal::StatementError, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -120,6 +140,23 @@ TEST_F(QueryBuildingTest, TheDialogStateBecomesAQueryWithCheckedNamesAndBoundVal
     }
     // Nothing of the hostile values changed the books.
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM 产品明细")).toInt(), 5);
+}
+
+TEST_F(QueryBuildingTest, ATypedConditionThatRunsOnIsStoppedAtItsTimeLimit) {
+    struct ShortLimit {
+        ShortLimit() { setConditionTimeLimit(std::chrono::milliseconds(100)); }
+        ~ShortLimit() { setConditionTimeLimit(std::chrono::seconds(15)); }
+    } shortLimit;
+    // Five rows to the twentieth power: it would run for days.
+    QString join = QStringLiteral("产品明细 t0");
+    for (int i = 1; i < 20; ++i)
+        join += QStringLiteral(", 产品明细 t%1").arg(i);
+    const BuiltQuery b = checkAdvancedCondition(db(), core::tables::Products,
+                                                QStringLiteral("数量>(SELECT count(*) FROM %1)").arg(join));
+    EXPECT_EQ(b.refusal, QueryRefusal::TooSlow);
+    EXPECT_TRUE(b.parts.isEmpty());
+    // The limit holds for the check alone: a good condition after it runs as before.
+    EXPECT_TRUE(checkAdvancedCondition(db(), core::tables::Products, QStringLiteral("数量>5")).ok());
 }
 
 TEST_F(QueryBuildingTest, TheSuffixFollowsEveryBuiltConditionButNeverATypedOne) {

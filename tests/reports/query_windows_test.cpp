@@ -156,6 +156,66 @@ TEST_F(QueryWindowsTest, TheDialogRefusesIncompleteRowsAndUnsafeTypedConditions)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM 产品明细")).toInt(), 4);
 }
 
+TEST_F(QueryWindowsTest, ATypedConditionReadsItsTableAloneAndWhatFailsStaysInTheDialog) {
+    struct ShortLimit {
+        ShortLimit() { setConditionTimeLimit(std::chrono::milliseconds(100)); }
+        ~ShortLimit() { setConditionTimeLimit(std::chrono::seconds(15)); }
+    } shortLimit;
+    for (int i = 0; i < 5; ++i)
+        db().exec(QStringLiteral("INSERT INTO 应付帐款 (单位名称,应付金额) VALUES (?,?)"),
+                  {QStringLiteral("供应商%1").arg(i), 10.7 + i});
+    db().exec(QStringLiteral("INSERT INTO 应收帐款 (单位名称,应收金额) VALUES ('客户甲',2.35)"));
+    QString endless = QStringLiteral("应付帐款 t0");
+    for (int i = 1; i < 20; ++i)
+        endless += QStringLiteral(", 应付帐款 t%1").arg(i);
+    const auto tablesBefore = db().tables().size();
+    core::handOver().QueryTable = core::tables::Payables;
+    modals.on(QStringLiteral("Form16"), [&](QDialog& dlg) {
+        auto& d = static_cast<ConditionQueryDialog&>(dlg);
+        prompts.type("单位名称='x') UNION SELECT * FROM 应收帐款 WHERE (1=1")
+            .type("sqlcipher_export('main')=''")
+            .type("rowid>0) --")
+            .type(QStringLiteral("应付金额>(SELECT count(*) FROM %1)").arg(endless))
+            .type("应付金额>12.5");
+        for (const QString& refusal :
+             {BadCombinationText, BadCombinationText, BadCombinationText, TooSlowText}) {
+            d.Option1[3]->click();
+            EXPECT_EQ(prompts.last(), refusal);
+            EXPECT_TRUE(d.AdvancedCondition.isEmpty());
+            EXPECT_TRUE(d.isVisible());
+        }
+        d.Option1[3]->click();
+    });
+    QStringList shown;
+    modals.on(QStringLiteral("Form31"), [&](QDialog& r) {
+        auto* grid = r.findChild<ui::DataGrid*>(QStringLiteral("DBGrid1"));
+        for (int row = 0; row < grid->rowCount(); ++row)
+            shown << grid->text(row, grid->fieldColumn(QStringLiteral("单位名称")));
+    });
+    ShowConditionQuery(nullptr);
+    EXPECT_EQ(shown, QStringList({"供应商2", "供应商3", "供应商4"}));
+    EXPECT_EQ(modals.opened().count(QStringLiteral("Form31")), 1);
+    EXPECT_EQ(db().tables().size(), tablesBefore);
+}
+
+TEST_F(QueryWindowsTest, AStatementTheResultsWindowCannotRunIsReportedAndTheWindowStaysShut) {
+    auto& h = core::handOver();
+    h.QueryParts.table = core::tables::Products;
+    // Compiles alone, breaks once the list wraps it to count its rows.
+    h.QueryParts.condition = {QStringLiteral("(rowid>0) --)"), {}};
+    h.QueryParts.statement = {QStringLiteral("SELECT * FROM 产品明细 WHERE (rowid>0) --)"), {}};
+    ShowQueryResults(nullptr);
+    EXPECT_TRUE(prompts.last().startsWith(StatementErrorText));
+    // Reads another table.
+    prompts.clear();
+    h.QueryParts.condition = {QStringLiteral("产品名称 IN (SELECT 单位名称 FROM 应收帐款)"), {}};
+    h.QueryParts.statement = {
+        QStringLiteral("SELECT * FROM 产品明细 WHERE 产品名称 IN (SELECT 单位名称 FROM 应收帐款)"), {}};
+    ShowQueryResults(nullptr);
+    EXPECT_EQ(prompts.last(), StatementErrorText + QString::number(db::NotAuthorized));
+    EXPECT_TRUE(modals.opened().isEmpty());
+}
+
 TEST_F(QueryWindowsTest, ChoosingAFieldPresetsItsValueWidget) {
     core::handOver().QueryTable = core::tables::StockInLines;
     modals.on(QStringLiteral("Form16"), [&](QDialog& dlg) {

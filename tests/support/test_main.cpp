@@ -1,4 +1,5 @@
-// Test programs run with a QApplication, offscreen unless told otherwise.
+// Test programs run with the programs' application object, offscreen unless told otherwise.
+#include "core/application.h"
 #include "platform/ui/modal.h"
 
 #include <QApplication>
@@ -7,7 +8,7 @@
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
+    core::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Numorahq"));
     ::testing::InitGoogleTest(&argc, argv);
     // A scripted window action that never ran, or a scripted answer left over, fails the test.

@@ -2,10 +2,11 @@
 // (a file) appears, so that several copies start at the same moment. Prints "refused" and ends when the
 // procedure ends the program, "running" when it went on to its windows; then runs until it is killed.
 //   startup_child <program folder> <start signal file>
+#include "core/application.h"
 #include "core/edition.h"
-#include "signin/startup.h"
 #include "platform/os/program.h"
 #include "platform/ui/scripted_prompts.h"
+#include "signin/startup.h"
 
 #include <QApplication>
 #include <QFile>
@@ -15,7 +16,7 @@
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    core::Application app(argc, argv);
     if (argc != 3) return 2;
     QApplication::setQuitOnLastWindowClosed(false);
     ui::ScriptedPrompts prompts;
