@@ -25,6 +25,37 @@ std::optional<InputSource> LookupInputSource(db::Database& db, const QString& ta
     }
 }
 
+QStringList InputSourceChoices(db::Database& db) {
+    return QStringList{NumberSource, TextSource} + db.tables();
+}
+
+void SaveInputSource(db::Database& db, const QString& table, const QString& field,
+                     const InputSource& source) {
+    QString sourceTable = source.table;
+    QString sourceField = QStringLiteral(" ");
+    if (source.kind() == InputSource::Kind::Table) {
+        // Checked against the database: what the pick lists later read must be a real table and field.
+        db.checkedColumn(source.table, source.field);
+        sourceTable = db.storedTableName(source.table);
+        sourceField = source.field;
+    }
+    const QString registry = db.checkedTable(RegistryTable);
+    db::Transaction t(db);
+    const QVariantList key{table, field};
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM ") + registry +
+                      QStringLiteral(" WHERE 表名 = ? AND 字段名 = ?"),
+                  key)
+            .toInt() > 0)
+        db.exec(QStringLiteral("UPDATE ") + registry +
+                    QStringLiteral(" SET 调入表 = ?, 调入字段 = ? WHERE 表名 = ? AND 字段名 = ?"),
+                {sourceTable, sourceField, table, field});
+    else
+        db.exec(QStringLiteral("INSERT INTO ") + registry +
+                    QStringLiteral(" (表名, 字段名, 调入表, 调入字段) VALUES (?, ?, ?, ?)"),
+                {table, field, sourceTable, sourceField});
+    t.commit();
+}
+
 NumberAnswer ReadNumberAnswer(const std::optional<QString>& answer) {
     const QString text = vb::Trim(answer.value_or(QString()));
     const std::optional<double> read = vb::ReadNumber(text);

@@ -25,6 +25,14 @@ struct InputSource {
 // nothing when the registry holds none or cannot be read.
 std::optional<InputSource> LookupInputSource(db::Database& db, const QString& table, const QString& field);
 
+// The sources a field can be given: the number prompt, the text-entry box, then every table of the
+// database in creation order.
+QStringList InputSourceChoices(db::Database& db);
+// Gives field `field` of table `table` the source: every registry row for it changed, or one row added
+// when it has none, in one transaction. A prompt's 调入字段 is blank; a table source names a table and
+// a field the database holds (otherwise DbError NoSuchObject, nothing written).
+void SaveInputSource(db::Database& db, const QString& table, const QString& field, const InputSource& source);
+
 // What an answer to the number prompt gives: a number, nothing (blank or Cancel) or a refusal (an
 // answer that does not start with a number other than 0, or with one the books cannot hold: see
 // vb::ReadNumber).

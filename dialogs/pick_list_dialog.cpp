@@ -92,6 +92,10 @@ PickListDialog::PickListDialog(ValueTarget target, QWidget* owner, TypedText typ
     v->addLayout(top);
     v->addLayout(search);
     v->addWidget(List1, 1);
+    // The search box takes the keyboard when the dialog opens, also where 显示所有单位 is shown above it.
+    setTabOrder(Combo1, List1);
+    setTabOrder(List1, Check2);
+    Combo1->setFocus();
     // 5025 x 4900 twips
     setFixedSize(335, 327);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

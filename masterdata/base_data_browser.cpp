@@ -23,6 +23,7 @@
 #include "platform/ui/type_ahead.h"
 #include "platform/ui/window_setup.h"
 #include "platform/vb/vb.h"
+#include "reports/condition_query_dialog.h"
 #include "reports/excel_export_runner.h"
 #include "reports/print_field_chooser.h"
 
@@ -114,8 +115,8 @@ BaseDataBrowser::BaseDataBrowser(QWidget* parent) : QDialog(parent) {
     Menu_To_Line1->setObjectName(QStringLiteral("Menu_To_Line1"));
     Menu_To_If = Menu_ToExcel->addAction(QStringLiteral("条件导出"));
     Menu_To_If->setObjectName(QStringLiteral("Menu_To_If"));
-    // The conditional export goes through the condition query, not yet part of the program.
-    Menu_To_If->setEnabled(false);
+    connect(Menu_To_Z, &QAction::triggered, this, &BaseDataBrowser::Menu_To_Z_Click);
+    connect(Menu_To_If, &QAction::triggered, this, &BaseDataBrowser::Menu_To_If_Click);
     toExcel->setMenu(Menu_ToExcel);
     if (auto* b = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(toExcel)))
         b->setPopupMode(QToolButton::MenuButtonPopup);
@@ -198,6 +199,7 @@ void BaseDataBrowser::load() {
     if (!core::CheckDiskSpace()) return;
     fromMenu_ = h.OpenedFromMenu;
     Modify->setEnabled(fromMenu_);
+    Menu_To_If->setEnabled(fromMenu_);
     Toolbar1->button(QStringLiteral("Mod"))->setEnabled(fromMenu_);
 
     setWindowTitle(h.BaseTableName);
@@ -461,7 +463,7 @@ void BaseDataBrowser::Menu_To_If_Click() {
     auto& h = core::handOver();
     h.QueryExportMode = true;
     h.QueryTable = h.BaseTableName;
-    // The condition query opens here once it is part of the program.
+    reports::ShowConditionQuery(this);
 }
 
 void BaseDataBrowser::addRow() {

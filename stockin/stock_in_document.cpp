@@ -15,8 +15,10 @@
 #include "core/window_openers.h"
 #include "dialogs/form_helpers.h"
 #include "dialogs/input_source.h"
+#include "dialogs/input_source_editor.h"
 #include "dialogs/pick_list_dialog.h"
 #include "dialogs/text_entry_box.h"
+#include "platform/os/program.h"
 #include "platform/report/report_preview.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/focus.h"
@@ -41,6 +43,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
@@ -185,8 +188,10 @@ void StockInDocument::buildControls() {
         Command1[i]->setGeometry(ui::twipsRect(2980, y, 330, 330));
         connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
     }
-    for (int i : {0, 2, 7})
+    for (int i : {0, 2, 7}) {
         connect(Command2[i], &QPushButton::clicked, this, [this, i] { PickHeaderValue(i); });
+        Command2[i]->installEventFilter(this); // the maintenance gesture, before the click
+    }
 
     DBGrid1 = new ui::DataGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -424,6 +429,25 @@ void StockInDocument::PickHeaderValue(int index) {
     }
     if (!source || !takeHeaderValue(Text1[index], *source, Text1[index]->text())) return;
     writeHeader(index, old);
+}
+
+void StockInDocument::Command2_MouseUp(int index, Qt::MouseButton button, Qt::KeyboardModifiers shift) {
+    if (!(shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) return;
+    if (!core::ask(QStringLiteral("非程序设计人员请勿使用本功能，这样将会破坏数据的完整性！你确定使用吗？")))
+        return;
+    const auto code = ui::prompts().secretInput(QStringLiteral("请输入修改密码："), core::session().AppTitle);
+    if (code.value_or(QString()) != os::maintenanceCode()) {
+        core::tell(QStringLiteral("密码不正确！请与程序设计人员联系！"));
+        return;
+    }
+    if (button != Qt::RightButton) return;
+    auto& h = core::handOver();
+    h.AttrTable = LineTable;
+    h.AttrField = HeaderFields().at(index);
+    Text1[index]->setFocus();
+    setBoxFocusColour(index);
+    core::ShowInputSourceEditor(this);
+    afterChildWindow();
 }
 
 void StockInDocument::DTPicker1_Change() {
@@ -726,6 +750,11 @@ void StockInDocument::WL_ZH_Click() {
 bool StockInDocument::eventFilter(QObject* o, QEvent* e) {
     if (o == Text5 && e->type() == QEvent::FocusOut) Text5->clear();
     if (o == Combo1 && e->type() == QEvent::FocusIn) Combo1_GotFocus();
+    for (int i : {0, 2, 7})
+        if (o == Command2[i] && e->type() == QEvent::MouseButtonRelease) {
+            const auto* m = static_cast<QMouseEvent*>(e);
+            Command2_MouseUp(i, m->button(), m->modifiers());
+        }
     for (int i = 0; i < 8; ++i) {
         if (o != Text1[i]) continue;
         if (e->type() == QEvent::FocusIn) Timer1->stop();

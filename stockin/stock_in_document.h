@@ -51,6 +51,9 @@ class StockInDocument : public DocumentWindow {
     void Check1_Click();
     void Command1_Click(int index);
     void PickHeaderValue(int index);
+    // The maintenance gesture on a pick button: a modifier key held, a warning, the maintenance code;
+    // with the right button it then opens the input-source editor of the box's field.
+    void Command2_MouseUp(int index, Qt::MouseButton button, Qt::KeyboardModifiers shift);
     void DTPicker1_Change();
     void Combo1_GotFocus();
     void Command3_Click();

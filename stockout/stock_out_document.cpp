@@ -107,7 +107,7 @@ void StockOutDocument::buildControls() {
     for (const auto& b : buttons)
         Toolbar1->addButton(QString::fromUtf8(b.key), QString::fromUtf8(b.caption), QString::fromUtf8(b.tip),
                             b.icon);
-    // The document's print-out is not part of the program yet.
+    // 导出 goes through the print window's field choice.
     Toolbar1->button(QStringLiteral("ToExcel"))->setEnabled(core::hasWindowOpener(PrintWindow));
     Toolbar1->setGeometry(0, 0, ui::twips(11880), ui::twips(780));
     connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this, &StockOutDocument::Toolbar1_ButtonClick);
@@ -203,9 +203,11 @@ void StockOutDocument::buildControls() {
     DBGrid1->setGeometry(ui::twipsRect(150, 3200, 11580, 3500));
     connect(DBGrid1, &ui::DataGrid::buttonClick, this, &StockOutDocument::EditStockOutLineCell);
     connect(DBGrid1, &QAbstractItemView::clicked, this, [this] { ShowLineProductStock(); });
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] {
+    auto dblClick = [this] {
         if (DBGrid1->rowCount() > 0) EditStockOutLineCell(DBGrid1->currentColumn());
-    });
+    };
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, dblClick);
+    connect(DBGrid1, &ui::DataGrid::shiftedInputMethodKey, this, dblClick);
     connect(DBGrid1, &ui::DataGrid::rightButtonUp, this, [this](const QPoint& at) {
         if (ShowLineMenu()) find->popup(at);
     });

@@ -32,6 +32,10 @@ QString databasePassword() {
     return setting(QStringLiteral("Database/Password"), QStringLiteral("384961"));
 }
 
+QString maintenanceCode() {
+    return setting(QStringLiteral("MaintenanceCode"), databasePassword());
+}
+
 void endProgram(int code) {
     if (endHandler) {
         endHandler(code);

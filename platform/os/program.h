@@ -15,6 +15,8 @@ QString setting(const QString& key, const QString& defaultValue);
 
 // The password of every database and exchange file.
 QString databasePassword();
+// The code a maintenance gesture asks for (setting "MaintenanceCode"; the database password unless set).
+QString maintenanceCode();
 
 // Ends the program at once: no window is closed through its own close handling. Callers return right
 // after it, since a test's replacement records the end and returns.

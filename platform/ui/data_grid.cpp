@@ -233,6 +233,12 @@ void DataGrid::keepColumnHidden(int column) {
 }
 
 void DataGrid::keyPressEvent(QKeyEvent* e) {
+    constexpr quint32 InputMethodKey = 229;
+    if (e->nativeVirtualKey() == InputMethodKey && e->modifiers() == Qt::ShiftModifier) {
+        emit shiftedInputMethodKey();
+        e->accept();
+        return;
+    }
     const QString t = e->text();
     const bool character = !t.isEmpty() && t.at(0).isPrint() && !(e->modifiers() & Qt::ControlModifier);
     if (character && !model_->isEditable()) {

@@ -109,6 +109,8 @@ class DataGrid : public QTableView {
     void keyTyped(const QString& text);
     // The right mouse button was released over the grid.
     void rightButtonUp(const QPoint& globalPos);
+    // A key an input method is processing (native code 229) arrived with Shift alone held.
+    void shiftedInputMethodKey();
 
   protected:
     void keyPressEvent(QKeyEvent* e) override;

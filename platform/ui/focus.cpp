@@ -2,6 +2,8 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <algorithm>
+#include <iterator>
 
 namespace ui {
 namespace {
@@ -64,16 +66,19 @@ bool KeyChain::eventFilter(QObject* o, QEvent* e) {
         }
     const auto it = std::find(boxes_.begin(), boxes_.end(), static_cast<QWidget*>(o));
     if (it == boxes_.end()) return false;
-    const size_t i = static_cast<size_t>(it - boxes_.begin());
+    // A disabled or hidden box cannot take the focus: the chain goes on to the next one that can.
+    auto takes = [](QWidget* b) { return b->isEnabled() && !b->isHidden(); };
     if (enter || (arrows_ && key == Qt::Key_Down)) {
-        if (i + 1 < boxes_.size())
-            boxes_[i + 1]->setFocus();
+        const auto next = std::find_if(it + 1, boxes_.end(), takes);
+        if (next != boxes_.end())
+            (*next)->setFocus();
         else if (enter)
             accept_();
         return true;
     }
     if (arrows_ && key == Qt::Key_Up) {
-        if (i > 0) boxes_[i - 1]->setFocus();
+        const auto before = std::find_if(std::make_reverse_iterator(it), boxes_.rend(), takes);
+        if (before != boxes_.rend()) (*before)->setFocus();
         return true;
     }
     return false;

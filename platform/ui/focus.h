@@ -17,8 +17,9 @@ void installFocusColours(QWidget* w, const QColor& leave = Qt::white);
 QColor backgroundOf(const QWidget* w);
 void setBackground(QWidget* w, const QColor& c);
 
-// Enter (and Down, when arrows are on) moves to the next box, Up to the previous one; Enter in the
-// last box runs `accept`. Boxes may also list a box whose Enter runs accept though it is not last.
+// Enter (and Down, when arrows are on) moves to the next box, Up to the previous one, passing over
+// disabled and hidden boxes; Enter with no box left after it runs `accept`. Boxes may also list a box
+// whose Enter runs accept though it is not last.
 class KeyChain : public QObject {
   public:
     KeyChain(std::vector<QWidget*> boxes, std::function<void()> accept, bool arrows, QObject* parent);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace ui {
@@ -78,16 +79,28 @@ bool QtPrompts::question(const QString& text, const QString& title) {
     return box.exec() == QMessageBox::Yes;
 }
 
-std::optional<QString> QtPrompts::input(const QString& prompt, const QString& title,
-                                        const QString& defaultText) {
-    QInputDialog d(parentWindow());
-    d.setWindowTitle(titleOr(title));
+namespace {
+std::optional<QString> askText(QWidget* parent, const QString& prompt, const QString& title,
+                               const QString& defaultText, QLineEdit::EchoMode echo) {
+    QInputDialog d(parent);
+    d.setWindowTitle(title);
     d.setLabelText(prompt);
+    d.setTextEchoMode(echo);
     d.setTextValue(defaultText);
     d.setOkButtonText(QStringLiteral("确定"));
     d.setCancelButtonText(QStringLiteral("取消"));
     if (d.exec() != QDialog::Accepted) return std::nullopt;
     return d.textValue();
+}
+} // namespace
+
+std::optional<QString> QtPrompts::input(const QString& prompt, const QString& title,
+                                        const QString& defaultText) {
+    return askText(parentWindow(), prompt, titleOr(title), defaultText, QLineEdit::Normal);
+}
+
+std::optional<QString> QtPrompts::secretInput(const QString& prompt, const QString& title) {
+    return askText(parentWindow(), prompt, titleOr(title), QString(), QLineEdit::Password);
 }
 
 QString QtPrompts::saveFileName(const QString& title, const QString& folder, const QString& filter,

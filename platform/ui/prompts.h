@@ -20,6 +20,10 @@ class Prompts {
     // The typed text, or nothing when cancelled.
     virtual std::optional<QString> input(const QString& prompt, const QString& title,
                                          const QString& defaultText = QString()) = 0;
+    // An input box for a secret: what is typed is not shown.
+    virtual std::optional<QString> secretInput(const QString& prompt, const QString& title) {
+        return input(prompt, title);
+    }
     // A file name to save to, or an empty text when cancelled.
     virtual QString saveFileName(const QString& title, const QString& folder, const QString& filter,
                                  const QString& defaultSuffix) = 0;
@@ -39,6 +43,7 @@ class QtPrompts : public Prompts {
     bool question(const QString& text, const QString& title) override;
     std::optional<QString> input(const QString& prompt, const QString& title,
                                  const QString& defaultText) override;
+    std::optional<QString> secretInput(const QString& prompt, const QString& title) override;
     QString saveFileName(const QString& title, const QString& folder, const QString& filter,
                          const QString& defaultSuffix) override;
 };

@@ -5,8 +5,11 @@
 #include "platform/ui/keyed_toolbar.h"
 #include "tests/mainwindow/main_window_fixture.h"
 
+#include "masterdata/base_data_browser.h"
+
 #include <QAction>
 #include <QListWidget>
+#include <QMenu>
 
 // The table browser is part of the program: its menu items and chooser entries open it on their table.
 TEST_F(MainWindowTest, MasterDataCommandsOpenTheTableBrowser) {
@@ -56,4 +59,35 @@ TEST_F(MainWindowTest, CatalogueCommandsOpenTheCatalogueInTheirRole) {
     EXPECT_EQ(roles, (QStringList{"10", "11", "10", "10"}));
     EXPECT_FALSE(core::handOver().OpenedFromMenu) << "cleared when the catalogue closes";
     EXPECT_FALSE(core::handOver().CatalogueMode);
+}
+
+// The 导出 button's menu of a master-data window opened from the main menu: 直接导出 hands the list to
+// the export, 条件导出 opens the condition query in export mode on the window's table.
+TEST_F(MainWindowTest, ExportMenuOfAMasterDataWindowExports) {
+    auto w = openMainWindow(core::CommercialKind);
+    QString exported;
+    bool exportMode = false;
+    QString queryTable;
+    modals.on(QStringLiteral("Form41"), [&](QDialog&) { exported = core::handOver().ExportSql.sql; });
+    modals.on(QStringLiteral("Form16"), [&](QDialog&) {
+        exportMode = core::handOver().QueryExportMode;
+        queryTable = core::handOver().QueryTable;
+    });
+    modals.on(QStringLiteral("Form10"), [&](QDialog& d) {
+        auto& b = static_cast<masterdata::BaseDataBrowser&>(d);
+        // The menu the drop-down arrow of 导出 shows.
+        QMenu* menu = b.Toolbar1->button(QStringLiteral("ToExcel"))->menu();
+        ASSERT_TRUE(menu);
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator()) {
+                EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+                a->trigger();
+            }
+    });
+    w->item(QStringLiteral("menu_cangping_yt"))->trigger();
+    EXPECT_EQ(modals.opened(), (QStringList{"Form10", "Form41", "Form16"}));
+    EXPECT_EQ(exported, QStringLiteral("SELECT* FROM \"仓库档案\""));
+    EXPECT_TRUE(exportMode);
+    EXPECT_EQ(queryTable, QStringLiteral("仓库档案"));
+    EXPECT_FALSE(core::handOver().QueryExportMode) << "cleared when the condition query returns";
 }

@@ -363,6 +363,7 @@ TEST_F(BrowserTest, OpenedFromThePickListItCannotChangeRows) {
     EXPECT_EQ(w->DBGrid1->rowCount(), 2);
     EXPECT_FALSE(w->Toolbar1->button(QStringLiteral("Mod"))->isEnabled());
     EXPECT_FALSE(w->Modify->isEnabled());
+    EXPECT_FALSE(w->Menu_To_If->isEnabled());
 }
 
 TEST_F(BrowserTest, BrowsingOperatorCannotAddChangeOrDelete) {
@@ -377,6 +378,7 @@ TEST_F(BrowserTest, BrowsingOperatorCannotAddChangeOrDelete) {
     EXPECT_TRUE(modals.opened().isEmpty());
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 项目名称")), 1);
     // Browsing, sorting and the hand-over of print and export still work.
+    EXPECT_TRUE(w->Menu_To_If->isEnabled());
     clickHeader(*w, 0);
     w->Toolbar1_ButtonClick(QStringLiteral("Prin"));
     EXPECT_EQ(core::handOver().PrintSql.sql,

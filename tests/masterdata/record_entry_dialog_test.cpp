@@ -8,6 +8,7 @@
 #include "tests/masterdata/master_data_fixture.h"
 #include "tests/support/screenshot.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -188,6 +189,31 @@ TEST_F(EntryDialogTest, KeysMoveBetweenBoxesAndEnterInTheLastSaves) {
     QTest::keyClick(d->Text1[10], Qt::Key_Return);
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 人事库 WHERE 姓名='张三' AND 基本工资=0")), 1);
+}
+
+// A new product typed from the keyboard alone: Enter in 单位 passes over the three disabled figures.
+TEST_F(EntryDialogTest, EnterPassesOverTheProductsDisabledFigures) {
+    auto d = open(QStringLiteral("产品明细"));
+    activate(d.get());
+    auto typeAndEnter = [](const QString& text) {
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    typeAndEnter(QStringLiteral("Bolt"));
+    typeAndEnter(QStringLiteral("M8"));
+    typeAndEnter(QStringLiteral("pcs"));
+    EXPECT_TRUE(d->Text1[7]->hasFocus()) << "最低库存量 follows 单位";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_TRUE(d->Text1[3]->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_TRUE(d->Text1[7]->hasFocus());
+    typeAndEnter(QString());
+    EXPECT_TRUE(d->Text1[8]->hasFocus());
+    typeAndEnter(QStringLiteral("spare"));
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 产品明细 WHERE 产品名称='Bolt' AND 规格型号='M8' "
+                                   "AND 单位='pcs' AND 备注='spare'")),
+              1);
 }
 
 TEST_F(EntryDialogTest, RefusedEntriesGetTheirMessageAndTheFocus) {

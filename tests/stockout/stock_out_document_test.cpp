@@ -12,11 +12,13 @@
 #include "tests/support/program_fixture.h"
 #include "tests/support/screenshot.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -499,6 +501,36 @@ TEST_F(StockOutDocumentTest, RepickGivesTheQuantityBackAndKeepsTheCost) {
     EXPECT_EQ(w.DBGrid1->text(0, NamePos), "垫圈");
     EXPECT_EQ(w.DBGrid1->recordset().valueAt(0, QuantityPos).toDouble(), 0);
     EXPECT_TRUE(distributionAgrees());
+}
+
+// A key an input method is processing reaches the grid with the code 229: with Shift alone it edits the
+// current cell as a double click does; without Shift, with more than Shift, or another key, nothing.
+TEST_F(StockOutDocumentTest, ShiftedInputMethodKeyEditsTheCellAsADoubleClick) {
+    open(core::CommercialKind);
+    line("2024050001", "螺丝");
+    StockOutDocument w;
+    w.show();
+    w.LoadStockOutDocument("2024050001");
+    w.DBGrid1->setCurrentRow(0, QuantityPos);
+    struct Key {
+        const char* what;
+        quint32 native;
+        Qt::KeyboardModifiers modifiers;
+        bool edits;
+    };
+    for (const Key& k : {Key{"alone", 229, Qt::NoModifier, false},
+                         Key{"with Ctrl too", 229, Qt::ShiftModifier | Qt::ControlModifier, false},
+                         Key{"another key", 0x41, Qt::ShiftModifier, false},
+                         Key{"with Shift", 229, Qt::ShiftModifier, true}}) {
+        SCOPED_TRACE(k.what);
+        prompts.clear();
+        if (k.edits) prompts.type("3");
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, k.modifiers, 0, k.native, 0);
+        QApplication::sendEvent(w.DBGrid1, &press);
+        EXPECT_EQ(prompts.texts(), k.edits ? QStringList{"请输入数量"} : QStringList{});
+    }
+    EXPECT_EQ(db().scalar("SELECT 数量 FROM 发出存货 WHERE 出货单号='2024050001'").toDouble(), 3);
+    EXPECT_EQ(stock("螺丝").quantity, 7);
 }
 
 TEST_F(StockOutDocumentTest, GridExtras) {

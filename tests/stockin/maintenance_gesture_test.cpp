@@ -1,0 +1,159 @@
+#include "core/hand_over.h"
+#include "core/session.h"
+#include "dialogs/input_source.h"
+#include "dialogs/input_source_editor.h"
+#include "platform/db/database.h"
+#include "platform/os/program.h"
+#include "stockin/stock_in_document.h"
+#include "tests/support/program_fixture.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+#include <variant>
+
+using namespace stockin;
+
+namespace {
+
+const QString Warning =
+    QStringLiteral("非程序设计人员请勿使用本功能，这样将会破坏数据的完整性！你确定使用吗？");
+const QString CodePrompt = QStringLiteral("请输入修改密码：");
+const QString WrongCode = QStringLiteral("密码不正确！请与程序设计人员联系！");
+
+class MaintenanceGestureTest : public testing_support::ProgramFolderTest {
+  protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        openCompany(QStringLiteral("维护公司"), core::CommercialKind);
+        core::session().WorkDate = QDate(2024, 5, 9);
+        core::handOver().DocTypeName = QStringLiteral("采购入库单");
+        db().exec("INSERT INTO 仓库档案 (仓库名称, 负责人, 备注) VALUES ('主仓库',' ',' ')");
+    }
+    db::Database& db() { return *core::session().Db; }
+    QString source(const QString& field) {
+        const auto s = core::LookupInputSource(db(), QStringLiteral("进货数据"), field);
+        return s ? s->table + u'.' + s->field : QString();
+    }
+};
+
+} // namespace
+
+// The gesture as a user makes it: a click with a modifier key on a pick button, the warning, the code;
+// only the right button goes on to the editor, the left one to the ordinary pick.
+TEST_F(MaintenanceGestureTest, ModifierClickOnAPickButtonAsksWarningAndCode) {
+    StockInDocument w;
+    w.show();
+    const QString code = os::maintenanceCode();
+    EXPECT_EQ(code, os::databasePassword()) << "the default";
+    struct Case {
+        const char* what;
+        Qt::MouseButton button;
+        Qt::KeyboardModifiers modifiers;
+        std::vector<std::variant<bool, QString>> answers; // Yes/No, then the typed code
+        QStringList shown;
+        QStringList windows;
+    };
+    const std::vector<Case> cases = {
+        {"plain right click", Qt::RightButton, Qt::NoModifier, {}, {}, {}},
+        {"declined", Qt::RightButton, Qt::ShiftModifier, {false}, {Warning}, {}},
+        {"wrong code",
+         Qt::RightButton,
+         Qt::ControlModifier,
+         {true, QStringLiteral("1")},
+         {Warning, CodePrompt, WrongCode},
+         {}},
+        {"code with blanks",
+         Qt::RightButton,
+         Qt::AltModifier,
+         {true, u' ' + code},
+         {Warning, CodePrompt, WrongCode},
+         {}},
+        {"left click picks after the gesture",
+         Qt::LeftButton,
+         Qt::ShiftModifier,
+         {true, code},
+         {Warning, CodePrompt},
+         {"Form8"}},
+        {"right click opens the editor",
+         Qt::RightButton,
+         Qt::ShiftModifier,
+         {true, code},
+         {Warning, CodePrompt},
+         {"InputSourceEditor"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts.clear();
+        const int before = static_cast<int>(modals.opened().size());
+        for (const auto& a : c.answers) {
+            if (std::holds_alternative<bool>(a))
+                std::get<bool>(a) ? prompts.yes() : prompts.no();
+            else
+                prompts.type(std::get<QString>(a));
+        }
+        QTest::mouseClick(w.Command2[7], c.button, c.modifiers);
+        EXPECT_EQ(prompts.texts(), c.shown);
+        EXPECT_EQ(modals.opened().mid(before), c.windows);
+        EXPECT_EQ(prompts.unused(), 0u);
+    }
+    EXPECT_EQ(core::handOver().AttrTable, QStringLiteral("进货数据"));
+    EXPECT_EQ(core::handOver().AttrField, QStringLiteral("仓库名称"));
+}
+
+// The editor opens on the field's source and saves another: a field of a table or one of the prompts.
+TEST_F(MaintenanceGestureTest, EditorChangesTheSourceThePickButtonReads) {
+    StockInDocument w;
+    w.show();
+    ASSERT_EQ(source(QStringLiteral("仓库名称")), QStringLiteral("仓库档案.仓库名称"));
+    QStringList shownSource;
+    modals.on(QStringLiteral("InputSourceEditor"), [&](QDialog& d) {
+        auto& e = static_cast<core::InputSourceEditor&>(d);
+        shownSource << e.Combo1->currentText() + u'.' + e.Combo2->currentText();
+        e.Combo1->setCurrentText(QStringLiteral("人事库"));
+        e.Combo1_Click();
+        EXPECT_TRUE(e.Combo2->isEnabled());
+        e.Combo2->setCurrentText(QStringLiteral("姓名"));
+        e.Command1->click();
+    });
+    prompts.yes().type(os::maintenanceCode());
+    QTest::mouseClick(w.Command2[7], Qt::RightButton, Qt::ShiftModifier);
+    EXPECT_EQ(shownSource, QStringList{QStringLiteral("仓库档案.仓库名称")});
+    EXPECT_EQ(source(QStringLiteral("仓库名称")), QStringLiteral("人事库.姓名"));
+
+    // A prompt as the source; a field without a registry row gets one.
+    core::SaveInputSource(db(), QStringLiteral("进货数据"), QStringLiteral("仓库名称"),
+                          {QStringLiteral("文本输入框"), QStringLiteral("姓名")});
+    EXPECT_EQ(source(QStringLiteral("仓库名称")), QStringLiteral("文本输入框."));
+    core::SaveInputSource(db(), QStringLiteral("进货数据"), QStringLiteral("发票号码"),
+                          {QStringLiteral("数字输入框"), QString()});
+    EXPECT_EQ(source(QStringLiteral("发票号码")), QStringLiteral("数字输入框."));
+    // A table or field the database does not hold is never registered.
+    for (const core::InputSource& bad :
+         {core::InputSource{QStringLiteral("无此表"), QStringLiteral("姓名")},
+          core::InputSource{QStringLiteral("人事库"), QStringLiteral("无此字段")}})
+        EXPECT_THROW(core::SaveInputSource(db(), QStringLiteral("进货数据"), QStringLiteral("仓库名称"), bad),
+                     db::DbError);
+    EXPECT_EQ(source(QStringLiteral("仓库名称")), QStringLiteral("文本输入框."));
+}
+
+// The code is a setting of Numora.ini; the default no longer opens the gesture once it is set.
+TEST_F(MaintenanceGestureTest, CodeComesFromTheSettingsFile) {
+    {
+        QSettings ini(QDir(programFolder()).filePath(QStringLiteral("Numora.ini")), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("MaintenanceCode"), QStringLiteral("维护2024"));
+    }
+    StockInDocument w;
+    w.show();
+    prompts.yes().type(os::databasePassword());
+    QTest::mouseClick(w.Command2[0], Qt::RightButton, Qt::ShiftModifier);
+    EXPECT_EQ(prompts.last(), WrongCode);
+    prompts.clear();
+    prompts.yes().type(QStringLiteral("维护2024"));
+    QTest::mouseClick(w.Command2[0], Qt::RightButton, Qt::ShiftModifier);
+    EXPECT_EQ(prompts.texts(), (QStringList{Warning, CodePrompt}));
+    EXPECT_EQ(modals.opened(), QStringList{QStringLiteral("InputSourceEditor")});
+}
