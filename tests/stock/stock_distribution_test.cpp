@@ -110,7 +110,7 @@ TEST_F(StockDistributionTest, CheckCases) {
     EXPECT_EQ(CheckStockDistribution(db(), {Nut}), DistributionCheck::Agrees) << "0.1 + 0.2 agrees with 0.3";
     EXPECT_EQ(CheckStockDistribution(db(), {Screw, Nut}), DistributionCheck::Differs)
         << "one product differs";
-    EXPECT_EQ(distribution().value(QStringLiteral("南库")), 0.30000000000000004)
+    EXPECT_EQ(distribution().value(QStringLiteral("南库")), 0.3)
         << "the last product is left";
 
     const auto keys = keysOf(db(), QStringLiteral("SELECT * FROM 产品明细 ORDER BY rowid"));
