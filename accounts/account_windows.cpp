@@ -32,10 +32,17 @@ void OpenCashBankJournal(QWidget* owner, int kind, const QString& description) {
     ui::showModal(&w);
 }
 
+void registerAccountWindows() {
+    core::registerWindowOpener(
+        core::windows::CashBankJournal, core::OptionsOpener([](QWidget* owner, const core::WindowOptions& o) {
+            OpenCashBankJournal(owner, o.value(core::windows::CashKindOption, -1).toInt(),
+                                o.value(core::windows::DescriptionOption).toString());
+        }));
+}
+
 void OpenProjectAccounting(QWidget* owner) {
     ProjectAccounting w(owner);
     ui::showModal(&w);
 }
-
 
 } // namespace accounts

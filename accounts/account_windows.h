@@ -22,6 +22,8 @@ void OpenLedgerWindow(QWidget* owner, LedgerKind kind);
 // Opens the cash and bank journal modally; `kind` -1 or 0..3 presets 资金性质, `description` 摘要内容.
 void OpenCashBankJournal(QWidget* owner, int kind = -1, const QString& description = QString());
 void OpenProjectAccounting(QWidget* owner);
-
+// Makes the cash and bank journal known to the shared windows by its registry name, with its options
+// (`core::windows::CashKindOption`, `DescriptionOption`).
+void registerAccountWindows();
 
 } // namespace accounts

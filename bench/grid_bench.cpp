@@ -3,7 +3,7 @@
 // beside a bare SELECT ... LIMIT 200 of the same table, the same counted first, and the memory the open
 // grid holds.
 #include "bench/bench_company.h"
-#include "company/company_schema.h"
+#include "core/company_schema.h"
 #include "platform/db/database.h"
 #include "platform/db/list_query.h"
 #include "platform/db/table_def.h"

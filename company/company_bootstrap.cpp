@@ -4,11 +4,10 @@
 #include "company/backup_commands.h"
 #include "company/company_lock.h"
 #include "company/company_paths.h"
-#include "company/data_files.h"
-#include "company/company_schema.h"
 #include "company/crash_journal.h"
-#include "core/edition.h"
+#include "company/data_files.h"
 #include "company/parameter_database.h"
+#include "core/edition.h"
 #include "core/session.h"
 #include "platform/os/files.h"
 #include "platform/os/program.h"
@@ -22,27 +21,39 @@ namespace {
 
 const QString DefaultPattern = QStringLiteral("0.00");
 
-void fail(int code) {
+// A load error: its message; then the end of the program, or (an edition whose load goes on after an
+// error it cannot name) false, and the load goes on with what it has.
+bool fail(int code) {
     auto& s = session();
-    const QString text = code == db::DiskFull
-                             ? QStringLiteral("磁盘“%1”的空间不足!不能正常启动.").arg(os::driveOf(s.DataPath))
-                             : UnknownErrorText(code);
+    const QString text = code == db::DiskFull ? edition().loadDiskFullText.arg(os::driveOf(s.DataPath))
+                                              : UnknownErrorText(code);
     ui::prompts().message(text, ui::Icon::Error, s.AppTitle);
+    if (code != db::DiskFull && edition().loadGoesOnAfterError) return false;
     s.closeDatabases();
     os::endProgram(0);
+    return true;
 }
 
-QString readDecimalPattern(db::Database& db) {
-    const QString v =
-        db.scalar(QStringLiteral("SELECT 位数 FROM 小数位数 ORDER BY rowid LIMIT 1")).toString();
-    return vb::Trim(v).isEmpty() ? DefaultPattern : v;
+// The pattern of the first row of 小数位数, "0.00" when it is blank; a table without rows keeps the
+// pattern there is.
+void readDecimalPattern(db::Database& db) {
+    auto& s = session();
+    const QVariant v = db.scalar(QStringLiteral("SELECT 位数 FROM 小数位数 ORDER BY rowid LIMIT 1"));
+    if (v.isNull() && !vb::Trim(s.DecimalPattern).isEmpty()) return;
+    s.DecimalPattern = vb::Trim(v.toString()).isEmpty() ? DefaultPattern : v.toString();
+}
+
+db::Schema schemaOfCompany() {
+    const auto& s = session();
+    return edition().schema({s.isIndustrial(), s.CompanyName, s.WorkDate});
 }
 
 } // namespace
 
 bool LoadCompanyDatabase() {
     auto& s = session();
-    s.StockOutTable = s.isIndustrial() ? SalesTableIndustrial : SalesTableCommercial;
+    if (edition().hasCompanyKind)
+        s.StockOutTable = s.isIndustrial() ? SalesTableIndustrial : SalesTableCommercial;
     // Every path below is built from the company name: it must not lead out of the data folder.
     QString refusal = unusableCompanyNameReason(vb::Trim(s.CompanyName));
     if (refusal.isEmpty() && vb::Trim(s.CompanyName).isEmpty())
@@ -84,30 +95,35 @@ bool LoadCompanyDatabase() {
         if (e.code() == db::DiskFull) {
             fail(e.code());
         } else {
+            // A file that cannot be opened is never taken for new books, in either edition.
             ui::prompts().message(OpenFailureText(s.DatabasePath, e), ui::Icon::Error, s.AppTitle);
             os::endProgram(1);
         }
         return false;
     }
     // A missing backup folder is no reason to stop; the manual backup creates it again when it can.
-    os::makeFolder(companyFolder(edition().manualBackupFolderSuffix));
+    if (!edition().manualBackupFolderSuffix.isEmpty())
+        os::makeFolder(companyFolder(edition().manualBackupFolderSuffix));
     try {
-        db::createMissingTables(*s.Db, companySchema(s.isIndustrial(), s.CompanyName));
-        s.DecimalPattern = readDecimalPattern(*s.Db);
+        db::createMissingTables(*s.Db, schemaOfCompany());
+        readDecimalPattern(*s.Db);
+    } catch (const db::DbError& e) {
+        // The pattern already read stays.
+        if (fail(e.code())) return false;
+    }
+    try {
         s.AdoConn = db::Database::open(s.DatabasePath, password);
         s.JetProvider = QStringLiteral("Microsoft.Jet.OLEDB.4.0");
     } catch (const db::DbError& e) {
-        fail(e.code());
-        return false;
+        if (fail(e.code())) return false;
     }
     if (RecoverIfModifyFailed(edition().journalFlagTable, edition().journalFolderSuffix)) {
         // The copy put back may be older than the tables just added, and hold another pattern.
         try {
-            db::createMissingTables(*s.Db, companySchema(s.isIndustrial(), s.CompanyName));
-            s.DecimalPattern = readDecimalPattern(*s.Db);
+            db::createMissingTables(*s.Db, schemaOfCompany());
+            readDecimalPattern(*s.Db);
         } catch (const db::DbError& e) {
-            fail(e.code());
-            return false;
+            if (fail(e.code())) return false;
         }
     }
     return true;

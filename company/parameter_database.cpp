@@ -1,8 +1,8 @@
 #include "company/parameter_database.h"
 
 #include "company/company_paths.h"
-#include "core/edition.h"
 #include "company/password_hash.h"
+#include "core/edition.h"
 #include "core/session.h"
 #include "platform/db/recordset.h"
 #include "platform/os/files.h"
@@ -103,8 +103,10 @@ bool companyExists(db::Database& db, const QString& name) {
 
 QStringList companyFolders(const QString& name) {
     const Edition& e = edition();
-    return {companyFolder(name, e.journalFolderSuffix), companyFolder(name, e.exitBackupFolderSuffix),
-            companyFolder(name, e.otherBackupFolderSuffix)};
+    QStringList out;
+    for (const QString& suffix : {e.journalFolderSuffix, e.exitBackupFolderSuffix, e.otherBackupFolderSuffix})
+        if (!suffix.isEmpty()) out << companyFolder(name, suffix);
+    return out;
 }
 
 namespace {

@@ -1,5 +1,8 @@
 #include "core/edition.h"
 
+#include "core/company_schema.h"
+#include "core/store_schema.h"
+
 namespace core {
 
 const Edition& Edition::hq() {
@@ -25,6 +28,47 @@ const Edition& Edition::hq() {
         x.abortOperationText = QStringLiteral("操作失败!本系统将自动退出,请重新登陆后再试一次！");
         x.lowDiskErrorText = QStringLiteral("磁盘“%1”的空间太低，不能运行程序！");
         x.lowDiskWarningText = QStringLiteral("磁盘“%1”的空间较低，可能造成数据不能正常保存！");
+        x.companyQuestion = QStringLiteral("单位名称是“%1”吗？");
+        x.operatorQuestion = QStringLiteral("操作人员是“%1”吗？");
+        x.passwordMismatchText = QStringLiteral("两次输入的密码不一样！“操作密码”和“确认密码”要一样！");
+        x.helpFile = QStringLiteral("Help.chm");
+        x.loadDiskFullText = QStringLiteral("磁盘“%1”的空间不足!不能正常启动.");
+        x.schema = [](const SchemaInputs& in) { return companySchema(in.industrial, in.companyName); };
+        return x;
+    }();
+    return e;
+}
+
+const Edition& Edition::store() {
+    static const Edition e = [] {
+        Edition x;
+        x.name = QStringLiteral("store");
+        x.appTitle = QStringLiteral("【Numora】进销存V2.0门店版");
+        x.alreadyRunningText = QStringLiteral("【Numora】进销存V2.0门店版已经启动！");
+        x.alreadyRunningTitle = QStringLiteral("【Numora】进销存V2.0门店版！");
+        x.mainCaption = QStringLiteral("【Numora】进销存V2.0门店版");
+        x.loginCaption = QStringLiteral("【Numora】门店版_登陆界面");
+        x.dateCaption = QStringLiteral("【Numora】门店版_确认日期");
+        x.companyCaption = QStringLiteral("【Numora】进销存门店版_新建单位");
+        x.splashText = QStringLiteral("【Numora】进销存V2.0门店版 正在构造运行环境，请稍后......");
+        x.dataFolderName = QStringLiteral("ZaveDozo_DATA");
+        x.parameterDbName = QStringLiteral("门店_控制系统参数数据库.mdb");
+        x.companyDbSuffix = QStringLiteral("门店数据.mdb");
+        x.journalFolderSuffix = QStringLiteral("数据交换前备份");
+        x.exitBackupFolderSuffix = QStringLiteral("退出前数据备份");
+        x.journalFlagTable = QStringLiteral("接收数据成功否");
+        x.abortOperationText = QStringLiteral("接收数据失败!本系统将自动退出,请重新登陆后再试一次!");
+        x.lowDiskErrorText = QStringLiteral("磁盘%1的空间太低，不能运行程序！");
+        x.lowDiskWarningText = QStringLiteral("磁盘%1的空间较低，可能造成数据不能正常保存！");
+        x.companyQuestion = QStringLiteral("单位名称是：“%1”吗？");
+        x.operatorQuestion = QStringLiteral("操作人员是：“%1”吗？");
+        x.passwordMismatchText = QStringLiteral("两次输入的密码不一样！注:“操作密码”和“确认密码”要一样！");
+        x.helpFile = QStringLiteral("Help_Door.chm");
+        x.loadDiskFullText = QStringLiteral("磁盘“%1”的空间不足！程序不能正常运行。");
+        x.hasCompanyKind = false;
+        x.hasOperatorLevel = false;
+        x.loadGoesOnAfterError = true;
+        x.schema = [](const SchemaInputs& in) { return storeSchema(in.workDate); };
         return x;
     }();
     return e;

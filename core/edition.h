@@ -1,10 +1,22 @@
 #pragma once
-// What differs between the head-office and the store edition in the shared start-up and sign-in code:
-// captions, titles, file and folder names, messages.
+// What differs between the head-office and the store edition in the shared code: captions, titles, file
+// and folder names, messages, the help file and the company database's tables.
+#include "platform/db/table_def.h"
+
+#include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace core {
+
+// What the tables of a new company file are made from.
+struct SchemaInputs {
+    bool industrial = false; // the company kind (head office only)
+    QString companyName;
+    QDate workDate;
+};
+using SchemaMaker = std::function<db::Schema(const SchemaInputs&)>;
 
 struct Edition {
     QString name;     // "hq" or "store": names the single-instance channel
@@ -27,13 +39,23 @@ struct Edition {
     QString abortOperationText; // the fatal message of a multi-step change that cannot go on
     QString lowDiskErrorText;   // with %1 for the drive
     QString lowDiskWarningText; // with %1 for the drive
+    QString companyQuestion;    // the new-company window's questions, with %1 for the box as typed
+    QString operatorQuestion;
+    QString passwordMismatchText; // the new-company window's two passwords differ
+    QString helpFile;             // in the program folder
+    QString loadDiskFullText;     // the company file's load on a full disk, with %1 for the drive
     bool hasCompanyKind = true;
     bool hasOperatorLevel = true;
+    // The company file's load goes on after an error it cannot name (the store), or ends the program.
+    bool loadGoesOnAfterError = false;
+    // The tables of the company file, in creation order, with their seeds.
+    SchemaMaker schema;
 
     // The captions looked for by the single-instance check, in order.
     QStringList instanceCaptions() const { return {mainCaption, loginCaption, dateCaption, companyCaption}; }
 
     static const Edition& hq();
+    static const Edition& store();
 };
 
 // The edition this program runs as.

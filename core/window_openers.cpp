@@ -8,6 +8,10 @@ std::map<QString, WindowOpener>& openers() {
     static std::map<QString, WindowOpener> m;
     return m;
 }
+std::map<QString, OptionsOpener>& optionOpeners() {
+    static std::map<QString, OptionsOpener> m;
+    return m;
+}
 std::map<QString, LinePickerOpener>& pickers() {
     static std::map<QString, LinePickerOpener> m;
     return m;
@@ -19,7 +23,13 @@ CategoryPickerOpener& categoryPicker() {
 } // namespace
 
 void registerWindowOpener(const QString& window, WindowOpener opener) {
+    optionOpeners().erase(window);
     openers()[window] = std::move(opener);
+}
+
+void registerWindowOpener(const QString& window, OptionsOpener opener) {
+    openers()[window] = [opener](QWidget* owner) { opener(owner, WindowOptions()); };
+    optionOpeners()[window] = std::move(opener);
 }
 
 bool hasWindowOpener(const QString& window) {
@@ -30,6 +40,13 @@ bool openRegisteredWindow(const QString& window, QWidget* owner) {
     const auto it = openers().find(window);
     if (it == openers().end()) return false;
     it->second(owner);
+    return true;
+}
+
+bool openRegisteredWindow(const QString& window, QWidget* owner, const WindowOptions& options) {
+    const auto it = optionOpeners().find(window);
+    if (it == optionOpeners().end()) return false;
+    it->second(owner, options);
     return true;
 }
 

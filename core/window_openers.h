@@ -4,6 +4,7 @@
 #include "platform/db/bound_sql.h"
 
 #include <QString>
+#include <QVariantHash>
 #include <functional>
 #include <optional>
 
@@ -14,13 +15,31 @@ namespace core {
 class DocumentLineTarget;
 
 using WindowOpener = std::function<void(QWidget* owner)>;
+// What an opener hands the window besides its owner, by name ("kind", "description").
+using WindowOptions = QVariantHash;
+using OptionsOpener = std::function<void(QWidget* owner, const WindowOptions& options)>;
 // A picker (the catalogue, the stock windows) opened for a document line it writes into.
 using LinePickerOpener = std::function<void(QWidget* owner, DocumentLineTarget& line)>;
+
+// Windows each edition registers with its own variant; shared windows open them by these names only.
+namespace windows {
+inline const QString PrintFieldChooser = QStringLiteral("PrintFieldChooser");
+inline const QString ExcelExportRunner = QStringLiteral("ExcelExportRunner");
+inline const QString CashBankJournal = QStringLiteral("CashBankJournal");
+inline const QString GroupTotalsWindow = QStringLiteral("GroupTotalsWindow");
+// The cash journal's options: the kind it opens with and the description put into its summary box.
+inline const QString CashKindOption = QStringLiteral("kind");
+inline const QString DescriptionOption = QStringLiteral("description");
+} // namespace windows
 
 void registerWindowOpener(const QString& window, WindowOpener opener);
 bool hasWindowOpener(const QString& window);
 // Opens the window modally over `owner`; false when it is not part of the program.
 bool openRegisteredWindow(const QString& window, QWidget* owner);
+// A window that takes options from its opener; opened without options it is opened as above.
+void registerWindowOpener(const QString& window, OptionsOpener opener);
+// False when the window is not part of the program or takes no options.
+bool openRegisteredWindow(const QString& window, QWidget* owner, const WindowOptions& options);
 
 void registerLinePicker(const QString& window, LinePickerOpener opener);
 bool hasLinePicker(const QString& window);

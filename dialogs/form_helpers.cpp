@@ -1,5 +1,6 @@
 #include "dialogs/form_helpers.h"
 
+#include "core/edition.h"
 #include "core/messages.h"
 #include "core/session.h"
 #include "platform/db/db_error.h"
@@ -102,7 +103,7 @@ void FillEmptyFieldDefault(QAbstractItemView* grid, const db::Recordset& data) {
 }
 
 QString HelpFilePath(const QString& fileName) {
-    return QDir(os::programFolder()).filePath(fileName);
+    return QDir(os::programFolder()).filePath(fileName.isEmpty() ? edition().helpFile : fileName);
 }
 
 void ShowHelp(const QString& fileName) {

@@ -17,8 +17,6 @@ class Recordset;
 
 namespace core {
 
-inline const QString HelpFileName = QStringLiteral("Help.chm");
-
 // Position of the first row whose value of `field`, trimmed, equals `answer` exactly; -1 when no row
 // does or the recordset has no such field.
 int FindRowByValue(const db::Recordset& rs, const QString& field, const QString& answer);
@@ -41,10 +39,10 @@ std::optional<QVariant> EmptyFieldDefault(db::FieldType type, const QDate& today
 // names the field of `data`; throws db::DbError when `data` has no such field.
 void FillEmptyFieldDefault(QAbstractItemView* grid, const db::Recordset& data);
 
-// The help file in the program folder.
-QString HelpFilePath(const QString& fileName = HelpFileName);
+// The help file in the program folder: the edition's own when no name is given.
+QString HelpFilePath(const QString& fileName = QString());
 // Opens the help file with the desktop, or says why it could not.
-void ShowHelp(const QString& fileName = HelpFileName);
+void ShowHelp(const QString& fileName = QString());
 // Starts the desktop's calculator, or says that there is none.
 void RunCalculator();
 

@@ -186,12 +186,6 @@ const std::vector<Launcher>& launchers() {
     return t;
 }
 
-const Launcher* findLauncher(const QString& name) {
-    for (const auto& l : launchers())
-        if (l.name == name) return &l;
-    return nullptr;
-}
-
 const QStringList& reportCommands() {
     static const QStringList names = {
         QStringLiteral("B_C_sum_By"),

@@ -8,7 +8,9 @@
 
 namespace mainwindow {
 
+// The head office's launchers.
 const std::vector<Launcher>& launchers();
+// In the launchers of the current shell.
 const Launcher* findLauncher(const QString& name);
 
 // The summary, report-list and query commands, each a launcher and a target named after its menu item.

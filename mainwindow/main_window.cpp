@@ -6,7 +6,6 @@
 #include "core/hand_over.h"
 #include "core/messages.h"
 #include "core/session.h"
-#include "signin/startup.h"
 #include "mainwindow/button_pictures.h"
 #include "mainwindow/hover_picture_button.h"
 #include "mainwindow/menu_tree.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/prompts.h"
 #include "platform/ui/screen.h"
 #include "platform/vb/vb.h"
+#include "signin/startup.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -44,18 +44,6 @@ short toShort(double v) {
     return static_cast<short>(vb::CInt(v));
 }
 
-const QString PanelOrder[] = {QStringLiteral("Picture12"), QStringLiteral("Picture10"),
-                              QStringLiteral("Picture13"), QStringLiteral("Picture15"),
-                              QStringLiteral("Picture4"),  QStringLiteral("Picture6")};
-
-struct ToolButtonDef {
-    const char* key;
-    const char* caption;
-    const char* toolTip;
-    enum Style { Button, Separator, Placeholder, DropDown } style;
-    Glyph glyph;
-};
-
 } // namespace
 
 std::optional<QString> resolutionHint(const QSize& screen) {
@@ -65,7 +53,8 @@ std::optional<QString> resolutionHint(const QSize& screen) {
                         .arg(screen.height()));
 }
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+MainWindow::MainWindow(const Shell& shell, QWidget* parent) : QMainWindow(parent), shell_(shell) {
+    setShell(shell);
     setObjectName(QStringLiteral("MDIForm1"));
     resize(960, 680);
     buildMenus();
@@ -76,7 +65,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(300);
     connect(Timer1, &QTimer::timeout, this, &MainWindow::Timer1_Timer);
-    Timer1->start();
+    if (!shell_.activityPanel.isEmpty()) Timer1->start();
 }
 
 MainWindow::~MainWindow() = default;
@@ -119,65 +108,51 @@ void MainWindow::buildMenus() {
 
 void MainWindow::buildToolbars() {
     using S = ToolButtonDef;
-    static const ToolButtonDef bar1[] = {
-        {"LLL1", "", "", S::Separator, Glyph::None},
-        {"Create", "应付帐款", "设置“应付帐款”的增加和减少", S::DropDown, Glyph::Ledger},
-        {"wu", "应收帐款", "设置“应收帐款”的增加和减少", S::DropDown, Glyph::CashIn},
-        {"open1", "往来查询", "应收、应付查询", S::DropDown, Glyph::Query},
-        {"q1", "", "", S::Placeholder, Glyph::None},
-        {"KC_now", "库存管理", "目前存货明细", S::Button, Glyph::Stock},
-        {"q4", "价格跟踪", "查询某种存货的价格变动", S::DropDown, Glyph::Price},
-        {"", "", "", S::Placeholder, Glyph::None},
-        {"Tol_ZG", "采购统计", "采购的明细情况", S::DropDown, Glyph::Purchase},
-        {"Tol_CK", "出库统计", "领料或销售的明细情况", S::DropDown, Glyph::Chart},
-        {"", "", "", S::Placeholder, Glyph::None},
-        {"SC_XM", "项目核算", "某项目的用料情况", S::Button, Glyph::Project},
-    };
-    static const ToolButtonDef bar3[] = {
-        {"Tool_Line1", "", "", S::Placeholder, Glyph::None},
-        {"Tool_Cash_Bank", "现金银行", "", S::Button, Glyph::Cash},
-        {"Tool_Find", "数据查询", "", S::DropDown, Glyph::Query},
-        {"Tool_Line2", "", "", S::Separator, Glyph::None},
-        {"Tool_UserData", "自建数据", "", S::DropDown, Glyph::Table},
-    };
-    const auto fill = [this](ui::KeyedToolBar* bar, const auto& defs, auto dropDown) {
+    bool first = true;
+    for (const ToolBarDef& def : shell_.toolBars) {
+        if (!first) addToolBarBreak(Qt::TopToolBarArea);
+        first = false;
+        auto* bar = new ui::KeyedToolBar(this);
+        bar->setObjectName(def.name);
+        addToolBar(Qt::TopToolBarArea, bar);
+        toolBars_.insert(def.name, bar);
         bar->setIconSize(QSize(24, 24));
-        for (const ToolButtonDef& d : defs) {
-            const QString key = QString::fromUtf8(d.key);
+        for (const ToolButtonDef& d : def.buttons) {
             if (d.style == S::Separator) {
-                bar->addSeparator()->setObjectName(key);
+                bar->addSeparator()->setObjectName(d.key);
                 continue;
             }
             if (d.style == S::Placeholder) {
                 auto* gap = new QWidget(bar);
                 gap->setFixedWidth(12);
-                bar->addWidget(gap)->setObjectName(key);
+                bar->addWidget(gap)->setObjectName(d.key);
                 continue;
             }
-            QAction* a = bar->addButton(key, QString::fromUtf8(d.caption), QString::fromUtf8(d.toolTip));
+            QAction* a = bar->addButton(d.key, d.caption, d.toolTip);
             a->setIcon(drawToolIcon(d.glyph));
             if (d.style == S::DropDown) {
-                a->setMenu((this->*dropDown)(key));
+                a->setMenu(menu(d.popup));
                 if (auto* tb = qobject_cast<QToolButton*>(bar->widgetForAction(a)))
                     tb->setPopupMode(QToolButton::MenuButtonPopup);
             }
+            if (!d.command.isEmpty()) a->setEnabled(isAvailable(d.command));
         }
-    };
-    Toolbar1 = new ui::KeyedToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    addToolBar(Qt::TopToolBarArea, Toolbar1);
-    fill(Toolbar1, bar1, &MainWindow::Toolbar1_ButtonDropDown);
-    connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this, &MainWindow::Toolbar1_ButtonClick);
-    Toolbar1->button(QStringLiteral("KC_now"))->setEnabled(isAvailable(QStringLiteral("CP_Name_1")));
-    Toolbar1->button(QStringLiteral("SC_XM"))->setEnabled(isAvailable(QStringLiteral("Form12")));
+    }
+    Toolbar1 = toolBars_.value(QStringLiteral("Toolbar1"));
+    Toolbar3 = toolBars_.value(QStringLiteral("Toolbar3"));
+    if (Toolbar1) connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this, &MainWindow::Toolbar1_ButtonClick);
+    if (Toolbar3) connect(Toolbar3, &ui::KeyedToolBar::buttonClick, this, &MainWindow::Toolbar3_ButtonClick);
+}
 
-    addToolBarBreak(Qt::TopToolBarArea);
-    Toolbar3 = new ui::KeyedToolBar(this);
-    Toolbar3->setObjectName(QStringLiteral("Toolbar3"));
-    addToolBar(Qt::TopToolBarArea, Toolbar3);
-    fill(Toolbar3, bar3, &MainWindow::Toolbar3_ButtonDropDown);
-    connect(Toolbar3, &ui::KeyedToolBar::buttonClick, this, &MainWindow::Toolbar3_ButtonClick);
-    Toolbar3->button(QStringLiteral("Tool_Cash_Bank"))->setEnabled(isAvailable(QStringLiteral("Form39")));
+ui::KeyedToolBar* MainWindow::toolBar(const QString& name) const {
+    return toolBars_.value(name);
+}
+
+const ToolButtonDef* MainWindow::toolButton(const QString& key) const {
+    for (const ToolBarDef& bar : shell_.toolBars)
+        for (const ToolButtonDef& d : bar.buttons)
+            if (!d.key.isEmpty() && d.key == key) return &d;
+    return nullptr;
 }
 
 void MainWindow::buildNavigationArea() {
@@ -198,7 +173,7 @@ void MainWindow::buildNavigationArea() {
     Shape1->setGeometry(px(1600), 0, 400, 300);
 
     std::vector<ButtonLook> navigation;
-    for (const auto& def : navigationPanels())
+    for (const auto& def : shell_.panels)
         navigation.push_back(def.navigation);
     ImageList4_ = drawNavigationImages(navigation);
     for (int i = 0; i < static_cast<int>(navigation.size()); ++i) {
@@ -208,6 +183,7 @@ void MainWindow::buildNavigationArea() {
         connect(b, &PictureButton::mouseMoved, this,
                 [this](int index, QPointF p) { Picture3_MouseMove(index, p.x(), p.y()); });
         connect(b, &PictureButton::clicked, this, &MainWindow::Picture3_Click);
+        if (!shell_.panels[i].command.isEmpty()) b->setEnabled(isAvailable(shell_.panels[i].command));
         Picture3.push_back(b);
     }
     Image14 = new QLabel(Picture1);
@@ -215,7 +191,7 @@ void MainWindow::buildNavigationArea() {
     Image14->setPixmap(drawMarker());
     Image14->resize(Image14->pixmap().size());
 
-    for (const auto& def : navigationPanels()) {
+    for (const auto& def : shell_.panels) {
         auto* p = new PicturePanel(def, Picture1);
         panels_.insert(def.name, p);
         int last = 0;
@@ -242,7 +218,7 @@ void MainWindow::buildNavigationArea() {
             array[b.index] = w;
         }
         arrays_.insert(arrayName, array);
-        p->setVisible(def.name == QLatin1String("Picture12"));
+        p->setVisible(&def == &shell_.panels.front());
     }
 
     Image1 = new QLabel(Picture1);
@@ -257,13 +233,15 @@ void MainWindow::buildNavigationArea() {
 void MainWindow::buildStatusBar() {
     StatusBar1 = statusBar();
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    for (int i = 1; i <= 5; ++i) {
+    const int count = shell_.statusPanels.size();
+    for (int i = 0; i < count; ++i) {
         auto* l = new QLabel(StatusBar1);
-        const QString key = QStringLiteral("sta%1").arg(i);
+        const QString& key = shell_.statusPanels[i];
         l->setObjectName(key);
         l->setFrameShape(QFrame::StyledPanel);
         l->setFrameShadow(QFrame::Sunken);
-        StatusBar1->addWidget(l, i >= 4 ? 1 : 0);
+        // The last two panels (the last one of a shorter bar) take the free width.
+        StatusBar1->addWidget(l, i >= std::max(1, count - 2) ? 1 : 0);
         statusPanels_.insert(key, l);
     }
 }
@@ -289,7 +267,7 @@ void MainWindow::styleMenus() {
 void MainWindow::MDIForm_Load() {
     if (!core::CheckDiskSpace()) return;
     InitMainWindow();
-    core::LoadCompanyDatabase();
+    if (core::LoadCompanyDatabase() && shell_.afterLoad) shell_.afterLoad(*this);
 }
 
 void MainWindow::InitMainWindow() {
@@ -304,28 +282,10 @@ void MainWindow::InitMainWindow() {
     h.PresetMinStock.clear();
     h.PresetRemark.clear();
 
-    const auto& s = core::session();
-    setWindowTitle(s.AppTitle);
-    if (s.CompanyKind == core::CommercialKind) {
-        for (const auto& d : menuTree())
-            if (d.industrialOnly()) items_.value(d.name)->setVisible(false);
-        Toolbar1->button(QStringLiteral("SC_XM"))->setVisible(false);
-    }
-    // The requisition print layout exists only in an industrial company.
-    if (!s.isIndustrial()) items_.value(QStringLiteral("Set_Potpt_LN"))->setVisible(false);
-
+    if (shell_.beforeShow) shell_.beforeShow(*this);
     layOutNavigationArea(false);
     show();
-
-    statusPanel(QStringLiteral("sta1"))->setText(QStringLiteral("操作员：") + vb::Trim(s.OperatorName));
-    statusPanel(QStringLiteral("sta2"))->hide();
-    statusPanel(QStringLiteral("sta3"))
-        ->setText(QStringLiteral("操作日期：") + vb::Format(s.WorkDate, QStringLiteral("yyyy年mm月dd日")));
-    const QWidget* active = QApplication::activeWindow();
-    statusPanel(QStringLiteral("sta4"))
-        ->setText(QStringLiteral("操作内容：") + (active ? active : this)->windowTitle());
-    statusPanel(QStringLiteral("sta5"))
-        ->setText(vb::Trim(QStringLiteral("单位名称：") + vb::Trim(s.CompanyName)));
+    if (shell_.afterShow) shell_.afterShow(*this);
 }
 
 void MainWindow::MDIForm_Activate() {
@@ -356,25 +316,21 @@ void MainWindow::layOutNavigationArea(bool centrePanels) {
 }
 
 void MainWindow::CenterPanels() {
-    for (const QString& name : PanelOrder) {
-        QWidget* p = panels_.value(name);
-        p->move(p->x(), px(PanelCenterY) - p->height() / 2);
-    }
-    for (const QString& name : PanelOrder) {
-        QWidget* p = panels_.value(name);
-        p->move(px(PanelCenterX) - p->width() / 2, p->y());
+    for (const auto& def : shell_.panels) {
+        QWidget* p = panels_.value(def.name);
+        p->move(px(PanelCenterX) - p->width() / 2, px(PanelCenterY) - p->height() / 2);
     }
 }
 
 void MainWindow::HideAllPanels() {
-    for (const QString& name : PanelOrder)
-        panels_.value(name)->hide();
+    for (const auto& def : shell_.panels)
+        panels_.value(def.name)->hide();
 }
 
 void MainWindow::MDIForm_Unload() {
     // The program ends whatever fails on the way, but never without a word.
     try {
-        if (launch(QStringLiteral("menu_quit"), this)) return;
+        if (launch(shell_.quitCommand, this)) return;
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
     } catch (const std::exception& e) {
@@ -388,8 +344,7 @@ void MainWindow::Timer1_Timer() {
         const QWidget* active = QApplication::activeModalWidget();
         if (!active) active = QApplication::activeWindow();
         if (!active) active = this;
-        statusPanel(QStringLiteral("sta4"))
-            ->setText(QStringLiteral("当前操作内容：") + active->windowTitle());
+        statusPanel(shell_.activityPanel)->setText(QStringLiteral("当前操作内容：") + active->windowTitle());
     } catch (...) {
         // A status text missed is shown at the next tick, 300 ms later.
     }
@@ -416,41 +371,34 @@ void MainWindow::closeEvent(QCloseEvent* e) {
 // ---- toolbars ----
 
 void MainWindow::Toolbar1_ButtonClick(const QString& key) {
-    const QString k = vb::Trim(key);
-    if (k == QLatin1String("KC_now"))
-        runCommand(QStringLiteral("CP_Name_1"));
-    else if (k == QLatin1String("SC_XM"))
-        runCommand(QStringLiteral("Form12"));
+    if (const ToolButtonDef* d = toolButton(vb::Trim(key)); d && !d->command.isEmpty())
+        runCommand(d->command);
 }
 
 QMenu* MainWindow::Toolbar1_ButtonDropDown(const QString& key) const {
-    static const QHash<QString, QString> popups = {
-        {QStringLiteral("Create"), QStringLiteral("ToolMenu_YH")},
-        {QStringLiteral("wu"), QStringLiteral("ToolMenu_YS")},
-        {QStringLiteral("open1"), QStringLiteral("ToolMenu_WL")},
-        {QStringLiteral("q4"), QStringLiteral("ToolMenu_ZG")},
-        {QStringLiteral("Tol_ZG"), QStringLiteral("ToolMenu_ZG_GROUP")},
-        {QStringLiteral("Tol_CK"), QStringLiteral("ToolMenu_CK")},
-    };
-    return menu(popups.value(vb::Trim(key)));
+    const ToolButtonDef* d = toolButton(vb::Trim(key));
+    return d && !d->popup.isEmpty() ? menu(d->popup) : nullptr;
 }
 
 void MainWindow::Toolbar3_ButtonClick(const QString& key) {
-    if (key == QLatin1String("Tool_Cash_Bank")) runCommand(QStringLiteral("Form39"));
+    Toolbar1_ButtonClick(key);
 }
 
 QMenu* MainWindow::Toolbar3_ButtonDropDown(const QString& key) const {
-    if (key == QLatin1String("Tool_UserData")) return menu(QStringLiteral("menu_create_table"));
-    if (key == QLatin1String("Tool_Find")) return menu(QStringLiteral("Tool3_FindData"));
-    return nullptr;
+    return Toolbar1_ButtonDropDown(key);
 }
 
 // ---- picture buttons ----
 
 void MainWindow::Picture3_Click(int index) {
     if (index < 0 || index >= static_cast<int>(Picture3.size())) return;
+    // A navigation button of a window leaves the panels and the pointer as they are.
+    if (const QString& command = shell_.panels[index].command; !command.isEmpty()) {
+        runCommand(command);
+        return;
+    }
     HideAllPanels();
-    panels_.value(navigationPanels()[index].name)->show();
+    panels_.value(shell_.panels[index].name)->show();
     Image14->move(Image14->x(), Picture3[index]->y() - px(10));
 }
 
@@ -506,13 +454,6 @@ PictureButton* MainWindow::button(const QString& array, int index) const {
     const auto it = arrays_.constFind(array);
     if (it == arrays_.constEnd() || index < 0 || index >= static_cast<int>(it->size())) return nullptr;
     return (*it)[index];
-}
-
-MainWindow* MakeMainWindow() {
-    registerWindows();
-    auto* w = new MainWindow;
-    w->MDIForm_Load();
-    return w;
 }
 
 } // namespace mainwindow

@@ -1,7 +1,9 @@
 #pragma once
-// The head-office main window: menus, toolbars, the navigation area of picture buttons and the
-// status bar. It holds no child windows; every command opens its working window modally over it.
+// The main window of either edition, made from its shell: menus, toolbars, the navigation area of picture
+// buttons and the status bar. It holds no child windows; every command opens its working window modally
+// over it.
 #include "mainwindow/image_list.h"
+#include "mainwindow/shell.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -28,7 +30,8 @@ std::optional<QString> resolutionHint(const QSize& screen);
 class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    // The shell becomes the current one (`launch` and the lookups work on it).
+    explicit MainWindow(const Shell& shell, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The load: the disk-space check, the window's set-up for the company kind (it shows the window)
@@ -64,8 +67,9 @@ class MainWindow : public QMainWindow {
     PictureButton* button(const QString& array, int index) const;
     QLabel* statusPanel(const QString& key) const; // "sta1" to "sta5"
 
-    ui::KeyedToolBar* Toolbar1;
-    ui::KeyedToolBar* Toolbar3;
+    ui::KeyedToolBar* Toolbar1 = nullptr;
+    ui::KeyedToolBar* Toolbar3 = nullptr; // none in a shell of one toolbar
+    ui::KeyedToolBar* toolBar(const QString& name) const;
     QWidget* Picture1;
     QFrame* Shape1;
     QLabel* Image1;
@@ -91,18 +95,18 @@ class MainWindow : public QMainWindow {
     void styleMenus();
     void layOutNavigationArea(bool centrePanels);
     void setPanelVisible(int index);
+    const ToolButtonDef* toolButton(const QString& key) const;
 
+    const Shell& shell_;
     QHash<QString, QAction*> items_;
     QHash<QString, QMenu*> menus_;
     QHash<QString, QWidget*> panels_;
     QHash<QString, std::vector<PictureButton*>> arrays_;
     QHash<QString, ImageList> imageLists_;
     QHash<QString, QLabel*> statusPanels_;
+    QHash<QString, ui::KeyedToolBar*> toolBars_;
     ImageList ImageList4_;
     bool closing_ = false;
 };
-
-// Makes the main window and runs its load: the factory the splash window's first tick calls.
-MainWindow* MakeMainWindow();
 
 } // namespace mainwindow

@@ -173,17 +173,4 @@ const std::vector<MenuItemDef>& menuTree() {
     return tree;
 }
 
-const MenuItemDef* findMenuItem(const QString& name) {
-    for (const auto& d : menuTree())
-        if (d.name == name) return &d;
-    return nullptr;
-}
-
-std::vector<const MenuItemDef*> childrenOf(const QString& parent) {
-    std::vector<const MenuItemDef*> out;
-    for (const auto& d : menuTree())
-        if (d.parent == parent) out.push_back(&d);
-    return out;
-}
-
 } // namespace mainwindow

@@ -21,9 +21,11 @@ struct MenuItemDef {
     bool separator() const { return caption == QLatin1String("-"); }
 };
 
+// The head office's menu tree.
 const std::vector<MenuItemDef>& menuTree();
+// In the menu tree of the current shell.
 const MenuItemDef* findMenuItem(const QString& name);
-// The items under a menu, in order.
+// The items under a menu of the current shell, in order.
 std::vector<const MenuItemDef*> childrenOf(const QString& parent);
 
 } // namespace mainwindow

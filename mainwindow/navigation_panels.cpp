@@ -116,18 +116,4 @@ const std::vector<PanelDef>& navigationPanels() {
     return p;
 }
 
-const PanelDef* findPanelByArray(const QString& arrayName) {
-    for (const auto& p : navigationPanels())
-        if (p.arrayName == arrayName) return &p;
-    return nullptr;
-}
-
-const PanelButtonDef* findPanelButton(const QString& arrayName, int index) {
-    const PanelDef* p = findPanelByArray(arrayName);
-    if (!p) return nullptr;
-    for (const auto& b : p->buttons)
-        if (b.index == index) return &b;
-    return nullptr;
-}
-
 } // namespace mainwindow

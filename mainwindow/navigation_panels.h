@@ -29,10 +29,12 @@ struct PanelDef {
     std::vector<PanelButtonDef> buttons;
     std::vector<std::pair<int, int>> arrows; // from element to element
     std::vector<std::pair<QString, QPoint>> labels;
+    QString command; // a navigation button that opens a window instead of showing its panel
 };
 
-// In the order of the navigation buttons 0 to 5.
+// The head office's panels, in the order of the navigation buttons 0 to 5.
 const std::vector<PanelDef>& navigationPanels();
+// In the panels of the current shell.
 const PanelDef* findPanelByArray(const QString& arrayName);
 const PanelButtonDef* findPanelButton(const QString& arrayName, int index);
 

@@ -6,15 +6,15 @@
 #include "catalogue/catalogue_windows.h"
 #include "catalogue/product_catalogue.h"
 #include "company/backup_commands.h"
-#include "dialogs/form_helpers.h"
-#include "signin/operator_windows.h"
-#include "signin/startup_screens.h"
 #include "core/window_openers.h"
+#include "dialogs/form_helpers.h"
+#include "mainwindow/hq_shell.h"
 #include "mainwindow/launcher_table.h"
 #include "mainwindow/master_data_chooser.h"
 #include "mainwindow/opening_balance_chooser.h"
 #include "mainwindow/other_stock_in_chooser.h"
 #include "mainwindow/other_stock_out_chooser.h"
+#include "mainwindow/shell.h"
 #include "masterdata/base_data_browser.h"
 #include "masterdata/user_table_commands.h"
 #include "platform/ui/modal.h"
@@ -26,12 +26,15 @@
 #include "reports/query_results_window.h"
 #include "reports/report_commands.h"
 #include "reports/table_pickers.h"
-#include "stockin/stock_in_document.h"
-#include "stockout/stock_out_document.h"
+#include "signin/operator_windows.h"
+#include "signin/startup_screens.h"
 #include "stock/group_field_chooser.h"
+#include "stock/group_totals_window.h"
 #include "stock/monthly_summaries.h"
 #include "stock/product_distribution.h"
 #include "stock/warehouse_stock_list.h"
+#include "stockin/stock_in_document.h"
+#include "stockout/stock_out_document.h"
 
 #include <algorithm>
 
@@ -97,7 +100,8 @@ std::vector<Target> table() {
         {"EditUserTables", "", masterdata::EditUserTableCommand},
         // This month's summaries and sales profit
         {"B_C_sum_By", "", [](QWidget* o) { stock::RunMonthlySummary(o, stock::MonthlySummary::Purchases); }},
-        {"B_C_sum_NL", "", [](QWidget* o) { stock::RunMonthlySummary(o, stock::MonthlySummary::Requisitions); }},
+        {"B_C_sum_NL", "",
+         [](QWidget* o) { stock::RunMonthlySummary(o, stock::MonthlySummary::Requisitions); }},
         {"B_C_sum_Xs", "", [](QWidget* o) { stock::RunMonthlySummary(o, stock::MonthlySummary::Sales); }},
         {"Behalf_ThisMonth", "",
          [](QWidget* o) { stock::RunMonthlySummary(o, stock::MonthlySummary::Sales, true); }},
@@ -105,10 +109,12 @@ std::vector<Target> table() {
         {"ProductDistribution", "Form46", stock::ShowProductDistribution},
         {"WarehouseStockList", "Form47", [](QWidget* o) { stock::ShowWarehouseStockList(o, nullptr); }},
         {"GroupFieldChooser", "Form4", stock::ShowGroupFieldChooser},
+        {"GroupTotalsWindow", "Form5", stock::ShowGroupTotals},
         // Condition queries and their results
         {"ConditionQueryDialog", "Form16", reports::ShowConditionQuery},
         {"QueryResultsWindow", "Form31", reports::ShowQueryResults},
-        {"Pic7_2Month", "", [](QWidget* o) { stock::RunMonthlySummary(o, stock::MonthlySummary::Purchases); }},
+        {"Pic7_2Month", "",
+         [](QWidget* o) { stock::RunMonthlySummary(o, stock::MonthlySummary::Purchases); }},
         report("B_C_sum_Zdy"),
         report("Pic7_User"),
         report("B_C_sum_Xs_Zdy"),
@@ -169,36 +175,15 @@ const std::vector<Target>& targets() {
     return t;
 }
 
-const Target* findTarget(const QString& name) {
-    for (const auto& t : targets())
-        if (t.name == name) return &t;
-    return nullptr;
-}
-
 void registerWindows() {
-    for (const Target& t : targets())
-        if (t.open && !t.formName.isEmpty()) core::registerWindowOpener(t.name, t.open);
+    registerShellWindows(hqShell());
+    // The cash journal opened from a ledger or a document takes its kind and description as options.
+    accounts::registerAccountWindows();
     // Pickers that write a product into a document's current line.
     catalogue::registerCatalogueWindows();
-    core::registerLinePicker(QStringLiteral("WarehouseStockList"), [](QWidget* o, core::DocumentLineTarget& line) {
-        stock::ShowWarehouseStockList(o, &line);
-    });
-}
-
-bool isAvailable(const QString& launcherName) {
-    const Launcher* l = findLauncher(launcherName);
-    if (!l) return false;
-    const Target* t = findTarget(l->target);
-    return t && t->open;
-}
-
-bool launch(const QString& launcherName, QWidget* mainWindow, QWidget* opener) {
-    if (!isAvailable(launcherName)) return false;
-    const Launcher& l = *findLauncher(launcherName);
-    applyHandOver(l);
-    QWidget* owner = l.owner == Owner::MainWindow ? mainWindow : l.owner == Owner::Opener ? opener : nullptr;
-    findTarget(l.target)->open(owner);
-    return true;
+    core::registerLinePicker(
+        QStringLiteral("WarehouseStockList"),
+        [](QWidget* o, core::DocumentLineTarget& line) { stock::ShowWarehouseStockList(o, &line); });
 }
 
 } // namespace mainwindow

@@ -15,11 +15,14 @@ struct Target {
     std::function<void(QWidget* owner)> open;
 };
 
+// The head office's targets.
 const std::vector<Target>& targets();
+// In the targets of the current shell.
 const Target* findTarget(const QString& name);
 
-// Makes every built window of the table known by its name to the shared dialogs that open windows of
-// later folders (`core::openRegisteredWindow`): the table is the one list of openers.
+// Makes every built window of the head office's table known by its name to the shared dialogs that open
+// windows of later folders (`core::openRegisteredWindow`): the table is the one list of openers. The
+// head office's shell becomes the current one.
 void registerWindows();
 
 // True when the launcher exists and its target is built.

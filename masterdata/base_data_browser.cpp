@@ -1,4 +1,5 @@
 #include "masterdata/base_data_browser.h"
+#include "core/window_openers.h"
 #include "core/error_messages.h"
 
 #include "company/disk_guard.h"
@@ -428,7 +429,7 @@ void BaseDataBrowser::Toolbar1_ButtonClick(const QString& key) {
         if (!db) return;
         h.PrintTable = table_;
         h.PrintSql = Data1Source.recordSource(*db);
-        reports::ShowPrintFieldChooser(this);
+        core::openRegisteredWindow(core::windows::PrintFieldChooser, this);
     } else if (key == QLatin1String("help_10")) {
         core::ShowHelp();
     } else if (key == QLatin1String("append3")) {
@@ -456,7 +457,7 @@ void BaseDataBrowser::Menu_To_Z_Click() {
     auto& db = core::session().Db;
     if (!db) return;
     core::handOver().ExportSql = Data1Source.statement(*db);
-    reports::ShowExcelExport();
+    core::openRegisteredWindow(core::windows::ExcelExportRunner, this);
 }
 
 void BaseDataBrowser::Menu_To_If_Click() {

@@ -1,4 +1,5 @@
 #include "masterdata/customer_contacts.h"
+#include "core/window_openers.h"
 
 #include "core/hand_over.h"
 #include "core/level_guard.h"
@@ -127,7 +128,7 @@ void CustomerContacts::print() {
     auto& h = core::handOver();
     h.PrintTable = ContactTable;
     h.PrintSql = ContactsOf(company_).recordSource(*core::session().Db);
-    reports::ShowPrintFieldChooser(this);
+    core::openRegisteredWindow(core::windows::PrintFieldChooser, this);
 }
 
 void CustomerContacts::quit() {

@@ -521,7 +521,7 @@ void ConditionQueryDialog::dispatch(const core::QueryParts& parts) {
         h.SumCondition = spec.condition;
         h.SumGroupFields = spec.groupFields;
         h.SumValueFields = spec.valueFields;
-        stock::ShowGroupTotals(nullptr);
+        core::openRegisteredWindow(core::windows::GroupTotalsWindow, nullptr);
     } else if (h.QueryExportMode) {
         h.PrintTable = vb::Trim(parts.table);
         h.PrintSql = parts.statement;

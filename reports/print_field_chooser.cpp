@@ -1,4 +1,5 @@
 #include "reports/print_field_chooser.h"
+#include "core/window_openers.h"
 
 #include "core/error_messages.h"
 #include "core/hand_over.h"
@@ -206,7 +207,12 @@ void PrintFieldChooser::exportChosen() {
         core::ShowUnknownError(e.code());
         return;
     }
-    ShowExcelExport();
+    core::openRegisteredWindow(core::windows::ExcelExportRunner, this);
+}
+
+void registerPrintAndExport() {
+    core::registerWindowOpener(core::windows::PrintFieldChooser, ShowPrintFieldChooser);
+    core::registerWindowOpener(core::windows::ExcelExportRunner, [](QWidget*) { ShowExcelExport(); });
 }
 
 void ShowPrintFieldChooser(QWidget* owner) {

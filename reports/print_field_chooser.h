@@ -58,4 +58,7 @@ class PrintFieldChooser : public QDialog {
 // Opens the chooser modally over `owner` for `PrintTable` and `PrintSql`; nothing when either is empty.
 void ShowPrintFieldChooser(QWidget* owner);
 
+// Makes the print field chooser and the Excel export known to the shared windows by their registry names.
+void registerPrintAndExport();
+
 } // namespace reports

@@ -2,14 +2,14 @@
 #include "core/error_messages.h"
 
 #include "company/disk_guard.h"
-#include "core/edition.h"
 #include "company/parameter_database.h"
+#include "core/edition.h"
 #include "core/session.h"
-#include "signin/startup_screens.h"
 #include "platform/os/program.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/prompts.h"
 #include "platform/vb/vb.h"
+#include "signin/startup_screens.h"
 
 #include <QComboBox>
 
@@ -60,7 +60,7 @@ void CompanyWindow::Toolbar1_ButtonClick(const QString& key) {
         return;
     }
     if (Text1[3]->text() != Text1[2]->text()) {
-        say(QStringLiteral("两次输入的密码不一样！“操作密码”和“确认密码”要一样！"));
+        say(edition().passwordMismatchText);
         focusBox(2);
         return;
     }
@@ -78,10 +78,8 @@ void CompanyWindow::Toolbar1_ButtonClick(const QString& key) {
         return;
     }
     auto& p = ui::prompts();
-    if (!p.question(QStringLiteral("单位名称是“") + Text1[0]->text() + QStringLiteral("”吗？"), s.AppTitle))
-        return;
-    if (!p.question(QStringLiteral("操作人员是“") + Text1[1]->text() + QStringLiteral("”吗？"), s.AppTitle))
-        return;
+    if (!p.question(edition().companyQuestion.arg(Text1[0]->text()), s.AppTitle)) return;
+    if (!p.question(edition().operatorQuestion.arg(Text1[1]->text()), s.AppTitle)) return;
     const QString kind = withKind ? Combo1->currentText() : QString();
     if (withKind && !p.question(QStringLiteral("单位属性是“") + kind + QStringLiteral("”吗？"), s.AppTitle))
         return;

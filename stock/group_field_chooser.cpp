@@ -1,4 +1,5 @@
 #include "stock/group_field_chooser.h"
+#include "core/window_openers.h"
 
 #include "core/error_messages.h"
 #include "core/hand_over.h"
@@ -82,7 +83,7 @@ void GroupFieldChooser::Toolbar1_ButtonClick(const QString&) {
         ui::prompts().message(NoGroupChosenText, ui::Icon::Question, core::session().AppTitle);
         return;
     }
-    ShowGroupTotals(this);
+    core::openRegisteredWindow(core::windows::GroupTotalsWindow, this);
 }
 
 void GroupFieldChooser::Toolbar2_ButtonClick(const QString&) {

@@ -4,6 +4,7 @@
 #include "core/error_messages.h"
 #include "core/hand_over.h"
 #include "core/session.h"
+#include "core/window_openers.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/modal.h"
@@ -77,6 +78,10 @@ void GroupTotalsWindow::DropSummaryTable() {
     } catch (const db::DbError&) {
         // A summary that cannot be dropped now is dropped by the next build of the same source.
     }
+}
+
+void registerGroupTotals() {
+    core::registerWindowOpener(core::windows::GroupTotalsWindow, ShowGroupTotals);
 }
 
 void ShowGroupTotals(QWidget* owner) {

@@ -31,5 +31,7 @@ class GroupTotalsWindow : public ScratchListWindow {
 
 // Loads the window over `owner` and shows it unless its load closed it.
 void ShowGroupTotals(QWidget* owner);
+// Makes the grouped totals known to the shared windows by its registry name.
+void registerGroupTotals();
 
 } // namespace stock

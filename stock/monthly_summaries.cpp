@@ -1,4 +1,5 @@
 #include "stock/monthly_summaries.h"
+#include "core/window_openers.h"
 
 #include "core/error_messages.h"
 #include "core/hand_over.h"
@@ -22,7 +23,7 @@ void RunMonthlySummary(QWidget* owner, MonthlySummary which, bool profit) {
     h.SumGroupFields = spec.groupFields;
     h.SumValueFields = spec.valueFields;
     h.ProfitMode = profit;
-    ShowGroupTotals(owner);
+    core::openRegisteredWindow(core::windows::GroupTotalsWindow, owner);
     h.ProfitMode = false;
 }
 

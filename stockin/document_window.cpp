@@ -412,7 +412,7 @@ void DocumentWindow::find1_Click() {
 }
 
 void DocumentWindow::Toolbar2_ButtonClick() {
-    accounts::OpenCashBankJournal(this);
+    core::openRegisteredWindow(core::windows::CashBankJournal, this, {});
     afterChildWindow();
 }
 

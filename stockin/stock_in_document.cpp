@@ -607,7 +607,7 @@ void StockInDocument::Toolbar1_ButtonClick(const QString& key) {
         auto& h = core::handOver();
         h.PrintTable = LineTable;
         h.PrintSql = documents::LinesStatement(StockInTable(), shownNumber_);
-        reports::ShowPrintFieldChooser(this);
+        core::openRegisteredWindow(core::windows::PrintFieldChooser, this);
         afterChildWindow();
         showDocumentLines();
     } else if (key == QLatin1String("Help")) {

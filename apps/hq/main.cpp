@@ -1,8 +1,9 @@
 // Numorahq: the head-office edition.
 #include "core/application.h"
 #include "core/edition.h"
-#include "signin/startup.h"
+#include "mainwindow/hq_shell.h"
 #include "mainwindow/main_window.h"
+#include "signin/startup.h"
 
 int main(int argc, char** argv) {
     core::Application app(argc, argv);

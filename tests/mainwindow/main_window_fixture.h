@@ -1,5 +1,6 @@
 #pragma once
 // A signed-in company with its main window loaded, offscreen.
+#include "mainwindow/hq_shell.h"
 #include "mainwindow/main_window.h"
 #include "platform/ui/screen.h"
 #include "tests/support/program_fixture.h"
@@ -16,7 +17,7 @@ class MainWindowTest : public testing_support::ProgramFolderTest {
     std::unique_ptr<mainwindow::MainWindow> openMainWindow(const QString& kind,
                                                            const QString& level = QStringLiteral("1")) {
         signIn(QStringLiteral("甲"), kind, level);
-        auto w = std::make_unique<mainwindow::MainWindow>();
+        auto w = std::make_unique<mainwindow::MainWindow>(mainwindow::hqShell());
         w->MDIForm_Load();
         QApplication::processEvents();
         return w;

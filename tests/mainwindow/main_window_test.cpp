@@ -110,7 +110,7 @@ TEST_F(MainWindowTest, CommandsWhoseWindowIsNotBuiltAreShownDisabled) {
 TEST_F(MainWindowTest, StatusBarShowsOperatorDateAndCompanyTrimmed) {
     signIn(QStringLiteral(" 甲 "), core::CommercialKind, QStringLiteral("1"), QStringLiteral(" 李四 "));
     core::session().WorkDate = QDate(2026, 5, 4);
-    MainWindow w;
+    MainWindow w(hqShell());
     w.MDIForm_Load();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("【Numora】进销存V2.0版"));
     EXPECT_EQ(w.statusPanel(QStringLiteral("sta1"))->text(), QStringLiteral("操作员：李四"));

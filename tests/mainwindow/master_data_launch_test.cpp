@@ -1,11 +1,12 @@
 #include "catalogue/product_catalogue.h"
 #include "core/hand_over.h"
+#include "core/window_openers.h"
 #include "mainwindow/function_chooser.h"
 #include "mainwindow/target_table.h"
-#include "platform/ui/keyed_toolbar.h"
-#include "tests/mainwindow/main_window_fixture.h"
-
 #include "masterdata/base_data_browser.h"
+#include "platform/ui/keyed_toolbar.h"
+#include "stock/monthly_summaries.h"
+#include "tests/mainwindow/main_window_fixture.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -90,4 +91,33 @@ TEST_F(MainWindowTest, ExportMenuOfAMasterDataWindowExports) {
     EXPECT_TRUE(exportMode);
     EXPECT_EQ(queryTable, QStringLiteral("仓库档案"));
     EXPECT_FALSE(core::handOver().QueryExportMode) << "cleared when the condition query returns";
+
+// The shared windows open print, export, the cash journal and the grouped totals by name only: what the
+// program registered under that name is what opens.
+TEST_F(MainWindowTest, SharedWindowsOpenTheVariantTheProgramRegistered) {
+    auto w = openMainWindow(core::CommercialKind);
+    QStringList opened;
+    core::WindowOptions cashOptions;
+    for (const QString& name : {core::windows::PrintFieldChooser, core::windows::ExcelExportRunner,
+                                core::windows::GroupTotalsWindow})
+        core::registerWindowOpener(name, [&opened, name](QWidget*) { opened << name; });
+    core::registerWindowOpener(core::windows::CashBankJournal,
+                               core::OptionsOpener([&](QWidget*, const core::WindowOptions& o) {
+                                   opened << core::windows::CashBankJournal;
+                                   cashOptions = o;
+                               }));
+    core::handOver().BaseTableName = QStringLiteral("人事库");
+    {
+        masterdata::BaseDataBrowser browser;
+        browser.Toolbar1_ButtonClick(QStringLiteral("Prin"));
+        browser.Menu_To_Z_Click();
+    }
+    stock::RunMonthlySummary(w.get(), stock::MonthlySummary::Purchases);
+    EXPECT_TRUE(core::openRegisteredWindow(core::windows::CashBankJournal, w.get(),
+                                           {{core::windows::CashKindOption, 2}}));
+    EXPECT_EQ(opened, (QStringList{core::windows::PrintFieldChooser, core::windows::ExcelExportRunner,
+                                   core::windows::GroupTotalsWindow, core::windows::CashBankJournal}));
+    EXPECT_EQ(cashOptions.value(core::windows::CashKindOption).toInt(), 2);
+    // The head office's own variants again, for the tests that follow.
+    mainwindow::registerWindows();
 }

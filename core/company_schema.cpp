@@ -1,6 +1,7 @@
-#include "company/company_schema.h"
+#include "core/company_schema.h"
 
 #include "core/schema_names.h"
+#include "core/store_schema.h"
 
 namespace core {
 namespace {
@@ -130,6 +131,125 @@ const ColumnList& receipts() {
     return c;
 }
 
+// Layouts both editions share.
+const ColumnList& productColumns() {
+    static const ColumnList c = underLevels({{ProductName, T},
+                                             {Specification, T},
+                                             {Unit, T},
+                                             {Quantity, N},
+                                             {UnitPrice, N},
+                                             {TotalPrice, N},
+                                             {MinimumStock, N},
+                                             {Remark, M}});
+    return c;
+}
+
+const ColumnList& partnerColumns() {
+    static const ColumnList c = {
+        {PartnerShortName, T}, {PartnerName, T}, {PartnerAddress, T}, {ContactPerson, T}, {Phone, T},
+        {Mobile, T},           {Fax, T},         {Department, T},     {Position, T},      {Bank, T},
+        {AccountNumber, T},    {TaxNumber, T},   {PostCode, T},       {RegisteredOn, D},  {Province, T},
+        {PartnerKind, T},      {Remark, M}};
+    return c;
+}
+
+const ColumnList& staffColumns() {
+    static const ColumnList c = {{PersonName, T}, {Sex, T},       {JoinedOn, D},   {Position, T},
+                                 {Phone, T},      {Mobile, T},    {Department, T}, {BaseWage, N},
+                                 {Allowance, N},  {Education, T}, {BirthDate, D},  {Remark, M}};
+    return c;
+}
+
+const ColumnList& contactColumns() {
+    static const ColumnList c = {{PartnerName, T}, {ContactPerson, T}, {Mobile, T},   {Phone, T},
+                                 {Fax, T},         {Department, T},    {Position, T}, {Remark, M}};
+    return c;
+}
+
+const ColumnList& bankAccountColumns() {
+    static const ColumnList c = {{BankName, T}, {AccountName, T}, {AccountNumber, T}, {Remark, M}};
+    return c;
+}
+
+const ColumnList& cashBankColumns() {
+    static const ColumnList c = {{BankName, T},  {Summary, T},   {BusinessNumber, T},
+                                 {EntryDate, D}, {HandledBy, T}, {Increase, N},
+                                 {Decrease, N},  {FundKind, T},  {Remark, M}};
+    return c;
+}
+
+const ColumnList& inputSourceColumns() {
+    static const ColumnList c = {{InputTable, T}, {InputField, T}, {SourceTable, T}, {SourceField, T}};
+    return c;
+}
+
+// The stock-out print layout: title, footer and the five switches.
+const ColumnList& stockOutPrintColumns() {
+    static const ColumnList c = {{ReportHeader, T}, {ReportFooter, T}, {Buyer, L},       {DeliveryNumber, L},
+                                 {DeliveryDate, L}, {HandledBy, L},    {SoftwareMark, L}};
+    return c;
+}
+
+// Head office's transfer slip, also the store's history of received transfers.
+const ColumnList& transferLayout() {
+    static const ColumnList c = underLevels({{TransferNumber, T},
+                                             {ExtraNote, T},
+                                             {TransferDate, D},
+                                             {FromWarehouse, T},
+                                             {ToWarehouse, T},
+                                             {ProductName, T},
+                                             {Specification, T},
+                                             {Unit, T},
+                                             {Quantity, N},
+                                             {HandledBy, T},
+                                             {Remark, M},
+                                             {Sent, T}});
+    return c;
+}
+
+// The store's sales slip lines, as head office stages them.
+const ColumnList& storeSalesLayout() {
+    static const ColumnList c = underLevels({{SalesNumber, T},
+                                             {Buyer, T},
+                                             {ProductName, T},
+                                             {Specification, T},
+                                             {Unit, T},
+                                             {Quantity, N},
+                                             {UnitPrice, N},
+                                             {TotalPrice, N},
+                                             {SalesDate, D},
+                                             {WarehouseName, T},
+                                             {HandledBy, T},
+                                             {StockOutKind, T},
+                                             {ExtraNote, T},
+                                             {Remark, M}});
+    return c;
+}
+
+// The store's return slip lines, as head office stages them.
+const ColumnList& storeReturnLayout() {
+    static const ColumnList c = underLevels({{ReturnNumber, T},
+                                             {ExtraNote, T},
+                                             {TransferDate, D},
+                                             {ProductName, T},
+                                             {Specification, T},
+                                             {Unit, T},
+                                             {Quantity, N},
+                                             {HandledBy, T},
+                                             {Remark, M},
+                                             {Sent, T},
+                                             {FromWarehouse, T},
+                                             {ToWarehouse, T}});
+    return c;
+}
+
+const QStringList& settlementMethods() {
+    static const QStringList m = {QStringLiteral("转帐支票"),   QStringLiteral("现金支票"),
+                                  QStringLiteral("收现金货款"), QStringLiteral("银行电汇"),
+                                  QStringLiteral("银行汇票"),   QStringLiteral("其他方式")};
+    return m;
+}
+
 } // namespace
 
 const ColumnList& salesLayout() {
@@ -166,26 +286,15 @@ const ColumnList& requisitionLayout() {
 
 db::Schema companySchema(bool industrial, const QString& companyName) {
     using namespace tables;
-    const QStringList settlements = {
-        QStringLiteral("转帐支票"), QStringLiteral("现金支票"), QString(),
-        QStringLiteral("银行电汇"), QStringLiteral("银行汇票"), QStringLiteral("其他方式")};
-    QStringList receivable = settlements, payable = settlements;
-    receivable[2] = QStringLiteral("收现金货款");
+    const QStringList& receivable = settlementMethods();
+    QStringList payable = receivable;
     payable[2] = QStringLiteral("现金付款");
 
     db::Schema s;
     s.push_back(
         table(RequiredFields, {{RequiredTable, T}, {RequiredField, T}, {MayBeEmpty, T}}, requiredFields()));
-    s.push_back(table(InputSources, {{InputTable, T}, {InputField, T}, {SourceTable, T}, {SourceField, T}},
-                      inputSources()));
-    db::TableDef products = table(Products, underLevels({{ProductName, T},
-                                                         {Specification, T},
-                                                         {Unit, T},
-                                                         {Quantity, N},
-                                                         {UnitPrice, N},
-                                                         {TotalPrice, N},
-                                                         {MinimumStock, N},
-                                                         {Remark, M}}));
+    s.push_back(table(InputSources, inputSourceColumns(), inputSources()));
+    db::TableDef products = table(Products, productColumns());
     // The catalogue lists a category's products by their leading levels.
     products.indexed = {ProductName};
     products.indexedTogether.push_back(
@@ -224,37 +333,9 @@ db::Schema companySchema(bool industrial, const QString& companyName) {
                                    {SpecialNote, T},
                                    {Remark, M}}),
                       {}, {StockInNumber, ProductName, CategoryLevel1, StockInDate}));
-    s.push_back(table(Partners, {{PartnerShortName, T},
-                                 {PartnerName, T},
-                                 {PartnerAddress, T},
-                                 {ContactPerson, T},
-                                 {Phone, T},
-                                 {Mobile, T},
-                                 {Fax, T},
-                                 {Department, T},
-                                 {Position, T},
-                                 {Bank, T},
-                                 {AccountNumber, T},
-                                 {TaxNumber, T},
-                                 {PostCode, T},
-                                 {RegisteredOn, D},
-                                 {Province, T},
-                                 {PartnerKind, T},
-                                 {Remark, M}}));
-    s.push_back(table(Staff, {{PersonName, T},
-                              {Sex, T},
-                              {JoinedOn, D},
-                              {Position, T},
-                              {Phone, T},
-                              {Mobile, T},
-                              {Department, T},
-                              {BaseWage, N},
-                              {Allowance, N},
-                              {Education, T},
-                              {BirthDate, D},
-                              {Remark, M}}));
-    s.push_back(
-        table(QueryInputSources, {{InputTable, T}, {InputField, T}, {SourceTable, T}, {SourceField, T}}));
+    s.push_back(table(Partners, partnerColumns()));
+    s.push_back(table(Staff, staffColumns()));
+    s.push_back(table(QueryInputSources, inputSourceColumns()));
     s.push_back(table(Projects, {{ProjectName, T}, {Remark, M}}));
     s.push_back(table(
         StockOutKinds, {{StockOutKind, T}, {Remark, M}},
@@ -269,14 +350,7 @@ db::Schema companySchema(bool industrial, const QString& companyName) {
     s.push_back(table(PayableSettlements, {{SettlementMethod, T}, {Remark, M}}, withBlankNote(payable)));
     s.push_back(
         table(ReceivableSettlements, {{SettlementMethod, T}, {Remark, M}}, withBlankNote(receivable)));
-    s.push_back(table(Contacts, {{PartnerName, T},
-                                 {ContactPerson, T},
-                                 {Mobile, T},
-                                 {Phone, T},
-                                 {Fax, T},
-                                 {Department, T},
-                                 {Position, T},
-                                 {Remark, M}}));
+    s.push_back(table(Contacts, contactColumns()));
     if (industrial)
         s.push_back(table(BillsOfMaterials, underLevels({{MaterialName, T},
                                                          {MaterialSpecification, T},
@@ -286,16 +360,8 @@ db::Schema companySchema(bool industrial, const QString& companyName) {
                                                          {FinishedProductName, T},
                                                          {FinishedSpecification, T},
                                                          {FinishedUnit, T}})));
-    s.push_back(table(BankAccounts, {{BankName, T}, {AccountName, T}, {AccountNumber, T}, {Remark, M}}));
-    s.push_back(table(CashBank, {{BankName, T},
-                                 {Summary, T},
-                                 {BusinessNumber, T},
-                                 {EntryDate, D},
-                                 {HandledBy, T},
-                                 {Increase, N},
-                                 {Decrease, N},
-                                 {FundKind, T},
-                                 {Remark, M}}));
+    s.push_back(table(BankAccounts, bankAccountColumns()));
+    s.push_back(table(CashBank, cashBankColumns()));
     s.push_back(table(StockInPrintLayout,
                       {{ReportHeader, T},
                        {ReportFooter, T},
@@ -305,30 +371,10 @@ db::Schema companySchema(bool industrial, const QString& companyName) {
                        {HandledBy, L},
                        {SoftwareMark, L}},
                       printLayout(QStringLiteral("入库单"), companyName)));
-    s.push_back(table(StockOutPrintLayout,
-                      {{ReportHeader, T},
-                       {ReportFooter, T},
-                       {Buyer, L},
-                       {DeliveryNumber, L},
-                       {DeliveryDate, L},
-                       {HandledBy, L},
-                       {SoftwareMark, L}},
+    s.push_back(table(StockOutPrintLayout, stockOutPrintColumns(),
                       printLayout(QStringLiteral("出库单"), companyName)));
     s.push_back(table(DecimalPattern, {{Places, T}}, {{QStringLiteral("0.00")}}));
-    s.push_back(table(TransferSlips,
-                      underLevels({{TransferNumber, T},
-                                   {ExtraNote, T},
-                                   {TransferDate, D},
-                                   {FromWarehouse, T},
-                                   {ToWarehouse, T},
-                                   {ProductName, T},
-                                   {Specification, T},
-                                   {Unit, T},
-                                   {Quantity, N},
-                                   {HandledBy, T},
-                                   {Remark, M},
-                                   {Sent, T}}),
-                      {}, {ProductName}));
+    s.push_back(table(TransferSlips, transferLayout(), {}, {ProductName}));
     s.push_back(table(StockDistribution,
                       {{WarehouseName, T}, {StockQuantity, N}, {AverageCost, N}, {TotalPrice, N}}));
     s.push_back(table(WarehouseStock, underLevels({{ProductName, T},
@@ -343,32 +389,8 @@ db::Schema companySchema(bool industrial, const QString& companyName) {
     s.push_back(table(ReturnReceiptConfirmations, receipts()));
     s.push_back(table(JournalFlag, {{Succeeded, T}}, {{QStringLiteral("1")}}));
     s.push_back(table(MainWarehouse, {{Name, T}}));
-    s.push_back(table(StoreSalesToReceive, underLevels({{SalesNumber, T},
-                                                        {Buyer, T},
-                                                        {ProductName, T},
-                                                        {Specification, T},
-                                                        {Unit, T},
-                                                        {Quantity, N},
-                                                        {UnitPrice, N},
-                                                        {TotalPrice, N},
-                                                        {SalesDate, D},
-                                                        {WarehouseName, T},
-                                                        {HandledBy, T},
-                                                        {StockOutKind, T},
-                                                        {ExtraNote, T},
-                                                        {Remark, M}})));
-    s.push_back(table(StoreReturns, underLevels({{ReturnNumber, T},
-                                                 {ExtraNote, T},
-                                                 {TransferDate, D},
-                                                 {ProductName, T},
-                                                 {Specification, T},
-                                                 {Unit, T},
-                                                 {Quantity, N},
-                                                 {HandledBy, T},
-                                                 {Remark, M},
-                                                 {Sent, T},
-                                                 {FromWarehouse, T},
-                                                 {ToWarehouse, T}})));
+    s.push_back(table(StoreSalesToReceive, storeSalesLayout()));
+    s.push_back(table(StoreReturns, storeReturnLayout()));
     if (industrial)
         s.push_back(table(RequisitionPrintLayout,
                           {{ReportHeader, T},
@@ -379,12 +401,61 @@ db::Schema companySchema(bool industrial, const QString& companyName) {
                            {HandledBy, L},
                            {SoftwareMark, L}},
                           printLayout(QStringLiteral("出库单"), companyName)));
-    s.push_back(table(SalesLines, salesLayout(), {}, {DeliveryNumber, ProductName, CategoryLevel1, DeliveryDate}));
+    s.push_back(
+        table(SalesLines, salesLayout(), {}, {DeliveryNumber, ProductName, CategoryLevel1, DeliveryDate}));
     if (industrial)
         s.push_back(table(StockOutLines, requisitionLayout(), {},
                           {StockOutNumber, ProductName, CategoryLevel1, RequisitionDate}));
     else
-        s.push_back(table(StockOutLines, salesLayout(), {}, {DeliveryNumber, ProductName, CategoryLevel1, DeliveryDate}));
+        s.push_back(table(StockOutLines, salesLayout(), {},
+                          {DeliveryNumber, ProductName, CategoryLevel1, DeliveryDate}));
+    return s;
+}
+
+db::Schema storeSchema(const QDate& workDate) {
+    using namespace tables;
+    using namespace store_tables;
+    const QString blank = QStringLiteral(" "), none = QStringLiteral("00000000"),
+                  noSlip = QStringLiteral("XS00000000");
+    db::Schema s;
+    s.push_back(table(Contacts, contactColumns()));
+    s.push_back(table(ReceivableSettlements, {{SettlementMethod, T}, {Remark, M}},
+                      withBlankNote(settlementMethods())));
+    s.push_back(table(Receivables, ledger(AmountReceivable, AmountReceived)));
+    s.push_back(table(Staff, staffColumns()));
+    s.push_back(table(Partners, partnerColumns()));
+    s.push_back(table(BankAccounts, bankAccountColumns()));
+    s.push_back(table(CashBank, cashBankColumns()));
+    s.push_back(table(StockOutPrintLayout, stockOutPrintColumns(),
+                      printLayout(QStringLiteral("销售单"), StoreReportFooter)));
+    s.push_back(table(SalesLines, storeSalesLayout()));
+    s.push_back(table(DecimalPattern, {{Places, T}}, {{QStringLiteral("0.00")}}));
+    s.push_back(table(Products, productColumns()));
+    s.push_back(table(Categories, levels()));
+    s.push_back(
+        table(ReceivedTransferNumbers,
+              {{QStringLiteral("商品调拔单号"), T}, {ReceiptDate, D}, {QStringLiteral("接收时间"), D}}));
+    s.push_back(table(InputSources, inputSourceColumns(),
+                      {{SalesLines, Buyer, Partners, PartnerName},
+                       {SalesLines, HandledBy, Staff, PersonName},
+                       {Contacts, PartnerName, Partners, PartnerName},
+                       {Receivables, PartnerName, Partners, PartnerName},
+                       {Receivables, HandledBy, Staff, PersonName},
+                       {CashBank, BankName, BankAccounts, BankName},
+                       {CashBank, HandledBy, Staff, PersonName}}));
+    s.push_back(table(MasterDataChangeLog, changeLog()));
+    s.push_back(table(ChangesDone, {{QStringLiteral("ID_REC"), T}}, {{none}}));
+    s.push_back(table(QueryInputSources, inputSourceColumns()));
+    s.push_back(table(ReceiptConfirmations, receipts(), {{blank, noSlip, workDate}}));
+    s.push_back(table(ReturnReceiptConfirmations, receipts()));
+    s.push_back(table(LastSentSales, {{SalesNumber, T}}, {{noSlip}}));
+    s.push_back(table(Warehouses, {{WarehouseName, T}}, {{blank}}));
+    s.push_back(table(HeadOfficeMainWarehouse, {{WarehouseName, T}}));
+    s.push_back(table(TransferSlips, storeReturnLayout()));
+    s.push_back(table(ReceivedTransfers, transferLayout()));
+    s.push_back(table(store_tables::JournalFlag, {{Succeeded, T}}, {{QStringLiteral("1")}}));
+    s.push_back(table(LastChangeRun, {{LogNumber, T}}, {{none}}));
+    s.push_back(table(TransferToReceive, transferLayout()));
     return s;
 }
 

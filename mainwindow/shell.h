@@ -1,0 +1,60 @@
+#pragma once
+// What a main window is made from: its menu tree, toolbars, navigation panels, launchers and targets
+// (data), and what it shows of the signed-in company. Each edition gives its own; the window is the same.
+#include "mainwindow/button_pictures.h"
+#include "mainwindow/launcher.h"
+#include "mainwindow/menu_tree.h"
+#include "mainwindow/navigation_panels.h"
+#include "mainwindow/target_table.h"
+
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace mainwindow {
+
+class MainWindow;
+
+struct ToolButtonDef {
+    enum Style { Button, Separator, Placeholder, DropDown };
+    QString key;
+    QString caption;
+    QString toolTip;
+    Style style = Button;
+    Glyph glyph = Glyph::None;
+    QString command; // the launcher a click on the button runs; empty: none
+    QString popup;   // the menu the arrow of a drop-down button pops up
+};
+
+struct ToolBarDef {
+    QString name; // "Toolbar1"
+    std::vector<ToolButtonDef> buttons;
+};
+
+struct Shell {
+    std::vector<MenuItemDef> menu;
+    std::vector<ToolBarDef> toolBars; // from top to bottom
+    std::vector<PanelDef> panels;     // in the order of the navigation buttons; the first shows at start
+    std::vector<Launcher> launchers;
+    std::vector<Target> targets;
+    QStringList statusPanels; // object names, left to right; the last ones take the free width
+    QString activityPanel;    // the panel the timer keeps naming the active window in; empty: no timer
+    QString quitCommand;      // the launcher closing the window runs
+    // Before the window shows (caption, items the company does not use), after it shows (the status
+    // bar), and after the company file has loaded.
+    std::function<void(MainWindow&)> beforeShow;
+    std::function<void(MainWindow&)> afterShow;
+    std::function<void(MainWindow&)> afterLoad;
+};
+
+// The shell of the main window this program runs; the lookups below and `launch` work on it.
+const Shell& shell();
+void setShell(const Shell& s);
+// Made by the program's own tables when it has them linked in: the shell used before any is set.
+void setDefaultShell(const Shell& (*maker)());
+
+// Makes every built window of the shell's targets known by its name to the shared windows
+// (`core::openRegisteredWindow`), and the shell the current one.
+void registerShellWindows(const Shell& s);
+
+} // namespace mainwindow
