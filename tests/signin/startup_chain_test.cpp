@@ -1,16 +1,16 @@
-#include "signin/company_window.h"
-#include "signin/login_dialog.h"
-#include "signin/operator_windows.h"
 #include "company/company_lock.h"
 #include "company/parameter_database.h"
 #include "platform/os/file_lock.h"
 #include "company/password_hash.h"
-#include "signin/startup.h"
-#include "signin/startup_screens.h"
 #include "platform/db/database.h"
 #include "platform/os/program.h"
 #include "platform/os/single_instance.h"
 #include "platform/ui/keyed_toolbar.h"
+#include "signin/company_window.h"
+#include "signin/login_dialog.h"
+#include "signin/operator_windows.h"
+#include "signin/startup.h"
+#include "signin/startup_screens.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/screenshot.h"
 
@@ -178,7 +178,8 @@ TEST_F(StartupTest, CompanyWindowChecksInOrder) {
     prompts.clear();
     fill(&w, QString(300, u'丙'), 1, QStringLiteral("a"), QStringLiteral("p"), QStringLiteral("p"));
     w.Toolbar1->press(QStringLiteral("OK"));
-    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("单位名称太长！最多67个汉字或203个字母、数字。请重新输入单位名称。")});
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral(
+                                   "单位名称太长！最多67个汉字或203个字母、数字。请重新输入单位名称。")});
     EXPECT_EQ(session().Db->tables().size(), 2);
     // A No to any question writes nothing.
     for (int noAt = 0; noAt < 3; ++noAt) {
@@ -346,7 +347,8 @@ TEST_F(StartupTest, RaisesTheFirstWindowFoundByCaptionInOrder) {
 // Every file and folder under a folder, by relative path.
 static QStringList treeOf(const QString& folder) {
     QStringList out;
-    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
     while (it.hasNext())
         out << QDir(folder).relativeFilePath(it.next());
     out.sort();
@@ -442,6 +444,38 @@ TEST_F(StartupTest, OfCopiesStartedTogetherExactlyOneRuns) {
     }
 }
 
+// A running head-office program and a running store program do not block each other; two copies of the
+// store from one folder do.
+TEST_F(StartupTest, HeadOfficeAndStoreRunSideBySide) {
+    const QString signal = programFolder() + QStringLiteral("/go");
+    const QStringList editions = {QStringLiteral("hq"), QStringLiteral("store"), QStringLiteral("store")};
+    std::vector<std::unique_ptr<QProcess>> children;
+    for (const QString& e : editions) {
+        children.push_back(std::make_unique<QProcess>());
+        children.back()->start(QStringLiteral(STARTUP_CHILD), {programFolder(), signal, e});
+        ASSERT_TRUE(children.back()->waitForStarted());
+        while (!children.back()->canReadLine())
+            ASSERT_TRUE(children.back()->waitForReadyRead(10000));
+        ASSERT_EQ(children.back()->readLine().trimmed(), "waiting");
+    }
+    QFile(signal).open(QIODevice::WriteOnly);
+    QList<QByteArray> outcomes;
+    for (auto& c : children) {
+        while (!c->canReadLine())
+            ASSERT_TRUE(c->waitForReadyRead(10000)) << c->readAllStandardError().toStdString();
+        outcomes << c->readLine().trimmed();
+    }
+    EXPECT_EQ(outcomes[0], "running") << "the head office beside a store";
+    EXPECT_EQ(outcomes.mid(1).count("running"), 1) << "one store copy of the two";
+    EXPECT_EQ(outcomes.mid(1).count("refused"), 1);
+    EXPECT_TRUE(QDir(programFolder() + QStringLiteral("/DATA")).exists());
+    EXPECT_TRUE(QDir(programFolder() + QStringLiteral("/ZaveDozo_DATA")).exists());
+    for (auto& c : children) {
+        if (c->state() == QProcess::Running) c->kill();
+        c->waitForFinished();
+    }
+}
+
 // Escape and a close request leave each window of the start-up chain in place: none of them may leave
 // the program running without a window.
 TEST_F(StartupTest, StartUpWindowsStayThroughEscapeAndCloseRequests) {
@@ -459,7 +493,8 @@ TEST_F(StartupTest, StartUpWindowsStayThroughEscapeAndCloseRequests) {
     ASSERT_TRUE(f17);
     tryToLeave(f17);
     EXPECT_EQ(visibleWindows(), QStringList{QStringLiteral("Form17")});
-    fill(f17, QStringLiteral("甲公司"), 1, QStringLiteral("张三"), QStringLiteral("pw"), QStringLiteral("pw"));
+    fill(f17, QStringLiteral("甲公司"), 1, QStringLiteral("张三"), QStringLiteral("pw"),
+         QStringLiteral("pw"));
     prompts.yes().yes().yes();
     f17->Toolbar1->press(QStringLiteral("OK"));
     QApplication::processEvents();

@@ -1,7 +1,8 @@
-// Starts the head-office program's start procedure as a copy of the program does, once a start signal
-// (a file) appears, so that several copies start at the same moment. Prints "refused" and ends when the
-// procedure ends the program, "running" when it went on to its windows; then runs until it is killed.
-//   startup_child <program folder> <start signal file>
+// Starts a program's start procedure (head office, or the store with "store") as a copy of the program
+// does, once a start signal (a file) appears, so that several copies start at the same moment. Prints
+// "refused" and ends when the procedure ends the program, "running" when it went on to its windows; then
+// runs until it is killed.
+//   startup_child <program folder> <start signal file> [store]
 #include "core/application.h"
 #include "core/edition.h"
 #include "platform/os/program.h"
@@ -17,7 +18,7 @@
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     core::Application app(argc, argv);
-    if (argc != 3) return 2;
+    if (argc != 3 && argc != 4) return 2;
     QApplication::setQuitOnLastWindowClosed(false);
     ui::ScriptedPrompts prompts;
     os::setProgramFolder(QString::fromLocal8Bit(argv[1]));
@@ -26,7 +27,8 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         std::_Exit(0);
     });
-    core::setEdition(core::Edition::hq());
+    const bool store = argc == 4 && QByteArray(argv[3]) == "store";
+    core::setEdition(store ? core::Edition::store() : core::Edition::hq());
     const QString signal = QString::fromLocal8Bit(argv[2]);
     std::printf("waiting\n");
     std::fflush(stdout);

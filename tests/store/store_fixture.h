@@ -1,0 +1,42 @@
+#pragma once
+// A temporary program folder run as the store edition: its data folder "ZaveDozo_DATA" and a signed-in
+// shop whose database the real load makes.
+#include "company/company_bootstrap.h"
+#include "core/edition.h"
+#include "core/session.h"
+#include "tests/support/program_fixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+class StoreTest : public testing_support::ProgramFolderTest {
+  protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        edition = core::Edition::store();
+        edition.name = QStringLiteral("store-test-%1").arg(QCoreApplication::applicationPid());
+        core::setEdition(edition);
+        core::session().AppTitle = edition.appTitle;
+    }
+    QString storeDataPath() const { return programFolder() + QStringLiteral("/ZaveDozo_DATA/"); }
+    QString storeFile(const QString& company = QStringLiteral("甲店")) const {
+        return storeDataPath() + company + QStringLiteral("门店数据.mdb");
+    }
+    void signInShop(const QString& company = QStringLiteral("甲店")) {
+        QDir().mkpath(storeDataPath());
+        auto& s = core::session();
+        s.DataPath = storeDataPath();
+        s.CompanyName = company;
+        s.OperatorTable = company;
+        s.OperatorName = QStringLiteral("张三");
+        s.OperatorLevel = QStringLiteral("1");
+        s.WorkDate = QDate(2026, 3, 5);
+    }
+    // Signs the shop in and runs the load the main window runs; false when it ended the program.
+    bool loadShop(const QString& company = QStringLiteral("甲店")) {
+        core::session().closeDatabases();
+        signInShop(company);
+        const int ends = programEnds;
+        return core::LoadCompanyDatabase() && programEnds == ends;
+    }
+};

@@ -1,0 +1,250 @@
+#include "company/parameter_database.h"
+#include "company/password_hash.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/picture_button.h"
+#include "platform/os/program.h"
+#include "platform/ui/keyed_toolbar.h"
+#include "signin/company_window.h"
+#include "signin/login_dialog.h"
+#include "signin/operator_windows.h"
+#include "signin/startup.h"
+#include "signin/startup_screens.h"
+#include "store/store_shell.h"
+#include "tests/store/store_fixture.h"
+#include "tests/support/screenshot.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+using namespace core;
+
+namespace {
+
+QStringList visibleWindows() {
+    QStringList out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) out << w->objectName();
+    out.sort();
+    return out;
+}
+
+template <class T> T* topLevel() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) return t;
+    return nullptr;
+}
+
+class StoreStartupTest : public StoreTest {
+  protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        setMainWindowFactory(store::MakeStoreMainWindow);
+    }
+    void TearDown() override {
+        setMainWindowFactory({});
+        StoreTest::TearDown();
+    }
+    QString parameterFile() const { return storeDataPath() + QStringLiteral("门店_控制系统参数数据库.mdb"); }
+    static void fill(CompanyWindow* w, const QString& name, const QString& op, const QString& pw,
+                     const QString& confirm) {
+        w->Text1[0]->setText(name);
+        w->Text1[1]->setText(op);
+        w->Text1[2]->setText(pw);
+        w->Text1[3]->setText(confirm);
+    }
+};
+
+} // namespace
+
+TEST_F(StoreStartupTest, FirstStartMakesTheShopAndSignsItsFirstOperatorInWithoutAPasswordPrompt) {
+    Main();
+    ASSERT_TRUE(QFile::exists(parameterFile()));
+    EXPECT_NO_THROW(db::Database::open(parameterFile(), os::databasePassword()));
+    EXPECT_EQ(visibleWindows(), QStringList{QStringLiteral("Form17")});
+    auto* f17 = topLevel<CompanyWindow>();
+    ASSERT_TRUE(f17);
+    EXPECT_EQ(f17->windowTitle(), QStringLiteral("【Numora】进销存门店版_新建单位"));
+    EXPECT_FALSE(f17->Combo1->isVisible()) << "a shop has no company kind";
+    testing_support::screenshot(f17, QStringLiteral("store_Form17"));
+
+    fill(f17, QStringLiteral(" 甲店 "), QStringLiteral("张三"), QStringLiteral("pw"), QStringLiteral("pw"));
+    prompts.yes().yes();
+    f17->Toolbar1->press(QStringLiteral("OK"));
+    QApplication::processEvents();
+    EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("单位名称是：“ 甲店 ”吗？"),
+                                            QStringLiteral("操作人员是：“张三”吗？")}));
+    EXPECT_EQ(prompts.shown().front().title, QStringLiteral("【Numora】进销存V2.0门店版"));
+    EXPECT_EQ(session().CompanyName, QStringLiteral("甲店"));
+    EXPECT_EQ(session().OperatorName, QStringLiteral("张三"));
+    EXPECT_EQ(session().OperatorTable, QStringLiteral("甲店"));
+    EXPECT_TRUE(QDir(storeDataPath() + QStringLiteral("甲店数据交换前备份")).exists());
+    EXPECT_TRUE(QDir(storeDataPath() + QStringLiteral("甲店退出前数据备份")).exists());
+    {
+        auto param = db::Database::open(parameterFile(), os::databasePassword());
+        EXPECT_EQ(param->columnNames(QStringLiteral("甲店")),
+                  (QStringList{"单位名称", "操作人员", "密码", "级别"}));
+        const auto rows = param->rows(QStringLiteral("SELECT * FROM 甲店"));
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].value(0).toString(), QStringLiteral("甲店"));
+        EXPECT_EQ(rows[0].value(1).toString(), QStringLiteral("张三"));
+        EXPECT_TRUE(isPasswordHash(rows[0].value(2).toString()));
+        EXPECT_EQ(rows[0].value(3).toString(), QStringLiteral("1"));
+    }
+
+    auto* f20 = topLevel<WorkDateWindow>();
+    ASSERT_TRUE(f20);
+    EXPECT_EQ(visibleWindows(), QStringList{QStringLiteral("Form20")});
+    EXPECT_EQ(f20->windowTitle(), QStringLiteral("【Numora】门店版_确认日期"));
+    testing_support::screenshot(f20, QStringLiteral("store_Form20"));
+    f20->DTPicker1->setDate(QDate(2026, 3, 5));
+    QTest::keyClick(f20->DTPicker1, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(session().WorkDate, QDate(2026, 3, 5));
+
+    // The splash's tick makes the shop's main window, whose load makes the shop's file.
+    ASSERT_TRUE(splashWindow());
+    prompts.dropUnused();
+    splashWindow()->Timer1_Timer();
+    auto* main = qobject_cast<mainwindow::MainWindow*>(mainWindow());
+    ASSERT_TRUE(main);
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("【Numora】进销存V2.0门店版"));
+    EXPECT_EQ(session().AppTitle, QStringLiteral("【Numora】进销存门店版！"));
+    EXPECT_EQ(session().DatabasePath, storeFile());
+    EXPECT_TRUE(QFile::exists(storeFile()));
+    EXPECT_EQ(main->statusPanel(QStringLiteral("sta1"))->text(), QStringLiteral("操作员：张三"));
+    EXPECT_EQ(main->statusPanel(QStringLiteral("sta2"))->text(), QStringLiteral("单位名称：甲店"));
+    EXPECT_FALSE(main->statusPanel(QStringLiteral("sta3"))->isVisible()) << "no warehouse bound yet";
+    EXPECT_EQ(main->statusPanel(QStringLiteral("sta4"))->text(),
+              QStringLiteral("当前操作日期：2026年03月05日"));
+    QApplication::processEvents();
+    testing_support::screenshot(main, QStringLiteral("store_MDIForm1"));
+}
+
+TEST_F(StoreStartupTest, TheShopsMainWindowOffersOnlyTheCommandsWhoseWindowsAreBuilt) {
+    ASSERT_TRUE(loadShop());
+    mainwindow::MainWindow w(store::storeShell());
+    const QStringList enabled = {"Add_套帐",
+                                 "System_SetData_AddUser",
+                                 "System_SetData_ModiyPwd",
+                                 "System_SetData_Quit",
+                                 "This_Help_ThisSystem",
+                                 "This_Help_3"};
+    int disabled = 0;
+    for (const auto& d : store::storeShell().menu) {
+        if (d.separator() || !mainwindow::childrenOf(d.name).empty() || d.parent.isEmpty()) continue;
+        QAction* a = w.item(d.name);
+        ASSERT_TRUE(a) << d.name.toStdString();
+        EXPECT_EQ(a->isEnabled(), enabled.contains(d.name)) << d.name.toStdString();
+        disabled += !a->isEnabled();
+    }
+    EXPECT_GT(disabled, 20);
+    EXPECT_FALSE(w.Toolbar1->button(QStringLiteral("GetData"))->isEnabled());
+    EXPECT_EQ(w.Toolbar1_ButtonDropDown(QStringLiteral("Data_Find")), w.menu(QStringLiteral("Menu_Find")));
+    for (const char* popup : {"Menu_Find", "Find_JG"})
+        EXPECT_FALSE(w.menuBar()->actions().contains(w.menu(QString::fromUtf8(popup))->menuAction()))
+            << popup;
+    EXPECT_EQ(w.menuBar()->actions().size(), 6);
+    EXPECT_FALSE(w.Picture3[2]->isEnabled()) << "the stock list comes later";
+    EXPECT_EQ(w.Toolbar3, nullptr);
+}
+
+TEST_F(StoreStartupTest, TheNewCompanyWindowRefusesInOrderWithTheShopsTexts) {
+    signInShop();
+    session().Db = openParameterDatabase();
+    createCompany(*session().Db, QStringLiteral("甲店"), QStringLiteral("张三"), QStringLiteral("pw"),
+                  QString());
+    CompanyWindow w(false);
+    const struct {
+        const char* name;
+        const char* op;
+        const char* pw;
+        const char* confirm;
+        const char* message;
+    } cases[] = {
+        {"  ", "张三", "a", "a", "请正确输入：单位名称"},
+        {"甲/店", "张三", "a", "a",
+         "单位名称中不能有“/”、“\\”、“..”、引号、方括号或控制字符！请重新输入单位名称。"},
+        {"乙店", " ", "a", "a", "请正确输入：操作人员"},
+        {"乙店", "李四", "", "", "请正确输入密码！"},
+        {"乙店", "李四", "a", "b", "两次输入的密码不一样！注:“操作密码”和“确认密码”要一样！"},
+        {" 甲店  ", "李四", "a", "a", "已有此单位名称！请重新输入单位名称。"},
+    };
+    for (const auto& c : cases) {
+        fill(&w, QString::fromUtf8(c.name), QString::fromUtf8(c.op), QString::fromUtf8(c.pw),
+             QString::fromUtf8(c.confirm));
+        prompts.clear();
+        w.Toolbar1->press(QStringLiteral("OK"));
+        EXPECT_EQ(prompts.texts(), QStringList{QString::fromUtf8(c.message)}) << c.name;
+    }
+    EXPECT_EQ(companyNames(*session().Db), QStringList{QStringLiteral("甲店")});
+}
+
+TEST_F(StoreStartupTest, TheAddOperatorWindowRefusesAndAddsWithTheShopsTexts) {
+    signInShop();
+    session().Db = openParameterDatabase();
+    createCompany(*session().Db, QStringLiteral("甲店"), QStringLiteral("张三"), QStringLiteral("pw"),
+                  QString());
+    OperatorWindow w;
+    const struct {
+        const char* op;
+        const char* pw;
+        const char* confirm;
+        const char* message;
+    } cases[] = {
+        {" ", "a", "a", "请正确输入“操作人员”！"},
+        {"李四", "", "", "请正确输入“操作密码”！"},
+        {"李四", "a", "b", "两次输入的密码不一样！注:“操作密码”和“确认码密”要相等！"},
+        {" 张三 ", "a", "a", "系统里已有该“操作人员”！请重新输入操作员！"},
+        {"李四", "a ", "a ", "已成功增加了操作人员！"},
+    };
+    for (const auto& c : cases) {
+        w.Text1[1]->setText(QString::fromUtf8(c.op));
+        w.Text1[2]->setText(QString::fromUtf8(c.pw));
+        w.Text1[3]->setText(QString::fromUtf8(c.confirm));
+        w.Toolbar1->press(QStringLiteral("OK"));
+        EXPECT_EQ(prompts.last(), QString::fromUtf8(c.message)) << c.op;
+    }
+    EXPECT_EQ(operatorNames(*session().Db, QStringLiteral("甲店")), (QStringList{"张三", "李四"}));
+    EXPECT_EQ(session().Db->scalar(QStringLiteral("SELECT 级别 FROM 甲店 WHERE 操作人员='李四'")).toString(),
+              QStringLiteral("1"));
+    EXPECT_EQ(
+        checkLogin(*session().Db, QStringLiteral("甲店"), QStringLiteral("李四"), QStringLiteral("a")).result,
+        LoginCheck::WrongPassword)
+        << "the password is taken exactly as typed";
+}
+
+TEST_F(StoreStartupTest, TheLoginSignsInAnOperatorWhosePasswordIsStillPlainAndHashesIt) {
+    signInShop();
+    {
+        auto param = openParameterDatabase();
+        createCompany(*param, QStringLiteral("甲店"), QStringLiteral("张三"), QStringLiteral("pw"),
+                      QString());
+        param->exec(QStringLiteral("INSERT INTO 甲店 VALUES ('甲店', '老王', 'old', '1')"));
+    }
+    session().reset();
+    Main();
+    auto* login = loginWindow();
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->windowTitle(), QStringLiteral("【Numora】门店版_登陆界面"));
+    EXPECT_EQ(session().AppTitle, QStringLiteral("【Numora】进销存V2.0门店版"));
+    EXPECT_EQ(session().DataPath, storeDataPath());
+    login->Combo2->setCurrentText(QStringLiteral("老王"));
+    login->Text2->setText(QStringLiteral("old"));
+    testing_support::screenshot(login, QStringLiteral("store_Form3"));
+    login->Toolbar1->press(QStringLiteral("OK"));
+    QApplication::processEvents();
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'\n').toStdString();
+    EXPECT_EQ(session().OperatorName, QStringLiteral("老王"));
+    ASSERT_TRUE(topLevel<WorkDateWindow>());
+    auto param = openParameterDatabase();
+    EXPECT_TRUE(isPasswordHash(
+        param->scalar(QStringLiteral("SELECT 密码 FROM 甲店 WHERE 操作人员='老王'")).toString()));
+}
