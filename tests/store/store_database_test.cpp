@@ -1,5 +1,6 @@
 #include "company/backup_commands.h"
 #include "company/crash_journal.h"
+#include "company/first_field_value.h"
 #include "core/store_schema.h"
 #include "platform/os/program.h"
 #include "tests/store/store_fixture.h"
@@ -213,4 +214,17 @@ TEST_F(StoreTest, TheExitCopyEqualsTheLiveFile) {
     const QByteArray live = bytesOf(storeFile());
     ASSERT_FALSE(live.isEmpty());
     EXPECT_EQ(bytesOf(exitFolder + QStringLiteral("/甲店门店数据.mdb")), live);
+}
+
+TEST_F(StoreTest, FirstFieldValueReadsTheFirstRowOrGivesEmptyText) {
+    ASSERT_TRUE(loadShop());
+    db::Database& db = *session().Db;
+    EXPECT_EQ(FirstFieldValue(db, QStringLiteral("仓库档案"), QStringLiteral("仓库名称")),
+              QStringLiteral(" "));
+    EXPECT_EQ(FirstFieldValue(db, QStringLiteral("总店主仓库"), QStringLiteral("仓库名称")), QString());
+    db.exec(QStringLiteral("INSERT INTO 总店主仓库 (仓库名称) VALUES ('总仓'), ('别的')"));
+    EXPECT_EQ(FirstFieldValue(db, QStringLiteral("总店主仓库"), QStringLiteral("仓库名称")),
+              QStringLiteral("总仓"));
+    EXPECT_THROW(FirstFieldValue(db, QStringLiteral("总店主仓库"), QStringLiteral("没有")), db::DbError);
+    EXPECT_THROW(FirstFieldValue(db, QStringLiteral("没有的表"), QStringLiteral("仓库名称")), db::DbError);
 }
