@@ -380,12 +380,14 @@ QMenu* MainWindow::Toolbar1_ButtonDropDown(const QString& key) const {
     return d && !d->popup.isEmpty() ? menu(d->popup) : nullptr;
 }
 
+// The second toolbar's keys are taken as they come, untrimmed.
 void MainWindow::Toolbar3_ButtonClick(const QString& key) {
-    Toolbar1_ButtonClick(key);
+    if (const ToolButtonDef* d = toolButton(key); d && !d->command.isEmpty()) runCommand(d->command);
 }
 
 QMenu* MainWindow::Toolbar3_ButtonDropDown(const QString& key) const {
-    return Toolbar1_ButtonDropDown(key);
+    const ToolButtonDef* d = toolButton(key);
+    return d && !d->popup.isEmpty() ? menu(d->popup) : nullptr;
 }
 
 // ---- picture buttons ----
