@@ -1,9 +1,10 @@
 #pragma once
 // A signed-in industrial company with its fresh database, the hand-over variables cleared, and rows
 // of the ledger, cash and issue tables written the way the windows write them.
+#include "accounts/account_windows.h"
 #include "core/hand_over.h"
-#include "dialogs/pick_list_dialog.h"
 #include "core/session.h"
+#include "dialogs/pick_list_dialog.h"
 #include "platform/db/database.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "tests/support/program_fixture.h"
@@ -18,6 +19,7 @@ class AccountsTest : public testing_support::ProgramFolderTest {
   protected:
     void SetUp() override {
         ProgramFolderTest::SetUp();
+        accounts::registerAccountWindows();
         core::handOver() = core::HandOver{};
         openCompany(QStringLiteral("甲公司"), core::IndustrialKind);
         core::session().WorkDate = QDate(2026, 3, 15);

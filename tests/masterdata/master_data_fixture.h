@@ -4,6 +4,7 @@
 #include "core/schema_names.h"
 #include "core/session.h"
 #include "platform/db/database.h"
+#include "reports/print_field_chooser.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/table_rows.h"
 
@@ -18,6 +19,7 @@ class MasterDataTest : public testing_support::ProgramFolderTest {
   protected:
     void SetUp() override {
         ProgramFolderTest::SetUp();
+        reports::registerPrintAndExport();
         core::handOver() = core::HandOver{};
         openCompany(QStringLiteral("甲公司"), core::CommercialKind);
     }

@@ -4,6 +4,7 @@
 #include "core/hand_over.h"
 #include "core/session.h"
 #include "platform/db/database.h"
+#include "reports/print_field_chooser.h"
 #include "reports/report_recordset.h"
 #include "tests/support/program_fixture.h"
 
@@ -19,6 +20,7 @@ class ReportsTest : public testing_support::ProgramFolderTest {
   protected:
     void SetUp() override {
         ProgramFolderTest::SetUp();
+        reports::registerPrintAndExport();
         reports::ReportRs().close();
         openCompany(QStringLiteral("甲公司"), core::CommercialKind);
     }

@@ -1,3 +1,4 @@
+#include "stock/group_totals_window.h"
 #include "core/hand_over.h"
 #include "core/session.h"
 #include "core/window_openers.h"
@@ -20,6 +21,10 @@ namespace {
 
 class GroupTotalsTest : public testing_support::ProgramFolderTest {
   protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        registerGroupTotals();
+    }
     db::Database& db() { return *core::session().Db; }
     void open(const QString& kind = core::CommercialKind) {
         openCompany(QStringLiteral("甲"), kind);

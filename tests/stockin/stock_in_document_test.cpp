@@ -1,3 +1,5 @@
+#include "accounts/account_windows.h"
+#include "reports/print_field_chooser.h"
 #include "company/company_paths.h"
 #include "company/crash_journal.h"
 #include "core/hand_over.h"
@@ -41,6 +43,8 @@ class StockInDocumentTest : public testing_support::ProgramFolderTest {
   protected:
     void SetUp() override {
         ProgramFolderTest::SetUp();
+        reports::registerPrintAndExport();
+        accounts::registerAccountWindows();
         openCompany(QStringLiteral("入库公司"), core::CommercialKind);
         core::session().WorkDate = QDate(2024, 5, 9);
         core::handOver().DocTypeName = QStringLiteral("采购入库单");

@@ -1,3 +1,4 @@
+#include "accounts/account_windows.h"
 #include "company/company_paths.h"
 #include "company/crash_journal.h"
 #include "core/hand_over.h"
@@ -33,7 +34,10 @@ const QString FlagTable = QStringLiteral("修改数据成功否");
 
 class StockOutDocumentTest : public testing_support::ProgramFolderTest {
   protected:
-    void SetUp() override { ProgramFolderTest::SetUp(); }
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        accounts::registerAccountWindows();
+    }
     // A company of the kind with three products in stock as received into 主仓库.
     void open(const QString& kind, const QString& table = IssueTable, const QString& docType = "销售出库单") {
         static int companies = 0;
