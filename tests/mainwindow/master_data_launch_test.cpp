@@ -91,6 +91,7 @@ TEST_F(MainWindowTest, ExportMenuOfAMasterDataWindowExports) {
     EXPECT_TRUE(exportMode);
     EXPECT_EQ(queryTable, QStringLiteral("仓库档案"));
     EXPECT_FALSE(core::handOver().QueryExportMode) << "cleared when the condition query returns";
+}
 
 // The shared windows open print, export, the cash journal and the grouped totals by name only: what the
 // program registered under that name is what opens.
