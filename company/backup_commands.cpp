@@ -124,6 +124,13 @@ void ManualBackup() {
         !ui::prompts().question(QStringLiteral("文件名：%1已存在！要替换吗？").arg(target.fileName()),
                                 s.AppTitle))
         return;
+    // A damaged file is no backup: it could replace a whole one the user keeps there.
+    if (s.Db) {
+        if (const QString problem = s.Db->quickCheck(); !problem.isEmpty()) {
+            tellDamaged(s.DatabasePath, problem);
+            return;
+        }
+    }
     bool copied = false;
     if (s.Db) {
         try {

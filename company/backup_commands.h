@@ -37,7 +37,8 @@ QString NewestCompanyBackup();
 void ExitWithBackup();
 
 // Asks for a file name and copies the open database there; refuses a folder that holds a file of the live
-// database's name (the data folder and the company's backup folders).
+// database's name (the data folder and the company's backup folders), and a database that fails the
+// engine's page check (told as at the exit).
 void ManualBackup();
 
 } // namespace core

@@ -140,6 +140,7 @@ void StockInDocument::buildControls() {
         Text1[i] = new QLineEdit;
         Text1[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
         Text1[i]->setReadOnly(true);
+        Text1[i]->setMaxLength(int(db::TextFieldWidth)); // the header fields are Text fields
         ui::installFocusColours(Text1[i]);
         Text1[i]->installEventFilter(this);
     }
@@ -538,14 +539,16 @@ void StockInDocument::textCell(int column) {
     const qint64 rowId = DBGrid1->currentRowId();
     const QString field = DBGrid1->columnCaption(column);
     core::handOver().EntryText = vb::Trim(DBGrid1->currentText(column));
+    const qsizetype width =
+        DBGrid1->model()->index(DBGrid1->currentRow(), column).data(ui::FieldWidthRole).toLongLong();
     core::ShowTextEntryBox(this, core::ValueTarget([rowId, field](const QVariant& v) {
-                               try {
-                                   documents::WriteLineText(database(), StockInTable(), rowId, field,
-                                                            v.toString());
-                               } catch (const db::DbError& e) {
-                                   core::ShowUnknownError(e.code());
-                               }
-                           }));
+                                     try {
+                                         documents::WriteLineText(database(), StockInTable(), rowId, field,
+                                                                  v.toString());
+                                     } catch (const db::DbError& e) {
+                                         core::ShowUnknownError(e.code());
+                                     }
+                                 }).withMaxLength(width));
     afterChildWindow();
     reread(column);
 }

@@ -144,6 +144,7 @@ void StockOutDocument::buildControls() {
         Text1[i] = new QLineEdit(this);
         Text1[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
         Text1[i]->setReadOnly(true);
+        Text1[i]->setMaxLength(int(db::TextFieldWidth)); // the header fields are Text fields
         ui::installFocusColours(Text1[i]);
         Text1[i]->installEventFilter(this);
     }
@@ -775,8 +776,11 @@ void StockOutDocument::textCell(int column) {
     if (!mayWrite()) return;
     DBGrid1->setCurrentRow(DBGrid1->currentRow(), column);
     core::handOver().EntryText = vb::Trim(DBGrid1->currentText(column));
+    const qsizetype width =
+        DBGrid1->model()->index(DBGrid1->currentRow(), column).data(ui::FieldWidthRole).toLongLong();
     core::ShowTextEntryBox(this,
-                           lineTextTarget(layout_, DBGrid1->currentRowId(), DBGrid1->columnCaption(column)));
+                           lineTextTarget(layout_, DBGrid1->currentRowId(), DBGrid1->columnCaption(column))
+                               .withMaxLength(width));
     afterChildWindow();
     reread(column);
 }

@@ -36,9 +36,12 @@ bool diskIsFull(const QString& path) {
 class WorkFolder {
   public:
     explicit WorkFolder(const QString& workbook) : path_(workbook + QStringLiteral(".parts")) {
-        QDir().mkdir(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        owned_ = QDir().mkdir(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (!owned_) path_ = QFileInfo(workbook).absolutePath(); // no room for a folder: beside the workbook
     }
-    ~WorkFolder() { QDir(path_).removeRecursively(); }
+    ~WorkFolder() {
+        if (owned_) QDir(path_).removeRecursively();
+    }
     QString path() const { return path_; }
     // Closes what the library left open in the folder: files removed from it but still held.
     void closeForgotten() const {
@@ -57,6 +60,7 @@ class WorkFolder {
 
   private:
     QString path_;
+    bool owned_ = false;
 };
 
 // Dates are stored as "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss".

@@ -128,6 +128,19 @@ TEST_F(BackupCommandsTest, ADamagedFileReplacesNoExitCopy) {
             << "the damaged copy is not left behind";
     }
     EXPECT_EQ(programEnds, 4);
+
+    // Nor does a manual backup put it over a copy the user keeps.
+    openCompany(QStringLiteral("甲公司"), IndustrialKind);
+    const QString elsewhere = programFolder() + QStringLiteral("/备份盘");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QString kept = elsewhere + QStringLiteral("/周五.mdb");
+    ASSERT_TRUE(QFile::copy(exitCopy(), kept));
+    prompts.clear();
+    prompts.chooseFile(kept).yes();
+    ManualBackup();
+    EXPECT_EQ(bytes(kept), latest);
+    EXPECT_TRUE(prompts.last().contains(live)) << prompts.last().toStdString();
+    EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Error);
 }
 
 TEST_F(BackupCommandsTest, ManualBackup) {

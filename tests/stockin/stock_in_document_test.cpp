@@ -5,6 +5,7 @@
 #include "core/hand_over.h"
 #include "core/session.h"
 #include "core/window_openers.h"
+#include "dialogs/text_entry_box.h"
 #include "platform/report/report_preview.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
@@ -465,11 +466,12 @@ TEST_F(StockInDocumentTest, DatabaseErrorInTheCloseCleanUpEndsTheProgram) {
         QStringList breakIt;
     };
     const Case cases[] = {
-        {"blank-line delete", {"CREATE TRIGGER 不删 BEFORE DELETE ON 进货数据 BEGIN SELECT RAISE(ABORT, '不删'); END"}},
+        {"blank-line delete",
+         {"CREATE TRIGGER 不删 BEFORE DELETE ON 进货数据 BEGIN SELECT RAISE(ABORT, '不删'); END"}},
         // The table loses the column the damage check reads.
         {"damage check",
-         {"CREATE TABLE 旧表 AS SELECT 产品名称, 规格型号, 单位, 进货单号 FROM 进货数据", "DROP TABLE 进货数据",
-          "ALTER TABLE 旧表 RENAME TO 进货数据"}},
+         {"CREATE TABLE 旧表 AS SELECT 产品名称, 规格型号, 单位, 进货单号 FROM 进货数据",
+          "DROP TABLE 进货数据", "ALTER TABLE 旧表 RENAME TO 进货数据"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -517,13 +519,27 @@ TEST_F(StockInDocumentTest, TextEntryOfHeaderAndLine) {
          "SELECT 备注 FROM 进货数据 ORDER BY rowid",
          {"到货破损两件", " "}},
         {[&] { press(w, 0, 17); }, "  ", "SELECT 存放地点 FROM 进货数据 ORDER BY rowid", {" ", " "}},
+        // More than a Text field holds is refused in the box; a memo takes it.
+        {[&] { w.Command1_Click(4); },
+         QString(256, u'F'),
+         "SELECT 发票号码 FROM 进货数据 ORDER BY rowid",
+         {" ", " "}},
+        {[&] { press(w, 0, 20); },
+         QString(300, u'y'),
+         "SELECT 备注 FROM 进货数据 ORDER BY rowid",
+         {QString(300, u'y'), " "}},
+        {[&] { press(w, 0, 17); },
+         QString(256, u'x'),
+         "SELECT 存放地点 FROM 进货数据 ORDER BY rowid",
+         {" ", " "}},
     };
     for (const Case& c : cases) {
         typed = c.typed;
         c.act();
         EXPECT_EQ(db().column(c.sql), c.values) << c.typed.toStdString();
     }
-    EXPECT_EQ(modals.opened(), QStringList(4, "Form13"));
+    EXPECT_EQ(prompts.texts(), QStringList(2, core::TooLongText.arg(256).arg(255)));
+    EXPECT_EQ(modals.opened(), QStringList(7, "Form13"));
     EXPECT_EQ(w.DBGrid1->currentColumn(), 17);
 }
 
