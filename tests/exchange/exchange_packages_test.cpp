@@ -1,4 +1,4 @@
-#include "company/company_schema.h"
+#include "core/company_schema.h"
 #include "company/exchange_packages.h"
 #include "core/schema_names.h"
 #include "exchange/package_reader.h"
