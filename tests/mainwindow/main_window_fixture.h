@@ -17,6 +17,8 @@ class MainWindowTest : public testing_support::ProgramFolderTest {
     std::unique_ptr<mainwindow::MainWindow> openMainWindow(const QString& kind,
                                                            const QString& level = QStringLiteral("1")) {
         signIn(QStringLiteral("甲"), kind, level);
+        // As the program's MakeMainWindow does: the windows of the shell are known before it is made.
+        mainwindow::registerWindows();
         auto w = std::make_unique<mainwindow::MainWindow>(mainwindow::hqShell());
         w->MDIForm_Load();
         QApplication::processEvents();
