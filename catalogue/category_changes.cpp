@@ -1,7 +1,7 @@
 #include "catalogue/category_changes.h"
 
 #include "company/company_paths.h"
-#include "company/crash_journal.h"
+#include "company/guarded_change.h"
 #include "core/error_messages.h"
 #include "core/schema_names.h"
 #include "core/session.h"
@@ -22,12 +22,13 @@ const QString Blank = QStringLiteral(" ");
 const QString BackupFailedText = QStringLiteral("修改数据失败，请重登陆本系统后再试一次！");
 const QString LogFailedText = QStringLiteral("修改数据失败，本系统将自动退出，请重登陆后再试一次！");
 
-// The messages of one kind of change, by where it failed.
+// The messages of one kind of change, by where it failed: the flag not set to "0", the stock check
+// disagreeing, the flag not set back to "1", any other failure inside the change.
 struct FatalTexts {
-    QString flagDown;    // the flag could not be set to "0"
-    QString mismatch;    // the stock check disagreed
-    QString flagUp;      // the flag could not be set back to "1"
-    QString otherFailed; // any other failure inside the change
+    QString flagDown;
+    QString mismatch;
+    QString flagUp;
+    QString otherFailed;
 };
 
 const FatalTexts RenameTexts{QStringLiteral("修改失败,本系统将自动退出，请重登陆后再试一次！"),
@@ -39,53 +40,41 @@ const FatalTexts MoveTexts{QStringLiteral("数据修改失败,本系统将自动
                            QStringLiteral("数据修改失败,本系统将自动退出，请重登陆后再试一次！"),
                            LogFailedText};
 
-// A change-log entry that could not be completed.
-struct LogFailure {};
-
 void log(db::Database& db, const exchange::ChangeStatement& statement, const QDate& workDate) {
     try {
         masterdata::AppendChangeLogEntry(db, statement, workDate);
     } catch (const db::DbError&) {
-        throw LogFailure{};
+        throw core::ChangeFailed{LogFailedText};
     }
 }
 
-// The journal bracket around one transaction: the copy, the flag "0", the change and its stock check in
-// one transaction, the flag "1". Any failure after the flag went to "0" rolls the transaction back and
-// ends the program with the flag left at "0", so the next start puts the copy back.
+// One guarded change (core::RunGuardedChange) whose work is the change and its stock check, both inside
+// the transaction: a disagreeing check rolls everything back and ends the program with the flag at "0".
 ChangeOutcome guarded(db::Database& db, const FatalTexts& texts, const std::function<void()>& change,
                       const std::function<stock::DistributionCheck()>& check) {
-    auto& s = core::session();
-    if (!core::CopyFileToFolder(core::JournalFolder(), s.DatabasePath, core::companyDatabaseName())) {
-        ui::prompts().message(BackupFailedText, ui::Icon::None, QString());
+    core::GuardedChangeTexts words;
+    words.backupFailed = BackupFailedText;
+    words.flagDown = texts.flagDown;
+    words.flagUp = texts.flagUp;
+    words.fatal = texts.mismatch;
+    words.workFailed = texts.otherFailed;
+    const auto outcome = core::RunGuardedChange(
+        db,
+        [&](db::Database&) {
+            change();
+            if (check() != stock::DistributionCheck::Agrees) throw core::ChangeFailed{texts.mismatch};
+        },
+        {}, words);
+    switch (outcome) {
+    case core::GuardedChangeOutcome::Done:
+        return ChangeOutcome::Done;
+    case core::GuardedChangeOutcome::BackupFailed:
         return ChangeOutcome::BackupFailed;
+    case core::GuardedChangeOutcome::Refused:
+    case core::GuardedChangeOutcome::Ended:
+        break;
     }
-    if (!core::SetModifyFlag(QStringLiteral("0"))) {
-        core::EndWithMessage(texts.flagDown);
-        return ChangeOutcome::Ended;
-    }
-    QString fatal;
-    try {
-        db::Transaction t(db);
-        change();
-        if (check() == stock::DistributionCheck::Agrees)
-            t.commit();
-        else
-            fatal = texts.mismatch;
-    } catch (const LogFailure&) {
-        fatal = LogFailedText;
-    } catch (const db::DbError&) {
-        fatal = texts.otherFailed;
-    }
-    if (!fatal.isEmpty()) {
-        core::EndWithMessage(fatal);
-        return ChangeOutcome::Ended;
-    }
-    if (!core::SetModifyFlag(QStringLiteral("1"))) {
-        core::EndWithMessage(texts.flagUp);
-        return ChangeOutcome::Ended;
-    }
-    return ChangeOutcome::Done;
+    return ChangeOutcome::Ended;
 }
 
 // "一级类型=? AND 二级类型=?" over the path's levels.
@@ -307,7 +296,7 @@ ChangeOutcome ReclassifyProducts(db::Database& db, const MoveSource& source, con
         if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + db.checkedTable(tables::MasterDataChangeLog) +
                       QStringLiteral(" WHERE 修改语句=' '"))
                 .toInt() > 0)
-            throw LogFailure{};
+            throw core::ChangeFailed{LogFailedText};
     };
     auto check = [&] {
         db::BoundSql c;

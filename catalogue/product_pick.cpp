@@ -1,7 +1,7 @@
 #include "catalogue/product_pick.h"
 
 #include "company/company_paths.h"
-#include "company/crash_journal.h"
+#include "company/guarded_change.h"
 #include "core/document_line_target.h"
 #include "core/error_messages.h"
 #include "core/level_guard.h"
@@ -10,29 +10,12 @@
 #include "platform/db/database.h"
 #include "platform/ui/prompts.h"
 #include "platform/vb/vb.h"
+#include "stock/warehouse_stock.h"
 
 namespace catalogue {
 namespace {
 
-const QString BackupFailedText = QStringLiteral("修改数据失败，请重登陆本系统后再试一次！");
-const QString FatalText = QStringLiteral("修改数据失败,本系统将自动退出，请重登陆后再试一次！");
-
 using core::tell;
-
-// Writes the product into the line by rowid and clears the line's figures.
-void writeLine(db::Database& db, const QString& table, qint64 rowId, const core::ProductKey& product) {
-    QStringList sets;
-    for (const QString& c : core::ProductKey::columns())
-        sets << db.checkedColumn(table, c) + QStringLiteral("=?");
-    for (const char* figure : {"数量", "单价", "总价"})
-        sets << db.checkedColumn(table, QString::fromUtf8(figure)) + QStringLiteral("=0");
-    QVariantList params = product.values();
-    params << rowId;
-    const int n = db.exec(QStringLiteral("UPDATE ") + db.checkedTable(table) + QStringLiteral(" SET ") +
-                              sets.join(u',') + QStringLiteral(" WHERE rowid=?"),
-                          params);
-    if (n != 1) throw db::DbError(3021, QStringLiteral("no current record"));
-}
 
 } // namespace
 
@@ -58,31 +41,23 @@ PickOutcome PickProductIntoDocument(db::Database& db, const core::ProductKey& pr
     if (!core::requireFullRights()) return PickOutcome::Refused;
     const std::optional<qint64> rowId = line.currentLineRowId();
     if (!rowId) return PickOutcome::NoLine;
-    auto& s = core::session();
-    if (!core::CopyFileToFolder(core::JournalFolder(), s.DatabasePath, core::companyDatabaseName())) {
-        ui::prompts().message(BackupFailedText, ui::Icon::None, QString());
+    // A statement that fails rolls the pick back; nothing is damaged, so the program goes on.
+    const auto outcome = core::RunGuardedChange(db, [&](db::Database& d) {
+        try {
+            stock::WriteProductIntoLine(d, line, *rowId, product);
+        } catch (const db::DbError&) {
+            throw core::ChangeRefused{DamagedProductText};
+        }
+    });
+    switch (outcome) {
+    case core::GuardedChangeOutcome::Done:
+        break;
+    case core::GuardedChangeOutcome::BackupFailed:
         return PickOutcome::BackupFailed;
-    }
-    if (!core::SetModifyFlag(QStringLiteral("0"))) {
-        core::EndWithMessage(FatalText);
-        return PickOutcome::Ended;
-    }
-    bool failed = false;
-    try {
-        db::Transaction t(db);
-        line.takeBackLine(db, *rowId);
-        writeLine(db, line.lineTable(), *rowId, product);
-        t.commit();
-    } catch (const db::DbError&) {
-        failed = true; // rolled back: the line and the product rows are as they were
-    }
-    if (!core::SetModifyFlag(QStringLiteral("1"))) {
-        core::EndWithMessage(FatalText);
-        return PickOutcome::Ended;
-    }
-    if (failed) {
-        tell(DamagedProductText, ui::Icon::Error);
+    case core::GuardedChangeOutcome::Refused:
         return PickOutcome::Failed;
+    case core::GuardedChangeOutcome::Ended:
+        return PickOutcome::Ended;
     }
     line.lineWritten(*rowId);
     return PickOutcome::Written;

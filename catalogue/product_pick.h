@@ -34,9 +34,10 @@ enum class PickOutcome {
     Ended,        // the journal flag could not be written: the program ended
 };
 
-// Document mode, as one guarded change: the journal copy, the flag "0"; in one transaction the line's
-// own take-back of its old product, the new key written into the line and its 数量, 单价, 总价 set to 0;
-// the flag "1"; then the document re-reads the line.
+// Document mode, as one guarded change (core::RunGuardedChange) of stock::WriteProductIntoLine: the line's
+// own take-back of its old product, the new key written into the line and the figures it names set to 0;
+// a failing statement is a refusal (rolled back, the flag "1" again, the user told); then the document
+// re-reads the line.
 PickOutcome PickProductIntoDocument(db::Database& db, const core::ProductKey& product,
                                     core::DocumentLineTarget& line);
 

@@ -3,6 +3,7 @@
 #include "company/company_paths.h"
 #include "company/crash_journal.h"
 #include "core/error_messages.h"
+#include "core/messages.h"
 #include "core/session.h"
 #include "platform/ui/prompts.h"
 
@@ -26,11 +27,20 @@ GuardedChangeOutcome RunGuardedChange(db::Database& db, const std::function<void
             ui::prompts().message(texts.backupFailed, ui::Icon::None, QString());
         return GuardedChangeOutcome::BackupFailed;
     }
-    if (!SetModifyFlag(QStringLiteral("0"))) return endWith(texts.fatal);
+    const QString flagDown = texts.flagDown.isEmpty() ? texts.fatal : texts.flagDown;
+    const QString flagUp = texts.flagUp.isEmpty() ? texts.fatal : texts.flagUp;
+    if (!SetModifyFlag(QStringLiteral("0"))) return endWith(flagDown);
     try {
         db::Transaction t(db);
         work(db);
         t.commit();
+    } catch (const ChangeRefused& r) {
+        // Rolled back: the database is as it was, so the flag goes back to "1".
+        if (!SetModifyFlag(QStringLiteral("1"))) return endWith(flagUp);
+        if (!r.message.isEmpty()) tell(r.message, ui::Icon::Error);
+        return GuardedChangeOutcome::Refused;
+    } catch (const ChangeFailed& f) {
+        return endWith(f.message);
     } catch (const db::DbError&) {
         // Rolled back: the database is as it was; the flag stays "0" and the next start puts the copy back.
         return endWith(texts.workFailed);
@@ -48,7 +58,7 @@ GuardedChangeOutcome RunGuardedChange(db::Database& db, const std::function<void
             return endWith(texts.fatal);
         }
     }
-    if (!SetModifyFlag(QStringLiteral("1"))) return endWith(texts.fatal);
+    if (!SetModifyFlag(QStringLiteral("1"))) return endWith(flagUp);
     return GuardedChangeOutcome::Done;
 }
 

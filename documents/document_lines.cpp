@@ -127,4 +127,16 @@ std::optional<DamagedLine> FindDamagedLine(db::Database& db, const DocumentTable
                        vb::Trim(rows.front().value(1).toString())};
 }
 
+QString PlainNumber(double value) {
+    return QString::number(value, 'g', 15);
+}
+
+std::optional<ProductStatus> ReadProductStatus(db::Database& db, const core::ProductKey& key) {
+    const auto rows = db.rows(QStringLiteral("SELECT 数量, 最低库存量 FROM 产品明细 WHERE ") +
+                                  core::ProductKey::condition() + QStringLiteral(" LIMIT 1"),
+                              key.values());
+    if (rows.empty()) return std::nullopt;
+    return ProductStatus{rows.front().value(0).toDouble(), rows.front().value(1).toDouble()};
+}
+
 } // namespace documents

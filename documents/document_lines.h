@@ -2,6 +2,7 @@
 // The rules of a document's lines over its description: which rows are "the lines of this document",
 // header values and the date written to all of them, a line's own texts, a new line, the waiting line, the
 // total, and the close clean-up of the whole table.
+#include "core/product_key.h"
 #include "documents/document_table.h"
 #include "platform/db/bound_sql.h"
 #include "platform/db/database.h"
@@ -51,5 +52,15 @@ struct DamagedLine {
     QString product;
 };
 std::optional<DamagedLine> FindDamagedLine(db::Database& db, const DocumentTable& t);
+
+// The plain text of a number shown in a box (1234.5, not 1234.50).
+QString PlainNumber(double value);
+
+// 数量 and 最低库存量 of a product in the catalogue; none without such a product.
+struct ProductStatus {
+    double quantity = 0;
+    double minimum = 0;
+};
+std::optional<ProductStatus> ReadProductStatus(db::Database& db, const core::ProductKey& key);
 
 } // namespace documents

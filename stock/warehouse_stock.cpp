@@ -43,7 +43,8 @@ db::BoundSql categoryCondition(const QStringList& pathFromTop) {
 
 db::BoundSql warehouseStockStatement(const db::BoundSql& category) {
     if (category.isEmpty()) return {QStringLiteral("SELECT * FROM 仓库商品明细 WHERE 数量<>0"), {}};
-    return {QStringLiteral("SELECT * FROM 仓库商品明细 WHERE ") + category.sql + QStringLiteral(" AND 数量<>0"),
+    return {QStringLiteral("SELECT * FROM 仓库商品明细 WHERE ") + category.sql +
+                QStringLiteral(" AND 数量<>0"),
             category.params};
 }
 
@@ -53,22 +54,25 @@ QString warehouseCaption(const QString& warehouse) {
 }
 
 void WriteProductIntoLine(db::Database& db, core::DocumentLineTarget& line, qint64 rowId,
-                          const core::ProductKey& key, bool clearPrices) {
-    const QString table = db.checkedTable(line.lineTable());
+                          const core::ProductKey& key) {
+    const QString table = line.lineTable();
     QStringList sets;
     QVariantList values;
     const QVariantList keyValues = key.values();
     for (int i = 0; i < core::ProductKey::columns().size(); ++i) {
-        sets << db::Database::quote(core::ProductKey::columns().at(i)) + QStringLiteral("=?");
+        sets << db.checkedColumn(table, core::ProductKey::columns().at(i)) + QStringLiteral("=?");
         const QString v = keyValues.at(i).toString();
         values << (v.isNull() ? QStringLiteral(" ") : v);
     }
-    sets << QStringLiteral("数量=0");
-    if (clearPrices) sets << QStringLiteral("单价=0") << QStringLiteral("总价=0");
+    for (const QString& figure : line.figuresClearedByPick())
+        sets << db.checkedColumn(table, figure) + QStringLiteral("=0");
     values << rowId;
     db::Transaction t(db);
     line.takeBackLine(db, rowId);
-    db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(table, sets.join(u',')), values);
+    const int n =
+        db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(db.checkedTable(table), sets.join(u',')),
+                values);
+    if (n != 1) throw db::DbError(3021, QStringLiteral("no current record"));
     t.commit();
 }
 

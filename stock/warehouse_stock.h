@@ -29,10 +29,11 @@ db::BoundSql warehouseStockStatement(const db::BoundSql& category = {});
 // "仓库：" + the name (14 characters and "..." past 15) + "  的存货明细如下".
 QString warehouseCaption(const QString& warehouse);
 
-// Writes a picked product into the document's current line in one transaction: the line's old stock
-// effect is given back by the document's own rule, then the eight key columns and 数量 0 are written by
-// rowid (a null field as " "); `clearPrices` also zeroes 单价 and 总价. Throws DbError, leaving all as it was.
+// The one way a picked product goes into a document's line (the catalogue's pick and this list's): in one
+// transaction the line's old stock effect is given back by the document's own rule, then the eight key
+// columns (a null field as " ") and the figures the line names as cleared by a pick (0) are written by
+// rowid. Throws DbError, leaving all as it was; a line that is gone is such an error.
 void WriteProductIntoLine(db::Database& db, core::DocumentLineTarget& line, qint64 rowId,
-                          const core::ProductKey& key, bool clearPrices);
+                          const core::ProductKey& key);
 
 } // namespace stock

@@ -3,11 +3,11 @@
 #include "company/disk_guard.h"
 #include "core/document_line_target.h"
 #include "core/error_messages.h"
-#include "dialogs/form_helpers.h"
-#include "dialogs/group_tree.h"
 #include "core/hand_over.h"
 #include "core/session.h"
 #include "core/window_openers.h"
+#include "dialogs/form_helpers.h"
+#include "dialogs/group_tree.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/modal.h"
@@ -40,8 +40,8 @@ WarehouseStockList::WarehouseStockList(QWidget* owner, core::DocumentLineTarget*
     Toolbar1->addButton(QStringLiteral("line1"), QString());
     Toolbar1->addButton(QStringLiteral("print"), QStringLiteral("打印"), QStringLiteral("打印表格内容"))
         ->setEnabled(core::hasWindowOpener(PrintWindowName));
-    QAction* excel =
-        Toolbar1->addButton(QStringLiteral("TabToExcel"), QStringLiteral("导出"), QStringLiteral("导出到EXCEL"));
+    QAction* excel = Toolbar1->addButton(QStringLiteral("TabToExcel"), QStringLiteral("导出"),
+                                         QStringLiteral("导出到EXCEL"));
     Toolbar1->addButton(QStringLiteral("line3"), QString());
     Toolbar1->addButton(QStringLiteral("Get_This"), QStringLiteral("选取"));
     Toolbar1->addButton(QStringLiteral("add"), QStringLiteral("计算"), QStringLiteral("调出计算器"));
@@ -55,7 +55,8 @@ WarehouseStockList::WarehouseStockList(QWidget* owner, core::DocumentLineTarget*
     direct->setObjectName(QStringLiteral("L_ToExcel"));
     direct->setEnabled(core::hasWindowOpener(ExportWindowName));
     B_ToExcel->addSeparator();
-    QAction* conditional = B_ToExcel->addAction(QStringLiteral("条件导出"), this, [this] { If_ToExcel_Click(); });
+    QAction* conditional =
+        B_ToExcel->addAction(QStringLiteral("条件导出"), this, [this] { If_ToExcel_Click(); });
     conditional->setObjectName(QStringLiteral("If_ToExcel"));
     conditional->setEnabled(core::hasWindowOpener(QStringLiteral("ConditionQueryDialog")));
     excel->setMenu(B_ToExcel);
@@ -107,7 +108,8 @@ bool WarehouseStockList::Form_Load() {
     Label1->setText(warehouseCaption(warehouse));
     try {
         BuildWarehouseStockList(*s.Db, warehouse, s.isIndustrial());
-        core::FillGroupTree(*s.Db, QStringLiteral("产品分类"), core::ProductKey::columns().mid(0, 5), TreeView1);
+        core::FillGroupTree(*s.Db, QStringLiteral("产品分类"), core::ProductKey::columns().mid(0, 5),
+                            TreeView1);
         new QTreeWidgetItem(TreeView1, QStringList{Unclassified});
         show(warehouseStockStatement());
     } catch (const db::DbError& e) {
@@ -175,20 +177,22 @@ void WarehouseStockList::Toolbar1_ButtonClick(const QString& key) {
 void WarehouseStockList::pick() {
     auto& s = core::session();
     if (DBGrid1->rowCount() <= 0 || DBGrid1->currentRow() < 0)
-        return ui::prompts().message(QStringLiteral("表格里还没有数据,不能选入!"), ui::Icon::Error, s.AppTitle);
+        return ui::prompts().message(QStringLiteral("表格里还没有数据,不能选入!"), ui::Icon::Error,
+                                     s.AppTitle);
     if (line_) {
         const auto rowId = line_->currentLineRowId();
         if (rowId) {
             core::ProductKey k;
-            QString* fields[] = {&k.level1, &k.level2, &k.level3, &k.level4, &k.level5, &k.name, &k.spec, &k.unit};
+            QString* fields[] = {&k.level1, &k.level2, &k.level3, &k.level4,
+                                 &k.level5, &k.name,   &k.spec,   &k.unit};
             for (int i = 0; i < 8; ++i) {
-                const QVariant v = DBGrid1->recordset().valueAt(DBGrid1->currentRow(),
-                                                                DBGrid1->recordset().fieldIndex(
-                                                                    core::ProductKey::columns().at(i)));
+                const QVariant v = DBGrid1->recordset().valueAt(
+                    DBGrid1->currentRow(),
+                    DBGrid1->recordset().fieldIndex(core::ProductKey::columns().at(i)));
                 *fields[i] = v.isNull() ? QStringLiteral(" ") : v.toString();
             }
             try {
-                WriteProductIntoLine(*s.Db, *line_, *rowId, k, false);
+                WriteProductIntoLine(*s.Db, *line_, *rowId, k);
             } catch (const db::DbError& e) {
                 core::ShowUnknownError(e.code());
                 return;

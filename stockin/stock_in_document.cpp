@@ -4,7 +4,6 @@
 #include "company/company_paths.h"
 #include "company/crash_journal.h"
 #include "company/disk_guard.h"
-#include "core/date_box.h"
 #include "core/edition.h"
 #include "core/error_messages.h"
 #include "core/hand_over.h"
@@ -18,6 +17,7 @@
 #include "dialogs/input_source_editor.h"
 #include "dialogs/pick_list_dialog.h"
 #include "dialogs/text_entry_box.h"
+#include "documents/stock_in_report.h"
 #include "platform/os/program.h"
 #include "platform/report/report_preview.h"
 #include "platform/ui/data_grid.h"
@@ -33,10 +33,10 @@
 #include "reports/settings_tables.h"
 #include "stock/stock_rules.h"
 #include "stockin/stock_in_lines.h"
-#include "stockin/stock_in_report.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -55,82 +55,34 @@ namespace {
 
 const QString Blank = QStringLiteral(" ");
 const QString DamageText = QStringLiteral("此次对“入库单”的操作失败！系统将自动，请重新登陆后再操作！");
-constexpr int NameColumn = 7, QuantityColumn = 10, PriceColumn = 11;
 
-db::Database& database() {
-    return *core::session().Db;
-}
-const QString& title() {
-    return core::session().AppTitle;
-}
 using core::tell;
-
-stock::StockRules rules() {
-    return stock::StockRules(database(), core::session().DecimalPattern);
-}
 
 } // namespace
 
 StockInDocument::StockInDocument(QWidget* owner)
-    : DocumentWindow(owner, {NameColumn, QPalette::Window, JournalCopyFailure::GoOn, DamageText, false}) {
-    setObjectName(QStringLiteral("Form18"));
-    setWindowTitle(QStringLiteral("入库单"));
-    buildControls();
-    ui::setupFixedDialog(this, ui::CloseBox::Shown);
-    Form_Load();
+    : DocumentWindow(owner, {stock::StockEffectKind::Receipt, QPalette::Window,
+                             documents::JournalCopyFailure::GoOn, DamageText, false}) {
+    start(QStringLiteral("Form18"), QStringLiteral("入库单"));
 }
 
 void StockInDocument::buildControls() {
-    Toolbar1 = new ui::KeyedToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    WL = new QMenu(QStringLiteral("往来帐"), this);
-    WL->setObjectName(QStringLiteral("WL"));
-    WL_add = WL->addAction(QStringLiteral("增加应付帐款"));
-    WL_add->setObjectName(QStringLiteral("WL_add"));
-    WL->addSeparator();
-    WL_ZH = WL->addAction(QStringLiteral("支付货款"));
-    WL_ZH->setObjectName(QStringLiteral("WL_ZH"));
+    WL_ZH = buildAccountsMenu(QStringLiteral("增加应付帐款"), QStringLiteral("支付货款"),
+                              QStringLiteral("WL_ZH"));
     connect(WL_add, &QAction::triggered, this, &StockInDocument::WL_add_Click);
     connect(WL_ZH, &QAction::triggered, this, &StockInDocument::WL_ZH_Click);
-    const struct {
-        const char* key;
-        const char* caption;
-        const char* tip;
-        QStyle::StandardPixmap icon;
-    } buttons[] = {
-        {"append1", "保存", "保存新输入内容", QStyle::SP_DialogSaveButton},
-        {"append2", "增加", "增加产品", QStyle::SP_FileDialogNewFolder},
-        {"append4", "指定", "调入指定进货单", QStyle::SP_FileDialogContentsView},
-        {"Dang_UP", "上张", "上张进货单", QStyle::SP_ArrowUp},
-        {"Dang_NEXT", "下张", "下张进货单", QStyle::SP_ArrowDown},
-        {"", "往来", "设置往来帐", QStyle::SP_FileDialogDetailedView},
-        {"add", "计算", "计算器", QStyle::SP_ComputerIcon},
-        {"append5", "打印", "打印当前入库单", QStyle::SP_FileIcon},
-        {"ToExcel", "导出", "将表格中的数据导出到EXCEL", QStyle::SP_DriveFDIcon},
-        {"Help", "帮助", "帮助", QStyle::SP_DialogHelpButton},
-        {"append3", "退出", "退出", QStyle::SP_DialogCloseButton},
-    };
-    for (const auto& b : buttons) {
-        const QString key = QString::fromUtf8(b.key);
-        QAction* a = Toolbar1->addButton(key, QString::fromUtf8(b.caption), QString::fromUtf8(b.tip), b.icon);
-        if (key.isEmpty()) {
-            // Its arrow opens the 往来帐 menu below the button; its face only runs the common closing.
-            a->setMenu(WL);
-            if (auto* tb = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(a)))
-                tb->setPopupMode(QToolButton::MenuButtonPopup);
-        }
-        if (key == QLatin1String("append2") || key == QLatin1String("Dang_NEXT")) Toolbar1->addSeparator();
-    }
+    // The 往来 button's face only runs the common closing.
+    buildToolbar({QStringLiteral("Dang_UP"),
+                  QStringLiteral("Dang_NEXT"),
+                  QString(),
+                  {QStringLiteral("增加产品"), QStringLiteral("调入指定进货单"), QStringLiteral("上张进货单"),
+                   QStringLiteral("下张进货单"), QStringLiteral("打印当前入库单")},
+                  true});
     connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this, &StockInDocument::Toolbar1_ButtonClick);
-    Toolbar1->setGeometry(0, 0, ui::twips(11880), ui::twips(780));
 
     buildTitle(QStringLiteral("采购入库单"));
-    Label2 = new QLabel(QStringLiteral("说明：“采购退货单”实为负数冲减入库单"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setStyleSheet(QStringLiteral("color: red"));
-    Label2->setGeometry(ui::twipsRect(8200, 1000, 3600, 300));
-    Label2->hide();
+    Label2 = buildReturnNote(QStringLiteral("Label2"), QStringLiteral("说明：“采购退货单”实为负数冲减入库单"),
+                             QStringLiteral("red"));
 
     const char* captions[8] = {"供货单位：", "入库类别：", "经办人员：", "进货单号：",
                                "发票号码：", "存放地点：", "特殊说明：", "仓库名称："};
@@ -166,8 +118,7 @@ void StockInDocument::buildControls() {
     Label3 = new QLabel(QStringLiteral("进货日期："), this);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setGeometry(ui::twipsRect(4900, 1940, 1000, 300));
-    DTPicker1 = new core::DateBox(this);
-    DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
+    buildDatePicker();
     DTPicker1->setGeometry(ui::twipsRect(5900, 1900, 1900, 330));
     Check1 = new QCheckBox(QStringLiteral("如果无供货单位请选此项！(现金购入)"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
@@ -203,11 +154,10 @@ void StockInDocument::buildControls() {
     connect(DBGrid1, &ui::DataGrid::rightButtonUp, this, [this](const QPoint& at) {
         if (PrepareLineMenu()) find->popup(at);
     });
-    for (const char* f : {"一级类型", "二级类型", "三级类型", "四级类型", "五级类型", "进货单号", "供货单位"})
-        DBGrid1->setColumnHidden(QString::fromUtf8(f));
-    for (const char* f : {"产品名称", "数量", "单价", "仓库名称", "经办人员", "入库类别", "存放地点",
-                          "发票号码", "特殊说明", "备注"})
-        DBGrid1->setColumnButton(QString::fromUtf8(f));
+    for (const QString& f : StockInTable().hidden)
+        DBGrid1->setColumnHidden(f);
+    for (const QString& f : StockInTable().buttons)
+        DBGrid1->setColumnButton(f);
 
     Command5 = buildLowerRows(QStringLiteral("Command5"));
     connect(Command5, &QPushButton::clicked, this, &StockInDocument::Command5_Click);
@@ -233,20 +183,9 @@ void StockInDocument::Form_Load() {
     RememberedDate = s.WorkDate;
     loading_ = false;
     if (!s.Db) return;
-    QString lastNumber;
-    try {
-        const core::NewDocNumber n = NumberNewStockIn(database(), s.WorkDate);
-        lastNumber = n.lastNumber;
-        if (!n.refusal.isEmpty()) {
-            tell(n.refusal, ui::Icon::Error);
-            Text1[3]->setText(n.lastNumber);
-        } else {
-            Text1[3]->setText(n.number);
-        }
-        numberList_ = StockInNumberList(database(), s.WorkDate);
-        numberPos_ = static_cast<int>(numberList_.size()) - 1;
-    } catch (const db::DbError&) {
-    }
+    const QString lastNumber = numberNewDocument(
+        Text1[3], [&] { return NumberNewStockIn(database(), s.WorkDate); },
+        [&] { return StockInNumberList(database(), s.WorkDate); });
     shownNumber_ = Text1[3]->text();
     showDocumentLines();
     if (DBGrid1->rowCount() > 0) LoadStockInDocument(lastNumber);
@@ -258,7 +197,7 @@ void StockInDocument::Form_Load() {
     }
     ApplyStockInGridLayout();
     Combo2->clear();
-    for (int c = NameColumn; c < DBGrid1->columnCount(); ++c)
+    for (int c = nameColumn(); c < DBGrid1->columnCount(); ++c)
         Combo2->addItem(DBGrid1->columnCaption(c));
     if (Combo2->count() > 1) Combo2->setCurrentIndex(1);
 }
@@ -310,7 +249,7 @@ void StockInDocument::showDocumentLines() {
 
 void StockInDocument::ApplyStockInGridLayout() {
     showDocumentLines();
-    if (DBGrid1->rowCount() > 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), NameColumn);
+    if (DBGrid1->rowCount() > 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), nameColumn());
 }
 
 // ---- opening a document and the line status ----
@@ -340,13 +279,13 @@ void StockInDocument::Command5_Click() {
     Text5->setFocus();
     try {
         const auto total = documents::DocumentTotal(database(), StockInTable(), Text1[3]->text());
-        Text5->setText(total ? PlainNumber(*total) : QString());
+        Text5->setText(total ? documents::PlainNumber(*total) : QString());
     } catch (const db::DbError&) {
     }
 }
 
 void StockInDocument::DBGrid1_Click() {
-    showProductStatus(PlainNumber);
+    showProductStatus(documents::PlainNumber);
 }
 
 void StockInDocument::DBGrid1_DblClick() {
@@ -357,10 +296,12 @@ bool StockInDocument::PrepareLineMenu() {
     if (DBGrid1->rowCount() == 0 || DBGrid1->currentRow() < 0) return false;
     find1->setText(QStringLiteral("根据：") + DBGrid1->columnCaption(DBGrid1->currentColumn()) +
                    QStringLiteral("查找"));
-    const QString name = vb::Trim(DBGrid1->currentText(NameColumn));
-    Dele_rol->setText(name.isEmpty() ? QStringLiteral("删除这空白行")
-                                     : QStringLiteral("删除：“") + name + QStringLiteral("—") +
-                                           DBGrid1->currentText(8) + QStringLiteral("”这一行"));
+    const QString name = vb::Trim(DBGrid1->currentText(nameColumn()));
+    Dele_rol->setText(name.isEmpty()
+                          ? QStringLiteral("删除这空白行")
+                          : QStringLiteral("删除：“") + name + QStringLiteral("—") +
+                                DBGrid1->currentText(columnOf(documents::DocumentTable::specification())) +
+                                QStringLiteral("”这一行"));
     return true;
 }
 
@@ -493,7 +434,7 @@ void StockInDocument::EditStockInLineCell(int column) {
     if (caption == QStringLiteral("产品名称"))
         productCell();
     else if (caption == QStringLiteral("数量"))
-        quantityCell();
+        quantityCell(category() == ReturnCategory);
     else if (caption == QStringLiteral("单价"))
         priceCell();
     else if (caption == QStringLiteral("经办人员") || caption == QStringLiteral("入库类别") ||
@@ -504,80 +445,14 @@ void StockInDocument::EditStockInLineCell(int column) {
         textCell(column);
 }
 
-void StockInDocument::quantityCell() {
-    const auto typed = askLineQuantity();
-    if (!typed) return;
-    const double p = DBGrid1->recordset().valueAt(DBGrid1->currentRow(), PriceColumn).toDouble();
-    const stock::EntryReading n = rules().readReceiptQuantity(*typed, p, category() == ReturnCategory);
-    if (!takeReading(n)) return;
-    try {
-        const stock::LineEntry e = rules().enterReceiptQuantity(LineTable, DBGrid1->currentRowId(), n.value);
-        if (e.damaged()) tell(e.message, ui::Icon::Error);
-    } catch (const db::DbError& e) {
-        core::ShowUnknownError(e.code());
-    }
-    reread(QuantityColumn);
-}
-
-void StockInDocument::priceCell() {
-    const auto typed = askLinePrice(QuantityColumn);
-    if (!typed) return;
-    const stock::EntryReading r = rules().readReceiptPrice(typed->typed, typed->quantity);
-    if (!takeReading(r)) return;
-    try {
-        const stock::LineEntry e = rules().enterReceiptPrice(LineTable, DBGrid1->currentRowId(), r.value);
-        if (e.damaged()) tell(e.message, ui::Icon::Error);
-    } catch (const db::DbError& e) {
-        core::ShowUnknownError(e.code());
-    }
-    reread(PriceColumn);
-}
-
-void StockInDocument::textCell(int column) {
-    if (!mayWrite()) return;
-    DBGrid1->setCurrentRow(DBGrid1->currentRow(), column);
-    const qint64 rowId = DBGrid1->currentRowId();
-    const QString field = DBGrid1->columnCaption(column);
-    core::handOver().EntryText = vb::Trim(DBGrid1->currentText(column));
-    const qsizetype width =
-        DBGrid1->model()->index(DBGrid1->currentRow(), column).data(ui::FieldWidthRole).toLongLong();
-    core::ShowTextEntryBox(this, core::ValueTarget([rowId, field](const QVariant& v) {
-                                     try {
-                                         documents::WriteLineText(database(), StockInTable(), rowId, field,
-                                                                  v.toString());
-                                     } catch (const db::DbError& e) {
-                                         core::ShowUnknownError(e.code());
-                                     }
-                                 }).withMaxLength(width));
-    afterChildWindow();
-    reread(column);
-}
-
 void StockInDocument::DeleteStockInLine() {
     DBGrid1->setFocus();
     if (DBGrid1->currentRow() < 0) return;
-    DBGrid1->setCurrentRow(DBGrid1->currentRow(), NameColumn);
+    DBGrid1->setCurrentRow(DBGrid1->currentRow(), nameColumn());
     if (!mayWrite()) return;
-    if (!ui::prompts().question(QStringLiteral("你要删除这一行吗？删除后数据将不能恢复！"), title())) return;
-    try {
-        const stock::LineEntry e = rules().deleteReceiptLine(LineTable, DBGrid1->currentRowId());
-        if (e.damaged()) tell(e.message, ui::Icon::Error);
-    } catch (const db::DbError& e) {
-        core::ShowUnknownError(e.code());
-    }
+    if (!deleteCurrentLine()) return;
     DBGrid1->setFocus();
     ApplyStockInGridLayout();
-}
-
-// ---- the picker's side ----
-
-QString StockInDocument::lineTable() const {
-    return LineTable;
-}
-
-void StockInDocument::takeBackLine(db::Database& db, qint64 rowId) {
-    stock::StockRules r(db, core::session().DecimalPattern);
-    if (const auto line = r.readLine(LineTable, rowId)) r.reverseReceipt(*line);
 }
 
 // ---- the toolbar ----
@@ -641,7 +516,7 @@ void StockInDocument::AddStockInLine() {
             tell(QStringLiteral("请正确选入“产品名称”"));
             DBGrid1->moveLast();
             DBGrid1->setFocus();
-            if (DBGrid1->currentRow() >= 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), NameColumn);
+            if (DBGrid1->currentRow() >= 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), nameColumn());
             return;
         }
         documents::AddLine(database(), StockInTable(), NewLineHeader(boxes), DTPicker1->date());
@@ -651,13 +526,13 @@ void StockInDocument::AddStockInLine() {
     shownNumber_ = number;
     showDocumentLines();
     DBGrid1->moveLast();
-    if (DBGrid1->currentRow() >= 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), NameColumn);
+    if (DBGrid1->currentRow() >= 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), nameColumn());
     DBGrid1->setFocus();
 }
 
 void StockInDocument::OpenStockInByNumber() {
-    const QString n =
-        vb::Trim(ui::prompts().input(QStringLiteral("请输入进货单号"), title()).value_or(QString()));
+    const QString n = vb::Trim(
+        ui::prompts().input(QStringLiteral("请输入进货单号"), core::session().AppTitle).value_or(QString()));
     if (n.isEmpty()) return;
     if (n.size() != 10) {
         tell(QStringLiteral("请正确输入进货单号!十位长度"));
@@ -713,11 +588,12 @@ void StockInDocument::PrintStockInDocument() {
         core::ShowUnknownError(e.code());
         return;
     }
-    report::ReportDesign design = StockInReportDesign();
-    FillStockInReportHeader(design,
-                            {Text1[0]->text(), Text1[3]->text(), Text1[2]->text(), DTPicker1->date()});
+    report::ReportDesign design = documents::StockInReportDesign();
+    documents::FillStockInReportHeader(
+        design, {Text1[0]->text(), Text1[3]->text(), Text1[2]->text(), DTPicker1->date()});
     try {
-        ApplyStockInReportSettings(design, reports::ReadPrintLayout(database(), PrintSettingsTable));
+        documents::ApplyStockInReportSettings(
+            design, reports::ReadPrintLayout(database(), documents::PrintSettingsTable));
     } catch (const db::DbError&) {
         // A settings row that cannot be read is skipped: printed with the design's own title and
         // everything shown.

@@ -3,14 +3,14 @@
 // entered as numbered documents in 进货数据. Each quantity and price takes effect on the product's stock
 // and moving-average cost at once; the window keeps the crash journal open from its first activation
 // (renewed after each child window) until it closes.
-#include "stockin/document_window.h"
+#include "documents/document_window.h"
 
 #include <QDate>
 #include <array>
 
 namespace stockin {
 
-class StockInDocument : public DocumentWindow {
+class StockInDocument : public documents::DocumentWindow {
     Q_OBJECT
   public:
     explicit StockInDocument(QWidget* owner = nullptr);
@@ -22,17 +22,13 @@ class StockInDocument : public DocumentWindow {
     std::array<QPushButton*, 8> Command2{}; // 0, 2, 7: pick
     QGroupBox* Frame1;
     QLabel* Label3;
-    QDateEdit* DTPicker1;
     QPushButton* Command5;
-    ui::KeyedToolBar* Toolbar1;
-    QMenu* WL; // 往来帐
-    QAction* WL_add;
     QAction* WL_ZH;
 
     QDate RememberedDate;
 
     // The window's life.
-    void Form_Load();
+    void Form_Load() override;
     void Form_Activate() override;
     // The close clean-up; false when the program was ended on the way.
     bool Form_Unload() override;
@@ -75,24 +71,17 @@ class StockInDocument : public DocumentWindow {
     void WL_add_Click();
     void WL_ZH_Click();
 
-    // A picked product reaches the current line.
-    QString lineTable() const override;
-    void takeBackLine(db::Database& db, qint64 rowId) override;
-
   protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
-    void buildControls();
+    void buildControls() override;
     void showLines(const QString& where, const QVariantList& params);
     void showDocumentLines() override;
     void setTitle(const QString& title);
     void writeHeader(int index, const QString& oldValue);
     void setBoxFocusColour(int index);
     QString category() const;
-    void quantityCell();
-    void priceCell();
-    void textCell(int column);
     void openPayables(const QString& action);
 };
 

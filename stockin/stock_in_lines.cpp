@@ -1,44 +1,39 @@
 #include "stockin/stock_in_lines.h"
 
 #include "dialogs/input_source.h"
+#include "documents/document_kinds.h"
 #include "platform/vb/vb.h"
 
 namespace stockin {
 namespace {
 
-struct KindRow {
-    const char16_t* docType;
-    const char16_t* title;
-    const char16_t* category;
-    bool cashBox;
-};
-
 // The kinds a document can be opened as, with the title, the 入库类别 of its lines and the cash box.
-const KindRow Kinds[] = {
-    {u"采购入库单", u"采购入库单", u"采购入库", true},
-    {u"退料入库单", u"退料入库单", u"退料入库", false},
-    {u"建帐期初数", u"建帐期初数", u"建帐期初数", false},
-    {u"盘点盈余入库单", u"盘点盈余入库单", u"盘点盈余入库", false},
-    {u"半成品入库单", u"半成品入库单", u"半成品入库", false},
-    {u"其他方式入库单", u"其他方式入库单", u"其他方式入库", false},
-    {u"采购退货单", u"采购退货单", u"采购退货", true},
-};
+const documents::KindTable& kinds() {
+    static const documents::KindTable k{
+        {QStringLiteral("采购入库单"), QStringLiteral("采购入库单"), QStringLiteral("采购入库"), true},
+        {QStringLiteral("退料入库单"), QStringLiteral("退料入库单"), QStringLiteral("退料入库"), false},
+        {QStringLiteral("建帐期初数"), QStringLiteral("建帐期初数"), QStringLiteral("建帐期初数"), false},
+        {QStringLiteral("盘点盈余入库单"), QStringLiteral("盘点盈余入库单"), QStringLiteral("盘点盈余入库"),
+         false},
+        {QStringLiteral("半成品入库单"), QStringLiteral("半成品入库单"), QStringLiteral("半成品入库"), false},
+        {QStringLiteral("其他方式入库单"), QStringLiteral("其他方式入库单"), QStringLiteral("其他方式入库"),
+         false},
+        {QStringLiteral("采购退货单"), QStringLiteral("采购退货单"), QStringLiteral("采购退货"), true},
+    };
+    return k;
+}
 
 } // namespace
 
 std::optional<StockInKind> KindOf(const QString& docTypeName) {
     if (docTypeName.isEmpty()) return StockInKind{QStringLiteral("入库单"), QString(), false};
-    for (const KindRow& k : Kinds)
-        if (docTypeName == QString::fromUtf16(k.docType))
-            return StockInKind{QString::fromUtf16(k.title), QString::fromUtf16(k.category), k.cashBox};
+    if (const auto k = documents::KindNamed(kinds(), docTypeName))
+        return StockInKind{k->title, k->category, k->cashBox};
     return std::nullopt;
 }
 
 std::optional<QString> TitleOfCategory(const QString& category) {
-    const QString c = vb::Trim(category);
-    for (const KindRow& k : Kinds)
-        if (c == QString::fromUtf16(k.category)) return QString::fromUtf16(k.title);
-    return std::nullopt;
+    return documents::TitleOfKind(kinds(), category);
 }
 
 bool CashBoxShown(const QString& category) {
@@ -130,18 +125,6 @@ std::optional<QString> PreviousNumber(const QStringList& list, const QString& sh
         if (e < n && (!best || e > *best)) best = e;
     }
     return best;
-}
-
-QString PlainNumber(double value) {
-    return QString::number(value, 'g', 15);
-}
-
-std::optional<ProductStatus> ReadProductStatus(db::Database& db, const core::ProductKey& key) {
-    const auto rows = db.rows(QStringLiteral("SELECT 数量, 最低库存量 FROM 产品明细 WHERE ") +
-                                  core::ProductKey::condition() + QStringLiteral(" LIMIT 1"),
-                              key.values());
-    if (rows.empty()) return std::nullopt;
-    return ProductStatus{rows.front().value(0).toDouble(), rows.front().value(1).toDouble()};
 }
 
 namespace {

@@ -48,16 +48,6 @@ QStringList StockInNumberList(db::Database& db, const QDate& workDate);
 // empty when the number may be looked up.
 QString NumberLengthRefusal(const QString& number);
 
-// The plain text of a total (1234.5, not 1234.50).
-QString PlainNumber(double value);
-
-// 数量 and 最低库存量 of a product in the catalogue; none without such a product.
-struct ProductStatus {
-    double quantity = 0;
-    double minimum = 0;
-};
-std::optional<ProductStatus> ReadProductStatus(db::Database& db, const core::ProductKey& key);
-
 // The header box that 增加 wants filled before it adds a line (boxes 0..7 as shown): 仓库名称 first, then
 // from the kind's first required box up to 进货单号; the box to blink and the message. A kind outside the
 // seven adds no line: it is reported as a missing 入库类别. None when a line may be added.

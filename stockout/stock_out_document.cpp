@@ -4,7 +4,6 @@
 #include "company/company_paths.h"
 #include "company/crash_journal.h"
 #include "company/disk_guard.h"
-#include "core/date_box.h"
 #include "core/error_messages.h"
 #include "core/hand_over.h"
 #include "core/level_guard.h"
@@ -16,6 +15,7 @@
 #include "dialogs/input_source.h"
 #include "dialogs/pick_list_dialog.h"
 #include "dialogs/text_entry_box.h"
+#include "documents/stock_out_report.h"
 #include "platform/report/report_preview.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/focus.h"
@@ -28,11 +28,10 @@
 #include "reports/report_recordset.h"
 #include "reports/settings_tables.h"
 #include "stock/stock_rules.h"
-#include "stockin/stock_in_lines.h"
-#include "stockout/stock_out_report.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QCompleter>
 #include <QEvent>
 #include <QGroupBox>
@@ -54,17 +53,7 @@ const QString DamageText = QStringLiteral("此次操作失败，系统将自动�
 const QString FullMonthText = QStringLiteral("本月已填制了9999张出库单,已达到最大限制,不能再填制！");
 const QString PrintWindow = QStringLiteral("PrintFieldChooser");
 
-db::Database& database() {
-    return *core::session().Db;
-}
-const QString& title() {
-    return core::session().AppTitle;
-}
 using core::tell;
-stock::StockRules rules() {
-    return stock::StockRules(database(), core::session().DecimalPattern);
-}
-
 const QString PickTip = QStringLiteral("选入");
 
 QString labelField(const QLabel* l) {
@@ -74,65 +63,30 @@ QString labelField(const QLabel* l) {
 } // namespace
 
 StockOutDocument::StockOutDocument(QWidget* owner)
-    : DocumentWindow(owner, {NamePos, QPalette::Base, stockin::JournalCopyFailure::GoOn, DamageText, true}) {
-    setObjectName(QStringLiteral("Form7"));
-    setWindowTitle(QStringLiteral("发出存货"));
-    buildControls();
-    ui::setupFixedDialog(this, ui::CloseBox::Shown);
-    Form_Load();
+    : DocumentWindow(owner, {stock::StockEffectKind::Issue, QPalette::Base,
+                             documents::JournalCopyFailure::GoOn, DamageText, true}) {
+    start(QStringLiteral("Form7"), QStringLiteral("发出存货"));
 }
 
 void StockOutDocument::buildControls() {
-    Toolbar1 = new ui::KeyedToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    const struct {
-        const char* key;
-        const char* caption;
-        const char* tip;
-        QStyle::StandardPixmap icon;
-    } buttons[] = {
-        {"append1", "保存", "保存新输入内容", QStyle::SP_DialogSaveButton},
-        {"append2", "增加", "增加新内容", QStyle::SP_FileDialogNewFolder},
-        {"append4", "指定", "调入指定出库单", QStyle::SP_FileDialogContentsView},
-        {"Fin_Back", "上张", "调入上张出库单", QStyle::SP_ArrowUp},
-        {"Fin_Next", "下张", "调入下单出库单", QStyle::SP_ArrowDown},
-        {"WL", "往来", "设置往来帐", QStyle::SP_FileDialogDetailedView},
-        {"add", "计算", "计算器", QStyle::SP_ComputerIcon},
-        {"append5", "打印", "打印表格内容", QStyle::SP_FileIcon},
-        {"ToExcel", "导出", "将表格中的数据导出到EXCEL", QStyle::SP_DriveFDIcon},
-        {"Help", "帮助", "帮助", QStyle::SP_DialogHelpButton},
-        {"append3", "退出", "退出", QStyle::SP_DialogCloseButton},
-    };
-    for (const auto& b : buttons)
-        Toolbar1->addButton(QString::fromUtf8(b.key), QString::fromUtf8(b.caption), QString::fromUtf8(b.tip),
-                            b.icon);
-    // 导出 goes through the print window's field choice.
-    Toolbar1->button(QStringLiteral("ToExcel"))->setEnabled(core::hasWindowOpener(PrintWindow));
-    Toolbar1->setGeometry(0, 0, ui::twips(11880), ui::twips(780));
-    connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this, &StockOutDocument::Toolbar1_ButtonClick);
-
-    WL = new QMenu(QStringLiteral("往来帐"), this);
-    WL->setObjectName(QStringLiteral("WL"));
-    WL_add = WL->addAction(QStringLiteral("增加应收帐款"));
-    WL_add->setObjectName(QStringLiteral("WL_add"));
-    WL->addSeparator();
-    WL_SH = WL->addAction(QStringLiteral("收货款"));
-    WL_SH->setObjectName(QStringLiteral("WL_SH"));
+    WL_SH =
+        buildAccountsMenu(QStringLiteral("增加应收帐款"), QStringLiteral("收货款"), QStringLiteral("WL_SH"));
     connect(WL_add, &QAction::triggered, this, [this] { OpenStockOutReceivables(QStringLiteral("增加")); });
     connect(WL_SH, &QAction::triggered, this, [this] { OpenStockOutReceivables(QStringLiteral("收回")); });
-    QAction* wl = Toolbar1->button(QStringLiteral("WL"));
-    wl->setMenu(WL);
-    if (auto* tb = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(wl)))
-        tb->setPopupMode(QToolButton::MenuButtonPopup);
+    buildToolbar(
+        {QStringLiteral("Fin_Back"),
+         QStringLiteral("Fin_Next"),
+         QStringLiteral("WL"),
+         {QStringLiteral("增加新内容"), QStringLiteral("调入指定出库单"), QStringLiteral("调入上张出库单"),
+          QStringLiteral("调入下单出库单"), QStringLiteral("打印表格内容")}});
+    // 导出 goes through the print window's field choice.
+    Toolbar1->button(QStringLiteral("ToExcel"))->setEnabled(core::hasWindowOpener(PrintWindow));
+    connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this, &StockOutDocument::Toolbar1_ButtonClick);
 
     buildTitle(QStringLiteral("出库单"));
     Label7->setStyleSheet(QStringLiteral("color: blue"));
-    Label3 = new QLabel(QStringLiteral("说明：“退货单”实为负数冲减出库单"), this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setStyleSheet(QStringLiteral("color: darkred"));
-    Label3->setGeometry(ui::twipsRect(8200, 1000, 3600, 300));
-    Label3->hide();
+    Label3 = buildReturnNote(QStringLiteral("Label3"), QStringLiteral("说明：“退货单”实为负数冲减出库单"),
+                             QStringLiteral("darkred"));
 
     const char* captions[11] = {"领料人员：", "出库单号：", "出库类别：", "所属项目：",
                                 "领料日期：", "始发站：",   "到达站：",   "托运商：",
@@ -168,8 +122,7 @@ void StockOutDocument::buildControls() {
         box->setGeometry(ui::twipsRect(x + 1000, y, w, 330));
         if (button) button->setGeometry(ui::twipsRect(x + 1000 + w + 30, y, 330, 330));
     };
-    DTPicker1 = new core::DateBox(this);
-    DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
+    buildDatePicker();
     DTPicker1->installEventFilter(this);
     place(Label1[0], Text1[0], Command1[0], 150, 1500, 3000);
     place(Label1[1], Text1[1], nullptr, 150, 1900, 1800);
@@ -259,29 +212,15 @@ void StockOutDocument::Form_Load() {
     if (vb::Trim(s.CompanyKind) == core::CommercialKind) Check1->show();
     // The receivables have no customer on a requisition.
     Toolbar1->button(QStringLiteral("WL"))->setEnabled(!IsRequisitionTable(s.CompanyKind, layout_.table));
-    QString lastNumber;
-    try {
-        const core::NewDocNumber n = NumberNewStockOut(database(), layout_, s.WorkDate);
-        lastNumber = n.lastNumber;
-        if (!n.refusal.isEmpty()) {
-            tell(n.refusal, ui::Icon::Error);
-            Text1[1]->setText(n.lastNumber);
-        } else {
-            Text1[1]->setText(n.number);
-        }
-        numberList_ = StockOutNumberList(database(), layout_, s.WorkDate);
-        numberPos_ = static_cast<int>(numberList_.size()) - 1;
-    } catch (const db::DbError&) {
-    }
+    const QString lastNumber = numberNewDocument(
+        Text1[1], [&] { return NumberNewStockOut(database(), layout_, s.WorkDate); },
+        [&] { return StockOutNumberList(database(), layout_, s.WorkDate); });
     shownNumber_ = Text1[1]->text();
     showDocumentLines();
-    for (int c = 0; c < layout_.fields.size(); ++c) {
-        const QString& f = layout_.fields[c];
-        if (c <= PartyPos)
-            DBGrid1->keepColumnHidden(c);
-        else if (c != SpecPos && c != UnitPos && c != TotalPos && c != DatePos)
-            DBGrid1->setColumnButton(f);
-    }
+    for (const QString& f : layout_.hidden)
+        DBGrid1->keepColumnHidden(columnOf(f));
+    for (const QString& f : layout_.buttons)
+        DBGrid1->setColumnButton(f);
     if (DBGrid1->rowCount() > 0) LoadStockOutDocument(lastNumber);
     ApplyStockOutGridLayout();
     Combo2->clear();
@@ -478,7 +417,7 @@ void StockOutDocument::AddStockOutLine() {
 }
 
 void StockOutDocument::OpenStockOutDocumentByNumber() {
-    const auto typed = ui::prompts().input(QStringLiteral("请输入出库单号"), title());
+    const auto typed = ui::prompts().input(QStringLiteral("请输入出库单号"), core::session().AppTitle);
     const QString n = vb::Trim(typed.value_or(QString()));
     if (n.isEmpty()) return;
     if (n.size() != 10) {
@@ -556,9 +495,9 @@ bool StockOutDocument::PrintStockOutDocument() {
         return true;
     }
     const QString partyField = layout_.field(PartyPos);
-    report::ReportDesign design = StockOutReportDesign();
+    report::ReportDesign design = documents::StockOutReportDesign();
     // The person in charge of a requisition is the operator who prints it.
-    FillStockOutReportHeader(
+    documents::FillStockOutReportHeader(
         design, {layout_.field(NumberPos), partyField, layout_.field(DatePos), number, Text1[0]->text(),
                  vb::Trim(partyField) == QStringLiteral("购货单位") ? Text1[3]->text() : s.OperatorName,
                  DTPicker1->date()});
@@ -566,7 +505,7 @@ bool StockOutDocument::PrintStockOutDocument() {
                                  ? QStringLiteral("领料报表设置")
                                  : QStringLiteral("出库报表设置");
     try {
-        ApplyStockOutReportSettings(design, reports::ReadPrintLayout(database(), settings));
+        documents::ApplyStockOutReportSettings(design, reports::ReadPrintLayout(database(), settings));
     } catch (const db::DbError&) {
         // Printed with the design's own title and everything shown.
     }
@@ -685,7 +624,7 @@ void StockOutDocument::Command4_Click() {
     Text5->setFocus();
     try {
         if (const auto total = documents::DocumentTotal(database(), layout_, Text1[1]->text()))
-            Text5->setText(stockin::PlainNumber(*total));
+            Text5->setText(documents::PlainNumber(*total));
     } catch (const db::DbError&) {
     }
 }
@@ -701,7 +640,8 @@ void StockOutDocument::EditStockOutLineCell(int column) {
     if (caption == QStringLiteral("产品名称"))
         productCell();
     else if (caption == QStringLiteral("数量"))
-        quantityCell();
+        quantityCell(
+            IsReturnCategory(DBGrid1->recordset().valueAt(DBGrid1->currentRow(), KindPos).toString()));
     else if (caption == QStringLiteral("单价"))
         priceCell();
     else if (caption == QStringLiteral("所属项目") || caption == QStringLiteral("经办人员") ||
@@ -713,74 +653,13 @@ void StockOutDocument::EditStockOutLineCell(int column) {
         textCell(column);
 }
 
-void StockOutDocument::quantityCell() {
-    const auto typed = askLineQuantity();
-    if (!typed) return;
-    const db::Recordset& rs = DBGrid1->recordset();
-    const int row = DBGrid1->currentRow();
-    const double p = rs.valueAt(row, PricePos).toDouble();
-    const bool returned = IsReturnCategory(rs.valueAt(row, KindPos).toString());
-    const stock::EntryReading n = rules().readIssueQuantity(*typed, p, returned);
-    if (!takeReading(n)) return;
-    try {
-        const stock::IssueEntry e =
-            rules().enterIssueQuantity(layout_.table, DBGrid1->currentRowId(), n.value);
-        if (!e.accepted() && !e.message.isEmpty())
-            tell(e.message, e.damaged() ? ui::Icon::Error : ui::Icon::Question);
-    } catch (const db::DbError& e) {
-        core::ShowUnknownError(e.code());
-    }
-    reread(QuantityPos);
-}
-
-void StockOutDocument::priceCell() {
-    const auto typed = askLinePrice(QuantityPos);
-    if (!typed) return;
-    const stock::EntryReading r = rules().readIssuePrice(typed->typed, typed->quantity);
-    if (!takeReading(r)) return;
-    try {
-        rules().enterIssuePrice(layout_.table, DBGrid1->currentRowId(), r.value);
-    } catch (const db::DbError& e) {
-        core::ShowUnknownError(e.code());
-    }
-    reread(PricePos);
-}
-
-namespace {
-
-core::ValueTarget lineTextTarget(const Layout& l, qint64 rowId, const QString& field) {
-    return core::ValueTarget([l, rowId, field](const QVariant& v) {
-        try {
-            documents::WriteLineText(database(), l, rowId, field, v.toString());
-        } catch (const db::DbError& e) {
-            core::ShowUnknownError(e.code());
-        }
-    });
-}
-
-} // namespace
-
 void StockOutDocument::shipperCell(int column) {
     if (!mayWrite()) return;
     DBGrid1->setCurrentRow(DBGrid1->currentRow(), column);
     auto& h = core::handOver();
     h.SourceTable = QStringLiteral("托运商");
     h.SourceField = QStringLiteral("单位名称");
-    core::ShowPickList(this,
-                       lineTextTarget(layout_, DBGrid1->currentRowId(), DBGrid1->columnCaption(column)));
-    afterChildWindow();
-    reread(column);
-}
-
-void StockOutDocument::textCell(int column) {
-    if (!mayWrite()) return;
-    DBGrid1->setCurrentRow(DBGrid1->currentRow(), column);
-    core::handOver().EntryText = vb::Trim(DBGrid1->currentText(column));
-    const qsizetype width =
-        DBGrid1->model()->index(DBGrid1->currentRow(), column).data(ui::FieldWidthRole).toLongLong();
-    core::ShowTextEntryBox(this,
-                           lineTextTarget(layout_, DBGrid1->currentRowId(), DBGrid1->columnCaption(column))
-                               .withMaxLength(width));
+    core::ShowPickList(this, lineTextTarget(column));
     afterChildWindow();
     reread(column);
 }
@@ -813,13 +692,7 @@ void StockOutDocument::DeleteStockOutLine() {
     DBGrid1->setFocus();
     if (DBGrid1->currentRow() < 0) return;
     if (!mayWrite() || !StoreSalesReadOnlyGuard()) return;
-    if (!ui::prompts().question(QStringLiteral("你要删除这一行吗？删除后数据将不能恢复！"), title())) return;
-    try {
-        const stock::LineEntry e = rules().deleteIssueLine(layout_.table, DBGrid1->currentRowId());
-        if (e.damaged()) tell(e.message, ui::Icon::Error);
-    } catch (const db::DbError& e) {
-        core::ShowUnknownError(e.code());
-    }
+    if (!deleteCurrentLine()) return;
     DBGrid1->setFocus();
     ApplyStockOutGridLayout();
 }
@@ -835,18 +708,6 @@ void StockOutDocument::OpenStockOutReceivables(const QString& mode) {
     if (IsRequisitionTable(core::session().CompanyKind, layout_.table)) return;
     accounts::OpenLedger(this, accounts::LedgerKind::Receivables, vb::Trim(Text1[0]->text()), mode);
     afterChildWindow();
-}
-
-// ---- the picker's side ----
-
-QString StockOutDocument::lineTable() const {
-    return layout_.table;
-}
-
-void StockOutDocument::takeBackLine(db::Database& db, qint64 rowId) {
-    // The old product gets the line's quantity back; its unit cost stays.
-    stock::StockRules r(db, core::session().DecimalPattern);
-    if (const auto line = r.readLine(layout_.table, rowId)) r.giveBackIssue(*line);
 }
 
 // ---- focus, blink and the header boxes' double click ----

@@ -4,7 +4,7 @@
 // Each quantity takes effect on the product's stock at once; the window keeps the crash journal open from
 // its first activation (renewed after each child window) until it closes; a failed copy is told and the
 // window goes on.
-#include "stockin/document_window.h"
+#include "documents/document_window.h"
 #include "stockout/stock_out_lines.h"
 
 #include <QDate>
@@ -12,7 +12,7 @@
 
 namespace stockout {
 
-class StockOutDocument : public stockin::DocumentWindow {
+class StockOutDocument : public documents::DocumentWindow {
     Q_OBJECT
   public:
     explicit StockOutDocument(QWidget* owner = nullptr);
@@ -25,12 +25,8 @@ class StockOutDocument : public stockin::DocumentWindow {
     QPushButton* Command10;                 // warehouse
     QPushButton* Command11;                 // 附加说明
     QGroupBox* Frame1;
-    QDateEdit* DTPicker1;
     QPushButton* Command4;
-    ui::KeyedToolBar* Toolbar1;
     QAction* DispList_FB;
-    QMenu* WL;
-    QAction* WL_add;
     QAction* WL_SH;
 
     QDate DateBeforeEdit;
@@ -38,7 +34,7 @@ class StockOutDocument : public stockin::DocumentWindow {
     const Layout& layout() const { return layout_; }
 
     // The window's life.
-    void Form_Load();
+    void Form_Load() override;
     void Form_Activate() override;
     // The close clean-up; false when the program was ended on the way.
     bool Form_Unload() override;
@@ -82,15 +78,11 @@ class StockOutDocument : public stockin::DocumentWindow {
     void ShowLineDistribution();
     void OpenStockOutReceivables(const QString& mode);
 
-    // A picked product reaches the current line.
-    QString lineTable() const override;
-    void takeBackLine(db::Database& db, qint64 rowId) override;
-
   protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
-    void buildControls();
+    void buildControls() override;
     void showDocumentLines() override;
     void setTitle(const QString& title);
     void setDate(const QDate& d);
@@ -98,10 +90,7 @@ class StockOutDocument : public stockin::DocumentWindow {
     void commitHeader(int index, int label, const QString& oldValue);
     void startBlink(QLineEdit* box);
     QString category() const;
-    void quantityCell();
-    void priceCell();
     void shipperCell(int column);
-    void textCell(int column);
 
     Layout layout_;
 };

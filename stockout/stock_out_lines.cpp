@@ -2,25 +2,23 @@
 
 #include "core/session.h"
 #include "dialogs/input_source.h"
+#include "documents/document_kinds.h"
 #include "platform/db/db_error.h"
 #include "platform/vb/vb.h"
 
 namespace stockout {
 namespace {
 
-struct KindRow {
-    const char16_t* docType;
-    const char16_t* category;
-    const char16_t* title;
-    bool cashBox;
-};
-
-const KindRow Kinds[] = {
-    {u"销售出库单", u"销售出库", u"销售出库单", true},
-    {u"领料出库单", u"领料出库", u"领料出库单", false},
-    {u"盘点损失", u"盘点损失", u"盘点损失", false},
-    {u"其他方式出库单", u"其他方式出库", u"其他方式出库单", false},
-};
+const documents::KindTable& kinds() {
+    static const documents::KindTable k{
+        {QStringLiteral("销售出库单"), QStringLiteral("销售出库单"), QStringLiteral("销售出库"), true},
+        {QStringLiteral("领料出库单"), QStringLiteral("领料出库单"), QStringLiteral("领料出库"), false},
+        {QStringLiteral("盘点损失"), QStringLiteral("盘点损失"), QStringLiteral("盘点损失"), false},
+        {QStringLiteral("其他方式出库单"), QStringLiteral("其他方式出库单"), QStringLiteral("其他方式出库"),
+         false},
+    };
+    return k;
+}
 
 const QString MaterialReturn = QStringLiteral("退料");
 const QString SalesReturn = QStringLiteral("销售退回");
@@ -43,6 +41,12 @@ Layout ReadLayout(db::Database& db, const QString& table) {
     l.freeText = {QStringLiteral("特殊说明"), QStringLiteral("备注"),   QStringLiteral("始发站"),
                   QStringLiteral("到达站"),   QStringLiteral("收货人"), QStringLiteral("托运商")};
     if (l.hasStoreNumber()) l.storeNumber = StoreNumberField;
+    for (int c = 0; c < l.fields.size(); ++c) {
+        if (c <= PartyPos)
+            l.hidden << l.fields[c];
+        else if (c != SpecPos && c != UnitPos && c != TotalPos && c != DatePos)
+            l.buttons << l.fields[c];
+    }
     return l;
 }
 
@@ -57,9 +61,8 @@ std::optional<StockOutKind> KindOf(const QString& docTypeName, const QString& co
             return StockOutKind{MaterialReturn, QStringLiteral("退料单"), false};
         return StockOutKind{SalesReturn, QStringLiteral("退货单"), false};
     }
-    for (const KindRow& k : Kinds)
-        if (docTypeName == QString::fromUtf16(k.docType))
-            return StockOutKind{QString::fromUtf16(k.category), QString::fromUtf16(k.title), k.cashBox};
+    if (const auto k = documents::KindNamed(kinds(), docTypeName))
+        return StockOutKind{k->category, k->title, k->cashBox};
     return std::nullopt;
 }
 
@@ -69,9 +72,7 @@ std::optional<QString> TitleOfCategory(const QString& category, const QString& c
     if (c == MaterialReturn)
         return IsRequisitionTable(companyKind, table) ? QStringLiteral("退料单") : QStringLiteral("退货单");
     if (c == SalesReturn) return QStringLiteral("退货单");
-    for (const KindRow& k : Kinds)
-        if (c == QString::fromUtf16(k.category)) return QString::fromUtf16(k.title);
-    return std::nullopt;
+    return documents::TitleOfKind(kinds(), c);
 }
 
 bool IsReturnCategory(const QString& category) {

@@ -121,6 +121,32 @@ TEST_F(GuardedChangeTest, EachFailureEndsWithItsMessageAndTheFlagAtZero) {
     }
 }
 
+TEST_F(GuardedChangeTest, ARefusedWorkIsRolledBackAndTheFlagGoesBackWithoutAnEnd) {
+    const auto outcome = RunGuardedChange(db(), [](db::Database& d) {
+        addNut(d);
+        throw ChangeRefused{QStringLiteral("不能选入")};
+    });
+    EXPECT_EQ(outcome, GuardedChangeOutcome::Refused);
+    EXPECT_EQ(products(), 1);
+    EXPECT_EQ(flag(db()), QStringLiteral("1"));
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("不能选入")});
+    EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Error);
+    EXPECT_EQ(programEnds, 0);
+
+    // A work that fails with its own words ends the program with them.
+    prompts.clear();
+    EXPECT_EQ(RunGuardedChange(db(),
+                               [](db::Database& d) {
+                                   addNut(d);
+                                   throw ChangeFailed{QStringLiteral("自己的话")};
+                               }),
+              GuardedChangeOutcome::Ended);
+    EXPECT_EQ(products(), 1);
+    EXPECT_EQ(flag(db()), QStringLiteral("0"));
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("自己的话")});
+    EXPECT_EQ(programEnds, 1);
+}
+
 TEST_F(GuardedChangeTest, FailedCopyWritesNothingAndLeavesTheFlag) {
     // A file where the journal folder should be: the copy cannot be made.
     QFile::remove(journalCopy());

@@ -185,6 +185,8 @@ class IssueLine : public core::DocumentLineTarget {
         if (fail_) db.exec(QStringLiteral("INSERT INTO 没有的表 VALUES (1)"));
     }
     void lineWritten(qint64 rowId) override { written = rowId; }
+    // As a transfer slip's line: the pick clears the quantity only.
+    QStringList figuresClearedByPick() const override { return {QStringLiteral("数量")}; }
     qint64 written = -1;
 
   private:
@@ -231,6 +233,21 @@ TEST_F(WarehouseStockTest, APickWritesTheKeyAndGivesBackTheLinesOldQuantity) {
     EXPECT_EQ(r[9].toDouble(), 9) << "the line's price stays";
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT 数量 FROM 产品明细 WHERE 产品名称='螺丝'")).toDouble(), 14);
     EXPECT_TRUE(core::handOver().StockListWarehouse.isEmpty());
+
+    // A stock-out line clears its price and total with the quantity, as the catalogue's pick does.
+    struct DocumentLine : IssueLine {
+        using IssueLine::IssueLine;
+        QStringList figuresClearedByPick() const override { return DocumentLineTarget::figuresClearedByPick(); }
+    } document(row);
+    db().exec(QStringLiteral("UPDATE 发出存货 SET 数量=0.7, 单价=9, 总价=6.3 WHERE rowid=?"), {row});
+    core::handOver().StockListWarehouse = QStringLiteral("总库");
+    WarehouseStockList again(nullptr, &document);
+    ASSERT_TRUE(again.Form_Load());
+    again.Toolbar1->press(QStringLiteral("Get_This"));
+    EXPECT_EQ(document.written, row);
+    EXPECT_EQ(db().column(QStringLiteral("SELECT 数量 || '/' || 单价 || '/' || 总价 FROM 发出存货 WHERE rowid=?"),
+                          {row}),
+              QStringList{"0.0/0.0/0.0"});
 }
 
 TEST_F(WarehouseStockTest, PickingWithoutADocumentWritesNothingAndAnEmptyListRefuses) {

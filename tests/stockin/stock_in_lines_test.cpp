@@ -113,7 +113,7 @@ TEST_F(StockInLinesTest, TotalAsPlainText) {
     line("2024050001", "螺母", "五金", 234.5);
     const auto t = documents::DocumentTotal(db(), StockInTable(), " 2024050001 ");
     ASSERT_TRUE(t);
-    EXPECT_EQ(PlainNumber(*t), "1234.5");
+    EXPECT_EQ(documents::PlainNumber(*t), "1234.5");
 }
 
 TEST_F(StockInLinesTest, RegistryRowsAddedOnce) {

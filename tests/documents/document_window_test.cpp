@@ -1,13 +1,13 @@
 #include "company/company_paths.h"
 #include "company/crash_journal.h"
 #include "core/session.h"
-#include "stockin/document_window.h"
+#include "documents/document_window.h"
 #include "tests/support/program_fixture.h"
 
 #include <QDir>
 #include <QFile>
 
-using namespace stockin;
+using namespace documents;
 
 namespace {
 
@@ -15,15 +15,16 @@ namespace {
 class PolicyWindow : public DocumentWindow {
   public:
     explicit PolicyWindow(JournalCopyFailure policy)
-        : DocumentWindow(nullptr, {0, QPalette::Window, policy, QStringLiteral("关闭失败"), false}) {}
+        : DocumentWindow(nullptr, {stock::StockEffectKind::None, QPalette::Window, policy,
+                                   QStringLiteral("关闭失败"), false}) {}
+    void Form_Load() override {}
     void Form_Activate() override { copyJournal(); }
     bool Form_Unload() override { return true; }
     const documents::DocumentTable& documentTable() const override { return table_; }
-    QString lineTable() const override { return QStringLiteral("进货数据"); }
-    void takeBackLine(db::Database&, qint64) override {}
     using DocumentWindow::mayWrite;
 
   protected:
+    void buildControls() override {}
     void showDocumentLines() override {}
 
   private:

@@ -2,13 +2,17 @@
 // What the stock-in and stock-out document windows share: the rows below the line grid (total, 现金银行,
 // search, status panels), the blink of a header box still to fill in, the crash-journal copy on each
 // activation and the close, and the current line a picked product is written to.
+#include "company/doc_numbering.h"
 #include "core/document_line_target.h"
 #include "core/product_key.h"
+#include "core/value_target.h"
 #include "documents/document_lines.h"
+#include "stock/stock_effects.h"
 
 #include <QDialog>
 #include <QPalette>
 #include <QStringList>
+#include <QStyle>
 #include <array>
 #include <functional>
 #include <optional>
@@ -34,11 +38,7 @@ class DataGrid;
 class KeyedToolBar;
 } // namespace ui
 
-namespace stock {
-struct EntryReading;
-} // namespace stock
-
-namespace stockin {
+namespace documents {
 
 // What a document window does when the journal copy of an activation fails (after the copy message): go
 // on taking changes without a fresh copy, refuse every change until a later activation copies, or end
@@ -47,7 +47,7 @@ enum class JournalCopyFailure { GoOn, ReadOnly, EndProgram };
 
 // What differs between the document windows that the base must know.
 struct DocumentWindowSetup {
-    int nameColumn = 0;                              // the grid's 产品名称 column
+    stock::StockEffectKind stockEffect = stock::StockEffectKind::None; // what a line does to the stock
     QPalette::ColorRole blinkOff = QPalette::Window; // the colour a blinking box shows between flashes
     JournalCopyFailure journalCopyFailure = JournalCopyFailure::GoOn;
     // Shown when the close finds a damaged line or cannot clean up; the program then ends.
@@ -77,6 +77,10 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     QMenu* find = nullptr; // the line's pop-up menu
     QAction* find1 = nullptr;
     QAction* Dele_rol = nullptr;
+    ui::KeyedToolBar* Toolbar1 = nullptr;
+    QDateEdit* DTPicker1 = nullptr;
+    QMenu* WL = nullptr; // 往来帐, behind the 往来 button
+    QAction* WL_add = nullptr;
 
     qint16 BlinkCount = 0;
     QLineEdit* BlinkBox = nullptr;
@@ -84,21 +88,30 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     // False while no journal copy of this window's activations has succeeded.
     bool hasJournalCopy() const { return journalCopied_; }
 
+    virtual void Form_Load() = 0;
     virtual void Form_Activate() = 0;
     // The close clean-up; false when the program was ended on the way.
     virtual bool Form_Unload() = 0;
     // The document table the window shows.
-    virtual const documents::DocumentTable& documentTable() const = 0;
+    virtual const DocumentTable& documentTable() const = 0;
 
     void find1_Click();
     void Toolbar2_ButtonClick();
     void Timer1_Timer();
 
+    QString lineTable() const override;
     std::optional<qint64> currentLineRowId() const override;
+    // The line's stock effect taken back by the window's effect (a re-pick).
+    void takeBackLine(db::Database& db, qint64 rowId) override;
     void lineWritten(qint64 rowId) override;
 
   protected:
     DocumentWindow(QWidget* owner, const DocumentWindowSetup& setup);
+    // The end of a window's constructor: its object name and caption, its controls, a fixed dialog with a
+    // close box, then its load.
+    void start(const QString& objectName, const QString& caption);
+    virtual void buildControls() = 0;
+    static db::Database& database();
 
     // The rows below the grid; the total's button gets the object name totalButton and is returned for
     // the window to wire. Text5 and Combo1 report their focus to this window's eventFilter.
@@ -106,6 +119,27 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     static const QStringList& panelLabels();
     // Label7, the large centred title above the header boxes.
     void buildTitle(const QString& text);
+    // Toolbar1 along the top, text under the icons: 保存 append1, 增加 append2, 指定 append4, 上张, 下张,
+    // 往来, 计算 add, 打印 append5, 导出 ToExcel, 帮助 Help, 退出 append3; what differs between the windows
+    // is given (the arrow of 往来 opens the menu WL).
+    struct ToolbarKeys {
+        QString previous, next, accounts; // the keys of 上张, 下张, 往来
+        QStringList tips;                 // of 增加, 指定, 上张, 下张, 打印
+        bool gaps = false;                // a gap after 增加 and after 下张
+    };
+    void buildToolbar(const ToolbarKeys& keys);
+    // WL "往来帐": WL_add with addCaption, a separator, and the settling item, returned.
+    QAction* buildAccountsMenu(const QString& addCaption, const QString& settleCaption,
+                               const QString& settleName);
+    // The note beside the title that a return is a negative document, hidden until the title is a return's.
+    QLabel* buildReturnNote(const QString& name, const QString& text, const QString& colour);
+    // DTPicker1, the date box of every window.
+    void buildDatePicker();
+    // Puts the next number of the working month into `box`, or, when the month is full, tells so and puts its
+    // last number; then reads the month's number list. Returns the month's last number. A database error
+    // leaves the box and the list as they were.
+    QString numberNewDocument(QLineEdit* box, const std::function<core::NewDocNumber()>& next,
+                              const std::function<QStringList()>& list);
     // The small "→" button beside a header box.
     static QPushButton* arrowButton(QWidget* parent, const QString& name, const QString& tip);
     // The line's pop-up menu: 查找, a separator, 删除这一行; returns the separator, before which a window
@@ -115,7 +149,11 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     // whose value in that column is the wanted one, or the last line when none is.
     void offerColumnValues(int field);
     void findInColumn(int field, const QString& value);
-    // The product of a grid row: columns 0 to 4 and 7 to 9.
+    // The grid column of a field of the document table (-1 while no lines are shown).
+    int columnOf(const QString& field) const;
+    // The grid's 产品名称 column.
+    int nameColumn() const;
+    // The product of a grid row, read by the key's column names.
     core::ProductKey keyOfRow(int row) const;
     // The status panels for the current line: name, spec and unit from the grid, the stock and the
     // minimum from the catalogue, written with number.
@@ -142,8 +180,18 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
         QString typed;
         double quantity;
     };
-    std::optional<TypedPrice> askLinePrice(int quantityColumn);
+    std::optional<TypedPrice> askLinePrice();
     static bool takeReading(const stock::EntryReading& r);
+    // The quantity and price cells of the current line by the window's stock effect (`returned`: a return
+    // kind, stored below zero); a refusal for want of stock is told.
+    void quantityCell(bool returned);
+    void priceCell();
+    // Asks, then deletes the current line with its stock effect (a failure is told); false when declined.
+    bool deleteCurrentLine();
+    // Where a free text typed or picked for a column of the current line is written.
+    core::ValueTarget lineTextTarget(int column);
+    // A free text of the current line through the text entry box, starting from the cell's text.
+    void textCell(int column);
 
     // Shows the lines of a typed or listed number with the cursor on the first; false (told, unless the
     // number is empty) when its length is refused or it has no lines.
@@ -181,8 +229,7 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     void tellJournalCopyFailed() const;
     bool closeJournal();
 
-    int nameColumn_;
     DocumentWindowSetup setup_;
 };
 
-} // namespace stockin
+} // namespace documents

@@ -1,16 +1,14 @@
-#include "stockout/stock_out_report.h"
+#include "documents/stock_out_report.h"
 
+#include "documents/stock_in_report.h"
 #include "platform/vb/vb.h"
 #include "reports/settings_tables.h"
-#include "stockin/stock_in_report.h"
 
-namespace stockout {
+namespace documents {
 using report::ReportDesign;
-using stockin::setCaption;
-using stockin::setVisible;
 
 ReportDesign StockOutReportDesign() {
-    ReportDesign d = stockin::StockInReportDesign();
+    ReportDesign d = StockInReportDesign();
     d.name = QStringLiteral("DataReport2");
     setCaption(d, QStringLiteral("Label4"), QStringLiteral("出 库 单"));
     setCaption(d, QStringLiteral("Label9"), QStringLiteral("购货单位："));
@@ -46,4 +44,4 @@ void ApplyStockOutReportSettings(ReportDesign& design, const reports::PrintLayou
             setVisible(design, item, layout.switches[i]);
 }
 
-} // namespace stockout
+} // namespace documents

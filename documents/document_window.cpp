@@ -1,8 +1,9 @@
-#include "stockin/document_window.h"
+#include "documents/document_window.h"
 
 #include "accounts/account_windows.h"
 #include "company/company_paths.h"
 #include "company/crash_journal.h"
+#include "core/date_box.h"
 #include "core/error_messages.h"
 #include "core/hand_over.h"
 #include "core/level_guard.h"
@@ -21,12 +22,13 @@
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/window_setup.h"
 #include "platform/vb/vb.h"
 #include "stock/stock_rules.h"
-#include "stockin/stock_in_lines.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,8 +36,9 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolButton>
 
-namespace stockin {
+namespace documents {
 namespace {
 
 const QString JournalCopyFailedText = QStringLiteral("修改数据失败，请重登陆本系统后再试一次！");
@@ -48,13 +51,132 @@ using core::tell;
 } // namespace
 
 DocumentWindow::DocumentWindow(QWidget* owner, const DocumentWindowSetup& setup)
-    : QDialog(owner), nameColumn_(setup.nameColumn), setup_(setup) {}
+    : QDialog(owner), setup_(setup) {}
+
+void DocumentWindow::start(const QString& objectName, const QString& caption) {
+    setObjectName(objectName);
+    setWindowTitle(caption);
+    buildControls();
+    ui::setupFixedDialog(this, ui::CloseBox::Shown);
+    Form_Load();
+}
+
+db::Database& DocumentWindow::database() {
+    return *core::session().Db;
+}
+
+void DocumentWindow::textCell(int column) {
+    if (!mayWrite()) return;
+    DBGrid1->setCurrentRow(DBGrid1->currentRow(), column);
+    core::handOver().EntryText = vb::Trim(DBGrid1->currentText(column));
+    const qsizetype width =
+        DBGrid1->model()->index(DBGrid1->currentRow(), column).data(ui::FieldWidthRole).toLongLong();
+    core::ShowTextEntryBox(this, lineTextTarget(column).withMaxLength(width));
+    afterChildWindow();
+    reread(column);
+}
+
+core::ValueTarget DocumentWindow::lineTextTarget(int column) {
+    const qint64 rowId = DBGrid1->currentRowId();
+    const QString field = DBGrid1->columnCaption(column);
+    return core::ValueTarget([this, rowId, field](const QVariant& v) {
+        try {
+            WriteLineText(database(), documentTable(), rowId, field, v.toString());
+        } catch (const db::DbError& e) {
+            core::ShowUnknownError(e.code());
+        }
+    });
+}
 
 const QStringList& DocumentWindow::panelLabels() {
     static const QStringList labels{QStringLiteral("产品名称："), QStringLiteral("规格型号："),
                                     QStringLiteral("单位："), QStringLiteral("库存量："),
                                     QStringLiteral("最低库存量：")};
     return labels;
+}
+
+void DocumentWindow::buildToolbar(const ToolbarKeys& keys) {
+    Toolbar1 = new ui::KeyedToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    auto tipOf = [&](int i) { return keys.tips.value(i); };
+    const struct {
+        QString key, caption, tip;
+        QStyle::StandardPixmap icon;
+    } buttons[] = {
+        {QStringLiteral("append1"), QStringLiteral("保存"), QStringLiteral("保存新输入内容"),
+         QStyle::SP_DialogSaveButton},
+        {QStringLiteral("append2"), QStringLiteral("增加"), tipOf(0), QStyle::SP_FileDialogNewFolder},
+        {QStringLiteral("append4"), QStringLiteral("指定"), tipOf(1), QStyle::SP_FileDialogContentsView},
+        {keys.previous, QStringLiteral("上张"), tipOf(2), QStyle::SP_ArrowUp},
+        {keys.next, QStringLiteral("下张"), tipOf(3), QStyle::SP_ArrowDown},
+        {keys.accounts, QStringLiteral("往来"), QStringLiteral("设置往来帐"),
+         QStyle::SP_FileDialogDetailedView},
+        {QStringLiteral("add"), QStringLiteral("计算"), QStringLiteral("计算器"), QStyle::SP_ComputerIcon},
+        {QStringLiteral("append5"), QStringLiteral("打印"), tipOf(4), QStyle::SP_FileIcon},
+        {QStringLiteral("ToExcel"), QStringLiteral("导出"), QStringLiteral("将表格中的数据导出到EXCEL"),
+         QStyle::SP_DriveFDIcon},
+        {QStringLiteral("Help"), QStringLiteral("帮助"), QStringLiteral("帮助"), QStyle::SP_DialogHelpButton},
+        {QStringLiteral("append3"), QStringLiteral("退出"), QStringLiteral("退出"),
+         QStyle::SP_DialogCloseButton},
+    };
+    for (const auto& b : buttons) {
+        QAction* a = Toolbar1->addButton(b.key, b.caption, b.tip, b.icon);
+        if (b.caption == QStringLiteral("往来") && WL) {
+            // Its arrow opens the 往来帐 menu below the button.
+            a->setMenu(WL);
+            if (auto* tb = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(a)))
+                tb->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+        if (keys.gaps && (b.caption == QStringLiteral("增加") || b.caption == QStringLiteral("下张")))
+            Toolbar1->addSeparator();
+    }
+    Toolbar1->setGeometry(0, 0, ui::twips(11880), ui::twips(780));
+}
+
+QAction* DocumentWindow::buildAccountsMenu(const QString& addCaption, const QString& settleCaption,
+                                           const QString& settleName) {
+    WL = new QMenu(QStringLiteral("往来帐"), this);
+    WL->setObjectName(QStringLiteral("WL"));
+    WL_add = WL->addAction(addCaption);
+    WL_add->setObjectName(QStringLiteral("WL_add"));
+    WL->addSeparator();
+    QAction* settle = WL->addAction(settleCaption);
+    settle->setObjectName(settleName);
+    return settle;
+}
+
+QLabel* DocumentWindow::buildReturnNote(const QString& name, const QString& text, const QString& colour) {
+    auto* note = new QLabel(text, this);
+    note->setObjectName(name);
+    note->setStyleSheet(QStringLiteral("color: ") + colour);
+    note->setGeometry(ui::twipsRect(8200, 1000, 3600, 300));
+    note->hide();
+    return note;
+}
+
+void DocumentWindow::buildDatePicker() {
+    DTPicker1 = new core::DateBox(this);
+    DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
+}
+
+QString DocumentWindow::numberNewDocument(QLineEdit* box, const std::function<core::NewDocNumber()>& next,
+                                          const std::function<QStringList()>& list) {
+    QString lastNumber;
+    try {
+        const core::NewDocNumber n = next();
+        lastNumber = n.lastNumber;
+        if (!n.refusal.isEmpty()) {
+            tell(n.refusal, ui::Icon::Error);
+            box->setText(n.lastNumber);
+        } else {
+            box->setText(n.number);
+        }
+        numberList_ = list();
+        numberPos_ = static_cast<int>(numberList_.size()) - 1;
+    } catch (const db::DbError&) {
+    }
+    return lastNumber;
 }
 
 QPushButton* DocumentWindow::arrowButton(QWidget* parent, const QString& name, const QString& tip) {
@@ -131,10 +253,19 @@ QPushButton* DocumentWindow::buildLowerRows(const QString& totalButton) {
     return total;
 }
 
+int DocumentWindow::columnOf(const QString& field) const {
+    return DBGrid1->fieldColumn(field);
+}
+
+int DocumentWindow::nameColumn() const {
+    return columnOf(DocumentTable::productName());
+}
+
 core::ProductKey DocumentWindow::keyOfRow(int row) const {
-    const ui::DataGrid* g = DBGrid1;
-    return {g->text(row, 0), g->text(row, 1), g->text(row, 2), g->text(row, 3),
-            g->text(row, 4), g->text(row, 7), g->text(row, 8), g->text(row, 9)};
+    QStringList v;
+    for (const QString& f : DocumentTable::productKey())
+        v << DBGrid1->text(row, columnOf(f));
+    return {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]};
 }
 
 void DocumentWindow::showProductStatus(QString (*number)(double)) {
@@ -145,7 +276,9 @@ void DocumentWindow::showProductStatus(QString (*number)(double)) {
     try {
         const auto status = ReadProductStatus(*core::session().Db, keyOfRow(row));
         if (!status) return;
-        const QStringList values{DBGrid1->text(row, 7), DBGrid1->text(row, 8), DBGrid1->text(row, 9),
+        const QStringList values{DBGrid1->text(row, nameColumn()),
+                                 DBGrid1->text(row, columnOf(DocumentTable::specification())),
+                                 DBGrid1->text(row, columnOf(DocumentTable::unit())),
                                  number(status->quantity), number(status->minimum)};
         for (int i = 0; i < 5; ++i)
             Panels[i]->setText(vb::Trim(panelLabels()[i] + values[i]));
@@ -157,21 +290,21 @@ void DocumentWindow::showProductStatus(QString (*number)(double)) {
 
 void DocumentWindow::productCell() {
     if (!mayWrite()) return;
-    if (!vb::Trim(DBGrid1->currentText(nameColumn_)).isEmpty() &&
+    if (!vb::Trim(DBGrid1->currentText(nameColumn())).isEmpty() &&
         !ui::prompts().question(QStringLiteral("你要修改当前的数据吗？"), core::session().AppTitle))
         return;
     if (!core::openLinePicker(QStringLiteral("ProductCatalogue"), this, *this)) return;
     afterChildWindow();
-    reread(nameColumn_);
+    reread(nameColumn());
 }
 
 std::optional<QString> DocumentWindow::askLineQuantity() {
     if (!mayWrite()) return std::nullopt;
-    if (DBGrid1->currentText(nameColumn_) == Blank) {
+    if (DBGrid1->currentText(nameColumn()) == Blank) {
         tell(QStringLiteral("请先选入“产品名称”项！"), ui::Icon::Exclamation);
         return std::nullopt;
     }
-    if (DBGrid1->currentText(0) == Blank) {
+    if (DBGrid1->currentText(columnOf(DocumentTable::level1())) == Blank) {
         tell(QStringLiteral("没有正确选“产品名称”，请删除此行后重新选入！"), ui::Icon::Error);
         return std::nullopt;
     }
@@ -180,9 +313,10 @@ std::optional<QString> DocumentWindow::askLineQuantity() {
     return typed;
 }
 
-std::optional<DocumentWindow::TypedPrice> DocumentWindow::askLinePrice(int quantityColumn) {
+std::optional<DocumentWindow::TypedPrice> DocumentWindow::askLinePrice() {
     if (!mayWrite()) return std::nullopt;
-    const double q = DBGrid1->recordset().valueAt(DBGrid1->currentRow(), quantityColumn).toDouble();
+    const db::Recordset& rs = DBGrid1->recordset();
+    const double q = rs.valueAt(DBGrid1->currentRow(), rs.fieldIndex(documentTable().quantity)).toDouble();
     if (q == 0) {
         tell(QStringLiteral("请先输入数量！"));
         return std::nullopt;
@@ -195,6 +329,56 @@ std::optional<DocumentWindow::TypedPrice> DocumentWindow::askLinePrice(int quant
 bool DocumentWindow::takeReading(const stock::EntryReading& r) {
     if (r.outcome == stock::EntryReading::Outcome::Refused) tell(r.message);
     return r.accepted();
+}
+
+void DocumentWindow::quantityCell(bool returned) {
+    const auto typed = askLineQuantity();
+    if (!typed) return;
+    const DocumentTable& t = documentTable();
+    const db::Recordset& rs = DBGrid1->recordset();
+    const double p = rs.valueAt(DBGrid1->currentRow(), rs.fieldIndex(t.price)).toDouble();
+    const auto effect =
+        stock::MakeStockEffect(setup_.stockEffect, *core::session().Db, core::session().DecimalPattern);
+    const stock::EntryReading n = effect->readQuantity(*typed, p, returned);
+    if (!takeReading(n)) return;
+    try {
+        const stock::LineEntry e = effect->enterQuantity(t.table, DBGrid1->currentRowId(), n.value);
+        if (!e.accepted() && !e.message.isEmpty())
+            tell(e.message, e.damaged() ? ui::Icon::Error : ui::Icon::Question);
+    } catch (const db::DbError& e) {
+        core::ShowUnknownError(e.code());
+    }
+    reread(columnOf(t.quantity));
+}
+
+void DocumentWindow::priceCell() {
+    const auto typed = askLinePrice();
+    if (!typed) return;
+    const DocumentTable& t = documentTable();
+    const auto effect =
+        stock::MakeStockEffect(setup_.stockEffect, *core::session().Db, core::session().DecimalPattern);
+    const stock::EntryReading r = effect->readPrice(typed->typed, typed->quantity);
+    if (!takeReading(r)) return;
+    try {
+        const stock::LineEntry e = effect->enterPrice(t.table, DBGrid1->currentRowId(), r.value);
+        if (e.damaged()) tell(e.message, ui::Icon::Error);
+    } catch (const db::DbError& e) {
+        core::ShowUnknownError(e.code());
+    }
+    reread(columnOf(t.price));
+}
+
+bool DocumentWindow::deleteCurrentLine() {
+    if (!core::ask(QStringLiteral("你要删除这一行吗？删除后数据将不能恢复！"))) return false;
+    try {
+        const stock::LineEntry e =
+            stock::MakeStockEffect(setup_.stockEffect, *core::session().Db, core::session().DecimalPattern)
+                ->deleteLine(documentTable().table, DBGrid1->currentRowId());
+        if (e.damaged()) tell(e.message, ui::Icon::Error);
+    } catch (const db::DbError& e) {
+        core::ShowUnknownError(e.code());
+    }
+    return true;
 }
 
 // ---- opening a document ----
@@ -214,7 +398,7 @@ bool DocumentWindow::openNumber(const QString& number, const QString& lengthRefu
         tell(missingText);
         return false;
     }
-    DBGrid1->setCurrentRow(0, nameColumn_);
+    DBGrid1->setCurrentRow(0, nameColumn());
     return true;
 }
 
@@ -342,12 +526,12 @@ bool DocumentWindow::mayWrite() {
 bool DocumentWindow::closeDocument() {
     showDocumentLines();
     core::handOver().CustomerFilter = QStringLiteral("全部单位");
-    const documents::DocumentTable& t = documentTable();
+    const DocumentTable& t = documentTable();
     if (!core::session().Db || t.table.isEmpty()) return true;
-    std::optional<documents::DamagedLine> damaged;
+    std::optional<DamagedLine> damaged;
     try {
-        documents::DeleteBlankLines(*core::session().Db, t);
-        damaged = documents::FindDamagedLine(*core::session().Db, t);
+        DeleteBlankLines(*core::session().Db, t);
+        damaged = FindDamagedLine(*core::session().Db, t);
     } catch (const db::DbError&) {
         // Nothing is known about the lines: the flag stays "0" and the next start puts the copy back.
         core::EndWithMessage(setup_.closeFailedText);
@@ -428,6 +612,15 @@ void DocumentWindow::Timer1_Timer() {
 
 // ---- the picker's side ----
 
+QString DocumentWindow::lineTable() const {
+    return documentTable().table;
+}
+
+void DocumentWindow::takeBackLine(db::Database& db, qint64 rowId) {
+    stock::MakeStockEffect(setup_.stockEffect, db, core::session().DecimalPattern)
+        ->takeBack(lineTable(), rowId);
+}
+
 std::optional<qint64> DocumentWindow::currentLineRowId() const {
     const qint64 id = DBGrid1->currentRowId();
     if (id < 0) return std::nullopt;
@@ -437,7 +630,7 @@ std::optional<qint64> DocumentWindow::currentLineRowId() const {
 void DocumentWindow::lineWritten(qint64 rowId) {
     showDocumentLines();
     DBGrid1->setCurrentRowId(rowId);
-    if (DBGrid1->currentRow() >= 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), nameColumn_);
+    if (DBGrid1->currentRow() >= 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), nameColumn());
 }
 
-} // namespace stockin
+} // namespace documents

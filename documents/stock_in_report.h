@@ -11,7 +11,7 @@ namespace reports {
 struct PrintLayout;
 }
 
-namespace stockin {
+namespace documents {
 
 inline const QString PrintSettingsTable = QStringLiteral("入库报表设置");
 
@@ -33,4 +33,4 @@ void FillStockInReportHeader(report::ReportDesign& design, const StockInReportHe
 // caption and value.
 void ApplyStockInReportSettings(report::ReportDesign& design, const reports::PrintLayout& layout);
 
-} // namespace stockin
+} // namespace documents

@@ -1,9 +1,9 @@
-#include "stockin/stock_in_report.h"
+#include "documents/stock_in_report.h"
 
 #include "platform/vb/vb.h"
 #include "reports/settings_tables.h"
 
-namespace stockin {
+namespace documents {
 
 using report::Font;
 using report::ReportDesign;
@@ -149,4 +149,4 @@ void ApplyStockInReportSettings(ReportDesign& design, const reports::PrintLayout
             setVisible(design, item, layout.switches[i]);
 }
 
-} // namespace stockin
+} // namespace documents

@@ -11,7 +11,7 @@ namespace reports {
 struct PrintLayout;
 }
 
-namespace stockout {
+namespace documents {
 
 report::ReportDesign StockOutReportDesign();
 
@@ -27,4 +27,4 @@ void FillStockOutReportHeader(report::ReportDesign& design, const StockOutReport
 // hiding its caption and value.
 void ApplyStockOutReportSettings(report::ReportDesign& design, const reports::PrintLayout& layout);
 
-} // namespace stockout
+} // namespace documents

@@ -1,0 +1,127 @@
+#include "core/session.h"
+#include "platform/db/db_error.h"
+#include "stock/stock_effects.h"
+#include "tests/support/program_fixture.h"
+
+using namespace stock;
+using core::ProductKey;
+
+namespace {
+
+const ProductKey X{QStringLiteral("五金"), QStringLiteral(" "), QStringLiteral(" "),
+                   QStringLiteral(" "),    QStringLiteral(" "), QStringLiteral("螺丝"),
+                   QStringLiteral("M6"),   QStringLiteral("个")};
+const QString Pattern = QStringLiteral("0.00");
+
+class StockEffectsTest : public testing_support::ProgramFolderTest {
+  protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        openCompany(QStringLiteral("库存公司"), core::CommercialKind);
+    }
+    db::Database& db() { return *core::session().Db; }
+    void product(double q, double a, double v) {
+        db().exec(QStringLiteral("DELETE FROM 产品明细"));
+        db().exec(
+            QStringLiteral("INSERT INTO 产品明细 (一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,"
+                           "规格型号,单位,数量,单价,总价) VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
+            X.values() + QVariantList{q, a, v});
+    }
+    // A line of X with no figures yet in 进货数据 or 发出存货.
+    qint64 line(const QString& table) {
+        const QString number =
+            table == QStringLiteral("进货数据") ? QStringLiteral("进货单号") : QStringLiteral("出货单号");
+        db().exec(
+            QStringLiteral("INSERT INTO %1 (一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,"
+                           "规格型号,单位,%2,数量,单价,总价) VALUES (?,?,?,?,?,?,?,?,'2024050001',0,0,0)")
+                .arg(table, number),
+            X.values());
+        return db().lastInsertRowId();
+    }
+    StockRow stock() { return *StockRules(db(), Pattern).stockOf(X); }
+};
+
+TEST_F(StockEffectsTest, EachKindMovesTheStockItsWay) {
+    struct Case {
+        StockEffectKind kind;
+        const char* table;
+        StockRow afterQuantity, afterPrice, afterTakeBack, afterDelete;
+    };
+    // 0.7 at 2.5 on a product of 10 at 5.
+    const Case cases[] = {
+        {StockEffectKind::Receipt,
+         "进货数据",
+         {10.7, 5, 53.5},
+         {10.7, 4.84, 51.79},
+         {10, 5, 50},
+         {10, 5, 50}},
+        {StockEffectKind::Issue, "发出存货", {9.3, 5, 46.5}, {9.3, 5, 46.5}, {10, 5, 50}, {10, 5, 50}},
+        {StockEffectKind::None, "发出存货", {10, 5, 50}, {10, 5, 50}, {10, 5, 50}, {10, 5, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table + std::to_string(static_cast<int>(c.kind)));
+        product(10, 5, 50);
+        const QString table = QString::fromUtf8(c.table);
+        const qint64 row = line(table);
+        const auto effect = MakeStockEffect(c.kind, db(), Pattern);
+        const EntryReading q = effect->readQuantity(QStringLiteral("0.7"), 0, false);
+        ASSERT_TRUE(q.accepted());
+        const LineEntry e = effect->enterQuantity(table, row, q.value);
+        EXPECT_TRUE(e.accepted());
+        EXPECT_EQ(e.figures, (LineFigures{0.7, 0, 0}));
+        EXPECT_EQ(stock(), c.afterQuantity);
+        const EntryReading p = effect->readPrice(QStringLiteral("2.5"), q.value);
+        ASSERT_TRUE(p.accepted());
+        const LineEntry priced = effect->enterPrice(table, row, p.value);
+        EXPECT_TRUE(priced.accepted());
+        EXPECT_EQ(priced.figures, (LineFigures{0.7, 2.5, 1.75}));
+        EXPECT_EQ(stock(), c.afterPrice);
+        {
+            db::Transaction t(db()); // a re-pick's take-back, not kept
+            effect->takeBack(table, row);
+            EXPECT_EQ(stock(), c.afterTakeBack);
+        }
+        EXPECT_EQ(stock(), c.afterPrice);
+        EXPECT_TRUE(effect->deleteLine(table, row).accepted());
+        EXPECT_EQ(stock(), c.afterDelete);
+        EXPECT_EQ(effect->deleteLine(table, row).outcome, LineEntry::Outcome::LineGone);
+    }
+}
+
+TEST_F(StockEffectsTest, FailedIssueEntryOrDeletionChangesNothing) {
+    product(10, 5, 50);
+    const QString table = QStringLiteral("发出存货");
+    const qint64 row = line(table);
+    const auto issue = MakeStockEffect(StockEffectKind::Issue, db(), Pattern);
+    issue->enterQuantity(table, row, 3);
+    issue->enterPrice(table, row, 8);
+    const StockRow booked = stock();
+    ASSERT_EQ(booked, (StockRow{7, 5, 35}));
+
+    // Not enough stock: refused, nothing written.
+    const LineEntry refused = issue->enterQuantity(table, row, 10.5);
+    EXPECT_FALSE(refused.accepted());
+    EXPECT_FALSE(refused.message.isEmpty());
+    EXPECT_EQ(stock(), booked);
+
+    // The line row cannot be written or deleted: the product row must stay as it was each time.
+    db().exec(QStringLiteral("CREATE TRIGGER refuse_update BEFORE UPDATE ON 发出存货 "
+                             "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    db().exec(QStringLiteral("CREATE TRIGGER refuse_delete BEFORE DELETE ON 发出存货 "
+                             "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_THROW(issue->enterQuantity(table, row, 4.5), db::DbError);
+        EXPECT_THROW(issue->enterPrice(table, row, 6), db::DbError);
+        EXPECT_THROW(issue->deleteLine(table, row), db::DbError);
+        EXPECT_EQ(stock(), booked);
+        EXPECT_FALSE(db().inTransaction());
+    }
+    db().exec(QStringLiteral("DROP TRIGGER refuse_update"));
+    db().exec(QStringLiteral("DROP TRIGGER refuse_delete"));
+    issue->enterQuantity(table, row, 4.5); // counted once, after the failures
+    EXPECT_EQ(stock(), (StockRow{5.5, 5, 27.5}));
+    issue->deleteLine(table, row);
+    EXPECT_EQ(stock(), (StockRow{10, 5, 50}));
+}
+
+} // namespace
