@@ -52,15 +52,10 @@ class Issue : public StockEffect {
     }
 };
 
-class NoEffect : public StockEffect {
+// A transfer line: read and priced as an issue, but the stock rows are never touched.
+class NoEffect : public Issue {
   public:
-    using StockEffect::StockEffect;
-    EntryReading readQuantity(const QString& typed, double linePrice, bool returned) const override {
-        return rules_.readIssueQuantity(typed, linePrice, returned);
-    }
-    EntryReading readPrice(const QString& typed, double lineQuantity) const override {
-        return rules_.readIssuePrice(typed, lineQuantity);
-    }
+    using Issue::Issue;
     // The line takes n and its total at its price; the stock rows are not touched.
     LineEntry enterQuantity(const QString& table, qint64 rowId, double n) override {
         db::Transaction t(db_);
@@ -71,9 +66,6 @@ class NoEffect : public StockEffect {
                  {f.quantity, f.total, rowId});
         t.commit();
         return {LineEntry::Outcome::Done, QString(), f};
-    }
-    LineEntry enterPrice(const QString& table, qint64 rowId, double price) override {
-        return {LineEntry::Outcome::Done, QString(), rules_.enterIssuePrice(table, rowId, price)};
     }
     LineEntry deleteLine(const QString& table, qint64 rowId) override {
         const bool gone =
