@@ -374,7 +374,8 @@ db::Schema companySchema(bool industrial, const QString& companyName) {
     s.push_back(table(StockOutPrintLayout, stockOutPrintColumns(),
                       printLayout(QStringLiteral("出库单"), companyName)));
     s.push_back(table(DecimalPattern, {{Places, T}}, {{QStringLiteral("0.00")}}));
-    s.push_back(table(TransferSlips, transferLayout(), {}, {ProductName}));
+    s.push_back(
+        table(TransferSlips, transferLayout(), {}, {ProductName, TransferNumber, CategoryLevel1, Quantity}));
     s.push_back(table(StockDistribution,
                       {{WarehouseName, T}, {StockQuantity, N}, {AverageCost, N}, {TotalPrice, N}}));
     s.push_back(table(WarehouseStock, underLevels({{ProductName, T},

@@ -70,6 +70,8 @@ struct HandOver {
     // KeyUnit), and the warehouse whose stock the warehouse stock list shows.
     ProductKey DistributionKey;
     QString StockListWarehouse;
+    // The folder the folder chooser hands back, ending in a separator; empty after a cancel.
+    QString ChosenFolder;
 
     QString UserTableMode; // the user-table chooser's mode: "编辑" lists the user-built tables
     QString NewFieldCount; // the trimmed answer to the field-count question of a new user table

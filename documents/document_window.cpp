@@ -15,6 +15,7 @@
 #include "dialogs/input_source.h"
 #include "dialogs/pick_list_dialog.h"
 #include "dialogs/text_entry_box.h"
+#include "documents/slip_lines.h"
 #include "platform/db/db_error.h"
 #include "platform/os/program.h"
 #include "platform/ui/data_grid.h"
@@ -530,7 +531,10 @@ bool DocumentWindow::closeDocument() {
     if (!core::session().Db || t.table.isEmpty()) return true;
     std::optional<DamagedLine> damaged;
     try {
-        DeleteBlankLines(*core::session().Db, t);
+        if (setup_.closePurge == ClosePurge::ZeroQuantityLines)
+            DeleteZeroQuantityLines(*core::session().Db, t);
+        else
+            DeleteBlankLines(*core::session().Db, t);
         damaged = FindDamagedLine(*core::session().Db, t);
     } catch (const db::DbError&) {
         // Nothing is known about the lines: the flag stays "0" and the next start puts the copy back.

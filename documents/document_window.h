@@ -45,15 +45,20 @@ namespace documents {
 // the program.
 enum class JournalCopyFailure { GoOn, ReadOnly, EndProgram };
 
+// What the close deletes from the whole table: the lines that never got a product (the documents), or the
+// lines whose quantity is still 0 (the slips).
+enum class ClosePurge { BlankLines, ZeroQuantityLines };
+
 // What differs between the document windows that the base must know.
 struct DocumentWindowSetup {
-    stock::StockEffectKind stockEffect = stock::StockEffectKind::None; // what a line does to the stock
+    stock::StockEffectKind stockEffect = stock::StockEffectKind::Transfer; // what a line does to the stock
     QPalette::ColorRole blinkOff = QPalette::Window; // the colour a blinking box shows between flashes
     JournalCopyFailure journalCopyFailure = JournalCopyFailure::GoOn;
     // Shown when the close finds a damaged line or cannot clean up; the program then ends.
     QString closeFailedText;
     // Whether the close's message names the damaged line's number and product.
     bool namesDamagedLine = false;
+    ClosePurge closePurge = ClosePurge::BlankLines;
 };
 
 class DocumentWindow : public QDialog, public core::DocumentLineTarget {
@@ -162,10 +167,10 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     // The journal copy on activation and the modify flag "0"; false when either failed (the window has
     // told, or the program was ended as its journal policy says).
     bool copyJournal();
-    // The close clean-up: the lines shown again, the partner filter reset, the blank lines of the whole
-    // table deleted, the damage check, the modify flag "1". A damaged line or a database error on the way
-    // ends the program with the flag left at "0", so the next start puts the journal copy back. False when
-    // the program was ended.
+    // The close clean-up: the lines shown again, the partner filter reset, the lines of the whole table
+    // the window's purge names deleted, the damage check, the modify flag "1". A damaged line or a database
+    // error on the way ends the program with the flag left at "0", so the next start puts the journal copy
+    // back. False when the program was ended.
     bool closeDocument();
 
     // Whether this window takes a change now (its journal policy and full rights); tells why not.

@@ -8,6 +8,7 @@
 #include "company/backup_commands.h"
 #include "core/window_openers.h"
 #include "dialogs/form_helpers.h"
+#include "documents/transfer_slip.h"
 #include "mainwindow/hq_shell.h"
 #include "mainwindow/launcher_table.h"
 #include "mainwindow/master_data_chooser.h"
@@ -88,7 +89,7 @@ std::vector<Target> table() {
         {"ProjectAccounting", "Form12", modal<accounts::ProjectAccounting>},
         {"BaseDataBrowser", "Form10", modal<masterdata::BaseDataBrowser>},
         {"ProductCatalogue", "Form11", modal<catalogue::ProductCatalogue>},
-        awaiting("TransferSlip", "Form45"),
+        {"TransferSlip", "Form45", documents::OpenTransferSlip},
         {"DecimalPlacesSetting", "Form43", modal<reports::DecimalPlacesSetting>},
         {"PrintFieldChooser", "Form32", reports::ShowPrintFieldChooser},
         {"ExcelExportRunner", "Form41", [](QWidget*) { reports::ShowExcelExport(); }},

@@ -52,27 +52,39 @@ class Issue : public StockEffect {
     }
 };
 
-// A transfer line: read and priced as an issue, but the stock rows are never touched.
-class NoEffect : public Issue {
+// A transfer line between warehouses: only its quantity, which counts through the warehouse stock formula;
+// the product's stock row is never read or written, and the line has no price.
+class Transfer : public StockEffect {
   public:
-    using Issue::Issue;
-    // The line takes n and its total at its price; the stock rows are not touched.
-    LineEntry enterQuantity(const QString& table, qint64 rowId, double n) override {
-        db::Transaction t(db_);
-        const auto line = rules_.readLine(table, rowId);
-        if (!line) throw db::DbError(3021, QStringLiteral("no current record"));
-        const LineFigures f{n, line->figures.price, rules_.rounded(line->figures.price * n)};
-        db_.exec(QStringLiteral("UPDATE %1 SET 数量=?, 总价=? WHERE rowid=?").arg(db_.checkedTable(table)),
-                 {f.quantity, f.total, rowId});
-        t.commit();
-        return {LineEntry::Outcome::Done, QString(), f};
+    using StockEffect::StockEffect;
+    // The leading number as typed, negative ones included, at the pattern; no cap but the one of the
+    // books. Zero (also after rounding), blank text and no number at all change nothing.
+    EntryReading readQuantity(const QString& typed, double, bool) const override {
+        const std::optional<double> read = vb::ReadNumber(vb::Trim(typed));
+        if (!read) return {EntryReading::Outcome::Refused, 0, TransferQuantityRefusedText};
+        const double n = rules_.rounded(*read) + 0.0;
+        if (rules_.decimals().isZero(n)) return {};
+        return {EntryReading::Outcome::Accepted, n, {}};
     }
+    EntryReading readPrice(const QString&, double) const override { return {}; }
+    LineEntry enterQuantity(const QString& table, qint64 rowId, double n) override {
+        const bool written = db_.exec(QStringLiteral("UPDATE %1 SET %2=? WHERE rowid=?")
+                                          .arg(db_.checkedTable(table), db_.checkedColumn(table, Quantity)),
+                                      {n, rowId}) > 0;
+        if (!written) return {};
+        return {LineEntry::Outcome::Done, QString(), LineFigures{n, 0, 0}};
+    }
+    LineEntry enterPrice(const QString&, qint64, double) override { return {}; }
     LineEntry deleteLine(const QString& table, qint64 rowId) override {
         const bool gone =
-            db_.exec(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(db_.checkedTable(table)), {rowId}) > 0;
+            db_.exec(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(db_.checkedTable(table)), {rowId}) >
+            0;
         return {gone ? LineEntry::Outcome::Done : LineEntry::Outcome::LineGone, QString(), LineFigures{}};
     }
     void takeBack(const QString&, qint64) override {}
+
+  private:
+    inline static const QString Quantity = QStringLiteral("数量");
 };
 
 } // namespace
@@ -84,10 +96,10 @@ std::unique_ptr<StockEffect> MakeStockEffect(StockEffectKind kind, db::Database&
         return std::make_unique<Receipt>(db, decimalPattern);
     case StockEffectKind::Issue:
         return std::make_unique<Issue>(db, decimalPattern);
-    case StockEffectKind::None:
+    case StockEffectKind::Transfer:
         break;
     }
-    return std::make_unique<NoEffect>(db, decimalPattern);
+    return std::make_unique<Transfer>(db, decimalPattern);
 }
 
 } // namespace stock

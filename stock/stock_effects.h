@@ -32,10 +32,13 @@ class StockEffect {
 };
 
 enum class StockEffectKind {
-    Receipt, // stock in at a moving average (入库单)
-    Issue,   // stock out at the average, checked against the stock (出库单)
-    None,    // the line's figures only (a transfer between warehouses)
+    Receipt,  // stock in at a moving average (入库单)
+    Issue,    // stock out at the average, checked against the stock (出库单)
+    Transfer, // a move between warehouses: the line's quantity only, the stock rows untouched
 };
+
+// A transfer quantity whose leading number the books cannot hold.
+inline const QString TransferQuantityRefusedText = QStringLiteral("请正确输入数量！");
 
 std::unique_ptr<StockEffect> MakeStockEffect(StockEffectKind kind, db::Database& db,
                                              const QString& decimalPattern);

@@ -15,7 +15,7 @@ namespace {
 class PolicyWindow : public DocumentWindow {
   public:
     explicit PolicyWindow(JournalCopyFailure policy)
-        : DocumentWindow(nullptr, {stock::StockEffectKind::None, QPalette::Window, policy,
+        : DocumentWindow(nullptr, {stock::StockEffectKind::Transfer, QPalette::Window, policy,
                                    QStringLiteral("关闭失败"), false}) {}
     void Form_Load() override {}
     void Form_Activate() override { copyJournal(); }

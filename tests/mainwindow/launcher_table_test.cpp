@@ -177,9 +177,9 @@ TEST(LauncherTableShape, CommandsOfWindowsNotYetBuiltAreUnavailable) {
           "Form38:现金银行", "CP_Name_1",       "ZK_Cg",           "Menu_Set_Point", "Set_Potpt_RK",
           "menu_Xiao_Sou",   "Form36:销售退回", "Form37:盘点损失", "B_C_sum_Zdy",    "Tool3_FindData_GoIn",
           "Cash_Bank_B",     "TableToExcel",    "CG_NO_GROUP",     "Pic7_Group",     "NL_GROUP",
-          "NL_XS_GROUP"})
+          "NL_XS_GROUP",     "Door_Data_GoTo",  "Form45"})
         EXPECT_TRUE(isAvailable(QString::fromUtf8(built))) << built;
-    for (const char* awaiting : {"Door_Data_GoTo", "Form45"})
+    for (const char* awaiting : {"Door_Data_GoIn_Sale", "Door_Data_GoIn_Ware"})
         EXPECT_FALSE(isAvailable(QString::fromUtf8(awaiting))) << awaiting;
     EXPECT_FALSE(isAvailable(QStringLiteral("no such item")));
 }
@@ -187,7 +187,7 @@ TEST(LauncherTableShape, CommandsOfWindowsNotYetBuiltAreUnavailable) {
 TEST_F(LauncherTable, ANotYetBuiltTargetOpensNothingAndHandsNothingOver) {
     signIn(QStringLiteral("甲"), core::IndustrialKind);
     core::handOver().BaseTableName = Unset;
-    EXPECT_FALSE(launch(QStringLiteral("Door_Data_GoTo"), nullptr));
+    EXPECT_FALSE(launch(QStringLiteral("Door_Data_GoIn_Sale"), nullptr));
     EXPECT_EQ(core::handOver().BaseTableName, Unset);
     EXPECT_TRUE(modals.opened().isEmpty());
 }

@@ -59,7 +59,8 @@ TEST_F(MainWindowTest, AnyMouseButtonReleasedOnAButtonRunsItsCommandAndPutsItsPi
                                                  {"Picture2", 3, "Form36"},
                                                  {"Picture2", 4, "Form37"},
                                                  {"Picture11", 1, "Form36"},
-                                                 {"Picture14", 3, "Form37"}}) {
+                                                 {"Picture14", 3, "Form37"},
+                                                 {"Picture16", 3, "Form45"}}) {
             PictureButton* b = w->button(QString::fromUtf8(array), index);
             moveTo(b, {5, 5});
             release(b, mouse);
@@ -68,14 +69,14 @@ TEST_F(MainWindowTest, AnyMouseButtonReleasedOnAButtonRunsItsCommandAndPutsItsPi
             EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
         }
     }
-    EXPECT_EQ(modals.opened().size(), 12);
+    EXPECT_EQ(modals.opened().size(), 14);
 }
 
 TEST_F(MainWindowTest, PicturesThatAreNotButtonsAndButtonsWithoutTheirWindowDoNotReact) {
     auto w = openMainWindow(core::IndustrialKind);
     const std::pair<const char*, int> inert[] = {
         {"Picture5", 0}, {"Picture5", 1},  {"Picture7", 6}, {"Picture7", 7}, {"Picture7", 8},
-        {"Picture7", 9}, {"Picture7", 15}, {"Picture16", 3}};
+        {"Picture7", 9}, {"Picture7", 15}};
     for (const auto& [array, index] : inert) {
         SCOPED_TRACE(std::string(array) + " " + std::to_string(index));
         PictureButton* b = w->button(QString::fromUtf8(array), index);

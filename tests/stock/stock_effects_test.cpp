@@ -1,7 +1,9 @@
+#include "core/schema_names.h"
 #include "core/session.h"
 #include "platform/db/db_error.h"
 #include "stock/stock_effects.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/table_rows.h"
 
 using namespace stock;
 using core::ProductKey;
@@ -56,7 +58,6 @@ TEST_F(StockEffectsTest, EachKindMovesTheStockItsWay) {
          {10, 5, 50},
          {10, 5, 50}},
         {StockEffectKind::Issue, "发出存货", {9.3, 5, 46.5}, {9.3, 5, 46.5}, {10, 5, 50}, {10, 5, 50}},
-        {StockEffectKind::None, "发出存货", {10, 5, 50}, {10, 5, 50}, {10, 5, 50}, {10, 5, 50}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table + std::to_string(static_cast<int>(c.kind)));
@@ -121,6 +122,56 @@ TEST_F(StockEffectsTest, FailedIssueEntryOrDeletionChangesNothing) {
     issue->enterQuantity(table, row, 4.5); // counted once, after the failures
     EXPECT_EQ(stock(), (StockRow{5.5, 5, 27.5}));
     issue->deleteLine(table, row);
+    EXPECT_EQ(stock(), (StockRow{10, 5, 50}));
+}
+
+// A transfer line holds a quantity only (商品调拔 has no price): it reads any non-zero number, negative
+// ones included, and never touches the product's stock row.
+TEST_F(StockEffectsTest, ATransferLineTakesItsQuantityOnlyAndLeavesTheStockAlone) {
+    namespace columns = core::columns;
+    product(10, 5, 50);
+    const QString table = core::tables::TransferSlips;
+    const auto transfer = MakeStockEffect(StockEffectKind::Transfer, db(), Pattern);
+    struct Reading {
+        const char* typed;
+        EntryReading::Outcome outcome;
+        double value;
+    };
+    using O = EntryReading::Outcome;
+    const Reading readings[] = {
+        {"-5", O::Accepted, -5},   {"12abc", O::Accepted, 12}, {"2.345", O::Accepted, 2.35},
+        {"0.7", O::Accepted, 0.7}, {" 1 2", O::Accepted, 12},  {"0", O::Silent, 0},
+        {"abc", O::Silent, 0},     {"", O::Silent, 0},         {"0.004", O::Silent, 0},
+        {"1e309", O::Refused, 0},  {"2e15", O::Refused, 0}};
+    for (const Reading& r : readings) {
+        SCOPED_TRACE(r.typed);
+        const EntryReading read = transfer->readQuantity(QString::fromUtf8(r.typed), 0, false);
+        EXPECT_EQ(read.outcome, r.outcome);
+        if (r.outcome == O::Accepted) EXPECT_DOUBLE_EQ(read.value, r.value);
+        if (r.outcome == O::Refused) EXPECT_EQ(read.message, TransferQuantityRefusedText);
+    }
+    const qint64 row = testing_support::insertFilledRow(db(), table,
+                                                        {{columns::CategoryLevel1, X.level1},
+                                                         {columns::ProductName, X.name},
+                                                         {columns::Specification, X.spec},
+                                                         {columns::Unit, X.unit},
+                                                         {columns::TransferNumber, "000000001"},
+                                                         {columns::Sent, "0"}});
+    for (double q : {0.7, -2.35}) {
+        const LineEntry e = transfer->enterQuantity(table, row, q);
+        EXPECT_TRUE(e.accepted());
+        EXPECT_DOUBLE_EQ(db().scalar("SELECT 数量 FROM 商品调拔 WHERE rowid=?", {row}).toDouble(), q);
+        EXPECT_EQ(stock(), (StockRow{10, 5, 50}));
+    }
+    {
+        db::Transaction t(db());
+        transfer->takeBack(table, row);
+        EXPECT_EQ(stock(), (StockRow{10, 5, 50}));
+    }
+    EXPECT_TRUE(transfer->deleteLine(table, row).accepted());
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM 商品调拔").toInt(), 0);
+    EXPECT_EQ(transfer->deleteLine(table, row).outcome, LineEntry::Outcome::LineGone);
+    EXPECT_FALSE(transfer->enterQuantity(table, row, 3).accepted());
     EXPECT_EQ(stock(), (StockRow{10, 5, 50}));
 }
 

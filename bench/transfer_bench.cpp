@@ -1,0 +1,144 @@
+// The transfer slip over 1,000,000 transfer lines (20,000 slips of 50 lines), each operation beside the bare
+// indexed statements it needs: opening a slip by number (through the window, and its rules alone), a
+// quantity entry, the close purge. The same at 100,000 lines shows whether a cost grows with the table.
+#include "bench/bench_company.h"
+#include "core/session.h"
+#include "documents/slip_lines.h"
+#include "documents/transfer_slip.h"
+#include "platform/db/recordset.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/keyed_toolbar.h"
+#include "stock/stock_effects.h"
+
+#include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
+
+namespace {
+
+struct TransferCompany : bench::BenchCompany {
+    explicit TransferCompany(int lines)
+        : BenchCompany(QStringLiteral("调拔公司%1").arg(lines), core::CommercialKind, QDate(2026, 12, 14),
+                       QStringLiteral("0.00"), Windows::Yes) {
+        core::session().Db->exec(
+            QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < ?) "
+                "INSERT INTO 商品调拔 SELECT '五金',' ',' ',' ',' ', printf('%09d', 1 + i / 50), ' ', "
+                "'2026-12-01', '主仓库', '一号店', '产品' || (i % 20000), '规格', '个', 1 + i % 7, "
+                "'张三', ' ', '0' FROM n"),
+            {lines - 1});
+    }
+};
+
+TransferCompany& company(int lines) {
+    static std::map<int, std::unique_ptr<TransferCompany>> c;
+    auto& slot = c[lines];
+    if (!slot) {
+        c.clear(); // one company file at a time
+        slot = std::make_unique<TransferCompany>(lines);
+    }
+    return *c[lines];
+}
+
+const QString Number = QStringLiteral("000001234");
+
+// 指定 through the window: the number asked, the lines shown in the grid, the header read.
+void BM_OpenTransferSlipByNumber(benchmark::State& state) {
+    auto& c = company(static_cast<int>(state.range(0)));
+    documents::SlipWindow w(nullptr, documents::TransferSlipLayout());
+    for (auto _ : state) {
+        c.prompts.type(Number);
+        w.Toolbar1->press(QStringLiteral("append4"));
+    }
+    if (w.DBGrid1->rowCount() != 50) state.SkipWithError("the slip was not shown");
+}
+BENCHMARK(BM_OpenTransferSlipByNumber)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// The rules of that open alone: the lines' recordset counted and the header of the last line.
+void BM_OpenTransferSlipRules(benchmark::State& state) {
+    company(static_cast<int>(state.range(0)));
+    auto& db = *core::session().Db;
+    const documents::DocumentTable& t = documents::TransferTable();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(documents::NumberExists(db, t, Number));
+        const documents::NumberCondition n = documents::LinesOfNumber(t, Number);
+        db::Recordset rs = db.table(t.table, n.where, n.params);
+        benchmark::DoNotOptimize(rs.recordCount());
+        benchmark::DoNotOptimize(documents::ReadSlipHeader(db, t, Number));
+    }
+}
+BENCHMARK(BM_OpenTransferSlipRules)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// The floor: the slip's lines and its last line through the number's index.
+void BM_BareSlipStatements(benchmark::State& state) {
+    company(static_cast<int>(state.range(0)));
+    auto& db = *core::session().Db;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            db.rows(QStringLiteral("SELECT rowid, * FROM 商品调拔 WHERE 调拔单号=?"), {Number}));
+        benchmark::DoNotOptimize(
+            db.rows(QStringLiteral("SELECT 附加说明,发货仓库,收货仓库,经办人员,调拔日期 FROM 商品调拔 WHERE "
+                                   "调拔单号=? ORDER BY rowid DESC LIMIT 1"),
+                    {Number}));
+    }
+}
+BENCHMARK(BM_BareSlipStatements)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// A typed quantity read and written into one line.
+void BM_TransferQuantityEntry(benchmark::State& state) {
+    company(static_cast<int>(state.range(0)));
+    auto& db = *core::session().Db;
+    const qint64 row =
+        db.scalar(QStringLiteral("SELECT max(rowid) FROM 商品调拔 WHERE 调拔单号=?"), {Number}).toLongLong();
+    const auto effect = stock::MakeStockEffect(stock::StockEffectKind::Transfer, db, QStringLiteral("0.00"));
+    int i = 0;
+    for (auto _ : state) {
+        const stock::EntryReading r = effect->readQuantity(QStringLiteral("%1.5").arg(++i % 9 + 1), 0, false);
+        benchmark::DoNotOptimize(effect->enterQuantity(QStringLiteral("商品调拔"), row, r.value));
+    }
+}
+BENCHMARK(BM_TransferQuantityEntry)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+void BM_BareQuantityUpdate(benchmark::State& state) {
+    company(static_cast<int>(state.range(0)));
+    auto& db = *core::session().Db;
+    const qint64 row =
+        db.scalar(QStringLiteral("SELECT max(rowid) FROM 商品调拔 WHERE 调拔单号=?"), {Number}).toLongLong();
+    int i = 0;
+    for (auto _ : state)
+        db.exec(QStringLiteral("UPDATE 商品调拔 SET 数量=? WHERE rowid=?"), {++i % 9 + 1.5, row});
+}
+BENCHMARK(BM_BareQuantityUpdate)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// The close purge: one waiting line of 0 deleted from the whole table, then the damage check.
+void BM_TransferClosePurge(benchmark::State& state) {
+    company(static_cast<int>(state.range(0)));
+    auto& db = *core::session().Db;
+    const documents::DocumentTable& t = documents::TransferTable();
+    for (auto _ : state) {
+        state.PauseTiming();
+        db.exec(QStringLiteral("INSERT INTO 商品调拔 SELECT * FROM 商品调拔 WHERE rowid=1"));
+        db.exec(QStringLiteral("UPDATE 商品调拔 SET 数量=0 WHERE rowid=last_insert_rowid()"));
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(documents::DeleteZeroQuantityLines(db, t));
+        benchmark::DoNotOptimize(documents::FindDamagedLine(db, t));
+    }
+}
+BENCHMARK(BM_TransferClosePurge)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+void BM_BareClosePurge(benchmark::State& state) {
+    company(static_cast<int>(state.range(0)));
+    auto& db = *core::session().Db;
+    for (auto _ : state) {
+        state.PauseTiming();
+        db.exec(QStringLiteral("INSERT INTO 商品调拔 SELECT * FROM 商品调拔 WHERE rowid=1"));
+        db.exec(QStringLiteral("UPDATE 商品调拔 SET 数量=0 WHERE rowid=last_insert_rowid()"));
+        state.ResumeTiming();
+        db.exec(QStringLiteral("DELETE FROM 商品调拔 WHERE 数量=0"));
+        benchmark::DoNotOptimize(
+            db.rows(QStringLiteral("SELECT 调拔单号 FROM 商品调拔 WHERE 一级类型=' ' LIMIT 1")));
+    }
+}
+BENCHMARK(BM_BareClosePurge)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+} // namespace

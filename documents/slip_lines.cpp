@@ -1,0 +1,53 @@
+#include "documents/slip_lines.h"
+
+#include "platform/vb/vb.h"
+
+namespace documents {
+
+QString FormatSlipNumber(qint64 n) {
+    return QStringLiteral("%1").arg(n, 9, 10, QLatin1Char('0'));
+}
+
+qint64 SlipNumberValue(const QString& number) {
+    return static_cast<qint64>(vb::Val(number));
+}
+
+std::optional<QString> HighestSlipNumber(db::Database& db, const DocumentTable& t) {
+    const QVariant v = db.scalar(QStringLiteral("SELECT max(%1) FROM %2")
+                                     .arg(db.checkedColumn(t.table, t.number), db.checkedTable(t.table)));
+    if (v.isNull()) return std::nullopt;
+    return v.toString();
+}
+
+NewSlipNumber NextSlipNumber(db::Database& db, const DocumentTable& t) {
+    const auto highest = HighestSlipNumber(db, t);
+    if (!highest) return {FormatSlipNumber(1), false};
+    const qint64 v = SlipNumberValue(*highest);
+    const qint64 last = SlipNumberValue(LastSlipNumber);
+    if (v >= last) return {FormatSlipNumber(last - 1), true};
+    return {FormatSlipNumber(std::max<qint64>(v, 0) + 1), false};
+}
+
+int DeleteZeroQuantityLines(db::Database& db, const DocumentTable& t) {
+    return db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = 0")
+                       .arg(db.checkedTable(t.table), db.checkedColumn(t.table, t.quantity)));
+}
+
+std::optional<SlipHeader> ReadSlipHeader(db::Database& db, const DocumentTable& t, const QString& number) {
+    const NumberCondition c = LinesOfNumber(t, number);
+    QStringList fields = t.header;
+    if (!fields.contains(t.date)) fields << t.date;
+    QStringList quoted;
+    for (const QString& f : fields)
+        quoted << db.checkedColumn(t.table, f);
+    const auto rows = db.rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY rowid DESC LIMIT 1")
+                                  .arg(quoted.join(u','), db.checkedTable(t.table), c.where),
+                              c.params);
+    if (rows.empty()) return std::nullopt;
+    SlipHeader h;
+    for (int i = 0; i < fields.size(); ++i)
+        h.values.insert(fields[i], rows.front().value(i));
+    return h;
+}
+
+} // namespace documents

@@ -1,0 +1,17 @@
+#pragma once
+// "Form45", "商品调拔": head office's transfer slips between its warehouses (a shop is one of them), rows
+// of 商品调拔. A line moves its quantity out of 发货仓库 and into 收货仓库 through the warehouse stock
+// formula only; 产品明细 is never touched and no quantity is tested against a stock.
+#include "documents/slip_window.h"
+
+namespace documents {
+
+// 商品调拔 of head office described for the slip rules.
+const DocumentTable& TransferTable();
+// The transfer slip's layout; `send` is what its 发送 runs (none: the button is disabled).
+SlipLayout TransferSlipLayout(std::function<void(SlipWindow&)> send = {});
+
+// Opens the transfer slip over `owner`.
+void OpenTransferSlip(QWidget* owner);
+
+} // namespace documents

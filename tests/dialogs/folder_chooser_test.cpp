@@ -1,0 +1,90 @@
+#include "core/hand_over.h"
+#include "dialogs/folder_chooser.h"
+#include "platform/ui/keyed_toolbar.h"
+#include "tests/support/program_fixture.h"
+#include "tests/support/screenshot.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTreeView>
+
+using namespace core;
+
+namespace {
+
+class FolderChooserTest : public testing_support::ProgramFolderTest {
+  protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        ASSERT_TRUE(QDir(drives.path()).mkpath("盘甲/交换/门店一"));
+        ASSERT_TRUE(QDir(drives.path()).mkpath("盘乙"));
+        driveA = drives.path() + "/盘甲";
+        setDriveLister([this] {
+            return QStringList{driveA, drives.path() + "/无盘", drives.path() + "/盘乙"};
+        });
+        QDir::setCurrent(driveA + "/交换");
+    }
+    void TearDown() override {
+        setDriveLister({});
+        QDir::setCurrent(QDir::tempPath());
+        ProgramFolderTest::TearDown();
+    }
+    // Opens the chooser, runs `inside` in it, and returns what it handed back.
+    QString choose(std::function<void(FolderChooser&)> inside, const QString& prompt = QString()) {
+        modals.off("Form27");
+        modals.on("Form27", [inside](QDialog& d) { inside(static_cast<FolderChooser&>(d)); });
+        handOver().ChosenFolder = "/旧的/";
+        return ChooseFolder(nullptr, prompt);
+    }
+    QTemporaryDir drives;
+    QString driveA;
+};
+
+TEST_F(FolderChooserTest, AcceptHandsBackTheFolderWithOneFinalSeparator) {
+    QString prompt;
+    EXPECT_EQ(choose([&](FolderChooser& f) {
+                  prompt = f.Label1->text();
+                  EXPECT_EQ(f.Drive1->currentText(), driveA + "/") << "it starts at the current drive";
+                  EXPECT_EQ(f.folder(), driveA + "/交换") << "and folder";
+                  f.setFolder(driveA + "/交换/门店一");
+                  testing_support::screenshot(&f, "Form27");
+                  f.Toolbar1->press("OK");
+              }),
+              driveA + "/交换/门店一/");
+    EXPECT_EQ(prompt, "请选择要接收数据的文件夹：");
+    EXPECT_EQ(handOver().ChosenFolder, driveA + "/交换/门店一/");
+    // At a drive's root: the root with a single separator.
+    EXPECT_EQ(choose(
+                  [&](FolderChooser& f) {
+                      EXPECT_EQ(f.Label1->text(), "请选择要读入数据的文件夹:");
+                      f.Drive1->setCurrentIndex(2);
+                      f.Drive1_Change();
+                      f.Toolbar1->press("OK");
+                  },
+                  "请选择要读入数据的文件夹:"),
+              drives.path() + "/盘乙/");
+}
+
+TEST_F(FolderChooserTest, CancelAndTheCloseBoxHandBackNothing) {
+    EXPECT_EQ(choose([](FolderChooser& f) { f.Toolbar2->press("NO"); }), "");
+    EXPECT_EQ(choose([](FolderChooser& f) { f.close(); }), "");
+    EXPECT_EQ(handOver().ChosenFolder, "") << "no folder of an earlier choice survives";
+}
+
+TEST_F(FolderChooserTest, ADriveThatCannotBeReadIsToldAndTheListsStay) {
+    EXPECT_EQ(choose([&](FolderChooser& f) {
+                  f.setFolder(driveA + "/交换/门店一");
+                  f.Drive1->setCurrentIndex(1);
+                  f.Drive1_Change();
+                  EXPECT_EQ(prompts.texts(), QStringList{"此磁盘不可用！"});
+                  EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Error);
+                  EXPECT_EQ(f.Drive1->currentText(), driveA + "/");
+                  f.Toolbar1->press("OK");
+              }),
+              driveA + "/交换/门店一/");
+}
+
+} // namespace
