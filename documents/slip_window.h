@@ -139,6 +139,8 @@ class SlipWindow : public DocumentWindow {
     void ExportSlip();
     // The close's clean-up run for a send: false when the program was ended.
     bool CommitSlip() { return closeDocument(); }
+    // A window opened from here (the send's folder chooser) has closed: the activation runs again.
+    using DocumentWindow::afterChildWindow;
 
   protected:
     bool eventFilter(QObject* o, QEvent* e) override;

@@ -1,7 +1,18 @@
 #include "documents/transfer_slip.h"
 
+#include "core/hand_over.h"
+#include "core/level_guard.h"
+#include "core/messages.h"
 #include "core/schema_names.h"
+#include "core/session.h"
+#include "dialogs/folder_chooser.h"
+#include "exchange/package_writer.h"
+#include "exchange/transfer_send.h"
+#include "platform/db/db_error.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/prompts.h"
+
+#include <QLineEdit>
 
 namespace documents {
 namespace {
@@ -87,8 +98,70 @@ SlipLayout TransferSlipLayout(std::function<void(SlipWindow&)> send) {
     return l;
 }
 
+// ---- the send ----
+
+namespace {
+
+const QString NothingToSendText = QStringLiteral("此调拔单还没有数据不能发送！");
+const QString InUseText =
+    QStringLiteral("该目录下已存在“调拔到门店的数据”文件，并且正处于打开状态，请先将其关闭或删除！");
+const QString SendFailedText =
+    QStringLiteral("数据发送失败，请确定该目录下是否存在上次发出的数据并且正在使用！");
+const QString DiskFullText = QStringLiteral("数据发送失败,所选的磁盘的空间不足!");
+
+void tellSendFailed(const db::DbError& e) {
+    core::tell(e.code() == db::DiskFull ? DiskFullText : SendFailedText, ui::Icon::Error);
+}
+
+} // namespace
+
+void SendTransferToStore(SlipWindow& w) {
+    auto& s = core::session();
+    if (!core::requireFullRights()) return;
+    // The slip as the close leaves it: the zero lines purged, the damage check, the flag "1".
+    w.ApplySlipGridLayout();
+    if (!w.CommitSlip()) return;
+    w.ApplySlipGridLayout();
+    const QString number = w.slipNumber();
+    if (number.isEmpty() || !w.hasLines()) return core::tell(NothingToSendText, ui::Icon::Error);
+    const QString remark = w.box(columns::ExtraNote)->text();
+    const QString from = w.box(columns::FromWarehouse)->text();
+    const QString to = w.box(columns::ToWarehouse)->text();
+    if (remark.startsWith(w.layout().returnMarker))
+        return core::tell(w.layout().markerLockText, ui::Icon::Error);
+    const auto ask = [&](const QString& q) { return ui::prompts().question(q, s.AppTitle); };
+    try {
+        if (const auto main = exchange::MainWarehouseName(*s.Db)) {
+            if (*main != from) return core::tell(QStringLiteral("发货仓库只能是：") + *main, ui::Icon::Error);
+        } else {
+            if (!ask(QStringLiteral("你确定发送吗？以后所有门店就只能接收“发货仓库为") + from +
+                     QStringLiteral("”发出的数据！")))
+                return;
+            exchange::FixMainWarehouse(*s.Db, from);
+        }
+        if (!ask(QStringLiteral("你确定发送此单数据吗？发送后此单将不能再修改！"))) return;
+        exchange::EnsureConfirmationRow(*s.Db, to, s.WorkDate);
+    } catch (const db::DbError& e) {
+        return tellSendFailed(e);
+    }
+    const QString folder = core::ChooseFolder(&w);
+    core::handOver().ChosenFolder.clear();
+    w.afterChildWindow();
+    if (folder.isEmpty()) return;
+    try {
+        exchange::SendTransfer(*s.Db, {s.DatabasePath, folder, number, to, s.CompanyName});
+    } catch (const exchange::PackageInTheWay&) {
+        core::tell(InUseText, ui::Icon::Error);
+        return core::tell(SendFailedText, ui::Icon::Error);
+    } catch (const db::DbError& e) {
+        return tellSendFailed(e);
+    }
+    w.ApplySlipGridLayout();
+    core::tell(QStringLiteral("数据发送成功！"), ui::Icon::Exclamation);
+}
+
 void OpenTransferSlip(QWidget* owner) {
-    SlipWindow w(owner, TransferSlipLayout());
+    SlipWindow w(owner, TransferSlipLayout(SendTransferToStore));
     ui::showModal(&w);
 }
 

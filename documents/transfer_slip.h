@@ -11,7 +11,11 @@ const DocumentTable& TransferTable();
 // The transfer slip's layout; `send` is what its 发送 runs (none: the button is disabled).
 SlipLayout TransferSlipLayout(std::function<void(SlipWindow&)> send = {});
 
-// Opens the transfer slip over `owner`.
+// 发送: the slip shown, committed as the close does, checked, written to the folder the operator chooses
+// as 调拔到门店的数据.mdb and then marked sent; every refusal and failure is told.
+void SendTransferToStore(SlipWindow& w);
+
+// Opens the transfer slip over `owner`, its 发送 enabled.
 void OpenTransferSlip(QWidget* owner);
 
 } // namespace documents

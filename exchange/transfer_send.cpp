@@ -1,0 +1,90 @@
+#include "exchange/transfer_send.h"
+
+#include "company/exchange_packages.h"
+#include "core/schema_names.h"
+#include "exchange/package_writer.h"
+#include "platform/db/db_error.h"
+#include "platform/os/file_lock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace exchange {
+namespace {
+
+namespace tables = core::tables;
+namespace columns = core::columns;
+
+// E5: a package another program holds (its advisory lock taken) is in use and is not replaced.
+void refuseHeldPackage(const QString& path) {
+    const QFileInfo f(path);
+    if (!f.exists() || f.isSymLink() || !f.isFile()) return; // the writer refuses what is no regular file
+    std::unique_ptr<os::FileLock> lock;
+    if (os::FileLock::take(path, lock) == os::FileLock::Result::Held) throw PackageInTheWay{path};
+}
+
+} // namespace
+
+std::optional<QString> MainWarehouseName(db::Database& db) {
+    const auto rows = db.rows(QStringLiteral("SELECT %1 FROM %2 LIMIT 1")
+                                  .arg(db.checkedColumn(tables::MainWarehouse, columns::Name),
+                                       db.checkedTable(tables::MainWarehouse)));
+    if (rows.empty()) return std::nullopt;
+    return rows.front().value(0).toString();
+}
+
+void FixMainWarehouse(db::Database& db, const QString& warehouse) {
+    db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)")
+                .arg(db.checkedTable(tables::MainWarehouse),
+                     db.checkedColumn(tables::MainWarehouse, columns::Name)),
+            {warehouse});
+}
+
+bool EnsureConfirmationRow(db::Database& db, const QString& shop, const QDate& workDate) {
+    const QString t = db.checkedTable(tables::ReceiptConfirmations);
+    const QString w = db.checkedColumn(tables::ReceiptConfirmations, columns::WarehouseName);
+    db::Transaction tr(db);
+    if (!db.rows(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(t, w), {shop}).empty())
+        return false;
+    db.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?)")
+                .arg(t, w, db.checkedColumn(tables::ReceiptConfirmations, columns::ReceiptNumber),
+                     db.checkedColumn(tables::ReceiptConfirmations, columns::ReceiptDate)),
+            {shop, QStringLiteral("XS00000000"), workDate});
+    tr.commit();
+    return true;
+}
+
+QString SendTransfer(db::Database& db, const TransferSend& send) {
+    const core::PackageLayout& layout = core::transferPackage();
+    refuseHeldPackage(QDir(send.folder).filePath(layout.fileName));
+    PackageRequest r;
+    r.layout = &layout;
+    r.folder = send.folder;
+    r.sourcePath = send.sourcePath;
+    auto copyOf = [&](const QString& source) {
+        for (const core::PackageTable& t : layout.tables)
+            if (t.source == source) return t.name;
+        throw db::DbError(db::NoSuchObject, source);
+    };
+    r.rows = {{copyOf(tables::TransferSlips), columns::TransferNumber, RowFilter::Op::Equal, send.number},
+              {copyOf(tables::ReceiptConfirmations), columns::WarehouseName, RowFilter::Op::Equal, send.shop},
+              {copyOf(tables::ReturnReceiptConfirmations), columns::WarehouseName, RowFilter::Op::Equal,
+               send.shop}};
+    r.sender = {send.company};
+    const QString path = WritePackage(r);
+    try {
+        db.exec(QStringLiteral("UPDATE %1 SET %2 = '1' WHERE %3 = ?")
+                    .arg(db.checkedTable(tables::TransferSlips),
+                         db.checkedColumn(tables::TransferSlips, columns::Sent),
+                         db.checkedColumn(tables::TransferSlips, columns::TransferNumber)),
+                {send.number});
+    } catch (...) {
+        // The slip stays unsent: no package of it is left either.
+        QFile::remove(path);
+        throw;
+    }
+    return path;
+}
+
+} // namespace exchange

@@ -1,0 +1,273 @@
+#include "company/crash_journal.h"
+#include "company/exchange_packages.h"
+#include "core/hand_over.h"
+#include "core/schema_names.h"
+#include "core/session.h"
+#include "dialogs/folder_chooser.h"
+#include "documents/slip_lines.h"
+#include "documents/transfer_slip.h"
+#include "exchange/package_reader.h"
+#include "exchange/transfer_state.h"
+#include "platform/os/file_lock.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/keyed_toolbar.h"
+#include "tests/support/program_fixture.h"
+#include "tests/support/small_disk.h"
+#include "tests/support/table_rows.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+
+using namespace documents;
+namespace columns = core::columns;
+namespace tables = core::tables;
+
+namespace {
+
+const QString Package = QStringLiteral("调拔到门店的数据.mdb");
+const QString MainQuestion =
+    QStringLiteral("你确定发送吗？以后所有门店就只能接收“发货仓库为主仓库”发出的数据！");
+const QString SendQuestion = QStringLiteral("你确定发送此单数据吗？发送后此单将不能再修改！");
+const QString Sent = QStringLiteral("数据发送成功！");
+
+class TransferSendTest : public testing_support::ProgramFolderTest {
+  protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        openCompany(QStringLiteral("调拔公司"), core::CommercialKind);
+        core::session().WorkDate = QDate(2024, 5, 9);
+        folder = programFolder() + "/交换";
+        QDir().mkpath(folder);
+        core::setDriveLister([this] { return QStringList{programFolder()}; });
+        testing_support::insertFilledRow(db(), tables::Categories, {{columns::CategoryLevel1, "五金"}});
+        testing_support::insertFilledRow(db(), tables::ReturnReceiptConfirmations,
+                                         {{columns::WarehouseName, "一号店"},
+                                          {columns::ReceiptNumber, "000000004"},
+                                          {columns::ReceiptDate, QDate(2024, 4, 1)}});
+        testing_support::insertFilledRow(db(), tables::ReturnReceiptConfirmations,
+                                         {{columns::WarehouseName, "二号店"},
+                                          {columns::ReceiptNumber, "000000005"},
+                                          {columns::ReceiptDate, QDate(2024, 4, 2)}});
+        line("000000001", "主仓库", "一号店", 2.35);
+        line("000000001", "主仓库", "一号店", 0.7);
+        line("000000002", "二号仓", "一号店", 1);
+    }
+    void TearDown() override {
+        core::setDriveLister({});
+        ProgramFolderTest::TearDown();
+    }
+    db::Database& db() { return *core::session().Db; }
+    void line(const QString& number, const QString& from, const QString& to, double q,
+              const QString& remark = " ") {
+        testing_support::insertFilledRow(db(), tables::TransferSlips,
+                                         {{columns::CategoryLevel1, "五金"},
+                                          {columns::TransferNumber, number},
+                                          {columns::ExtraNote, remark},
+                                          {columns::TransferDate, QDate(2024, 5, 3)},
+                                          {columns::FromWarehouse, from},
+                                          {columns::ToWarehouse, to},
+                                          {columns::ProductName, "螺丝"},
+                                          {columns::Specification, "M6"},
+                                          {columns::Unit, "个"},
+                                          {columns::Quantity, q},
+                                          {columns::HandledBy, "张三"},
+                                          {columns::Sent, "0"}});
+    }
+    // The window on a slip, as 指定 opens it.
+    std::unique_ptr<SlipWindow> open(const QString& number) {
+        auto w = std::make_unique<SlipWindow>(nullptr, TransferSlipLayout(SendTransferToStore));
+        w->show();
+        prompts.type(number);
+        w->Toolbar1->press("append4");
+        return w;
+    }
+    // The folder chooser picks the exchange folder (or is left with 退出).
+    void chooserGives(const QString& chosen) {
+        modals.off("Form27");
+        modals.on("Form27", [chosen](QDialog& d) {
+            auto& f = static_cast<core::FolderChooser&>(d);
+            if (chosen.isEmpty()) return f.Toolbar2->press("NO");
+            f.setFolder(chosen);
+            f.Toolbar1->press("OK");
+        });
+    }
+    QStringList sentFlags() {
+        return db().column("SELECT DISTINCT 发送否 FROM 商品调拔 WHERE 调拔单号='000000001'");
+    }
+    QString packagePath() const { return folder + "/" + Package; }
+    QString folder;
+};
+
+TEST_F(TransferSendTest, ASlipIsWrittenWithEverythingTheShopTakesOverAndThenMarkedSent) {
+    EXPECT_FALSE(exchange::HasSentTransfers(db()));
+    auto w = open("000000001");
+    line("000000001", "主仓库", "一号店", 0); // a zero line the commit purges first
+    chooserGives(folder);
+    prompts.clear();
+    prompts.yes().yes();
+    w->Toolbar2->press("OK");
+    EXPECT_EQ(prompts.texts(), (QStringList{MainQuestion, SendQuestion, Sent}));
+    EXPECT_EQ(sentFlags(), QStringList{"1"});
+    EXPECT_TRUE(exchange::HasSentTransfers(db()));
+    EXPECT_EQ(db().column("SELECT 名称 FROM 主仓库"), QStringList{"主仓库"});
+    EXPECT_EQ(db().column("SELECT 仓库名称 || 接收编号 || 接收日期 FROM 总店已接收记录"),
+              QStringList{"一号店XS000000002024-05-09"});
+    EXPECT_TRUE(core::handOver().ChosenFolder.isEmpty());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{Package});
+
+    // Read back as the shop reads it: every table in its layout's column order, the rows it should hold.
+    auto opened = exchange::ReceivedPackage::open(packagePath(), core::transferPackage(), "调拔公司");
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<exchange::ReceivedPackage>>(opened));
+    auto& pkg = *std::get<std::unique_ptr<exchange::ReceivedPackage>>(opened);
+    for (const core::PackageTable& t : core::transferPackage().tables) {
+        SCOPED_TRACE(t.name.toStdString());
+        QStringList names;
+        for (const db::ColumnDef& c : t.columns)
+            names << c.name;
+        QStringList stored;
+        for (const db::Row& r : pkg.database().rows(QString("PRAGMA table_info(\"%1\")").arg(t.name)))
+            stored << r.value(1).toString();
+        EXPECT_EQ(stored, names);
+    }
+    const auto slip = pkg.rows("发送数据_商品调拔");
+    ASSERT_EQ(slip.size(), 2u);
+    EXPECT_EQ(slip[0].value(5).toString(), "000000001");
+    EXPECT_DOUBLE_EQ(slip[0].value(13).toDouble(), 2.35);
+    EXPECT_EQ(slip[0].value(16).toString(), "0") << "copied before the slip was marked";
+    EXPECT_EQ(pkg.rows("发送数据_产品分类").size(), 1u);
+    EXPECT_EQ(pkg.rows("发送数据_小数位数").size(), 1u);
+    EXPECT_EQ(pkg.rows("发送数据_基础资料修改记录").size(), 0u);
+    const auto confirmations = pkg.rows("发送数据_总店已接收记录");
+    ASSERT_EQ(confirmations.size(), 1u);
+    EXPECT_EQ(confirmations[0].value(1).toString(), "XS00000000");
+    const auto returns = pkg.rows("发送数据_总店已接收记录_分店退库");
+    ASSERT_EQ(returns.size(), 1u) << "that shop's rows only";
+    EXPECT_EQ(returns[0].value(1).toString(), "000000004");
+    EXPECT_EQ(pkg.sender(core::SenderCompany).toString(), "调拔公司");
+    w->close();
+}
+
+TEST_F(TransferSendTest, RefusalsLeaveTheSlipUnsentAndNoFile) {
+    // A slip without lines; a return-made slip.
+    line("000000003", "主仓库", "一号店", 0);
+    line("000000004", "主仓库", "一号店", 1, "此单为分店退库商品！分店单据编号：000000009");
+    for (const auto& [number, message] : {std::pair{"000000003", "此调拔单还没有数据不能发送！"},
+                                          {"000000009", "此调拔单还没有数据不能发送！"},
+                                          {"000000004", "此单为接收分店退回商品的数据！不能修改。"}}) {
+        SCOPED_TRACE(number);
+        auto w = open(number);
+        prompts.clear();
+        w->Toolbar2->press("OK");
+        EXPECT_EQ(prompts.texts(), QStringList{message});
+        EXPECT_EQ(prompts.shown()[0].icon, ui::Icon::Error);
+        w->close();
+    }
+    EXPECT_TRUE(db().column("SELECT 名称 FROM 主仓库").isEmpty());
+
+    // The main-warehouse question: No stops; Yes is kept after a No to the second question, and after a
+    // cancelled folder.
+    auto w = open("000000001");
+    prompts.clear();
+    prompts.no();
+    w->Toolbar2->press("OK");
+    EXPECT_TRUE(db().column("SELECT 名称 FROM 主仓库").isEmpty());
+    prompts.yes().no();
+    w->Toolbar2->press("OK");
+    EXPECT_EQ(db().column("SELECT 名称 FROM 主仓库"), QStringList{"主仓库"});
+    EXPECT_TRUE(db().column("SELECT 仓库名称 FROM 总店已接收记录").isEmpty());
+    chooserGives(QString());
+    prompts.yes();
+    w->Toolbar2->press("OK");
+    EXPECT_EQ(prompts.texts(), (QStringList{MainQuestion, MainQuestion, SendQuestion, SendQuestion}));
+    EXPECT_EQ(db().column("SELECT 仓库名称 FROM 总店已接收记录"), QStringList{"一号店"}) << "the row stays";
+    EXPECT_EQ(sentFlags(), QStringList{"0"});
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    w->close();
+
+    // Another sending warehouse.
+    auto other = open("000000002");
+    prompts.clear();
+    other->Toolbar2->press("OK");
+    EXPECT_EQ(prompts.texts(), QStringList{"发货仓库只能是：主仓库"});
+    other->close();
+}
+
+TEST_F(TransferSendTest, AnOlderPackageIsReplacedAndASentSlipCanBeSentAgain) {
+    QFile old(packagePath());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an older package");
+    old.close();
+    auto w = open("000000001");
+    chooserGives(folder);
+    prompts.yes().yes();
+    w->Toolbar2->press("OK");
+    ASSERT_EQ(prompts.last(), Sent);
+    prompts.clear();
+    prompts.yes();
+    w->Toolbar2->press("OK");
+    EXPECT_EQ(prompts.texts(), (QStringList{SendQuestion, Sent}));
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM 总店已接收记录").toInt(), 1) << "no second confirmation row";
+    auto opened = exchange::ReceivedPackage::open(packagePath(), core::transferPackage(), "调拔公司");
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<exchange::ReceivedPackage>>(opened));
+    const auto slip = std::get<std::unique_ptr<exchange::ReceivedPackage>>(opened)->rows("发送数据_商品调拔");
+    ASSERT_EQ(slip.size(), 2u);
+    EXPECT_EQ(slip[0].value(16).toString(), "1");
+    w->close();
+}
+
+TEST_F(TransferSendTest, APackageInUseIsNotReplacedAndTheSlipStaysUnsent) {
+    QFile old(packagePath());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the shop's program has it open");
+    old.close();
+    std::unique_ptr<os::FileLock> held; // the other program
+    ASSERT_EQ(os::FileLock::take(packagePath(), held), os::FileLock::Result::Taken);
+    auto w = open("000000001");
+    chooserGives(folder);
+    prompts.clear();
+    prompts.yes().yes();
+    w->Toolbar2->press("OK");
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{MainQuestion, SendQuestion,
+                           "该目录下已存在“调拔到门店的数据”文件，并且正处于打开状态，请先将其关闭或删除！",
+                           "数据发送失败，请确定该目录下是否存在上次发出的数据并且正在使用！"}));
+    EXPECT_EQ(sentFlags(), QStringList{"0"});
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "the shop's program has it open");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{Package});
+    w->close();
+}
+
+TEST_F(TransferSendTest, AFolderThatFillsUpLeavesNoPackageAndTheSlipUnsent) {
+    // Enough change log that the package cannot fit the small disk.
+    db().exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 3999) "
+              "INSERT INTO 基础资料修改记录 SELECT printf('%08d', i + 1), '产品明细', "
+              "'UPDATE 产品明细 SET 产品名称=''' || hex(randomblob(40)) || ''' WHERE 产品名称=''旧''', '否', "
+              "'2024-05-09' FROM n");
+    const QString small = folder + "/小盘";
+    testing_support::SmallDisk disk(small);
+    if (!disk.mounted()) GTEST_SKIP() << "no small file system can be mounted here";
+    auto w = open("000000001");
+    chooserGives(small);
+    prompts.clear();
+    prompts.yes().yes();
+    w->Toolbar2->press("OK");
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{MainQuestion, SendQuestion, "数据发送失败,所选的磁盘的空间不足!"}));
+    EXPECT_EQ(sentFlags(), QStringList{"0"});
+    EXPECT_TRUE(QDir(small).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    w->close();
+}
+
+TEST_F(TransferSendTest, AnOperatorWhoMayOnlyBrowseCannotSend) {
+    core::session().OperatorLevel = "2";
+    auto w = open("000000001");
+    prompts.clear();
+    w->Toolbar2->press("OK");
+    EXPECT_EQ(prompts.texts(), QStringList{"你的权限不能操作此项功能!"});
+    EXPECT_TRUE(db().column("SELECT 名称 FROM 主仓库").isEmpty());
+    w->close();
+}
+
+} // namespace
