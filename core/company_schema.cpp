@@ -435,7 +435,7 @@ db::Schema storeSchema(const QDate& workDate) {
     s.push_back(table(Categories, levels()));
     s.push_back(
         table(ReceivedTransferNumbers,
-              {{QStringLiteral("商品调拔单号"), T}, {ReceiptDate, D}, {QStringLiteral("接收时间"), D}}));
+              {{ReceivedSlipNumber, T}, {ReceiptDate, D}, {ReceiptTime, D}}));
     s.push_back(table(InputSources, inputSourceColumns(),
                       {{SalesLines, Buyer, Partners, PartnerName},
                        {SalesLines, HandledBy, Staff, PersonName},

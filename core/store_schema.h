@@ -17,6 +17,9 @@ inline const QString ReceivedTransfers = QStringLiteral("已接收数据");
 inline const QString JournalFlag = QStringLiteral("接收数据成功否");
 inline const QString LastChangeRun = QStringLiteral("已执行修改最大编号");
 inline const QString TransferToReceive = QStringLiteral("发送数据_待接收数据");
+// The columns of 接收数据编号.
+inline const QString ReceivedSlipNumber = QStringLiteral("商品调拔单号");
+inline const QString ReceiptTime = QStringLiteral("接收时间");
 } // namespace store_tables
 
 // The footer of the sales slip's print layout as seeded.

@@ -112,4 +112,13 @@ std::unique_ptr<db::Database> ReceivedPackage::openCopyForWriting() const {
     return db::Database::open(copy_, os::databasePassword(), db::Database::Mode::OpenExisting);
 }
 
+bool RemoveReceivedFile(const QString& path) {
+    std::error_code ec;
+    const fs::path p(path.toStdU16String());
+    const fs::file_type type = fs::symlink_status(p, ec).type();
+    if (type == fs::file_type::not_found) return true;
+    if (ec || type != fs::file_type::regular) return false;
+    return fs::remove(p, ec) && !ec;
+}
+
 } // namespace exchange

@@ -60,4 +60,8 @@ class ReceivedPackage {
     QStringList senderColumns_;
 };
 
+// Removes a received file after it has been taken in: a regular file only, never through a link. True
+// when no file of that name is left.
+bool RemoveReceivedFile(const QString& path);
+
 } // namespace exchange

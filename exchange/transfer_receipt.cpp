@@ -1,0 +1,296 @@
+#include "exchange/transfer_receipt.h"
+
+#include "core/product_key.h"
+#include "core/schema_names.h"
+#include "core/store_schema.h"
+#include "dialogs/new_row_defaults.h"
+#include "platform/db/recordset.h"
+#include "platform/vb/vb.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+namespace exchange {
+namespace {
+
+namespace tables = core::tables;
+namespace columns = core::columns;
+namespace store_tables = core::store_tables;
+
+// The package tables the receipt copies in, each with the store table it replaces (none for the lines,
+// which go through the staging table), in the order they are filled.
+struct TakenOver {
+    QString package;
+    QString replaces;
+};
+const std::vector<TakenOver>& takenOver() {
+    static const std::vector<TakenOver> t{
+        {QStringLiteral("发送数据_产品分类"), tables::Categories},
+        {TransferLinesCopy, QString()},
+        {QStringLiteral("发送数据_小数位数"), tables::DecimalPattern},
+        {QStringLiteral("发送数据_基础资料修改记录"), tables::MasterDataChangeLog},
+        {QStringLiteral("发送数据_总店已接收记录"), tables::ReceiptConfirmations},
+        {QStringLiteral("发送数据_总店已接收记录_分店退库"), tables::ReturnReceiptConfirmations},
+    };
+    return t;
+}
+
+QString packageName() {
+    return core::transferPackage().fileName;
+}
+
+QString columnList(const QStringList& names) {
+    QStringList q;
+    for (const QString& n : names)
+        q << db::Database::quote(n);
+    return q.join(QStringLiteral(", "));
+}
+
+// Appends rows to a table by position: the table's own columns, in its order, take the values.
+void insertByPosition(db::Database& store, const QString& table, const std::vector<db::Row>& rows) {
+    if (rows.empty()) return;
+    const QStringList into = store.columnNames(table);
+    const qsizetype width = rows.front().size();
+    if (into.size() < width)
+        throw db::DbError(db::NoSuchObject, QStringLiteral("%1: %2 columns").arg(table).arg(width));
+    QStringList marks;
+    for (qsizetype i = 0; i < width; ++i)
+        marks << QStringLiteral("?");
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(store.checkedTable(table), columnList(into.mid(0, width)), marks.join(u','));
+    for (const db::Row& r : rows) {
+        QVariantList values;
+        for (const QVariant& v : r)
+            values << v;
+        store.exec(sql, values);
+    }
+}
+
+// The rows of one table of the store file, its columns in order.
+std::vector<db::Row> allRows(db::Database& store, const QString& table) {
+    return store.rows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(store.checkedTable(table)));
+}
+
+QString firstValue(db::Database& store, const QString& table, const QString& column) {
+    return store
+        .scalar(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid LIMIT 1")
+                    .arg(store.checkedColumn(table, column), store.checkedTable(table)))
+        .toString();
+}
+
+int column(const core::PackageTable& t, const QString& name) {
+    for (size_t i = 0; i < t.columns.size(); ++i)
+        if (t.columns[i].name == name) return static_cast<int>(i);
+    throw db::DbError(db::NoSuchObject, t.name + u'.' + name);
+}
+
+const core::PackageTable& linesTable() {
+    return *core::findPackageTable(core::transferPackage(), TransferLinesCopy);
+}
+
+// Raises the stock of every product of the lines; a product the shop does not hold yet is made with its
+// eight key fields and the quantity, every other field blank or 0.
+void raiseStock(db::Database& store, const std::vector<db::Row>& lines, const QString& pattern) {
+    const core::PackageTable& t = linesTable();
+    std::vector<int> key;
+    for (const QString& c : core::ProductKey::columns())
+        key.push_back(column(t, c));
+    const int quantity = column(t, columns::Quantity);
+    const vb::Decimals decimals(pattern);
+    const QString products = store.checkedTable(tables::Products);
+    const QString find = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3")
+                             .arg(store.checkedColumn(tables::Products, columns::Quantity), products,
+                                  core::ProductKey::condition());
+    const QString raise = QStringLiteral("UPDATE %1 SET %2=? WHERE rowid=?")
+                              .arg(products, store.checkedColumn(tables::Products, columns::Quantity));
+    std::optional<db::Recordset> added;
+    for (const db::Row& line : lines) {
+        QVariantList values;
+        for (int k : key)
+            values << line.value(k);
+        const double q = line.value(quantity).toDouble();
+        const auto found = store.rows(find, values);
+        for (const db::Row& p : found)
+            store.exec(raise, {decimals.rounded(p.value(1).toDouble() + q), p.value(0)});
+        if (!found.empty()) continue;
+        if (!added) added = store.table(tables::Products, QStringLiteral("0"));
+        core::AddNewWithDefaults(&*added);
+        for (qsizetype i = 0; i < core::ProductKey::columns().size(); ++i)
+            added->setValue(core::ProductKey::columns().at(i), values.at(i));
+        added->setValue(columns::Quantity, decimals.rounded(q));
+        added->update();
+    }
+}
+
+} // namespace
+
+void FillTransferPreview(db::Database& store, ReceivedPackage& package) {
+    const auto lines = package.rows(TransferLinesCopy);
+    db::Transaction t(store);
+    store.exec(QStringLiteral("DELETE FROM %1").arg(store.checkedTable(store_tables::TransferToReceive)));
+    insertByPosition(store, store_tables::TransferToReceive, lines);
+    t.commit();
+}
+
+TransferHeader TransferOf(ReceivedPackage& package) {
+    const auto r = package.database().rows(
+        QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid LIMIT 1")
+            .arg(columnList({columns::TransferNumber, columns::FromWarehouse, columns::ToWarehouse}),
+                 db::Database::quote(TransferLinesCopy)));
+    if (r.empty()) return {};
+    return {r[0].value(0).toString(), r[0].value(1).toString(), r[0].value(2).toString()};
+}
+
+std::optional<QString> TransferShapeRefusal(db::Database& store, ReceivedPackage& package) {
+    const auto counts = package.database().rows(
+        QStringLiteral("SELECT count(*), count(DISTINCT coalesce(%1, '')), count(DISTINCT coalesce(%2, '')), "
+                       "count(DISTINCT coalesce(%3, '')) FROM %4")
+            .arg(db::Database::quote(columns::TransferNumber), db::Database::quote(columns::FromWarehouse),
+                 db::Database::quote(columns::ToWarehouse), db::Database::quote(TransferLinesCopy)));
+    const db::Row& c = counts.front();
+    const QString file = packageName();
+    if (c.value(0).toLongLong() == 0)
+        return QStringLiteral("数据文件“%1”中没有调拔商品，不能接收！").arg(file);
+    if (c.value(1).toLongLong() > 1)
+        return QStringLiteral("数据文件“%1”中有不止一张调拔单，不能接收！").arg(file);
+    if (c.value(2).toLongLong() > 1 || c.value(3).toLongLong() > 1)
+        return QStringLiteral("数据文件“%1”中的调拔单有不止一个发货仓库或收货仓库，不能接收！").arg(file);
+    const auto main = store.rows(
+        QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid LIMIT 1")
+            .arg(store.checkedColumn(store_tables::HeadOfficeMainWarehouse, columns::WarehouseName),
+                 store.checkedTable(store_tables::HeadOfficeMainWarehouse)));
+    const QString from = TransferOf(package).fromWarehouse;
+    if (!main.empty() && main[0].value(0).toString() != from)
+        return QStringLiteral("不能接收此次数据！此调拔单的发货仓库是“%1”，总店主仓库是“%2”！")
+            .arg(vb::Trim(from), vb::Trim(main[0].value(0).toString()));
+    return std::nullopt;
+}
+
+std::optional<QString> AlreadyReceivedText(db::Database& store, const QString& number) {
+    const QString t = store.checkedTable(store_tables::ReceivedTransferNumbers);
+    const auto r = store.rows(
+        QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4=? ORDER BY rowid LIMIT 1")
+            .arg(
+                store.checkedColumn(store_tables::ReceivedTransferNumbers, columns::ReceiptDate),
+                store.checkedColumn(store_tables::ReceivedTransferNumbers, store_tables::ReceiptTime), t,
+                store.checkedColumn(store_tables::ReceivedTransferNumbers, store_tables::ReceivedSlipNumber)),
+        {number});
+    if (r.empty()) return std::nullopt;
+    const QVariant dateValue = r[0].value(0), timeValue = r[0].value(1);
+    const QDate d =
+        dateValue.typeId() == QMetaType::QDateTime ? dateValue.toDateTime().date() : dateValue.toDate();
+    const QTime tm =
+        timeValue.typeId() == QMetaType::QDateTime ? timeValue.toDateTime().time() : timeValue.toTime();
+    return QStringLiteral("此单数据已于：%1年%2月%3日%4点%5分%6秒接收完毕！不能再从复接收！")
+        .arg(d.year())
+        .arg(d.month())
+        .arg(d.day())
+        .arg(tm.hour())
+        .arg(tm.minute())
+        .arg(tm.second());
+}
+
+QString BoundWarehouse(db::Database& store) {
+    return firstValue(store, tables::Warehouses, columns::WarehouseName);
+}
+
+ReplayResult ReplayTransferLog(db::Database& store, ReceivedPackage& package) {
+    const QString last = firstValue(store, store_tables::LastChangeRun, columns::LogNumber);
+    const auto entries =
+        ChangeLogAbove(package.database(), QStringLiteral("发送数据_基础资料修改记录"), last);
+    if (entries.empty()) return {};
+    db::Transaction t(store);
+    ReplayResult r = ReplayChangeLog(store, entries, ShopReceiptScope());
+    if (r.refused) return r;
+    const QString table = store.checkedTable(store_tables::LastChangeRun);
+    const QString number = store.checkedColumn(store_tables::LastChangeRun, columns::LogNumber);
+    if (store.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toLongLong() == 0)
+        store.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(table, number), {r.lastNumber});
+    else
+        store.exec(
+            QStringLiteral("UPDATE %1 SET %2=? WHERE rowid=(SELECT min(rowid) FROM %1)").arg(table, number),
+            {r.lastNumber});
+    t.commit();
+    return r;
+}
+
+QString TakeOverTransfer(db::Database& store, ReceivedPackage& package, const QDate& workDate,
+                         const QTime& time) {
+    db::Transaction t(store);
+    // The package's tables copied in under their own names.
+    DropTransferTempTables(store);
+    for (const TakenOver& o : takenOver()) {
+        const core::PackageTable& p = *core::findPackageTable(core::transferPackage(), o.package);
+        store.createTable(o.package, p.columns);
+        const auto rows = package.rows(o.package);
+        insertByPosition(store, o.package, rows);
+    }
+    for (const QString& emptied : {tables::Categories, tables::DecimalPattern, tables::MasterDataChangeLog,
+                                   tables::ReceiptConfirmations, tables::ReturnReceiptConfirmations,
+                                   tables::Warehouses, store_tables::HeadOfficeMainWarehouse})
+        store.exec(QStringLiteral("DELETE FROM %1").arg(store.checkedTable(emptied)));
+    for (const QString& copy :
+         {QStringLiteral("发送数据_产品分类"), QStringLiteral("发送数据_小数位数"),
+          QStringLiteral("发送数据_基础资料修改记录"), QStringLiteral("发送数据_总店已接收记录_分店退库"),
+          QStringLiteral("发送数据_总店已接收记录")}) {
+        for (const TakenOver& o : takenOver())
+            if (o.package == copy) insertByPosition(store, o.replaces, allRows(store, copy));
+    }
+    insertByPosition(store, store_tables::ReceivedTransfers, allRows(store, store_tables::TransferToReceive));
+
+    const auto first = store.rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid LIMIT 1")
+                                      .arg(columnList({columns::ToWarehouse, columns::FromWarehouse}),
+                                           store.checkedTable(TransferLinesCopy)));
+    const QVariant to = first.empty() ? QVariant() : first[0].value(0);
+    const QVariant from = first.empty() ? QVariant() : first[0].value(1);
+    store.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)")
+                   .arg(store.checkedTable(tables::Warehouses),
+                        store.checkedColumn(tables::Warehouses, columns::WarehouseName)),
+               {to});
+    store.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)")
+                   .arg(store.checkedTable(store_tables::HeadOfficeMainWarehouse),
+                        store.checkedColumn(store_tables::HeadOfficeMainWarehouse, columns::WarehouseName)),
+               {from});
+
+    const QVariant places =
+        store.scalar(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid LIMIT 1")
+                         .arg(store.checkedColumn(tables::DecimalPattern, columns::Places),
+                              store.checkedTable(tables::DecimalPattern)));
+    const QString pattern =
+        vb::Trim(places.toString()).isEmpty() ? QStringLiteral("0.00") : places.toString();
+
+    raiseStock(store, allRows(store, TransferLinesCopy), pattern);
+    const QString number = TransferOf(package).number;
+    DropTransferTempTables(store);
+
+    const QString received = store.checkedTable(store_tables::ReceivedTransferNumbers);
+    store.exec(
+        QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?)")
+            .arg(received,
+                 store.checkedColumn(store_tables::ReceivedTransferNumbers, store_tables::ReceivedSlipNumber),
+                 store.checkedColumn(store_tables::ReceivedTransferNumbers, columns::ReceiptDate),
+                 store.checkedColumn(store_tables::ReceivedTransferNumbers, store_tables::ReceiptTime)),
+        {number, workDate, QDateTime(QDate(1899, 12, 30), time)});
+    t.commit();
+    return pattern;
+}
+
+void DropTransferTempTables(db::Database& store) {
+    for (const TakenOver& o : takenOver())
+        if (store.hasTable(o.package)) store.dropTable(o.package);
+}
+
+std::optional<QString> TableWithBlankCategoryRow(db::Database& store) {
+    for (const QString& table :
+         {tables::Categories, tables::Products, tables::SalesLines, tables::TransferSlips}) {
+        const bool blank = store
+                               .scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2=' ')")
+                                           .arg(store.checkedTable(table),
+                                                store.checkedColumn(table, columns::CategoryLevel1)))
+                               .toBool();
+        if (blank) return table;
+    }
+    return std::nullopt;
+}
+
+} // namespace exchange

@@ -1,0 +1,266 @@
+#include "store/transfer_receipt_window.h"
+
+#include "company/company_paths.h"
+#include "company/crash_journal.h"
+#include "company/disk_guard.h"
+#include "company/exchange_packages.h"
+#include "core/edition.h"
+#include "core/error_messages.h"
+#include "core/hand_over.h"
+#include "core/messages.h"
+#include "core/schema_names.h"
+#include "core/session.h"
+#include "core/store_schema.h"
+#include "core/window_openers.h"
+#include "dialogs/form_helpers.h"
+#include "exchange/package_reader.h"
+#include "exchange/transfer_receipt.h"
+#include "platform/db/recordset.h"
+#include "platform/os/files.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/keyed_toolbar.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/prompts.h"
+#include "platform/ui/twips.h"
+#include "platform/ui/window_setup.h"
+#include "platform/vb/vb.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QTime>
+
+namespace store {
+namespace {
+
+namespace columns = core::columns;
+
+// Ends the program: the flag could not be set, or a restore was made at once.
+const QString FailedAndQuit = QStringLiteral("接收总店商品数据失败,本系统将自动退出，请重登陆后再试一次！");
+
+QString packagePath(const QString& folder) {
+    return QDir(folder).filePath(core::transferPackage().fileName);
+}
+
+// The safety copy an older sender may leave beside the package; it goes with the package.
+const QString PackageBackupName = QStringLiteral("调拔到门店的数据备份.mdb");
+
+db::Database& storeDb() {
+    return *core::session().Db;
+}
+
+} // namespace
+
+void OpenTransferReceipt(QWidget* owner, const FolderChooser& chooseFolder) {
+    const QString folder = chooseFolder ? chooseFolder(owner) : QString();
+    if (folder.isEmpty()) return;
+    if (!os::fileExists(packagePath(folder))) {
+        core::tell(QStringLiteral("在“") + folder +
+                       QStringLiteral("”下没有找到数据，请确认总店是否正确将商品数据发送在此目录下！"),
+                   ui::Icon::Error);
+        return;
+    }
+    TransferReceiptWindow w(owner, folder);
+    if (w.loaded()) ui::showModal(&w);
+}
+
+TransferReceiptWindow::TransferReceiptWindow(QWidget* owner, const QString& folder)
+    : QDialog(owner), folder_(folder) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("接收数据"));
+    ui::setupFixedDialog(this, ui::CloseBox::Shown);
+    setFixedSize(ui::twips(10890), ui::twips(6645));
+
+    Toolbar3 = new ui::KeyedToolBar(this);
+    Toolbar3->setObjectName(QStringLiteral("Toolbar3"));
+    Toolbar3->addButton(QStringLiteral("print"), QStringLiteral("打印"), QStringLiteral("打印表格内容"))
+        ->setEnabled(core::hasWindowOpener(core::windows::PrintFieldChooser));
+    Toolbar3->addButton(QStringLiteral("TabToExcel"), QStringLiteral("导出"), QStringLiteral("导出到EXCEL"))
+        ->setEnabled(core::hasWindowOpener(core::windows::ExcelExportRunner));
+    Toolbar3->addButton(QStringLiteral("add"), QStringLiteral("计算"), QStringLiteral("调出计算器"));
+    Toolbar3->addButton(QStringLiteral("quit"), QStringLiteral("退出"), QStringLiteral("退出"));
+    Toolbar3->setGeometry(0, 0, width(), ui::twips(600));
+    connect(Toolbar3, &ui::KeyedToolBar::buttonClick, this,
+            [this](const QString& k) { Toolbar3_ButtonClick(k); });
+
+    Label1 = new QLabel(QStringLiteral("要接收的数据如下："), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setStyleSheet(QStringLiteral("color: blue;"));
+    Label1->setGeometry(ui::twipsRect(120, 660, 4000, 300));
+
+    DBGrid1 = new ui::DataGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setEditable(false);
+    DBGrid1->setGeometry(ui::twipsRect(120, 1000, 10650, 4800));
+
+    Toolbar1 = ui::KeyedToolBar::withButton(this, QStringLiteral("Toolbar1"), QStringLiteral("OK"),
+                                            QStringLiteral("接收数据"));
+    Toolbar1->setGeometry(ui::twipsRect(6600, 5950, 2000, 500));
+    connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this,
+            [this](const QString&) { ReceiveFromHeadOffice(); });
+    Toolbar2 = ui::KeyedToolBar::withButton(this, QStringLiteral("Toolbar2"), QStringLiteral("NO"),
+                                            QStringLiteral("取消接收"));
+    Toolbar2->setGeometry(ui::twipsRect(8700, 5950, 2000, 500));
+    connect(Toolbar2, &ui::KeyedToolBar::buttonClick, this, [this](const QString&) { cancelReceipt(); });
+
+    ui::centreOnScreen(this);
+    LoadTransferPreview();
+}
+
+TransferReceiptWindow::~TransferReceiptWindow() = default;
+
+void TransferReceiptWindow::LoadTransferPreview() {
+    if (!core::CheckDiskSpace()) return;
+    auto& s = core::session();
+    auto opened =
+        exchange::ReceivedPackage::open(packagePath(folder_), core::transferPackage(), s.CompanyName);
+    if (auto* refusal = std::get_if<exchange::PackageRefusal>(&opened)) {
+        core::tell(refusal->message, ui::Icon::Error);
+        return;
+    }
+    auto package = std::move(std::get<std::unique_ptr<exchange::ReceivedPackage>>(opened));
+    try {
+        exchange::FillTransferPreview(storeDb(), *package);
+        DBGrid1->setRecordset(storeDb().query(
+            QStringLiteral("SELECT %1, %2, %3, %4 FROM %5")
+                .arg(columns::ProductName, columns::Specification, columns::Unit, columns::Quantity,
+                     storeDb().checkedTable(core::store_tables::TransferToReceive))));
+    } catch (const db::DbError& e) {
+        core::ShowUnknownError(e.code());
+        return;
+    }
+    package_ = std::move(package);
+}
+
+void TransferReceiptWindow::cancelReceipt() {
+    package_.reset();
+    DBGrid1->setRecordset(db::Recordset());
+    reject();
+}
+
+void TransferReceiptWindow::Toolbar3_ButtonClick(const QString& key) {
+    auto& h = core::handOver();
+    if (key == QLatin1String("print")) {
+        h.PrintTable = core::store_tables::TransferToReceive;
+        h.PrintSql = {QStringLiteral("select* from ") + core::store_tables::TransferToReceive, {}};
+        core::openRegisteredWindow(core::windows::PrintFieldChooser, this);
+    } else if (key == QLatin1String("TabToExcel")) {
+        const db::Recordset& rs = DBGrid1->recordset();
+        h.ExportSql = {rs.sql(), rs.params()};
+        core::openRegisteredWindow(core::windows::ExcelExportRunner, this);
+    } else if (key == QLatin1String("add")) {
+        core::RunCalculator();
+    } else if (key == QLatin1String("quit")) {
+        cancelReceipt();
+    }
+}
+
+bool TransferReceiptWindow::flagBack() {
+    if (core::SetModifyFlag(QStringLiteral("1"))) return true;
+    package_.reset();
+    core::EndWithMessage(FailedAndQuit);
+    return false;
+}
+
+void TransferReceiptWindow::ReceiveFromHeadOffice() {
+    if (folder_.isEmpty() || !package_) return;
+    auto& s = core::session();
+    db::Database& store = storeDb();
+    const auto refuse = [](const QString& text) { core::tell(text, ui::Icon::Error); };
+    try {
+        // The company was checked when the package was opened; its shape before anything is written.
+        if (auto refusal = exchange::TransferShapeRefusal(store, *package_)) return refuse(*refusal);
+        if (!core::CopyFileToFolder(core::JournalFolder(), s.DatabasePath, core::companyDatabaseName())) {
+            ui::prompts().message(QStringLiteral("接收总店商品数据失败，请重登陆本系统后再试一次！"),
+                                  ui::Icon::None, QString());
+            return;
+        }
+        const exchange::TransferHeader transfer = exchange::TransferOf(*package_);
+        if (auto text = exchange::AlreadyReceivedText(store, transfer.number)) return refuse(*text);
+        if (!core::SetModifyFlag(QStringLiteral("0"))) {
+            package_.reset();
+            core::EndWithMessage(FailedAndQuit);
+            return;
+        }
+
+        const exchange::ReplayResult replay = exchange::ReplayTransferLog(store, *package_);
+        if (replay.refused) {
+            if (flagBack()) refuse(replay.message);
+            return;
+        }
+        const QString sender = package_->sender(core::SenderCompany).toString();
+        if (!core::ask(QStringLiteral("这是“") + sender + QStringLiteral("”的总店发送给“") +
+                       transfer.toWarehouse + QStringLiteral("”的数据，你确定接收吗？"))) {
+            flagBack();
+            return;
+        }
+        const QString bound = exchange::BoundWarehouse(store);
+        if (bound != QLatin1String(" ")) {
+            if (bound != transfer.toWarehouse) {
+                if (flagBack())
+                    refuse(QStringLiteral("不能接收此次数据！本门店只能接收总店发给“") + vb::Trim(bound) +
+                           QStringLiteral("”的数据！"));
+                return;
+            }
+        } else if (!core::ask(QStringLiteral("如果接收此次数据，今后此门店就只能接收总店发给“") +
+                              transfer.toWarehouse + QStringLiteral("”的数据，你确定接收吗？"))) {
+            flagBack();
+            return;
+        }
+
+        bool damaged = false;
+        {
+            db::Transaction t(store);
+            const QString pattern =
+                exchange::TakeOverTransfer(store, *package_, s.WorkDate, QTime::currentTime());
+            damaged = exchange::TableWithBlankCategoryRow(store).has_value();
+            if (!damaged) {
+                t.commit();
+                s.DecimalPattern = pattern;
+            }
+        }
+        package_.reset();
+        // A row without its category is damage: nothing of the take-over is kept, and the flag stays "0"
+        // so that the next start puts the copy back.
+        if (damaged) {
+            DBGrid1->setRecordset(db::Recordset());
+            core::AbortOperation();
+            return;
+        }
+        if (!core::SetModifyFlag(QStringLiteral("1"))) {
+            core::EndWithMessage(FailedAndQuit);
+            return;
+        }
+    } catch (const db::DbError& e) {
+        failedReceipt(e.code());
+        return;
+    }
+    DBGrid1->setRecordset(db::Recordset());
+    core::tell(QStringLiteral("数据已成功接收！"), ui::Icon::Exclamation);
+    exchange::RemoveReceivedFile(packagePath(folder_));
+    exchange::RemoveReceivedFile(QDir(folder_).filePath(PackageBackupName));
+    cancelReceipt();
+}
+
+void TransferReceiptWindow::failedReceipt(int code) {
+    auto& s = core::session();
+    if (code == db::DiskFull)
+        core::tell(QStringLiteral("接收数据失败,磁盘") + os::driveOf(s.DataPath) +
+                       QStringLiteral("的空间的不足!"),
+                   ui::Icon::Error);
+    package_.reset();
+    DBGrid1->setRecordset(db::Recordset());
+    QString message;
+    if (vb::Trim(core::ReadModifyFlag(core::edition().journalFlagTable)) != QLatin1String("0")) {
+        message = QStringLiteral("接收总店商品数据失败，本系统将自动退出，请重登陆本系统后再试一次！");
+    } else if (core::RecoverIfModifyFailed(core::edition().journalFlagTable,
+                                           core::edition().journalFolderSuffix)) {
+        message = FailedAndQuit;
+    } else {
+        // The copy could not be put back: the flag stays "0" (the user was told), so the next start tries
+        // again.
+        message = QStringLiteral("接收总店商品数据失败，本系统将自动退出，请重登陆后再试一次！");
+    }
+    core::EndWithMessage(message);
+}
+
+} // namespace store

@@ -1,0 +1,469 @@
+#include "company/company_bootstrap.h"
+#include "company/crash_journal.h"
+#include "company/exchange_packages.h"
+#include "core/company_schema.h"
+#include "core/schema_names.h"
+#include "core/store_schema.h"
+#include "exchange/package_writer.h"
+#include "platform/db/recordset.h"
+#include "platform/os/program.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/keyed_toolbar.h"
+#include "store/transfer_receipt_window.h"
+#include "tests/store/store_fixture.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/table_rows.h"
+#include "tests/support/table_text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTime>
+#include <filesystem>
+
+using namespace core;
+using testing_support::Cells;
+using testing_support::rowsText;
+namespace tables = core::tables;
+namespace store_tables = core::store_tables;
+
+namespace {
+
+const QString Shop = QStringLiteral("甲店");
+const QString Received = QStringLiteral("数据已成功接收！");
+const QString Fatal = QStringLiteral("接收数据失败!本系统将自动退出,请重新登陆后再试一次!");
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class TransferReceiptTest : public StoreTest {
+  protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        ASSERT_TRUE(loadShop(Shop));
+        // Head office's books of the same company, in a file of their own.
+        hqPath = programFolder() + QStringLiteral("/hq.mdb");
+        hq = db::Database::open(hqPath, os::databasePassword(), db::Database::Mode::CreateNew);
+        db::createMissingTables(*hq, companySchema(false, Shop));
+        folder = programFolder() + QStringLiteral("/usb");
+        QDir().mkpath(folder);
+        hqRow(tables::Categories, {{"一级类型", "五金"}});
+        hqRow(tables::Categories, {{"一级类型", "五金"}, {"二级类型", "紧固件"}});
+        hqRow(tables::ReceiptConfirmations,
+              {{"仓库名称", "南店"}, {"接收编号", "XS00000003"}, {"接收日期", QDate(2026, 3, 4)}});
+        hqRow(tables::ReceiptConfirmations,
+              {{"仓库名称", "北店"}, {"接收编号", "XS00000009"}, {"接收日期", QDate(2026, 3, 4)}});
+        hqRow(tables::ReturnReceiptConfirmations,
+              {{"仓库名称", "南店"}, {"接收编号", "000000004"}, {"接收日期", QDate(2026, 3, 6)}});
+    }
+    void TearDown() override {
+        hq.reset();
+        StoreTest::TearDown();
+    }
+    db::Database& store() { return *session().Db; }
+    void hqRow(const QString& table, const Cells& cells) {
+        testing_support::insertFilledRow(*hq, table, cells);
+    }
+    void line(const char* number, const char* to, const char* product, double quantity,
+              const char* from = "总仓", const char* level2 = "紧固件") {
+        hqRow(tables::TransferSlips, {{"一级类型", "五金"},
+                                      {"二级类型", level2},
+                                      {"调拔单号", number},
+                                      {"调拔日期", QDate(2026, 3, 4)},
+                                      {"发货仓库", from},
+                                      {"收货仓库", to},
+                                      {"产品名称", product},
+                                      {"规格型号", "M3"},
+                                      {"单位", "个"},
+                                      {"数量", quantity},
+                                      {"发送否", "1"}});
+    }
+    void logEntry(const char* number, const char* table, const QString& statement) {
+        hqRow(tables::MasterDataChangeLog,
+              {{"编号", number}, {"修改表名", table}, {"修改语句", statement}, {"执行否", "否"}});
+    }
+    // Writes the package of one slip for one shop, as head office's send selects it.
+    QString send(const QString& slip, const QString& shop = QStringLiteral("南店"),
+                 const QString& slipColumn = QStringLiteral("调拔单号")) {
+        exchange::PackageRequest r;
+        r.layout = &transferPackage();
+        r.folder = folder;
+        r.sourcePath = hqPath;
+        r.rows = {{"发送数据_商品调拔", slipColumn, exchange::RowFilter::Op::Equal,
+                   slipColumn == QStringLiteral("调拔单号") ? slip : shop},
+                  {"发送数据_总店已接收记录", "仓库名称", exchange::RowFilter::Op::Equal, shop},
+                  {"发送数据_总店已接收记录_分店退库", "仓库名称", exchange::RowFilter::Op::Equal, shop}};
+        r.sender = {Shop};
+        return exchange::WritePackage(r);
+    }
+    QString packagePath() const { return QDir(folder).filePath(QStringLiteral("调拔到门店的数据.mdb")); }
+    // The menu entry over the chosen folder, with 接收数据 pressed in the receive window.
+    void receive() {
+        modals.off(QStringLiteral("Form2"));
+        modals.on(QStringLiteral("Form2"), [](QDialog& d) {
+            static_cast<store::TransferReceiptWindow&>(d).Toolbar1->press(QStringLiteral("OK"));
+        });
+        store::OpenTransferReceipt(nullptr, [this](QWidget*) { return folder; });
+    }
+    QString flag() { return ReadModifyFlag(store_tables::JournalFlag); }
+    QStringList products() {
+        return store().column(
+            QStringLiteral("SELECT 一级类型||'/'||二级类型||'/'||产品名称||'/'||规格型号||'/'||单位||'='||"
+                           "数量||'@'||单价||'/'||总价 FROM 产品明细 ORDER BY rowid"));
+    }
+    QString first(const QString& table) {
+        return store()
+            .scalar(QStringLiteral("SELECT * FROM %1 ORDER BY rowid LIMIT 1").arg(table))
+            .toString();
+    }
+
+    QString hqPath;
+    std::unique_ptr<db::Database> hq;
+    QString folder;
+};
+
+// The first receipt asks both questions, binds the shop to the transfer's warehouse, takes over head
+// office's tables, adds the goods (a new product at 单价 0, two lines of one product both counted, an
+// existing product raised in quantity only), records the number and removes the file.
+TEST_F(TransferReceiptTest, TheFirstReceiptBindsTheShopTakesOverHeadOfficesTablesAndAddsTheGoods) {
+    line("000000001", "南店", "螺丝", 2.35);
+    line("000000001", "南店", "螺母", 0.1);
+    line("000000001", "南店", "螺母", 0.2);
+    line("000000001", "南店", "垫片", 0.7);
+    line("000000002", "南店", "铆钉", 5);
+    logEntry("00000001", "仓库档案", "UPDATE 仓库档案 SET 仓库名称='南店' WHERE 仓库名称='南库'");
+    logEntry("00000002", "发出存货", "UPDATE 发出存货 SET 仓库名称='南店' WHERE 仓库名称='南库'");
+    testing_support::insertFilledRow(store(), tables::Products,
+                                     {{"一级类型", "五金"},
+                                      {"二级类型", "紧固件"},
+                                      {"产品名称", "垫片"},
+                                      {"规格型号", "M3"},
+                                      {"单位", "个"},
+                                      {"数量", 1.1},
+                                      {"单价", 2.5},
+                                      {"总价", 2.75}});
+    send("000000001");
+    prompts.yes().yes();
+    receive();
+
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{"这是“甲店”的总店发送给“南店”的数据，你确定接收吗？",
+                           "如果接收此次数据，今后此门店就只能接收总店发给“南店”的数据，你确定接收吗？",
+                           Received}));
+    EXPECT_EQ(programEnds, 0);
+    EXPECT_EQ(products(),
+              (QStringList{"五金/紧固件/垫片/M3/个=1.8@2.5/2.75", "五金/紧固件/螺丝/M3/个=2.35@0.0/0.0",
+                           "五金/紧固件/螺母/M3/个=0.3@0.0/0.0"}));
+    EXPECT_EQ(rowsText(store(), tables::Warehouses), QStringList{"南店"});
+    EXPECT_EQ(rowsText(store(), store_tables::HeadOfficeMainWarehouse), QStringList{"总仓"});
+    EXPECT_EQ(rowsText(store(), tables::Categories), rowsText(*hq, tables::Categories));
+    EXPECT_EQ(rowsText(store(), tables::MasterDataChangeLog), rowsText(*hq, tables::MasterDataChangeLog));
+    EXPECT_EQ(rowsText(store(), tables::DecimalPattern), QStringList{"0.00"});
+    EXPECT_EQ(rowsText(store(), tables::ReceiptConfirmations).size(), 1);
+    EXPECT_TRUE(rowsText(store(), tables::ReceiptConfirmations).front().contains("XS00000003"));
+    EXPECT_EQ(rowsText(store(), tables::ReturnReceiptConfirmations).size(), 1);
+    // The log ran (the 发出存货 entry skipped but counted).
+    EXPECT_EQ(first(store_tables::LastChangeRun), "00000002");
+    EXPECT_EQ(first(store_tables::ReceivedTransferNumbers), "000000001");
+    EXPECT_EQ(store().scalar("SELECT 接收日期 FROM 接收数据编号").toDate(), session().WorkDate);
+    EXPECT_EQ(rowsText(store(), store_tables::ReceivedTransfers).size(), 4);
+    EXPECT_EQ(rowsText(store(), store_tables::TransferToReceive).size(), 4)
+        << "the staging table stays filled";
+    for (const QString& t : store().tables())
+        EXPECT_FALSE(t.startsWith(QStringLiteral("发送数据_")) && t != store_tables::TransferToReceive)
+            << t.toStdString();
+    EXPECT_EQ(flag(), "1");
+    EXPECT_FALSE(QFile::exists(packagePath()));
+}
+
+// A second reading of the same file: refused with the date and time of the first, the store and the file
+// as they were; the file's own bytes never change, since only a private copy is ever opened.
+TEST_F(TransferReceiptTest, TheSameFileAgainIsRefusedWithTheTimeOfTheFirstReceiptAndStaysByteIdentical) {
+    line("000000001", "南店", "螺丝", 2.35);
+    logEntry("00000001", "产品明细",
+             "UPDATE 产品明细 SET 产品名称='螺钉' WHERE 一级类型='五金' AND 二级类型='紧固件' AND 三级类型=' "
+             "' AND "
+             "四级类型=' ' AND 五级类型=' ' AND 产品名称='螺丝' AND 规格型号='M3' AND 单位='个'");
+    send("000000001");
+    const QByteArray sent = bytesOf(packagePath());
+    const QString kept = programFolder() + QStringLiteral("/kept.mdb");
+    ASSERT_TRUE(QFile::copy(packagePath(), kept));
+    prompts.yes().yes();
+    receive();
+    ASSERT_EQ(prompts.last(), Received);
+    const QStringList after = products();
+    ASSERT_EQ(after, QStringList{"五金/紧固件/螺丝/M3/个=2.35@0.0/0.0"})
+        << "the rename came before the goods";
+
+    ASSERT_TRUE(QFile::copy(kept, packagePath()));
+    prompts.clear();
+    const auto before = testing_support::tablesText(store());
+    receive();
+    const QDateTime at = store().scalar("SELECT 接收时间 FROM 接收数据编号").toDateTime();
+    const QDate on = session().WorkDate;
+    EXPECT_EQ(prompts.texts(),
+              QStringList{QStringLiteral("此单数据已于：%1年%2月%3日%4点%5分%6秒接收完毕！不能再从复接收！")
+                              .arg(on.year())
+                              .arg(on.month())
+                              .arg(on.day())
+                              .arg(at.time().hour())
+                              .arg(at.time().minute())
+                              .arg(at.time().second())});
+    EXPECT_EQ(testing_support::tablesText(store()), before);
+    EXPECT_EQ(flag(), "1");
+    EXPECT_EQ(bytesOf(packagePath()), sent);
+}
+
+// Another company's file is refused before anything is copied, asked or written.
+TEST_F(TransferReceiptTest, AnotherCompanysFileIsRefusedBeforeTheBackupWithTheThreeLineMessage) {
+    line("000000001", "南店", "螺丝", 2.35);
+    exchange::PackageRequest r;
+    r.layout = &transferPackage();
+    r.folder = folder;
+    r.sourcePath = hqPath;
+    r.sender = {QStringLiteral("乙公司 ")};
+    exchange::WritePackage(r);
+    const QByteArray sent = bytesOf(packagePath());
+    const auto before = testing_support::tablesText(store());
+    receive();
+    EXPECT_EQ(prompts.texts(), QStringList{"此时门店版的使用单位是“甲店”\r发来商品数据的单位是“乙公司 ”\r"
+                                           "   使用单位不一样！不能接收数据！"});
+    EXPECT_EQ(modals.opened(), QStringList{}) << "the receive window is not shown";
+    modals.off(QStringLiteral("Form2"));
+    EXPECT_EQ(testing_support::tablesText(store()), before);
+    EXPECT_FALSE(QDir(JournalFolder()).exists()) << "nothing copied";
+    EXPECT_EQ(bytesOf(packagePath()), sent);
+}
+
+// Files refused whole before anything is written: the slip, the warehouses and the tables are checked
+// first. (The main warehouse is checked once a receipt has recorded one.)
+TEST_F(TransferReceiptTest, APackageOfMoreThanOneSlipAnotherSendingWarehouseOrAMissingTableIsRefusedWhole) {
+    testing_support::insertFilledRow(store(), store_tables::HeadOfficeMainWarehouse, {{"仓库名称", "总仓"}});
+    line("000000001", "南店", "螺丝", 2.35);
+    line("000000002", "南店", "螺母", 0.7);
+    line("000000003", "北店", "垫片", 0.1, "二仓");
+    logEntry("00000001", "仓库档案", "UPDATE 仓库档案 SET 仓库名称='南店' WHERE 仓库名称='南库'");
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        QString message;
+    };
+    const QString file = QStringLiteral("调拔到门店的数据.mdb");
+    const std::vector<Case> cases{
+        {"two slips", [&] { send({}, "南店", "收货仓库"); },
+         QStringLiteral("数据文件“%1”中有不止一张调拔单，不能接收！").arg(file)},
+        {"another sending warehouse", [&] { send("000000003", "北店"); },
+         QStringLiteral("不能接收此次数据！此调拔单的发货仓库是“二仓”，总店主仓库是“总仓”！")},
+        {"no lines", [&] { send("000000009"); },
+         QStringLiteral("数据文件“%1”中没有调拔商品，不能接收！").arg(file)},
+        {"a missing table",
+         [&] {
+             send("000000001");
+             auto pkg =
+                 db::Database::open(packagePath(), os::databasePassword(), db::Database::Mode::OpenExisting);
+             pkg->dropTable(QStringLiteral("发送数据_小数位数"));
+         },
+         QStringLiteral("数据文件“%1”中没有“发送数据_小数位数”表，不能接收！").arg(file)},
+    };
+    const auto before = testing_support::tablesText(store());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.write();
+        const QByteArray sent = bytesOf(packagePath());
+        prompts.clear();
+        receive();
+        modals.off(QStringLiteral("Form2"));
+        EXPECT_EQ(prompts.texts(), QStringList{c.message});
+        EXPECT_EQ(flag(), "1");
+        EXPECT_EQ(bytesOf(packagePath()), sent);
+        EXPECT_EQ(testing_support::tablesText(store()).value(tables::Products),
+                  before.value(tables::Products));
+        EXPECT_EQ(first(store_tables::LastChangeRun), "00000000") << "no entry of a refused file runs";
+    }
+}
+
+// A transfer for another warehouse after the shop is bound: refused after the first question, while the
+// log's entries stay run and the number moves on.
+TEST_F(TransferReceiptTest, AnotherWarehouseAfterBindingIsRefusedWhileTheReplayStays) {
+    line("000000001", "南店", "螺丝", 2.35);
+    line("000000002", "北店", "螺母", 0.7);
+    send("000000001");
+    prompts.yes().yes();
+    receive();
+    ASSERT_EQ(prompts.last(), Received);
+    logEntry("00000001", "产品明细",
+             "UPDATE 产品明细 SET 产品名称='螺钉' WHERE 一级类型='五金' AND 二级类型='紧固件' AND 三级类型=' "
+             "' AND "
+             "四级类型=' ' AND 五级类型=' ' AND 产品名称='螺丝' AND 规格型号='M3' AND 单位='个'");
+    send("000000002", "北店");
+    prompts.clear();
+    prompts.yes();
+    receive();
+    EXPECT_EQ(prompts.texts(), (QStringList{"这是“甲店”的总店发送给“北店”的数据，你确定接收吗？",
+                                            "不能接收此次数据！本门店只能接收总店发给“南店”的数据！"}));
+    EXPECT_EQ(products(), QStringList{"五金/紧固件/螺钉/M3/个=2.35@0.0/0.0"});
+    EXPECT_EQ(first(store_tables::LastChangeRun), "00000001");
+    EXPECT_EQ(rowsText(store(), store_tables::ReceivedTransferNumbers).size(), 1);
+    EXPECT_EQ(flag(), "1");
+    EXPECT_TRUE(QFile::exists(packagePath()));
+}
+
+// A log entry outside the writers' shapes refuses the receipt, named by its 编号; no entry runs, not even
+// those before it, and nothing else is written.
+TEST_F(TransferReceiptTest, AHostileLogEntryRefusesTheReceiptNamingItsNumberWithNothingApplied) {
+    line("000000001", "南店", "螺丝", 2.35);
+    logEntry("00000001", "仓库档案", "UPDATE 仓库档案 SET 仓库名称='南店' WHERE 仓库名称=' '");
+    logEntry("00000002", "产品明细", "UPDATE 产品明细 SET 单价=0 WHERE 产品名称='螺丝'; DROP TABLE 产品明细");
+    send("000000001");
+    const QByteArray sent = bytesOf(packagePath());
+    auto before = testing_support::tablesText(store());
+    receive();
+    EXPECT_EQ(prompts.texts(),
+              QStringList{"基础资料修改记录中编号为“00000002”的修改语句不能执行，此次数据不能接收！"});
+    auto after = testing_support::tablesText(store());
+    EXPECT_EQ(after.take(store_tables::TransferToReceive).size(), 2) << "the preview's lines";
+    before.remove(store_tables::TransferToReceive);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(flag(), "1");
+    EXPECT_EQ(bytesOf(packagePath()), sent);
+}
+
+// Declining either question sets the flag back; the replay of the log stays, as the shop ran it.
+TEST_F(TransferReceiptTest, DecliningAQuestionKeepsTheReplayAndWritesNothingElse) {
+    line("000000001", "南店", "螺丝", 2.35);
+    logEntry("00000001", "仓库档案", "UPDATE 仓库档案 SET 仓库名称='南店' WHERE 仓库名称='南库'");
+    send("000000001");
+    for (int noAt : {0, 1}) {
+        SCOPED_TRACE(noAt);
+        prompts.clear();
+        if (noAt == 0)
+            prompts.no();
+        else
+            prompts.yes().no();
+        receive();
+        EXPECT_EQ(prompts.texts().size(), noAt + 1);
+        EXPECT_EQ(first(store_tables::LastChangeRun), "00000001");
+        EXPECT_TRUE(products().isEmpty());
+        EXPECT_EQ(rowsText(store(), tables::Warehouses), QStringList{" "});
+        EXPECT_EQ(flag(), "1");
+        EXPECT_TRUE(QFile::exists(packagePath()));
+    }
+}
+
+// 取消接收 and 退出 leave the file and the books as they were (the preview's staging table aside).
+TEST_F(TransferReceiptTest, CancelAndQuitLeaveTheFileAndTheBooksUntouched) {
+    line("000000001", "南店", "螺丝", 2.35);
+    send("000000001");
+    const QByteArray sent = bytesOf(packagePath());
+    for (const auto& [bar, key] : {std::pair{"Toolbar2", "NO"}, std::pair{"Toolbar3", "quit"}}) {
+        auto before = testing_support::tablesText(store());
+        modals.off(QStringLiteral("Form2"));
+        modals.on(QStringLiteral("Form2"), [&, bar = QString(bar), key = QString(key)](QDialog& d) {
+            auto& w = static_cast<store::TransferReceiptWindow&>(d);
+            EXPECT_EQ(w.DBGrid1->rowCount(), 1);
+            (bar == "Toolbar2" ? w.Toolbar2 : w.Toolbar3)->press(key);
+            EXPECT_FALSE(w.isVisible());
+        });
+        store::OpenTransferReceipt(nullptr, [this](QWidget*) { return folder; });
+        auto after = testing_support::tablesText(store());
+        after.remove(store_tables::TransferToReceive);
+        before.remove(store_tables::TransferToReceive);
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(bytesOf(packagePath()), sent);
+        EXPECT_EQ(flag(), "1");
+    }
+    EXPECT_TRUE(prompts.texts().isEmpty());
+}
+
+// A folder without the file is told so; a cancelled folder choice does nothing.
+TEST_F(TransferReceiptTest, AFolderWithoutTheFileIsToldAndACancelledChoiceDoesNothing) {
+    store::OpenTransferReceipt(nullptr, [](QWidget*) { return QString(); });
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    store::OpenTransferReceipt(nullptr, [this](QWidget*) { return folder; });
+    EXPECT_EQ(prompts.texts(),
+              QStringList{"在“" + folder + "”下没有找到数据，请确认总店是否正确将商品数据发送在此目录下！"});
+    EXPECT_TRUE(modals.opened().isEmpty());
+}
+
+// A row left without its category ends the program with the flag at "0"; the next start puts the copy
+// taken before the receipt back.
+TEST_F(TransferReceiptTest, ABlankCategoryRowEndsTheProgramAndTheNextStartRestoresTheStoreFile) {
+    line("000000001", "南店", "螺丝", 2.35);
+    hqRow(tables::TransferSlips, {{"一级类型", " "},
+                                  {"调拔单号", "000000001"},
+                                  {"发货仓库", "总仓"},
+                                  {"收货仓库", "南店"},
+                                  {"产品名称", "无类"},
+                                  {"数量", 1}});
+    logEntry("00000001", "仓库档案", "UPDATE 仓库档案 SET 仓库名称='南店' WHERE 仓库名称='南库'");
+    send("000000001");
+    prompts.yes().yes();
+    receive();
+    EXPECT_EQ(prompts.last(), Fatal);
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_EQ(flag(), "0");
+    EXPECT_TRUE(QFile::exists(packagePath()));
+
+    ASSERT_TRUE(loadShop(Shop));
+    EXPECT_EQ(flag(), "1");
+    EXPECT_TRUE(products().isEmpty());
+    EXPECT_EQ(first(store_tables::LastChangeRun), "00000000") << "the copy was taken before the replay";
+    EXPECT_TRUE(rowsText(store(), store_tables::ReceivedTransferNumbers).isEmpty());
+}
+
+// A database error during the receipt puts the copy back at once; when that copy cannot be put back, the
+// flag stays "0" and the user is told so, and the next start tries again.
+TEST_F(TransferReceiptTest, AnErrorRestoresTheCopyAtOnceAndAFailedRestoreLeavesTheFlagAtZeroAndSaysSo) {
+    line("000000001", "南店", "螺丝", 2.35);
+    logEntry("00000001", "仓库档案", "UPDATE 仓库档案 SET 仓库名称='南店' WHERE 仓库名称='南库'");
+    send("000000001");
+    store().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON 接收数据编号 BEGIN "
+                                "SELECT RAISE(ABORT, 'refused'); END"));
+    prompts.yes().yes();
+    receive();
+    EXPECT_EQ(prompts.last(), "接收总店商品数据失败,本系统将自动退出，请重登陆后再试一次！");
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_EQ(flag(), "1") << "put back at once";
+    EXPECT_EQ(first(store_tables::LastChangeRun), "00000000");
+    EXPECT_TRUE(products().isEmpty());
+
+    // Now the copy is gone when the error comes: a second program's removal stands in.
+    prompts.clear();
+    struct RemovingPrompts : ui::ScriptedPrompts {
+        QString copy;
+        bool question(const QString& text, const QString& title) override {
+            QFile::remove(copy);
+            return ScriptedPrompts::question(text, title);
+        }
+    } removing;
+    removing.copy = JournalFolder() + QStringLiteral("/甲店门店数据.mdb");
+    removing.yes().yes();
+    receive();
+    EXPECT_EQ(
+        removing.texts().mid(2),
+        (QStringList{RestoreFailedText, "接收总店商品数据失败，本系统将自动退出，请重登陆后再试一次！"}));
+    EXPECT_EQ(programEnds, 2);
+    EXPECT_EQ(flag(), "0");
+    ui::setPrompts(&prompts);
+}
+
+// The receive window as the shop sees it, with the goods of the transfer.
+TEST_F(TransferReceiptTest, TheReceiveWindowShowsTheTransferredGoods) {
+    line("000000001", "南店", "螺丝", 2.35);
+    line("000000001", "南店", "螺母", 0.7);
+    send("000000001");
+    modals.on(QStringLiteral("Form2"), [](QDialog& d) {
+        auto& w = static_cast<store::TransferReceiptWindow&>(d);
+        EXPECT_EQ(w.windowTitle(), "接收数据");
+        EXPECT_EQ(w.DBGrid1->rowCount(), 2);
+        EXPECT_EQ(w.DBGrid1->columnCaption(0), "产品名称");
+        EXPECT_EQ(w.DBGrid1->columnCaption(3), "数量");
+        EXPECT_EQ(w.Toolbar3->keys(), (QStringList{"print", "TabToExcel", "add", "quit"}));
+        testing_support::screenshot(&w, QStringLiteral("store_Form2"));
+    });
+    store::OpenTransferReceipt(nullptr, [this](QWidget*) { return folder; });
+    EXPECT_EQ(modals.opened(), QStringList{"Form2"});
+}
+
+} // namespace
