@@ -28,7 +28,11 @@ bool fail(int code) {
     const QString text = code == db::DiskFull ? edition().loadDiskFullText.arg(os::driveOf(s.DataPath))
                                               : UnknownErrorText(code);
     ui::prompts().message(text, ui::Icon::Error, s.AppTitle);
-    if (code != db::DiskFull && edition().loadGoesOnAfterError) return false;
+    if (code != db::DiskFull && edition().loadGoesOnAfterError) {
+        // The pattern read before the error stays; none read yet, the default.
+        if (vb::Trim(s.DecimalPattern).isEmpty()) s.DecimalPattern = DefaultPattern;
+        return false;
+    }
     s.closeDatabases();
     os::endProgram(0);
     return true;

@@ -20,9 +20,14 @@ struct HandOver {
     QString AccountAction;  // ledger mode: "增加", "支付" or "收回"
     QString AccountParty;   // the business partner a ledger opens on
     QString BaseTableName;  // the table the table browser shows
+    // The store's table browser picks a value for its opener.
+    bool BrowserPickMode = false;
     QString CustomerFilter; // partner kind: "销货单位", "供货单位", "其他单位" or "全部单位"
     bool CatalogueMode = false;
+    // The stock list (the store's Form47) tracks a product's sales instead of picking it.
     bool ProductQueryMode = false;
+    // The store's sales slip opens in return mode (title "退货单") instead of sales mode ("销售出库单").
+    bool SalesReturnMode = false;
     QString ProductQueryTable;            // the one-product list's table ...
     db::BoundSql ProductQueryCondition;   // ... and what it adds to the product's key (" and ...")
     bool CategoryPickMode = false;
@@ -87,6 +92,12 @@ class HandOverValues {
   public:
     template <class T, class V> HandOverValues& set(T HandOver::*field, V value) {
         setters_.push_back([field, v = T(std::move(value))](HandOver& h) { h.*field = v; });
+        return *this;
+    }
+    // Values known only when the command runs (the working month, a column of the file): `compute` sets
+    // them then, after the fixed values declared before it.
+    HandOverValues& compute(std::function<void(HandOver&)> setter) {
+        setters_.push_back(std::move(setter));
         return *this;
     }
     void applyTo(HandOver& h) const {

@@ -18,7 +18,8 @@ struct Launcher {
     QString target; // the window class or command that runs, looked up in the target table
     Owner owner = Owner::MainWindow;
 
-    core::HandOverValues handOver; // what the command sets in `core::handOver()` before it runs
+    core::HandOverValues handOver;   // what the command sets in `core::handOver()` before it runs
+    core::HandOverValues afterClose; // what it sets back once its window has closed, however it closed
     QString StockOutTable;
     StockOutRule stockOutRule = StockOutRule::Keep;
 };

@@ -240,8 +240,8 @@ void MainWindow::buildStatusBar() {
         l->setObjectName(key);
         l->setFrameShape(QFrame::StyledPanel);
         l->setFrameShadow(QFrame::Sunken);
-        // The last two panels (the last one of a shorter bar) take the free width.
-        StatusBar1->addWidget(l, i >= std::max(1, count - 2) ? 1 : 0);
+        // The last panels (at least the last one) take the free width; the others are as wide as their text.
+        StatusBar1->addWidget(l, i >= std::min(count - 1, std::max(1, count - shell_.widePanels)) ? 1 : 0);
         statusPanels_.insert(key, l);
     }
 }
@@ -265,7 +265,7 @@ void MainWindow::styleMenus() {
 // ---- load, activation, resize, close, timer ----
 
 void MainWindow::MDIForm_Load() {
-    if (!core::CheckDiskSpace()) return;
+    if (shell_.diskCheckAtLoad && !core::CheckDiskSpace()) return;
     InitMainWindow();
     if (core::LoadCompanyDatabase() && shell_.afterLoad) shell_.afterLoad(*this);
 }

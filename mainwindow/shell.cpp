@@ -82,6 +82,10 @@ bool launch(const QString& launcherName, QWidget* mainWindow, QWidget* opener) {
     const Launcher& l = *findLauncher(launcherName);
     applyHandOver(l);
     QWidget* owner = l.owner == Owner::MainWindow ? mainWindow : l.owner == Owner::Opener ? opener : nullptr;
+    struct SetBack {
+        const Launcher& l;
+        ~SetBack() { l.afterClose.applyTo(core::handOver()); }
+    } setBack{l};
     findTarget(l.target)->open(owner);
     return true;
 }

@@ -37,9 +37,11 @@ struct Shell {
     std::vector<PanelDef> panels;     // in the order of the navigation buttons; the first shows at start
     std::vector<Launcher> launchers;
     std::vector<Target> targets;
-    QStringList statusPanels; // object names, left to right; the last ones take the free width
-    QString activityPanel;    // the panel the timer keeps naming the active window in; empty: no timer
-    QString quitCommand;      // the launcher closing the window runs
+    QStringList statusPanels;    // object names, left to right
+    int widePanels = 2;          // how many of the last status panels share the free width
+    QString activityPanel;       // the panel the timer keeps naming the active window in; empty: no timer
+    QString quitCommand;         // the launcher closing the window runs
+    bool diskCheckAtLoad = true; // the load checks the disk space first (the store's login has done it)
     // Before the window shows (caption, items the company does not use), after it shows (the status
     // bar), and after the company file has loaded.
     std::function<void(MainWindow&)> beforeShow;

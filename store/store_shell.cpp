@@ -4,12 +4,14 @@
 #include "core/edition.h"
 #include "core/schema_names.h"
 #include "core/session.h"
+#include "core/store_schema.h"
 #include "dialogs/form_helpers.h"
 #include "mainwindow/main_window.h"
 #include "platform/ui/modal.h"
 #include "platform/vb/vb.h"
 #include "signin/operator_windows.h"
 #include "signin/startup_screens.h"
+#include "stock/group_totals.h"
 
 #include <QLabel>
 
@@ -24,6 +26,7 @@ using mainwindow::PanelDef;
 using mainwindow::Shell;
 using mainwindow::Target;
 using mainwindow::ToolButtonDef;
+using stock::SumSpec;
 
 QString text(const char* s) {
     return QString::fromUtf8(s);
@@ -187,43 +190,105 @@ Launcher run(const char* name, const char* target, mainwindow::Owner owner = mai
     return l;
 }
 
+using core::HandOver;
+namespace tables = core::tables;
+
+Launcher browser(const char* name, const QString& table) {
+    Launcher l = run(name, "BaseDataBrowser");
+    l.handOver.set(&HandOver::BaseTableName, table).set(&HandOver::BrowserPickMode, false);
+    return l;
+}
+
+Launcher query(const char* name, const QString& table) {
+    Launcher l = run(name, "ConditionQueryDialog");
+    l.handOver.set(&HandOver::QueryTable, table);
+    return l;
+}
+
+Launcher stockList(const char* name) {
+    Launcher l = run(name, "WarehouseStockList");
+    l.handOver.set(&HandOver::ProductQueryMode, false);
+    return l;
+}
+
+// The sales slip: its mode is handed over each time, and sales mode comes back when it has closed.
+Launcher salesSlip(const char* name, bool returnMode) {
+    Launcher l = run(name, "SalesSlip");
+    l.handOver.set(&HandOver::SalesReturnMode, returnMode);
+    l.afterClose.set(&HandOver::SalesReturnMode, false);
+    return l;
+}
+
+Launcher receivables(const char* name, const char* action) {
+    Launcher l = run(name, "ReceivablesLedger");
+    l.handOver.set(&HandOver::AccountParty, QStringLiteral(" ")).set(&HandOver::AccountAction, text(action));
+    return l;
+}
+
 std::vector<Launcher> launchers() {
+    Launcher printSetup = run("System_SetData_SetPrint", "PrintLayoutSettings");
+    printSetup.handOver.set(&HandOver::PrintSetTable, tables::StockOutPrintLayout);
+
+    Launcher monthly = run("Sum_Propt_Salc_ThisMonth", "GroupTotalsWindow");
+    monthly.handOver.set(&HandOver::CustomSumFlag, false)
+        .set(&HandOver::ProfitMode, false)
+        .compute([](HandOver& h) {
+            const auto& s = core::session();
+            const SumSpec spec = MonthlySalesReport(*s.Db, s.WorkDate);
+            h.SumTable = spec.table;
+            h.SumCondition = spec.condition;
+            h.SumGroupFields = spec.groupFields;
+            h.SumValueFields = spec.valueFields;
+        });
+
+    // The condition dialog totals the user's rows of the two sales kinds while the flag is up.
+    Launcher custom = query("Sum_Propt_Salc_User", tables::SalesLines);
+    custom.handOver.set(&HandOver::CustomSumFlag, true).compute([](HandOver& h) {
+        h.CustomSumCondition = SalesKindsCondition(*core::session().Db);
+    });
+    custom.afterClose.set(&HandOver::CustomSumFlag, false).set(&HandOver::CustomSumCondition, db::BoundSql{});
+
+    Launcher priceTracking = run("Find_SJ_Ware", "WarehouseStockList");
+    priceTracking.handOver.set(&HandOver::ProductQueryMode, true)
+        .set(&HandOver::QueryTable, tables::SalesLines);
+    priceTracking.afterClose.set(&HandOver::ProductQueryMode, false);
+
     return {
         run("Add_套帐", "CompanyWindow"),
         run("System_SetData_AddUser", "OperatorWindow"),
         run("System_SetData_ModiyPwd", "PasswordWindow"),
-        run("System_SetData_SetPrint", "PrintLayoutSettings"),
+        printSetup,
         run("System_SetData_ToExcel", "ExportTablePicker"),
         run("System_SetData_Quit", "ExitWithBackup"),
         run("System_SetData_OneDoorData_GetData", "TransferReceipt"),
         run("System_SetData_OneDoorData_SendData_Sale", "SalesSending"),
         run("System_SetData_OneDoorData_SendData_Return", "StoreReturnSlip"),
-        run("Bott_Data_User", "BaseDataBrowser"),
-        run("Bott_Data_Bank", "BaseDataBrowser"),
-        run("Bott_Data_Weter", "BaseDataBrowser"),
-        run("Salc_Ware", "SalesSlip"),
-        run("Momd_Salc_Return", "SalesSlip"),
-        run("Sum_Propt_Salc_ThisMonth", "GroupTotalsWindow"),
-        run("Sum_Propt_Salc_User", "ConditionQueryDialog"),
+        browser("Bott_Data_User", tables::Partners),
+        browser("Bott_Data_Bank", tables::BankAccounts),
+        browser("Bott_Data_Weter", tables::Staff),
+        salesSlip("Salc_Ware", false),
+        salesSlip("Momd_Salc_Return", true),
+        monthly,
+        custom,
         run("This_Help_ThisSystem", "AboutWindow"),
         run("This_Help_3", "ShowHelp"),
-        run("Find_SJ_Ware", "WarehouseStockList"),
-        run("Find_SJ_Ware_User", "ConditionQueryDialog"),
-        run("Menu_Find_Salc", "ConditionQueryDialog"),
-        run("Menu_Find_Quit", "ConditionQueryDialog"),
-        run("Menu_Find_YS", "ConditionQueryDialog"),
-        run("Menu_Find_Mon", "ConditionQueryDialog"),
-        run("Menu_Find_Ware", "ConditionQueryDialog"),
-        run("Menu_Find_GetED", "ConditionQueryDialog"),
+        priceTracking,
+        query("Find_SJ_Ware_User", tables::SalesLines),
+        query("Menu_Find_Salc", tables::SalesLines),
+        query("Menu_Find_Quit", tables::TransferSlips),
+        query("Menu_Find_YS", tables::Receivables),
+        query("Menu_Find_Mon", tables::CashBank),
+        query("Menu_Find_Ware", tables::Products),
+        query("Menu_Find_GetED", core::store_tables::ReceivedTransfers),
         run("Menu_Find_Other", "QueryTablePicker"),
-        run("Picture3:2", "WarehouseStockList"),
+        stockList("Picture3:2"),
         run("Picture3:4", "CashBankJournal"),
-        run("Picture2:2", "WarehouseStockList"),
-        run("Picture14:1", "WarehouseStockList"),
+        stockList("Picture2:2"),
+        stockList("Picture14:1"),
         run("Picture5:2", "CashBankJournal"),
-        run("Picture5:5", "ReceivablesLedger"),
+        receivables("Picture5:5", "增加"),
         run("Picture5:6", "CashBankJournal"),
-        run("Picture5:8", "ReceivablesLedger"),
+        receivables("Picture5:8", "收回"),
     };
 }
 
@@ -292,6 +357,15 @@ void afterLoad(mainwindow::MainWindow& w) {
 
 } // namespace
 
+stock::SumSpec MonthlySalesReport(db::Database& db, const QDate& workDate) {
+    // The shop's 销售出货 has the sales layout: its fourteenth column is 销售日期.
+    return stock::monthlySummary(db, stock::MonthlySummary::Sales, true, workDate);
+}
+
+db::BoundSql SalesKindsCondition(db::Database& db) {
+    return stock::kindCondition(db, stock::MonthlySummary::Sales, true, nullptr);
+}
+
 QString ShopPanelText(const QString& warehouse) {
     const QString t = QStringLiteral("门店名称：") + warehouse;
     return t == QStringLiteral("门店名称： ") || warehouse.isEmpty() ? QString() : t;
@@ -307,7 +381,9 @@ const Shell& storeShell() {
         x.targets = targets();
         x.statusPanels = {QStringLiteral("sta1"), QStringLiteral("sta2"), QStringLiteral("sta3"),
                           QStringLiteral("sta4")};
+        x.widePanels = 1;
         x.quitCommand = QStringLiteral("System_SetData_Quit");
+        x.diskCheckAtLoad = false;
         x.beforeShow = beforeShow;
         x.afterLoad = afterLoad;
         return x;

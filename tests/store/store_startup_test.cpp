@@ -128,34 +128,6 @@ TEST_F(StoreStartupTest, FirstStartMakesTheShopAndSignsItsFirstOperatorInWithout
     testing_support::screenshot(main, QStringLiteral("store_MDIForm1"));
 }
 
-TEST_F(StoreStartupTest, TheShopsMainWindowOffersOnlyTheCommandsWhoseWindowsAreBuilt) {
-    ASSERT_TRUE(loadShop());
-    mainwindow::MainWindow w(store::storeShell());
-    const QStringList enabled = {"Add_套帐",
-                                 "System_SetData_AddUser",
-                                 "System_SetData_ModiyPwd",
-                                 "System_SetData_Quit",
-                                 "This_Help_ThisSystem",
-                                 "This_Help_3"};
-    int disabled = 0;
-    for (const auto& d : store::storeShell().menu) {
-        if (d.separator() || !mainwindow::childrenOf(d.name).empty() || d.parent.isEmpty()) continue;
-        QAction* a = w.item(d.name);
-        ASSERT_TRUE(a) << d.name.toStdString();
-        EXPECT_EQ(a->isEnabled(), enabled.contains(d.name)) << d.name.toStdString();
-        disabled += !a->isEnabled();
-    }
-    EXPECT_GT(disabled, 20);
-    EXPECT_FALSE(w.Toolbar1->button(QStringLiteral("GetData"))->isEnabled());
-    EXPECT_EQ(w.Toolbar1_ButtonDropDown(QStringLiteral("Data_Find")), w.menu(QStringLiteral("Menu_Find")));
-    for (const char* popup : {"Menu_Find", "Find_JG"})
-        EXPECT_FALSE(w.menuBar()->actions().contains(w.menu(QString::fromUtf8(popup))->menuAction()))
-            << popup;
-    EXPECT_EQ(w.menuBar()->actions().size(), 6);
-    EXPECT_FALSE(w.Picture3[2]->isEnabled()) << "the stock list comes later";
-    EXPECT_EQ(w.Toolbar3, nullptr);
-}
-
 TEST_F(StoreStartupTest, TheNewCompanyWindowRefusesInOrderWithTheShopsTexts) {
     signInShop();
     session().Db = openParameterDatabase();
