@@ -429,7 +429,7 @@ db::Schema storeSchema(const QDate& workDate) {
     s.push_back(table(CashBank, cashBankColumns()));
     s.push_back(table(StockOutPrintLayout, stockOutPrintColumns(),
                       printLayout(QStringLiteral("销售单"), StoreReportFooter)));
-    s.push_back(table(SalesLines, storeSalesLayout()));
+    s.push_back(table(SalesLines, storeSalesLayout(), {}, {SalesNumber, ProductName, CategoryLevel1}));
     s.push_back(table(DecimalPattern, {{Places, T}}, {{QStringLiteral("0.00")}}));
     s.push_back(table(Products, productColumns()));
     s.push_back(table(Categories, levels()));

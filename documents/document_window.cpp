@@ -42,8 +42,6 @@
 namespace documents {
 namespace {
 
-const QString JournalCopyFailedText = QStringLiteral("修改数据失败，请重登陆本系统后再试一次！");
-const QString FlagZeroFailedText = QStringLiteral("数据修改失败,本系统将自动退出，请重登陆后再试一次！");
 const QString Blank = QStringLiteral(" ");
 const QString FlagOneFailedText = QStringLiteral("操作失败,本系统将自动退出，请重登陆后再试一次！");
 
@@ -122,6 +120,7 @@ void DocumentWindow::buildToolbar(const ToolbarKeys& keys) {
          QStyle::SP_DialogCloseButton},
     };
     for (const auto& b : buttons) {
+        if (b.key.isEmpty()) continue;
         QAction* a = Toolbar1->addButton(b.key, b.caption, b.tip, b.icon);
         if (b.caption == QStringLiteral("往来") && WL) {
             // Its arrow opens the 往来帐 menu below the button.
@@ -294,7 +293,7 @@ void DocumentWindow::productCell() {
     if (!vb::Trim(DBGrid1->currentText(nameColumn())).isEmpty() &&
         !ui::prompts().question(QStringLiteral("你要修改当前的数据吗？"), core::session().AppTitle))
         return;
-    if (!core::openLinePicker(QStringLiteral("ProductCatalogue"), this, *this)) return;
+    if (!core::openLinePicker(setup_.linePicker, this, *this)) return;
     afterChildWindow();
     reread(nameColumn());
 }
@@ -333,14 +332,16 @@ bool DocumentWindow::takeReading(const stock::EntryReading& r) {
 }
 
 void DocumentWindow::quantityCell(bool returned) {
-    const auto typed = askLineQuantity();
-    if (!typed) return;
+    if (const auto typed = askLineQuantity()) enterLineQuantity(*typed, returned);
+}
+
+void DocumentWindow::enterLineQuantity(const QString& typed, bool returned) {
     const DocumentTable& t = documentTable();
     const db::Recordset& rs = DBGrid1->recordset();
     const double p = rs.valueAt(DBGrid1->currentRow(), rs.fieldIndex(t.price)).toDouble();
     const auto effect =
         stock::MakeStockEffect(setup_.stockEffect, *core::session().Db, core::session().DecimalPattern);
-    const stock::EntryReading n = effect->readQuantity(*typed, p, returned);
+    const stock::EntryReading n = effect->readQuantity(typed, p, returned);
     if (!takeReading(n)) return;
     try {
         const stock::LineEntry e = effect->enterQuantity(t.table, DBGrid1->currentRowId(), n.value);
@@ -353,12 +354,14 @@ void DocumentWindow::quantityCell(bool returned) {
 }
 
 void DocumentWindow::priceCell() {
-    const auto typed = askLinePrice();
-    if (!typed) return;
+    if (const auto typed = askLinePrice()) enterLinePrice(typed->typed, typed->quantity);
+}
+
+void DocumentWindow::enterLinePrice(const QString& typed, double lineQuantity) {
     const DocumentTable& t = documentTable();
     const auto effect =
         stock::MakeStockEffect(setup_.stockEffect, *core::session().Db, core::session().DecimalPattern);
-    const stock::EntryReading r = effect->readPrice(typed->typed, typed->quantity);
+    const stock::EntryReading r = effect->readPrice(typed, lineQuantity);
     if (!takeReading(r)) return;
     try {
         const stock::LineEntry e = effect->enterPrice(t.table, DBGrid1->currentRowId(), r.value);
@@ -505,7 +508,7 @@ bool DocumentWindow::copyJournal() {
         return false;
     }
     if (!core::SetModifyFlag(QStringLiteral("0"))) {
-        core::EndWithMessage(FlagZeroFailedText);
+        core::EndWithMessage(setup_.flagZeroFailedText);
         return false;
     }
     journalCopied_ = true;
@@ -513,7 +516,7 @@ bool DocumentWindow::copyJournal() {
 }
 
 void DocumentWindow::tellJournalCopyFailed() const {
-    ui::prompts().message(JournalCopyFailedText, ui::Icon::None, QString());
+    ui::prompts().message(setup_.journalCopyFailedText, ui::Icon::None, QString());
 }
 
 bool DocumentWindow::mayWrite() {

@@ -59,6 +59,11 @@ struct DocumentWindowSetup {
     // Whether the close's message names the damaged line's number and product.
     bool namesDamagedLine = false;
     ClosePurge closePurge = ClosePurge::BlankLines;
+    // The picker the product cell opens for the current line.
+    QString linePicker = QStringLiteral("ProductCatalogue");
+    // The activation's messages: the journal copy failed (a plain box), the flag "0" was not written.
+    QString journalCopyFailedText = QStringLiteral("修改数据失败，请重登陆本系统后再试一次！");
+    QString flagZeroFailedText = QStringLiteral("数据修改失败,本系统将自动退出，请重登陆后再试一次！");
 };
 
 class DocumentWindow : public QDialog, public core::DocumentLineTarget {
@@ -128,7 +133,7 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     // 往来, 计算 add, 打印 append5, 导出 ToExcel, 帮助 Help, 退出 append3; what differs between the windows
     // is given (the arrow of 往来 opens the menu WL).
     struct ToolbarKeys {
-        QString previous, next, accounts; // the keys of 上张, 下张, 往来
+        QString previous, next, accounts; // the keys of 上张, 下张, 往来 (none without a key)
         QStringList tips;                 // of 增加, 指定, 上张, 下张, 打印
         bool gaps = false;                // a gap after 增加 and after 下张
     };
@@ -191,6 +196,9 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     // kind, stored below zero); a refusal for want of stock is told.
     void quantityCell(bool returned);
     void priceCell();
+    // The same after the window's own checks and prompt: the typed text read and entered by the effect.
+    void enterLineQuantity(const QString& typed, bool returned);
+    void enterLinePrice(const QString& typed, double lineQuantity);
     // Asks, then deletes the current line with its stock effect (a failure is told); false when declined.
     bool deleteCurrentLine();
     // Where a free text typed or picked for a column of the current line is written.

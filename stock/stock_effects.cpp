@@ -1,6 +1,7 @@
 #include "stock/stock_effects.h"
 
 #include "platform/db/db_error.h"
+#include "stock/shop_stock_rules.h"
 
 namespace stock {
 namespace {
@@ -96,6 +97,8 @@ std::unique_ptr<StockEffect> MakeStockEffect(StockEffectKind kind, db::Database&
         return std::make_unique<Receipt>(db, decimalPattern);
     case StockEffectKind::Issue:
         return std::make_unique<Issue>(db, decimalPattern);
+    case StockEffectKind::ShopSale:
+        return MakeShopSaleEffect(db, decimalPattern);
     case StockEffectKind::Transfer:
         break;
     }

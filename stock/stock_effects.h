@@ -35,6 +35,7 @@ enum class StockEffectKind {
     Receipt,  // stock in at a moving average (入库单)
     Issue,    // stock out at the average, checked against the stock (出库单)
     Transfer, // a move between warehouses: the line's quantity only, the stock rows untouched
+    ShopSale, // the store's sales slip: out of the shop's stock, given back without revaluing
 };
 
 // A transfer quantity whose leading number the books cannot hold.

@@ -137,7 +137,7 @@ class StockRules {
     // throws db::DbError (DamagedProductCode).
     void giveBackIssue(const DocumentLine& line);
 
-  private:
+    // The product's row in 产品明细 (the first of its key) and whether its figures can be read.
     struct ProductRow {
         enum class State { Missing, Damaged, Found } state = State::Missing;
         qint64 rowId = 0;
@@ -146,7 +146,10 @@ class StockRules {
     ProductRow productRow(const core::ProductKey& key);
     // The product row of a take-back: none when missing; throws when damaged.
     std::optional<ProductRow> takeBackRow(const core::ProductKey& key);
+    // The refusal of an entry on a line whose product row is missing or damaged.
     static LineEntry refusedFor(const ProductRow& p, const LineFigures& line);
+
+  private:
     void writeStock(qint64 productRowId, const StockRow& row);
     void writeLine(const QString& table, qint64 rowId, const LineFigures& f);
 

@@ -12,6 +12,7 @@
 #include "signin/operator_windows.h"
 #include "signin/startup_screens.h"
 #include "stock/group_totals.h"
+#include "store/sales_slip.h"
 
 #include <QLabel>
 
@@ -319,7 +320,8 @@ std::vector<Target> targets() {
         awaiting("SalesSending"),
         awaiting("StoreReturnSlip", "Form45"),
         awaiting("BaseDataBrowser", "Form10"),
-        awaiting("SalesSlip", "Form7"),
+        {QStringLiteral("SalesSlip"), QStringLiteral("Form7"),
+         [](QWidget* o) { OpenSalesSlip(o, core::handOver().SalesReturnMode); }},
         awaiting("GroupTotalsWindow", "Form5"),
         awaiting("ConditionQueryDialog", "Form16"),
         awaiting("QueryTablePicker", "Form42"),

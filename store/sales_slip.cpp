@@ -1,0 +1,601 @@
+#include "store/sales_slip.h"
+
+#include "company/disk_guard.h"
+#include "core/error_messages.h"
+#include "core/hand_over.h"
+#include "core/messages.h"
+#include "core/schema_names.h"
+#include "core/session.h"
+#include "core/value_target.h"
+#include "core/window_openers.h"
+#include "dialogs/form_helpers.h"
+#include "dialogs/pick_list_dialog.h"
+#include "dialogs/text_entry_box.h"
+#include "documents/document_lines.h"
+#include "documents/stock_out_report.h"
+#include "platform/db/db_error.h"
+#include "platform/report/report_preview.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/focus.h"
+#include "platform/ui/keyed_toolbar.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/prompts.h"
+#include "platform/ui/twips.h"
+#include "platform/vb/vb.h"
+#include "reports/report_recordset.h"
+#include "reports/settings_tables.h"
+#include "store/sales_slip_rules.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDateEdit>
+#include <QEvent>
+#include <QGroupBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+namespace store {
+namespace {
+
+using namespace core::columns;
+using core::tell;
+
+const QString Blank = QStringLiteral(" ");
+const QString FailedText = QStringLiteral("操作失败,本系统将自动退出，请重登陆后再试一次！");
+const QString PrintWindow = QStringLiteral("PrintFieldChooser");
+const QString LedgerWindow = QStringLiteral("ReceivablesLedger");
+
+documents::DocumentWindowSetup setup() {
+    documents::DocumentWindowSetup s;
+    s.stockEffect = stock::StockEffectKind::ShopSale;
+    s.blinkOff = QPalette::Base;
+    s.journalCopyFailure = documents::JournalCopyFailure::EndProgram;
+    s.closeFailedText = FailedText;
+    s.linePicker = QStringLiteral("WarehouseStockList");
+    s.journalCopyFailedText = QStringLiteral("操作失败，请重登陆本系统后再试一次！");
+    s.flagZeroFailedText = FailedText;
+    return s;
+}
+
+db::Database& shopDb() {
+    return *core::session().Db;
+}
+
+} // namespace
+
+SalesSlip::SalesSlip(QWidget* owner) : DocumentWindow(owner, setup()) {
+    start(QStringLiteral("Form7"), QStringLiteral("商品销售单"));
+}
+
+bool SalesSlip::returnMode() const {
+    return IsReturnMode(Label7->text());
+}
+
+QString SalesSlip::number() const {
+    return Text1[2]->text();
+}
+
+void SalesSlip::buildControls() {
+    buildToolbar(
+        {QStringLiteral("Fin_Back"),
+         QStringLiteral("Fin_Next"),
+         QString(),
+         {QStringLiteral("增加新内容"), QStringLiteral("调入指定出库单"), QStringLiteral("调入上张出库单"),
+          QStringLiteral("调入下单出库单"), QStringLiteral("打印表格内容")},
+         true});
+    Toolbar1->button(QStringLiteral("ToExcel"))->setEnabled(core::hasWindowOpener(PrintWindow));
+    connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this, &SalesSlip::Toolbar1_ButtonClick);
+
+    buildTitle(SalesTitle);
+    Label7->setStyleSheet(QStringLiteral("color: blue"));
+
+    const char* captions[4] = {"附加说明：", "购货单位：", "销售单号：", "经办人员："};
+    for (int i = 0; i < 4; ++i) {
+        Label1[i] = new QLabel(QString::fromUtf8(captions[i]), this);
+        Label1[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
+        Text1[i] = new QLineEdit(this);
+        Text1[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
+        Text1[i]->setReadOnly(true);
+        Text1[i]->setMaxLength(int(db::TextFieldWidth));
+        ui::installFocusColours(Text1[i]);
+        Text1[i]->installEventFilter(this);
+        if (i == 2) continue;
+        Command1[i] = arrowButton(this, QStringLiteral("Command1_%1").arg(i), QStringLiteral("选入"));
+        connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+    }
+    Text1[1]->setToolTip(QStringLiteral("请点击右边的按钮选入"));
+    Label5 = new QLabel(QStringLiteral("销售日期："), this);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    buildDatePicker();
+    DTPicker1->installEventFilter(this);
+
+    auto place = [](QLabel* label, QWidget* box, QPushButton* button, double x, double y, double w) {
+        label->setGeometry(ui::twipsRect(x, y + 40, 1000, 300));
+        box->setGeometry(ui::twipsRect(x + 1000, y, w, 330));
+        if (button) button->setGeometry(ui::twipsRect(x + 1000 + w + 30, y, 330, 330));
+    };
+    place(Label1[1], Text1[1], Command1[1], 150, 1500, 3000);
+    place(Label1[2], Text1[2], nullptr, 150, 1900, 1800);
+    place(Label1[3], Text1[3], Command1[3], 150, 2300, 3000);
+    place(Label5, DTPicker1, nullptr, 4800, 1500, 2000);
+    place(Label1[0], Text1[0], Command1[0], 4800, 1900, 2000);
+    Check1 = new QCheckBox(QStringLiteral("如果无购货单位请选此项！(现金销售)"), this);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Check1->setGeometry(ui::twipsRect(4800, 2330, 3500, 330));
+
+    Frame1 = new QGroupBox(QStringLiteral("应收帐款："), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(ui::twipsRect(8700, 1400, 3000, 1500));
+    Toolbar4 = ui::KeyedToolBar::withButton(Frame1, QStringLiteral("Toolbar4"), QStringLiteral("OK"),
+                                            QStringLiteral("增加应收帐款"));
+    Toolbar4->setGeometry(ui::twipsRect(200, 300, 2600, 450));
+    Toolbar3 = ui::KeyedToolBar::withButton(Frame1, QStringLiteral("Toolbar3"), QStringLiteral("OK"),
+                                            QStringLiteral("收回应收帐款"));
+    Toolbar3->setGeometry(ui::twipsRect(200, 850, 2600, 450));
+    const bool ledger = core::hasWindowOpener(LedgerWindow);
+    Toolbar4->setEnabled(ledger);
+    Toolbar3->setEnabled(ledger);
+    connect(Toolbar4, &ui::KeyedToolBar::buttonClick, this,
+            [this] { OpenReceivables(QStringLiteral("增加")); });
+    connect(Toolbar3, &ui::KeyedToolBar::buttonClick, this,
+            [this] { OpenReceivables(QStringLiteral("收回")); });
+
+    DBGrid1 = new ui::DataGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setGeometry(ui::twipsRect(150, 3200, 11580, 3500));
+    for (const QString& f : SalesSlipTable().hidden)
+        DBGrid1->setColumnHidden(f);
+    for (const QString& f : SalesSlipTable().buttons)
+        DBGrid1->setColumnButton(f);
+    connect(DBGrid1, &ui::DataGrid::buttonClick, this, &SalesSlip::EditSalesLineCell);
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { ShowSalesLineStatus(); });
+    auto dblClick = [this] {
+        if (DBGrid1->rowCount() > 0) EditSalesLineCell(DBGrid1->currentColumn());
+    };
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, dblClick);
+    connect(DBGrid1, &ui::DataGrid::shiftedInputMethodKey, this, dblClick);
+    connect(DBGrid1, &ui::DataGrid::rightButtonUp, this, [this](const QPoint& at) {
+        if (ShowLineMenu()) find->popup(at);
+    });
+
+    Command2 = buildLowerRows(QStringLiteral("Command2"));
+    connect(Command2, &QPushButton::clicked, this,
+            [this] { Toolbar1_ButtonClick(QStringLiteral("append1")); });
+    Toolbar2->setEnabled(core::hasWindowOpener(core::windows::CashBankJournal));
+    Panels[4]->hide();
+    Combo1->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    Combo1->completer()->setCompletionMode(QCompleter::InlineCompletion);
+    connect(Combo1->lineEdit(), &QLineEdit::returnPressed, this, &SalesSlip::FindSalesLine);
+    connect(Command3, &QPushButton::clicked, this, [this] {
+        if (DBGrid1->rowCount() > 0) FindSalesLine();
+    });
+
+    // The pop-up menu holds the delete only.
+    buildLineMenu();
+    for (QAction* a : find->actions())
+        if (a != Dele_rol) a->setVisible(false);
+    connect(Dele_rol, &QAction::triggered, this, &SalesSlip::DeleteSalesLine);
+
+    connect(Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
+    connect(DTPicker1, &QDateEdit::dateChanged, this, [this] { DTPicker1_Change(); });
+    setFixedSize(ui::twips(11880), ui::twips(7730));
+}
+
+// ---- the window's life ----
+
+void SalesSlip::Form_Load() {
+    if (!core::CheckDiskSpace()) return;
+    auto& s = core::session();
+    s.StockOutTable = core::tables::SalesLines;
+    setDate(s.WorkDate);
+    DateBeforeEdit = s.WorkDate;
+    if (!s.Db) return;
+    // A step that fails is skipped and the next one runs.
+    try {
+        const core::NewDocNumber n = NewSalesSlipNumber(shopDb());
+        Text1[2]->setText(n.number);
+        if (!n.refusal.isEmpty()) tell(n.refusal, ui::Icon::Error);
+    } catch (const db::DbError&) {
+    }
+    shownNumber_ = number();
+    ApplySalesGridLayout();
+    Combo2->clear();
+    try {
+        const QStringList fields = shopDb().columnNames(core::tables::SalesLines);
+        for (int c = 7; c < fields.size(); ++c)
+            Combo2->addItem(fields[c]);
+    } catch (const db::DbError&) {
+    }
+    ShopWarehouseName.clear();
+    try {
+        ShopWarehouseName = store::ShopWarehouseName(shopDb());
+    } catch (const db::DbError&) {
+    }
+}
+
+void SalesSlip::Form_Activate() {
+    copyJournal();
+}
+
+bool SalesSlip::Form_Unload() {
+    return closeDocument();
+}
+
+const documents::DocumentTable& SalesSlip::documentTable() const {
+    return SalesSlipTable();
+}
+
+void SalesSlip::setDate(const QDate& d) {
+    loading_ = true;
+    if (d.isValid()) DTPicker1->setDate(d);
+    loading_ = false;
+}
+
+void SalesSlip::showDocumentLines() {
+    if (!core::session().Db) return;
+    const documents::NumberCondition c = documents::LinesOfNumber(SalesSlipTable(), shownNumber_);
+    try {
+        DBGrid1->setRecordset(shopDb().table(core::tables::SalesLines, c.where, c.params));
+    } catch (const db::DbError&) {
+        // The grid keeps what it showed.
+    }
+}
+
+void SalesSlip::ApplySalesGridLayout() {
+    showDocumentLines();
+    if (DBGrid1->rowCount() > 0) DBGrid1->moveLast();
+    DBGrid1->setFocus();
+    if (DBGrid1->currentRow() >= 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), nameColumn());
+}
+
+void SalesSlip::ShowSalesHeader() {
+    for (int i : {0, 1, 3})
+        Text1[i]->clear();
+    if (DBGrid1->rowCount() == 0 || DBGrid1->currentRow() < 0) return;
+    Text1[0]->setText(DBGrid1->currentValue(ExtraNote).toString());
+    Text1[1]->setText(DBGrid1->currentValue(Buyer).toString());
+    Text1[3]->setText(DBGrid1->currentValue(HandledBy).toString());
+    setDate(DBGrid1->currentValue(SalesDate).toDate());
+    DateBeforeEdit = DTPicker1->date();
+}
+
+void SalesSlip::LoadSalesSlip(const QString& n) {
+    Text1[2]->setText(n);
+    shownNumber_ = n;
+    ApplySalesGridLayout();
+    ShowSalesHeader();
+}
+
+bool SalesSlip::slipMayChange() {
+    bool open = true;
+    try {
+        open = SalesSlipSentGuard(shopDb(), number());
+    } catch (const db::DbError& e) {
+        core::ShowUnknownError(e.code());
+        return false;
+    }
+    if (!open) tell(SentSlipText, ui::Icon::Error);
+    return open;
+}
+
+void SalesSlip::ShowSalesSlipTotal() {
+    Text5->clear();
+    std::optional<double> total;
+    try {
+        total = documents::DocumentTotal(shopDb(), SalesSlipTable(), number());
+    } catch (const db::DbError&) {
+    }
+    Text5->setFocus();
+    if (total) Text5->setText(documents::PlainNumber(*total));
+}
+
+// ---- toolbar ----
+
+void SalesSlip::Toolbar1_ButtonClick(const QString& key) {
+    if (key == QLatin1String("append1")) {
+        ApplySalesGridLayout();
+        ShowSalesSlipTotal();
+    } else if (key == QLatin1String("append2")) {
+        AddSalesLine();
+    } else if (key == QLatin1String("append4")) {
+        OpenSalesSlipByNumber();
+    } else if (key == QLatin1String("Fin_Back")) {
+        ShowPreviousSalesSlip();
+    } else if (key == QLatin1String("Fin_Next")) {
+        ShowNextSalesSlip();
+    } else if (key == QLatin1String("add")) {
+        core::RunCalculator();
+    } else if (key == QLatin1String("append5")) {
+        PrintSalesSlip();
+    } else if (key == QLatin1String("ToExcel")) {
+        ExportSalesLines();
+    } else if (key == QLatin1String("Help")) {
+        core::ShowHelp();
+    } else if (key == QLatin1String("append3")) {
+        close();
+    }
+}
+
+void SalesSlip::AddSalesLine() {
+    if (!slipMayChange()) return;
+    for (int i : {1, 3})
+        if (vb::Trim(Text1[i]->text()).isEmpty()) {
+            tell(QStringLiteral("请正确输入“") + Label1[i]->text().chopped(1) + QStringLiteral("”！"),
+                 ui::Icon::Error);
+            Text1[i]->setFocus();
+            return;
+        }
+    if (vb::Trim(ShopWarehouseName).isEmpty()) {
+        tell(QStringLiteral("还未接收到总店的商品数据，不能填制销售单！"), ui::Icon::Error);
+        return;
+    }
+    if (!mayWrite()) return;
+    try {
+        const QVariantMap header{{ExtraNote, vb::BlankIfEmpty(Text1[0]->text())},
+                                 {Buyer, Text1[1]->text()},
+                                 {SalesNumber, number()},
+                                 {HandledBy, Text1[3]->text()},
+                                 {SalesDate, DTPicker1->date()},
+                                 {StockOutKind, KindOfTitle(Label7->text())},
+                                 {WarehouseName, ShopWarehouseName}};
+        documents::AddLine(shopDb(), SalesSlipTable(), header, DTPicker1->date());
+    } catch (const db::DbError& e) {
+        core::ShowUnknownError(e.code());
+    }
+    shownNumber_ = number();
+    ApplySalesGridLayout();
+}
+
+void SalesSlip::OpenSalesSlipByNumber() {
+    Text5->clear();
+    const QString typed = ui::prompts()
+                              .input(QStringLiteral("请正确输入销售单号："), core::session().AppTitle)
+                              .value_or(QString());
+    if (typed == Blank) return;
+    bool found = false;
+    try {
+        found = !vb::Trim(typed).isEmpty() && documents::NumberExists(shopDb(), SalesSlipTable(), typed);
+    } catch (const db::DbError&) {
+    }
+    if (!found) {
+        tell(QStringLiteral("没找到指定的销售单！"), ui::Icon::Exclamation);
+        return;
+    }
+    LoadSalesSlip(typed);
+}
+
+void SalesSlip::ShowPreviousSalesSlip() {
+    Text5->clear();
+    if (number() == FirstSlip) {
+        ApplySalesGridLayout();
+        tell(QStringLiteral("这已经是第一张销售单了！"), ui::Icon::Exclamation);
+        return;
+    }
+    std::optional<QString> step;
+    try {
+        step = StepSlipNumber(number(), MaxSalesSlipNumber(shopDb()), false);
+    } catch (const db::DbError&) {
+    }
+    if (!step) return;
+    LoadSalesSlip(QStringLiteral("XS") + *step);
+    setCashBox(Text1[1]->text() == CashSale);
+}
+
+void SalesSlip::ShowNextSalesSlip() {
+    Text5->clear();
+    if (number() == LastSlip) {
+        tell(SlipLimitText, ui::Icon::Error);
+        return;
+    }
+    std::optional<QString> step;
+    try {
+        if (!HasSalesSlips(shopDb())) {
+            ApplySalesGridLayout();
+            tell(QStringLiteral("还没有销售记录！"), ui::Icon::Exclamation);
+            return;
+        }
+        const QString max = MaxSalesSlipNumber(shopDb());
+        if (number() > max) {
+            ApplySalesGridLayout();
+            tell(QStringLiteral("这已经是最后一张销售单了！"), ui::Icon::Exclamation);
+        }
+        step = StepSlipNumber(number(), max, true);
+    } catch (const db::DbError&) {
+    }
+    if (!step) return;
+    LoadSalesSlip(QStringLiteral("XS") + *step);
+    setCashBox(Text1[1]->text() == CashSale);
+}
+
+void SalesSlip::PrintSalesSlip() {
+    auto& s = core::session();
+    s.StockOutTable = core::tables::SalesLines;
+    ApplySalesGridLayout();
+    const QString n = vb::Trim(number());
+    try {
+        reports::ReportRs().open(shopDb(), documents::LinesStatement(SalesSlipTable(), n));
+    } catch (const db::DbError& e) {
+        core::ShowUnknownError(e.code());
+        return;
+    }
+    report::ReportDesign design = documents::StockOutReportDesign();
+    documents::FillStockOutReportHeader(
+        design, {SalesNumber, Buyer, SalesDate, n, Text1[1]->text(), Text1[3]->text(), DTPicker1->date()});
+    try {
+        documents::ApplyStockOutReportSettings(
+            design, reports::ReadPrintLayout(shopDb(), core::tables::StockOutPrintLayout));
+    } catch (const db::DbError&) {
+        // Printed with the design's own title and everything shown.
+    }
+    const report::ReportData rows = reports::ReportRs().data();
+    reports::ReportRs().close();
+    report::ReportPreview preview(design, rows, this);
+    ui::showModal(&preview);
+    afterChildWindow();
+}
+
+void SalesSlip::ExportSalesLines() {
+    auto& h = core::handOver();
+    h.PrintTable = core::tables::SalesLines;
+    h.PrintSql = documents::LinesStatement(SalesSlipTable(), shownNumber_);
+    core::openRegisteredWindow(PrintWindow, this);
+    afterChildWindow();
+}
+
+void SalesSlip::OpenReceivables(const QString& action) {
+    auto& h = core::handOver();
+    h.AccountParty = Text1[1]->text();
+    h.AccountAction = action;
+    if (core::openRegisteredWindow(LedgerWindow, this)) afterChildWindow();
+}
+
+// ---- header ----
+
+void SalesSlip::Command1_Click(int index) {
+    if (!slipMayChange()) return;
+    QLineEdit* box = Text1[index];
+    box->setFocus();
+    const QString old = box->text();
+    if (index == 0) {
+        core::handOver().EntryText = old;
+        core::ShowTextEntryBox(this, core::ValueTarget::of(box));
+    } else {
+        auto& h = core::handOver();
+        h.SourceTable = index == 1 ? core::tables::Partners : core::tables::Staff;
+        h.SourceField = index == 1 ? PartnerName : PersonName;
+        core::ShowPickList(this, core::ValueTarget::of(box));
+    }
+    afterChildWindow();
+    if (DBGrid1->rowCount() == 0 || box->text() == old || !mayWrite()) return;
+    writeHeaderBox(box, old, [this, index](const QString& value) {
+        documents::WriteHeaderField(shopDb(), SalesSlipTable(), Label1[index]->text().chopped(1), value,
+                                    number());
+    });
+}
+
+void SalesSlip::Check1_Click() {
+    Text1[1]->setText(Check1->isChecked() ? CashSale : Blank);
+}
+
+void SalesSlip::DTPicker1_Change() {
+    if (loading_) return;
+    const QDate d = DTPicker1->date();
+    if (d == DateBeforeEdit) return;
+    if (!slipMayChange() || !mayWrite()) {
+        setDate(DateBeforeEdit);
+        return;
+    }
+    try {
+        documents::WriteDocumentDate(shopDb(), SalesSlipTable(), d, number());
+        DateBeforeEdit = d;
+    } catch (const db::DbError& e) {
+        core::ShowUnknownError(e.code());
+        setDate(DateBeforeEdit);
+    }
+    reread(DBGrid1->currentColumn());
+}
+
+// ---- lines ----
+
+void SalesSlip::EditSalesLineCell(int column) {
+    if (DBGrid1->currentRow() < 0) return;
+    if (!slipMayChange()) return;
+    DBGrid1->setFocus();
+    const QString field = DBGrid1->fieldName(column);
+    if (field == ProductName)
+        productCell();
+    else if (field == Quantity)
+        quantityOfLine();
+    else if (field == UnitPrice)
+        priceOfLine();
+    else if (field == Remark)
+        textCell(column);
+}
+
+void SalesSlip::quantityOfLine() {
+    if (!mayWrite()) return;
+    if (DBGrid1->currentText(nameColumn()) == Blank) {
+        tell(QStringLiteral("请先输入“产品名称”！"), ui::Icon::Error);
+        DBGrid1->setCurrentRow(DBGrid1->currentRow(), nameColumn());
+        return;
+    }
+    if (DBGrid1->currentText(columnOf(CategoryLevel1)) == Blank) {
+        tell(QStringLiteral("没有正确选“产品名称”，请删除此行后再添加！"), ui::Icon::Error);
+        return;
+    }
+    const auto typed = ui::prompts().input(QStringLiteral("请输入数量"), core::session().AppTitle);
+    if (!typed || typed->isEmpty()) return;
+    enterLineQuantity(*typed, returnMode());
+}
+
+void SalesSlip::priceOfLine() {
+    if (!mayWrite()) return;
+    const double q = DBGrid1->currentValue(Quantity).toDouble();
+    if (q == 0) {
+        tell(QStringLiteral("请先输入数量！"));
+        DBGrid1->setCurrentRow(DBGrid1->currentRow(), columnOf(Quantity));
+        return;
+    }
+    const auto typed = ui::prompts().input(QStringLiteral("请输入单价"), core::session().AppTitle);
+    if (!typed || typed->isEmpty()) return;
+    enterLinePrice(*typed, q);
+}
+
+void SalesSlip::DeleteSalesLine() {
+    if (DBGrid1->currentRow() < 0) return;
+    if (!slipMayChange() || !mayWrite()) return;
+    if (!deleteCurrentLine()) return;
+    ApplySalesGridLayout();
+}
+
+bool SalesSlip::ShowLineMenu() {
+    if (DBGrid1->rowCount() == 0 || DBGrid1->currentRow() < 0) return false;
+    const QString name = vb::Trim(DBGrid1->currentText(nameColumn()));
+    if (name.isEmpty())
+        Dele_rol->setText(QStringLiteral("删除这空白行"));
+    else
+        Dele_rol->setText(QStringLiteral("删除：“") + DBGrid1->currentText(nameColumn()) +
+                          QStringLiteral("—") + DBGrid1->currentText(columnOf(Specification)) +
+                          QStringLiteral("”这一行"));
+    return true;
+}
+
+void SalesSlip::ShowSalesLineStatus() {
+    showProductStatus(vb::Str);
+}
+
+void SalesSlip::Combo1_GotFocus() {
+    reread(DBGrid1->currentColumn());
+    offerColumnValues(DBGrid1->columnOf(vb::Trim(Combo2->currentText())));
+}
+
+void SalesSlip::FindSalesLine() {
+    const int field = DBGrid1->columnOf(vb::Trim(Combo2->currentText()));
+    if (field < 0 || DBGrid1->rowCount() == 0) return;
+    findInColumn(field, Combo1->currentText());
+}
+
+bool SalesSlip::eventFilter(QObject* o, QEvent* e) {
+    if (o == Text5 && e->type() == QEvent::FocusOut) Text5->clear();
+    if (o == Combo1 && e->type() == QEvent::FocusIn) Combo1_GotFocus();
+    if (o == DTPicker1 && e->type() == QEvent::FocusIn) DateBeforeEdit = DTPicker1->date();
+    for (int i : {0, 1, 3})
+        if (o == Text1[i] && e->type() == QEvent::MouseButtonDblClick) {
+            Command1_Click(i);
+            return true;
+        }
+    return QDialog::eventFilter(o, e);
+}
+
+void OpenSalesSlip(QWidget* owner, bool returns) {
+    SalesSlip w(owner);
+    if (returns) w.Label7->setText(ReturnTitle);
+    ui::showModal(&w);
+}
+
+} // namespace store

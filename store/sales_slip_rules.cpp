@@ -1,0 +1,105 @@
+#include "store/sales_slip_rules.h"
+
+#include "company/first_field_value.h"
+#include "core/schema_names.h"
+#include "core/store_schema.h"
+#include "platform/vb/vb.h"
+
+namespace store {
+namespace {
+
+using namespace core::columns;
+using core::tables::SalesLines;
+
+// Well-formed slip numbers only: "XS" and eight digits.
+const QString SlipPattern = QStringLiteral("XS[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]");
+
+std::optional<qint64> digitsOf(const QString& number) {
+    if (number.size() != 10 || !number.startsWith(QLatin1String("XS"))) return std::nullopt;
+    bool ok = false;
+    const qint64 n = number.mid(2).toLongLong(&ok);
+    if (!ok || number.mid(2).contains(u'-') || number.mid(2).contains(u'+')) return std::nullopt;
+    return n;
+}
+
+QString eightDigits(qint64 n) {
+    return QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0'));
+}
+
+// Read backwards through the number's index from the last possible number.
+QVariant highestWellFormed(db::Database& db) {
+    return db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %1 BETWEEN ? AND ? AND %1 GLOB ? "
+                                    "ORDER BY %1 DESC LIMIT 1")
+                         .arg(db.checkedColumn(SalesLines, SalesNumber), db.checkedTable(SalesLines)),
+                     {NoSlip, LastSlip, SlipPattern});
+}
+
+} // namespace
+
+const documents::DocumentTable& SalesSlipTable() {
+    static const documents::DocumentTable t = [] {
+        documents::DocumentTable d;
+        d.table = SalesLines;
+        d.number = SalesNumber;
+        d.party = Buyer;
+        d.date = SalesDate;
+        d.warehouse = WarehouseName;
+        d.person = HandledBy;
+        d.kind = StockOutKind;
+        d.header = {ExtraNote, Buyer, HandledBy};
+        d.freeText = {Remark};
+        d.hidden = {CategoryLevel1, CategoryLevel2, CategoryLevel3, CategoryLevel4,
+                    CategoryLevel5, SalesNumber,    Buyer,          WarehouseName};
+        d.buttons = {ProductName, Quantity, UnitPrice, Remark};
+        return d;
+    }();
+    return t;
+}
+
+bool IsReturnMode(const QString& title) {
+    return vb::Trim(title) == ReturnTitle;
+}
+
+QString KindOfTitle(const QString& title) {
+    return vb::Trim(title) == SalesTitle ? SaleKind : ReturnKind;
+}
+
+std::optional<QString> StepSlipNumber(const QString& current, const QString& limit, bool forward) {
+    const auto n = digitsOf(vb::Trim(current));
+    const auto m = digitsOf(vb::Trim(limit));
+    if (!n || !m) return std::nullopt;
+    if (forward) return eightDigits(*n <= *m ? *n + 1 : *n);
+    return eightDigits(*n - 1 < 1 ? *n : *n - 1);
+}
+
+QString MaxSalesSlipNumber(db::Database& db) {
+    const QVariant v = highestWellFormed(db);
+    return v.isNull() ? FirstSlip : v.toString();
+}
+
+bool HasSalesSlips(db::Database& db) {
+    return !db.rows(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(db.checkedTable(SalesLines))).empty();
+}
+
+core::NewDocNumber NewSalesSlipNumber(db::Database& db) {
+    // A table without a well-formed number starts at the first.
+    const QVariant v = highestWellFormed(db);
+    if (v.isNull()) return {QString(), FirstSlip, QString()};
+    const QString max = v.toString();
+    if (max == LastSlip) return {max, LastSlip, SlipLimitText};
+    return {max, QStringLiteral("XS") + *StepSlipNumber(max, max, true), QString()};
+}
+
+QString LastSentSlip(db::Database& db) {
+    return core::FirstFieldValue(db, core::store_tables::LastSentSales, SalesNumber);
+}
+
+bool SalesSlipSentGuard(db::Database& db, const QString& number) {
+    return number > LastSentSlip(db);
+}
+
+QString ShopWarehouseName(db::Database& db) {
+    return core::FirstFieldValue(db, core::tables::Warehouses, WarehouseName);
+}
+
+} // namespace store

@@ -1,0 +1,520 @@
+#include "company/crash_journal.h"
+#include "core/document_line_target.h"
+#include "core/hand_over.h"
+#include "core/schema_names.h"
+#include "core/store_schema.h"
+#include "core/window_openers.h"
+#include "mainwindow/shell.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/keyed_toolbar.h"
+#include "stock/shop_stock_rules.h"
+#include "store/sales_slip.h"
+#include "store/sales_slip_rules.h"
+#include "store/store_shell.h"
+#include "tests/store/store_fixture.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/table_rows.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+
+using namespace store;
+using namespace core::columns;
+using core::tables::Products;
+using core::tables::SalesLines;
+using stock::LineEntry;
+
+namespace {
+
+struct Stock {
+    double quantity, value;
+    bool operator==(const Stock&) const = default;
+};
+
+class ShopSalesTest : public StoreTest {
+  protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        ASSERT_TRUE(loadShop());
+    }
+    void TearDown() override {
+        core::registerLinePicker("WarehouseStockList", [](QWidget*, core::DocumentLineTarget&) {});
+        StoreTest::TearDown();
+    }
+    db::Database& db() { return *core::session().Db; }
+    void bindShop() { db().exec("UPDATE 仓库档案 SET 仓库名称='甲店仓'"); }
+    void product(const QString& name, double q, double a, double v) {
+        testing_support::insertFilledRow(db(), Products,
+                                         {{CategoryLevel1, "五金"},
+                                          {ProductName, name},
+                                          {Specification, "M6"},
+                                          {Unit, "个"},
+                                          {Quantity, q},
+                                          {UnitPrice, a},
+                                          {TotalPrice, v}});
+    }
+    qint64 line(const QString& number, const QString& name, double q = 0, double price = 0,
+                const QString& kind = SaleKind) {
+        const bool blank = name == " ";
+        return testing_support::insertFilledRow(db(), SalesLines,
+                                                {{CategoryLevel1, blank ? " " : "五金"},
+                                                 {SalesNumber, number},
+                                                 {Buyer, "乙商店"},
+                                                 {ProductName, name},
+                                                 {Specification, blank ? " " : "M6"},
+                                                 {Unit, blank ? " " : "个"},
+                                                 {Quantity, q},
+                                                 {UnitPrice, price},
+                                                 {TotalPrice, q * price},
+                                                 {SalesDate, QDate(2026, 3, 1)},
+                                                 {WarehouseName, "甲店仓"},
+                                                 {HandledBy, "张三"},
+                                                 {StockOutKind, kind}});
+    }
+    Stock stock(const QString& name) {
+        const auto r = db().rows("SELECT 数量, 总价 FROM 产品明细 WHERE 产品名称=?", {name}).front();
+        return {r[0].toDouble(), r[1].toDouble()};
+    }
+    QStringList column(const QString& sql) { return db().column(sql); }
+    QString flag() { return core::ReadModifyFlag(core::store_tables::JournalFlag); }
+    void press(SalesSlip& w, int row, const QString& field) {
+        const int c = w.DBGrid1->fieldColumn(field);
+        w.DBGrid1->setCurrentRow(row, c);
+        ASSERT_TRUE(w.DBGrid1->hasButton(c)) << field.toStdString();
+        emit w.DBGrid1->buttonClick(c);
+    }
+    // The store's stock list picking `name` into the current line, with its give-back.
+    void stockListGives(const QString& name) {
+        core::registerLinePicker("WarehouseStockList", [this, name](QWidget*,
+                                                                    core::DocumentLineTarget& target) {
+            const auto row = target.currentLineRowId();
+            ASSERT_TRUE(row);
+            db::Transaction t(db());
+            target.takeBackLine(db(), *row);
+            db().exec(
+                "UPDATE 销售出货 SET (一级类型,产品名称,规格型号,单位,数量,单价,总价) = "
+                "(SELECT 一级类型,产品名称,规格型号,单位,0,0,0 FROM 产品明细 WHERE 产品名称=?) WHERE rowid=?",
+                {name, *row});
+            t.commit();
+            target.lineWritten(*row);
+        });
+    }
+};
+
+TEST_F(ShopSalesTest, ReadingsOfTypedQuantitiesAndPrices) {
+    using O = stock::EntryReading::Outcome;
+    struct Q {
+        const char* typed;
+        double linePrice;
+        bool returned;
+        O outcome;
+        double value;
+        QString message;
+    };
+    const vb::Decimals d(QStringLiteral("0.00"));
+    const std::vector<Q> quantities = {
+        {"4", 0, false, O::Accepted, 4, {}},
+        {" -3 ", 0, false, O::Accepted, 3, {}},
+        {"3", 0, true, O::Accepted, -3, {}},
+        {"-2.35", 0, true, O::Accepted, -2.35, {}},
+        {"0.7", 0, false, O::Accepted, 0.7, {}},
+        {"0.004", 0, false, O::Silent, 0, {}},
+        {"abc", 0, false, O::Silent, 0, {}},
+        {"", 0, false, O::Silent, 0, {}},
+        {"5e11", 2, false, O::Accepted, 5e11, {}}, // exactly 1e12 passes
+        {"6e11", 2, false, O::Refused, 0, stock::TooLargeText},
+        {"6e11", 2, true, O::Accepted, -6e11, {}}, // a return quantity never fails the cap
+        {"1e309", 0, false, O::Refused, 0, stock::TooLargeText},
+    };
+    for (const Q& c : quantities) {
+        const auto r = stock::ReadShopSaleQuantity(d, c.typed, c.linePrice, c.returned);
+        EXPECT_EQ(r.outcome, c.outcome) << c.typed;
+        EXPECT_DOUBLE_EQ(r.value, c.value) << c.typed;
+        EXPECT_EQ(r.message, c.message) << c.typed;
+    }
+    struct P {
+        const char* typed;
+        double quantity;
+        O outcome;
+        double value;
+        QString message;
+    };
+    const std::vector<P> prices = {
+        {"20", 2, O::Accepted, 20, {}},
+        {"-20", 2, O::Accepted, 20, {}},
+        {"0.1", 0.7, O::Accepted, 0.1, {}},
+        {"0", 2, O::Refused, 0, stock::ZeroPriceText},
+        {"0.001", 2, O::Refused, 0, stock::ZeroPriceText},
+        {"", 2, O::Silent, 0, {}},
+        {"6e11", 2, O::Refused, 0, stock::IssuePriceTooLargeText},
+        {"5e11", 2, O::Accepted, 5e11, {}},
+        {"2e12", 0.1, O::Refused, 0, stock::ZeroPriceText},
+        {"2e12", -3, O::Refused, 0, stock::ZeroPriceText},
+    };
+    for (const P& c : prices) {
+        const auto r = stock::ReadShopSalePrice(d, c.typed, c.quantity);
+        EXPECT_EQ(r.outcome, c.outcome) << c.typed;
+        EXPECT_DOUBLE_EQ(r.value, c.value) << c.typed;
+        EXPECT_EQ(r.message, c.message) << c.typed;
+    }
+}
+
+TEST_F(ShopSalesTest, StockEffectsOfSalesAndReturnLines) {
+    enum class Do { Enter, Delete, TakeBack };
+    struct Case {
+        const char* what;
+        Stock before; // the product: 数量, 总价 (单价 5)
+        double lineQuantity, linePrice;
+        Do action;
+        double q;
+        Stock after;
+        double lineAfter, totalAfter; // the line's 数量 and 总价 (line gone: not checked)
+        QString refusal;
+    };
+    const QString none = QStringLiteral("。请从总店调拔商品数据。");
+    const std::vector<Case> cases = {
+        {"sale from 10", {10, 50}, 0, 0, Do::Enter, 4, {6, 30}, 4, 0, {}},
+        {"raised 4 to 7 with 6 left (given back first)", {6, 30}, 4, 0, Do::Enter, 7, {3, 15}, 7, 0, {}},
+        {"raised 4 to 11 with 6 left",
+         {6, 30},
+         4,
+         0,
+         Do::Enter,
+         11,
+         {6, 30},
+         4,
+         0,
+         "该种产品库存量为： 10个，最多只能发出 10个"},
+        {"lowered 4 to 2", {6, 30}, 4, 0, Do::Enter, 2, {8, 40}, 2, 0, {}},
+        {"lowered 7 to 5 with 1 left", {1, 5}, 7, 0, Do::Enter, 5, {3, 15}, 5, 0, {}},
+        {"nothing in stock", {0, 0}, 0, 0, Do::Enter, 1, {0, 0}, 0, 0, "该种产品库存量为： 0个" + none},
+        {"3 left, 5 wanted",
+         {3, 15},
+         0,
+         0,
+         Do::Enter,
+         5,
+         {3, 15},
+         0,
+         0,
+         "该种产品库存量为： 3个，最多只能发出 3个"},
+        {"return of 3, no check", {3, 15}, 0, 0, Do::Enter, -3, {6, 30}, -3, 0, {}},
+        {"return with nothing in stock", {0, 0}, 0, 8, Do::Enter, -2.35, {2.35, 11.75}, -2.35, -18.8, {}},
+        {"priced line 2 → 5", {8, 40}, 2, 20, Do::Enter, 5, {5, 25}, 5, 100, {}},
+        {"decimals 2.35 − 0.7", {2.35, 11.75}, 0, 0.1, Do::Enter, 0.7, {1.65, 8.25}, 0.7, 0.07, {}},
+        {"decimals: the whole 0.1 + 0.7", {0.7, 3.5}, 0.1, 0, Do::Enter, 0.8, {0, 0}, 0.8, 0, {}},
+        {"decimals: 0.1 above what is left",
+         {0.7, 3.5},
+         0.1,
+         0,
+         Do::Enter,
+         0.9,
+         {0.7, 3.5},
+         0.1,
+         0,
+         "该种产品库存量为： .8个，最多只能发出 .8个"},
+        {"delete gives back, 总价 kept", {6, 99}, 4, 20, Do::Delete, 0, {10, 99}, 0, 0, {}},
+        {"delete of a return line takes out", {6, 30}, -3, 20, Do::Delete, 0, {3, 30}, 0, 0, {}},
+        {"delete 0.1 onto 0.2", {0.2, 1}, 0.1, 0, Do::Delete, 0, {0.3, 1}, 0, 0, {}},
+        {"re-pick gives back, 总价 kept", {5, 25}, 5, 20, Do::TakeBack, 0, {10, 25}, 5, 100, {}},
+        {"re-pick of a blank quantity", {5, 25}, 0, 0, Do::TakeBack, 0, {5, 25}, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db().exec("DELETE FROM 产品明细");
+        db().exec("DELETE FROM 销售出货");
+        product("螺丝", c.before.quantity, 5, c.before.value);
+        const qint64 id = line("XS00000001", "螺丝", c.lineQuantity, c.linePrice);
+        const auto effect = stock::MakeStockEffect(stock::StockEffectKind::ShopSale, db(), "0.00");
+        if (c.action == Do::Enter) {
+            const LineEntry e = effect->enterQuantity(SalesLines, id, c.q);
+            EXPECT_EQ(e.accepted(), c.refusal.isEmpty());
+            EXPECT_EQ(e.message, c.refusal);
+        } else if (c.action == Do::Delete) {
+            EXPECT_TRUE(effect->deleteLine(SalesLines, id).accepted());
+        } else {
+            db::Transaction t(db());
+            effect->takeBack(SalesLines, id);
+            t.commit();
+        }
+        EXPECT_EQ(stock("螺丝"), c.after);
+        const auto rows = db().rows("SELECT 数量, 总价 FROM 销售出货 WHERE rowid=?", {id});
+        if (c.action == Do::Delete) {
+            EXPECT_TRUE(rows.empty());
+        } else {
+            ASSERT_EQ(rows.size(), 1u);
+            EXPECT_DOUBLE_EQ(rows[0][0].toDouble(), c.lineAfter);
+            EXPECT_DOUBLE_EQ(rows[0][1].toDouble(), c.totalAfter);
+        }
+    }
+}
+
+TEST_F(ShopSalesTest, AMissingOrDamagedProductRowRefusesAndChangesNothing) {
+    product("螺丝", 5, 5, 25);
+    db().exec("UPDATE 产品明细 SET 数量='x'");
+    const qint64 damaged = line("XS00000001", "螺丝", 2, 3);
+    const qint64 missing = line("XS00000001", "螺母", 2, 3);
+    const auto effect = stock::MakeStockEffect(stock::StockEffectKind::ShopSale, db(), "0.00");
+    for (qint64 id : {damaged, missing}) {
+        const LineEntry e = effect->enterQuantity(SalesLines, id, 1);
+        EXPECT_TRUE(e.damaged());
+        EXPECT_EQ(e.message, stock::DamagedProductText);
+    }
+    EXPECT_TRUE(effect->deleteLine(SalesLines, damaged).damaged());
+    EXPECT_THROW(effect->takeBack(SalesLines, damaged), db::DbError);
+    // A line whose product is gone can still be deleted.
+    EXPECT_TRUE(effect->deleteLine(SalesLines, missing).accepted());
+    EXPECT_EQ(column("SELECT 数量 FROM 销售出货"), QStringList{"2"});
+}
+
+TEST_F(ShopSalesTest, SlipNumbersTheirStepsAndTheirLimit) {
+    struct Step {
+        const char *current, *limit;
+        bool forward;
+        std::optional<QString> result;
+    };
+    for (const Step& s : std::vector<Step>{{"XS00000007", "XS00000007", true, "00000008"},
+                                           {"XS00000008", "XS00000007", true, "00000008"},
+                                           {"XS00000005", "XS00000007", false, "00000004"},
+                                           {"XS00000001", "XS00000007", false, "00000001"},
+                                           {"XS0000000A", "XS00000007", true, std::nullopt},
+                                           {"", "XS00000007", true, std::nullopt}})
+        EXPECT_EQ(StepSlipNumber(s.current, s.limit, s.forward), s.result) << s.current;
+
+    {
+        SalesSlip w;
+        EXPECT_EQ(w.Text1[2]->text(), "XS00000001");
+        w.close();
+    }
+    line("XS00000041", "螺丝");
+    line("XS00000009", "螺丝");
+    line("abc", "螺丝"); // an ill-formed number never decides
+    {
+        SalesSlip w;
+        EXPECT_EQ(w.Text1[2]->text(), "XS00000042");
+        w.close();
+    }
+    line("XS99999999", "螺丝");
+    prompts.clear();
+    SalesSlip w;
+    EXPECT_EQ(prompts.texts(), QStringList{SlipLimitText});
+    EXPECT_EQ(w.Text1[2]->text(), "XS99999999");
+    prompts.clear();
+    w.Toolbar1->press("Fin_Next");
+    EXPECT_EQ(prompts.texts(), QStringList{SlipLimitText});
+    EXPECT_EQ(w.Text1[2]->text(), "XS99999999");
+}
+
+TEST_F(ShopSalesTest, NoLineBeforeTheShopIsBoundAndTheHeaderAskedInTurn) {
+    SalesSlip w;
+    w.show();
+    w.Check1->click();
+    w.Text1[3]->setText("张三");
+    w.Toolbar1->press("append2");
+    EXPECT_EQ(prompts.last(), "还未接收到总店的商品数据，不能填制销售单！");
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM 销售出货").toInt(), 0);
+    w.close();
+
+    bindShop();
+    SalesSlip v;
+    v.show();
+    prompts.clear();
+    v.Toolbar1->press("append2");
+    v.Check1->click();
+    v.Toolbar1->press("append2");
+    v.Check1->click(); // unticked: " " again
+    EXPECT_EQ(v.Text1[1]->text(), " ");
+    v.Toolbar1->press("append2");
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{"请正确输入“购货单位”！", "请正确输入“经办人员”！", "请正确输入“购货单位”！"}));
+    v.Check1->click();
+    v.Text1[3]->setText("张三");
+    v.Toolbar1->press("append2");
+    v.Toolbar1->press("append2");
+    EXPECT_EQ(v.DBGrid1->rowCount(), 2);
+    EXPECT_EQ(
+        column("SELECT 销售单号||购货单位||经办人员||出库类别||仓库名称||附加说明||销售日期 FROM 销售出货"),
+        QStringList(2, "XS00000001现金销售张三销售出库甲店仓 2026-03-05"));
+    line("XS00000001", "螺丝"); // a product line stays
+    line("XS00000000", " ");    // a blank line of another slip goes too
+    EXPECT_EQ(flag(), "0");
+    v.close();
+    EXPECT_EQ(column("SELECT 产品名称 FROM 销售出货"), QStringList{"螺丝"});
+    EXPECT_EQ(flag(), "1");
+    EXPECT_EQ(programEnds, 0);
+}
+
+TEST_F(ShopSalesTest, DamageAtTheCloseEndsTheProgramWithTheFlagDown) {
+    bindShop();
+    line("XS00000001", "螺丝");
+    db().exec("UPDATE 销售出货 SET 一级类型=' '");
+    SalesSlip w;
+    w.show();
+    prompts.clear();
+    w.close();
+    EXPECT_EQ(prompts.texts(), QStringList{"操作失败,本系统将自动退出，请重登陆后再试一次！"});
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_EQ(flag(), "0");
+}
+
+TEST_F(ShopSalesTest, SentSlipsNoLongerChange) {
+    bindShop();
+    product("螺丝", 10, 5, 50);
+    line("XS00000010", "螺丝", 2);
+    line("XS00000011", "螺丝", 2);
+    db().exec("UPDATE 已发送的最大记录 SET 销售单号='XS00000010'");
+    SalesSlip w;
+    w.show();
+    w.LoadSalesSlip("XS00000010");
+    prompts.clear();
+    w.Toolbar1->press("append2");
+    press(w, 0, Quantity);
+    w.DTPicker1->setFocus();
+    w.DTPicker1->setDate(QDate(2026, 3, 20));
+    EXPECT_EQ(w.DTPicker1->date(), QDate(2026, 3, 1));
+    w.Command1_Click(1);
+    w.DeleteSalesLine();
+    EXPECT_EQ(prompts.texts(), QStringList(5, SentSlipText));
+    EXPECT_EQ(column("SELECT 销售日期||数量 FROM 销售出货 ORDER BY rowid"),
+              (QStringList{"2026-03-012.0", "2026-03-012.0"}));
+    // The check box, the total and the next slip stay allowed.
+    w.Check1->click();
+    EXPECT_EQ(w.Text1[1]->text(), "现金销售");
+    prompts.clear();
+    w.Toolbar1->press("Fin_Next");
+    EXPECT_EQ(w.Text1[2]->text(), "XS00000011");
+    prompts.type("1");
+    press(w, 0, Quantity);
+    EXPECT_TRUE(prompts.texts() == QStringList{"请输入数量"});
+    EXPECT_EQ(stock("螺丝").quantity, 11);
+}
+
+TEST_F(ShopSalesTest, LinesThroughTheGridWithDecimals) {
+    bindShop();
+    product("螺丝", 2.35, 2, 4.7);
+    product("螺母", 1, 3, 3);
+    SalesSlip w;
+    w.show();
+    w.Check1->click();
+    w.Text1[3]->setText("张三");
+    w.Toolbar1->press("append2");
+    // Quantity and price wait for the product.
+    press(w, 0, Quantity);
+    EXPECT_EQ(prompts.last(), "请先输入“产品名称”！");
+    press(w, 0, UnitPrice);
+    EXPECT_EQ(prompts.last(), "请先输入数量！");
+    stockListGives("螺丝");
+    press(w, 0, ProductName);
+    prompts.clear();
+    prompts.type("0.7").type("0.1");
+    press(w, 0, Quantity);
+    press(w, 0, UnitPrice);
+    EXPECT_EQ(stock("螺丝"), (Stock{1.65, 3.3}));
+    EXPECT_EQ(column("SELECT 数量||'/'||单价||'/'||总价 FROM 销售出货"), QStringList{"0.7/0.1/0.07"});
+    w.ShowSalesLineStatus();
+    EXPECT_EQ(w.Panels[0]->text(), "产品名称：螺丝");
+    EXPECT_EQ(w.Panels[3]->text(), "库存量： 1.65");
+    // Another product for the line: the 0.7 goes back, the line starts again.
+    prompts.yes();
+    stockListGives("螺母");
+    press(w, 0, ProductName);
+    EXPECT_EQ(prompts.last(), "你要修改当前的数据吗？");
+    EXPECT_EQ(stock("螺丝"), (Stock{2.35, 3.3}));
+    EXPECT_EQ(column("SELECT 产品名称||数量||单价||总价 FROM 销售出货"), QStringList{"螺母0.00.00.0"});
+    prompts.type("2.35");
+    press(w, 0, Quantity);
+    EXPECT_EQ(prompts.last(), "该种产品库存量为： 1个，最多只能发出 1个");
+    EXPECT_EQ(stock("螺母").quantity, 1);
+    // The total box, and the delete through the pop-up menu.
+    prompts.type("1").type("2.5");
+    press(w, 0, Quantity);
+    press(w, 0, UnitPrice);
+    w.Toolbar1->press("append1");
+    EXPECT_EQ(w.Text5->text(), "2.5");
+    ASSERT_TRUE(w.ShowLineMenu());
+    EXPECT_EQ(w.Dele_rol->text(), "删除：“螺母—M6”这一行");
+    prompts.clear();
+    prompts.yes();
+    w.Dele_rol->trigger();
+    EXPECT_EQ(prompts.texts(), QStringList{"你要删除这一行吗？删除后数据将不能恢复！"});
+    EXPECT_EQ(stock("螺母"), (Stock{1, 0}));
+    EXPECT_EQ(w.DBGrid1->rowCount(), 0);
+}
+
+TEST_F(ShopSalesTest, TheReturnEntryOpensAReturnSlip) {
+    bindShop();
+    product("螺丝", 3, 5, 15);
+    line("XS00000001", "螺丝", 1, 10);
+    mainwindow::registerShellWindows(storeShell());
+    stockListGives("螺丝");
+    int opened = 0;
+    modals.on("Form7", [this, &opened](QDialog& d) {
+        auto& w = static_cast<SalesSlip&>(d);
+        if (++opened == 2) {
+            EXPECT_EQ(w.Label7->text(), SalesTitle);
+            w.LoadSalesSlip("XS00000001");
+            testing_support::screenshot(&w, "Form7");
+            w.Toolbar1->press("append3");
+            return;
+        }
+        EXPECT_EQ(w.Label7->text(), ReturnTitle);
+        EXPECT_TRUE(w.returnMode());
+        EXPECT_EQ(w.Text1[2]->text(), "XS00000002");
+        w.Text1[1]->setText("乙商店");
+        w.Text1[3]->setText("张三");
+        w.Toolbar1->press("append2");
+        press(w, 0, ProductName);
+        prompts.type("3");
+        press(w, 0, Quantity);
+        testing_support::screenshot(&w, "Form7_return");
+        w.Toolbar1->press("append3");
+    });
+    ASSERT_TRUE(mainwindow::launch("Momd_Salc_Return", nullptr));
+    EXPECT_EQ(column("SELECT 销售单号||出库类别||数量 FROM 销售出货 ORDER BY rowid"),
+              (QStringList{"XS00000001销售出库1.0", "XS00000002销售退回-3.0"}));
+    EXPECT_EQ(stock("螺丝"), (Stock{6, 30}));
+    ASSERT_TRUE(mainwindow::launch("Salc_Ware", nullptr));
+    EXPECT_EQ(opened, 2);
+}
+
+TEST_F(ShopSalesTest, SteppingOpeningByNumberAndTheCashTick) {
+    bindShop();
+    line("XS00000001", "螺丝");
+    line("XS00000002", "螺丝");
+    db().exec("UPDATE 销售出货 SET 购货单位='现金销售' WHERE 销售单号='XS00000002'");
+    SalesSlip w;
+    w.show();
+    EXPECT_EQ(w.Text1[2]->text(), "XS00000003");
+    w.Toolbar1->press("Fin_Back");
+    EXPECT_EQ(w.Text1[2]->text(), "XS00000002");
+    EXPECT_TRUE(w.Check1->isChecked());
+    EXPECT_EQ(w.DTPicker1->date(), QDate(2026, 3, 1));
+    w.Toolbar1->press("Fin_Back");
+    EXPECT_EQ(w.Text1[1]->text(), "乙商店");
+    EXPECT_FALSE(w.Check1->isChecked());
+    prompts.clear();
+    w.Toolbar1->press("Fin_Back");
+    EXPECT_EQ(prompts.texts(), QStringList{"这已经是第一张销售单了！"});
+    w.Toolbar1->press("Fin_Next");
+    w.Toolbar1->press("Fin_Next");
+    EXPECT_EQ(w.Text1[2]->text(), "XS00000003");
+    EXPECT_EQ(w.Text1[1]->text(), "");
+    prompts.clear();
+    w.Toolbar1->press("Fin_Next");
+    EXPECT_EQ(prompts.texts(), QStringList{"这已经是最后一张销售单了！"});
+    EXPECT_EQ(w.Text1[2]->text(), "XS00000003");
+    prompts.clear();
+    prompts.cancel().type(" ").type("XS00000001");
+    w.Toolbar1->press("append4");
+    w.Toolbar1->press("append4");
+    w.Toolbar1->press("append4");
+    EXPECT_EQ(prompts.texts(), (QStringList{"请正确输入销售单号：", "没找到指定的销售单！",
+                                            "请正确输入销售单号：", "请正确输入销售单号："}));
+    EXPECT_EQ(w.Text1[2]->text(), "XS00000001");
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM 销售出货").toInt(), 2);
+}
+
+} // namespace
