@@ -1,0 +1,166 @@
+#include "company/exchange_packages.h"
+#include "core/schema_names.h"
+#include "core/store_schema.h"
+#include "exchange/package_reader.h"
+#include "exchange/package_writer.h"
+#include "platform/db/db_error.h"
+#include "store/sales_sending.h"
+#include "store/sales_slip_rules.h"
+#include "tests/store/store_fixture.h"
+#include "tests/support/table_rows.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace store;
+using namespace core::columns;
+
+namespace {
+
+const QString PackageName = QStringLiteral("发回销售数据.mdb");
+
+class SalesSendingTest : public StoreTest {
+  protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        ASSERT_TRUE(loadShop());
+        db().exec("UPDATE 仓库档案 SET 仓库名称='甲店仓'");
+        ASSERT_TRUE(folder_.isValid());
+    }
+    db::Database& db() { return *core::session().Db; }
+    QString folder() const { return folder_.path() + u'/'; }
+    QString package() const { return folder() + PackageName; }
+    void slip(const QString& number, double q, const QString& kind = SaleKind) {
+        testing_support::insertFilledRow(db(), core::tables::SalesLines,
+                                         {{CategoryLevel1, "五金"},
+                                          {SalesNumber, number},
+                                          {Buyer, "乙商店"},
+                                          {ProductName, "螺丝"},
+                                          {Specification, "M6"},
+                                          {Unit, "个"},
+                                          {Quantity, q},
+                                          {UnitPrice, 2.5},
+                                          {TotalPrice, q * 2.5},
+                                          {SalesDate, QDate(2026, 3, 2)},
+                                          {WarehouseName, "甲店仓"},
+                                          {HandledBy, "张三"},
+                                          {StockOutKind, kind},
+                                          {ExtraNote, "附"},
+                                          {Remark, "备"}});
+    }
+    void confirm(const QString& number) { db().exec("UPDATE 总店已接收记录 SET 接收编号=?", {number}); }
+    QString lastSent() { return LastSentSlip(db()); }
+    // Sends through the menu command with the folder the chooser gives.
+    void send(const QString& chosen) {
+        SendSalesToHeadOffice(nullptr, [&](QWidget*) { return chosen; });
+    }
+    // The file as head office reads it.
+    std::unique_ptr<exchange::ReceivedPackage> received() {
+        auto r = exchange::ReceivedPackage::open(package(), core::storeSalesPackage(), "甲店");
+        if (auto* refusal = std::get_if<exchange::PackageRefusal>(&r)) {
+            ADD_FAILURE() << refusal->message.toStdString();
+            return nullptr;
+        }
+        return std::move(std::get<0>(r));
+    }
+    QTemporaryDir folder_;
+};
+
+TEST_F(SalesSendingTest, RefusalsBeforeAnyQuestion) {
+    send(folder());
+    EXPECT_EQ(prompts.texts(), QStringList{"还没有销售数据！"});
+    slip("XS00000003", 1);
+    confirm("XS00000003");
+    prompts.clear();
+    send(folder());
+    EXPECT_EQ(prompts.texts(), QStringList{"目前还没有未发送的销售数据！"});
+    confirm("XS00000002");
+    prompts.clear();
+    prompts.no();
+    send(folder());
+    prompts.yes();
+    send(QString()); // the folder chooser cancelled
+    EXPECT_EQ(prompts.texts(), QStringList(2, "你确定要发送销售数据吗？发送后销售记录将不能再修改！"));
+    EXPECT_FALSE(QFile::exists(package()));
+    EXPECT_EQ(lastSent(), NoSlip);
+}
+
+TEST_F(SalesSendingTest, OnlySlipsAboveTheConfirmationTravelAndTheHighestIsLocked) {
+    slip("XS00000001", 0.1);
+    slip("XS00000002", 0.7);
+    slip("XS00000002", 2.35);
+    slip("XS00000003", -0.7, ReturnKind);
+    confirm("XS00000001");
+    db().exec("UPDATE 已执行修改最大编号 SET 编号='00000017'");
+    prompts.yes();
+    send(folder());
+    EXPECT_EQ(prompts.last(), "数据发送成功！");
+    EXPECT_EQ(lastSent(), "XS00000003");
+    EXPECT_FALSE(SalesSlipSentGuard(db(), "XS00000003"));
+    EXPECT_TRUE(SalesSlipSentGuard(db(), "XS00000004"));
+
+    auto pkg = received();
+    ASSERT_TRUE(pkg);
+    // The tables and their columns in the order head office takes them by position.
+    for (const QString& t : {QStringLiteral("销售出货"), QStringLiteral("发出存货")}) {
+        EXPECT_EQ(pkg->database().columnNames(t), db().columnNames(core::tables::SalesLines));
+        const auto rows = pkg->rows(t);
+        ASSERT_EQ(rows.size(), 3u) << t.toStdString();
+        QStringList got;
+        for (const auto& r : rows)
+            got << r[5].toString() + u'/' + QString::number(r[10].toDouble()) + u'/' + r[16].toString() +
+                       u'/' + r[18].toString();
+        EXPECT_EQ(got, (QStringList{"XS00000002/0.7/销售出库/备", "XS00000002/2.35/销售出库/备",
+                                    "XS00000003/-0.7/销售退回/备"}));
+    }
+    EXPECT_EQ(pkg->sender(core::SenderCompany).toString(), "甲店");
+    EXPECT_EQ(pkg->sender(core::SenderLogNumber).toString(), "00000017");
+    // No working file is left beside the package.
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{PackageName});
+}
+
+TEST_F(SalesSendingTest, ASecondSendRepeatsWhatIsNotConfirmedAndReplacesTheFile) {
+    slip("XS00000001", 1);
+    prompts.yes().yes();
+    send(folder());
+    slip("XS00000002", 2);
+    send(folder());
+    EXPECT_EQ(lastSent(), "XS00000002");
+    auto pkg = received();
+    ASSERT_TRUE(pkg);
+    EXPECT_EQ(pkg->rows("销售出货").size(), 2u);
+}
+
+TEST_F(SalesSendingTest, AFailedSendLeavesNoFileAndNoLock) {
+    slip("XS00000001", 1);
+    // A folder in the way of the package's name.
+    QDir().mkpath(package());
+    prompts.yes();
+    send(folder());
+    EXPECT_EQ(prompts.last(), "该目录已存在门店以前发出的销售数据，并且正在使用！本次发送失败！");
+    EXPECT_EQ(lastSent(), NoSlip);
+    QDir().rmdir(package());
+
+    // The shop's table no longer as the package lays it out: nothing is written, the lock stays.
+    db().exec("ALTER TABLE 销售出货 ADD COLUMN 多余 TEXT");
+    prompts.clear();
+    prompts.yes();
+    send(folder());
+    EXPECT_EQ(prompts.last(), "数据发送失败,错误编码:3078");
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList());
+    EXPECT_EQ(lastSent(), NoSlip);
+}
+
+TEST_F(SalesSendingTest, ALockThatCannotBeWrittenTakesTheFileAway) {
+    slip("XS00000001", 1);
+    db().exec(
+        "CREATE TRIGGER no_lock BEFORE UPDATE ON 已发送的最大记录 BEGIN SELECT RAISE(ABORT, 'no'); END");
+    const SalesSendPlan plan = PlanSalesSend(db());
+    EXPECT_THROW(SendSales(db(), core::session().DatabasePath, "甲店", folder(), plan), db::DbError);
+    EXPECT_FALSE(QFile::exists(package()));
+    EXPECT_EQ(lastSent(), NoSlip);
+}
+
+} // namespace
