@@ -5,6 +5,7 @@
 #include "core/schema_names.h"
 #include "core/session.h"
 #include "core/store_schema.h"
+#include "dialogs/folder_chooser.h"
 #include "dialogs/form_helpers.h"
 #include "mainwindow/main_window.h"
 #include "platform/ui/modal.h"
@@ -12,6 +13,7 @@
 #include "signin/operator_windows.h"
 #include "signin/startup_screens.h"
 #include "stock/group_totals.h"
+#include "store/sales_sending.h"
 #include "store/sales_slip.h"
 
 #include <QLabel>
@@ -317,7 +319,8 @@ std::vector<Target> targets() {
         awaiting("PrintLayoutSettings", "Form34"),
         awaiting("ExportTablePicker", "Form40"),
         awaiting("TransferReceipt"),
-        awaiting("SalesSending"),
+        {QStringLiteral("SalesSending"), QString(),
+         [](QWidget* o) { SendSalesToHeadOffice(o, [](QWidget* w) { return core::ChooseFolder(w); }); }},
         awaiting("StoreReturnSlip", "Form45"),
         awaiting("BaseDataBrowser", "Form10"),
         {QStringLiteral("SalesSlip"), QStringLiteral("Form7"),

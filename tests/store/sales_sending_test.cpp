@@ -1,9 +1,13 @@
 #include "company/exchange_packages.h"
 #include "core/schema_names.h"
 #include "core/store_schema.h"
+#include "dialogs/folder_chooser.h"
+#include "mainwindow/shell.h"
+#include "store/store_shell.h"
 #include "exchange/package_reader.h"
 #include "exchange/package_writer.h"
 #include "platform/db/db_error.h"
+#include "platform/ui/keyed_toolbar.h"
 #include "store/sales_sending.h"
 #include "store/sales_slip_rules.h"
 #include "tests/store/store_fixture.h"
@@ -161,6 +165,23 @@ TEST_F(SalesSendingTest, ALockThatCannotBeWrittenTakesTheFileAway) {
     EXPECT_THROW(SendSales(db(), core::session().DatabasePath, "甲店", folder(), plan), db::DbError);
     EXPECT_FALSE(QFile::exists(package()));
     EXPECT_EQ(lastSent(), NoSlip);
+}
+
+TEST_F(SalesSendingTest, TheMenuItemSendsIntoTheFolderChosen) {
+    slip("XS00000001", 0.1);
+    mainwindow::registerShellWindows(storeShell());
+    core::setDriveLister([this] { return QStringList{folder_.path()}; });
+    modals.on("Form27", [this](QDialog& d) {
+        auto& f = static_cast<core::FolderChooser&>(d);
+        f.setFolder(folder_.path());
+        f.Toolbar1->press("OK");
+    });
+    prompts.yes();
+    ASSERT_TRUE(mainwindow::launch("System_SetData_OneDoorData_SendData_Sale", nullptr));
+    core::setDriveLister({});
+    EXPECT_EQ(prompts.last(), "数据发送成功！");
+    EXPECT_TRUE(QFile::exists(package()));
+    EXPECT_EQ(lastSent(), "XS00000001");
 }
 
 } // namespace
