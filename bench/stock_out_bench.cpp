@@ -1,5 +1,5 @@
 // The stock-out document's statements over a million stock-out lines (20,000 documents of 50 lines), each
-// beside the bare indexed statement it needs: opening a document, the numbers for 上张/下张, a header change
+// beside the bare indexed statement it needs: opening a document, the neighbour for 上张, a header change
 // of a 50-line document, the close clean-up.
 #include "bench/bench_company.h"
 #include "core/session.h"
@@ -53,20 +53,22 @@ void BM_BareLinesOfOneNumber(benchmark::State& state) {
 }
 BENCHMARK(BM_BareLinesOfOneNumber)->Unit(benchmark::kMicrosecond);
 
-void BM_StockOutNumberList(benchmark::State& state) {
+// 上张's neighbour of a number, asked of the number's index.
+void BM_PreviousStockOutNumber(benchmark::State& state) {
     auto& c = company();
     for (auto _ : state)
-        benchmark::DoNotOptimize(stockout::StockOutNumberList(*core::session().Db, c.layout, QDate(2026, 12, 14)));
+        benchmark::DoNotOptimize(core::StepDocNumber(*core::session().Db, c.layout.table, c.layout.number, Number,
+                                                     QDate(2026, 12, 14), core::NumberStep::Previous));
 }
-BENCHMARK(BM_StockOutNumberList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviousStockOutNumber)->Unit(benchmark::kMicrosecond);
 
-void BM_BareDistinctNumbers(benchmark::State& state) {
+void BM_BarePreviousNumber(benchmark::State& state) {
     company();
     for (auto _ : state)
-        benchmark::DoNotOptimize(core::session().Db->column(
-            QStringLiteral("SELECT DISTINCT 出货单号 FROM 发出存货 ORDER BY 出货单号")));
+        benchmark::DoNotOptimize(core::session().Db->scalar(
+            QStringLiteral("SELECT max(出货单号) FROM 发出存货 WHERE 出货单号 < ?"), {Number}));
 }
-BENCHMARK(BM_BareDistinctNumbers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BarePreviousNumber)->Unit(benchmark::kMicrosecond);
 
 void BM_HeaderChangeOf50Lines(benchmark::State& state) {
     auto& c = company();

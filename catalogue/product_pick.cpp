@@ -66,9 +66,11 @@ PickOutcome PickProductIntoDocument(db::Database& db, const core::ProductKey& pr
 OneProductQuery BuildOneProductQuery(const db::Database& db, const QString& table,
                                      const core::ProductKey& product, const db::BoundSql& reportCondition) {
     const QString t = vb::Trim(table);
+    // The levels with "+", as in every look-up by the key: the rows are found through the name's index.
     QStringList tests;
-    for (const QString& c : core::ProductKey::columns())
-        tests << db.checkedColumn(t, c) + QStringLiteral("=?");
+    const QStringList columns = db.checkedColumns(t, core::ProductKey::columns());
+    for (int i = 0; i < columns.size(); ++i)
+        tests << (i < 5 ? QStringLiteral("+") : QString()) + columns.at(i) + QStringLiteral("=?");
     OneProductQuery q;
     q.condition.sql = tests.join(QStringLiteral(" and ")) + reportCondition.sql;
     q.condition.params = product.values() + reportCondition.params;

@@ -24,6 +24,34 @@ QString LastDocNumber(db::Database& db, const QString& table, const QString& col
             .toString());
 }
 
+QString StepDocNumber(db::Database& db, const QString& table, const QString& column, const QString& from,
+                      const QDate& date, NumberStep step) {
+    const QString col = db.checkedColumn(table, column);
+    const QString bound = date.addMonths(1).toString(QStringLiteral("yyyyMM"));
+    const QString n = vb::Trim(from);
+    QString where = QStringLiteral("%1 < ?1");
+    QVariantList params{bound};
+    switch (step) {
+    case NumberStep::Previous:
+        where += QStringLiteral(" AND %1 < ?2 ORDER BY %1 DESC");
+        params << n;
+        break;
+    case NumberStep::Next:
+        // n followed by blanks sorts below n + "!".
+        where += QStringLiteral(" AND %1 >= ?2 ORDER BY %1");
+        params << n + u'!';
+        break;
+    case NumberStep::First:
+        where += QStringLiteral(" ORDER BY %1");
+        break;
+    }
+    return vb::Trim(
+        db.scalar((QStringLiteral("SELECT %1 FROM %2 WHERE ") + where + QStringLiteral(" LIMIT 1"))
+                      .arg(col, db.checkedTable(table)),
+                  params)
+            .toString());
+}
+
 NewDocNumber NumberNewDocument(db::Database& db, const QString& table, const QString& column,
                                const QDate& workDate, const QString& documentName) {
     NewDocNumber r;

@@ -16,6 +16,13 @@ QString NextDocNumber(const QString& lastNumber, const QDate& date);
 // after the date's; empty when there is none. Table and column must exist.
 QString LastDocNumber(db::Database& db, const QString& table, const QString& column, const QDate& date);
 
+// Stepping through the stored numbers up to the date's month (those LastDocNumber looks at), through the
+// column's index: the greatest below `from`, the least above it (a number stored with blanks after it
+// counts as that number), or the least of all (`from` unused). Trimmed; empty when there is none.
+enum class NumberStep { Previous, Next, First };
+QString StepDocNumber(db::Database& db, const QString& table, const QString& column, const QString& from,
+                      const QDate& date, NumberStep step);
+
 struct NewDocNumber {
     QString lastNumber; // the last number found
     QString number;     // the number for the new document; empty when refused

@@ -11,10 +11,14 @@ const QStringList& ProductKey::columns() {
 }
 
 QString ProductKey::condition(const QString& alias) {
+    // The engine keeps no statistics: among the indexes it would take the widest match, the five levels
+    // (or 一级类型 alone on a document table), which all products of a category share. A unary "+" keeps
+    // a column's collation but takes its index out of the choice, so the product is found through the
+    // index of its name.
     QStringList parts;
     const QString prefix = alias.isEmpty() ? QString() : alias + u'.';
-    for (const QString& c : columns())
-        parts << prefix + c + QStringLiteral("=?");
+    for (int i = 0; i < columns().size(); ++i)
+        parts << (i < 5 ? QStringLiteral("+") : QString()) + prefix + columns().at(i) + QStringLiteral("=?");
     return parts.join(QStringLiteral(" AND "));
 }
 

@@ -14,7 +14,8 @@ struct ProductKey {
 
     // The column names, in key order.
     static const QStringList& columns();
-    // "一级类型=? AND … AND 单位=?", optionally with a table alias before each column.
+    // "+一级类型=? AND … AND 单位=?", optionally with a table alias before each column: the lookup goes
+    // through the index of 产品名称, never through the category levels' indexes.
     static QString condition(const QString& alias = QString());
     QVariantList values() const { return {level1, level2, level3, level4, level5, name, spec, unit}; }
     bool operator==(const ProductKey&) const = default;

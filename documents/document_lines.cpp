@@ -5,6 +5,15 @@
 
 namespace documents {
 
+namespace {
+
+// The table's name and the given columns' names, checked and quoted, from one reading of its columns.
+QStringList checkedNames(db::Database& db, const QString& table, const QStringList& columns) {
+    return QStringList{db::Database::quote(table)} + db.checkedColumns(table, columns);
+}
+
+} // namespace
+
 NumberCondition LinesOfNumber(const DocumentTable& t, const QString& number) {
     // Equal after trimming: the number followed by blanks sorts between n and n + "!", one with leading
     // blanks before "0"; both ranges come from the index, the trim decides. Kept in a subquery of rowids
@@ -39,9 +48,8 @@ int writeLines(db::Database& db, const DocumentTable& t, const QString& field, c
     const NumberCondition c = LinesOfNumber(t, number);
     QVariantList params{value};
     params += c.params;
-    return db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3")
-                       .arg(db.checkedTable(t.table), db.checkedColumn(t.table, field), c.where),
-                   params);
+    const QStringList n = checkedNames(db, t.table, {field});
+    return db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(n[0], n[1], c.where), params);
 }
 
 } // namespace
@@ -111,17 +119,21 @@ std::optional<double> DocumentTotal(db::Database& db, const DocumentTable& t, co
 }
 
 int DeleteBlankLines(db::Database& db, const DocumentTable& t) {
-    return db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ' ' AND %3 = ' ' AND %4 = ' '")
-                       .arg(db.checkedTable(t.table), db.checkedColumn(t.table, DocumentTable::productName()),
-                            db.checkedColumn(t.table, DocumentTable::specification()),
-                            db.checkedColumn(t.table, DocumentTable::unit())));
+    const QStringList n = checkedNames(
+        db, t.table, {DocumentTable::productName(), DocumentTable::specification(), DocumentTable::unit()});
+    const QString where = QStringLiteral(" WHERE %1 = ' ' AND %2 = ' ' AND %3 = ' '").arg(n[1], n[2], n[3]);
+    // Without a blank line nothing is written, so a close that changed nothing keeps the journal copy
+    // current.
+    if (db.rows(QStringLiteral("SELECT 1 FROM ") + n[0] + where + QStringLiteral(" LIMIT 1")).empty())
+        return 0;
+    return db.exec(QStringLiteral("DELETE FROM ") + n[0] + where);
 }
 
 std::optional<DamagedLine> FindDamagedLine(db::Database& db, const DocumentTable& t) {
-    const auto rows = db.rows(
-        QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ' ' LIMIT 1")
-            .arg(db.checkedColumn(t.table, t.number), db.checkedColumn(t.table, DocumentTable::productName()),
-                 db.checkedTable(t.table), db.checkedColumn(t.table, DocumentTable::level1())));
+    const QStringList n =
+        checkedNames(db, t.table, {t.number, DocumentTable::productName(), DocumentTable::level1()});
+    const auto rows =
+        db.rows(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ' ' LIMIT 1").arg(n[1], n[2], n[0], n[3]));
     if (rows.empty()) return std::nullopt;
     return DamagedLine{vb::Trim(rows.front().value(0).toString()),
                        vb::Trim(rows.front().value(1).toString())};

@@ -160,8 +160,7 @@ void DocumentWindow::buildDatePicker() {
     DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
 }
 
-QString DocumentWindow::numberNewDocument(QLineEdit* box, const std::function<core::NewDocNumber()>& next,
-                                          const std::function<QStringList()>& list) {
+QString DocumentWindow::numberNewDocument(QLineEdit* box, const std::function<core::NewDocNumber()>& next) {
     QString lastNumber;
     try {
         const core::NewDocNumber n = next();
@@ -172,8 +171,6 @@ QString DocumentWindow::numberNewDocument(QLineEdit* box, const std::function<co
         } else {
             box->setText(n.number);
         }
-        numberList_ = list();
-        numberPos_ = static_cast<int>(numberList_.size()) - 1;
     } catch (const db::DbError&) {
     }
     return lastNumber;
@@ -406,13 +403,33 @@ bool DocumentWindow::openNumber(const QString& number, const QString& lengthRefu
     return true;
 }
 
-void DocumentWindow::placeInNumberList(const QString& number) {
-    numberPos_ = static_cast<int>(numberList_.size()) - 1;
-    for (int i = 0; i < numberList_.size(); ++i)
-        if (vb::Trim(numberList_[i]) == vb::Trim(number)) {
-            numberPos_ = i;
-            break;
-        }
+QString DocumentWindow::storedNumber(const QString& from, core::NumberStep step) const {
+    const DocumentTable& t = documentTable();
+    try {
+        return core::StepDocNumber(database(), t.table, t.number, from, core::session().WorkDate, step);
+    } catch (const db::DbError&) {
+        return QString(); // the toolbar skips a failing statement without a message
+    }
+}
+
+void DocumentWindow::showPreviousNumber(const QString& shown, const std::function<void(const QString&)>& load,
+                                        const QString& firstText) {
+    const QString previous = storedNumber(shown, core::NumberStep::Previous);
+    if (!previous.isEmpty()) {
+        if (previous.size() == 10) load(previous);
+        return;
+    }
+    const QString first = storedNumber(QString(), core::NumberStep::First);
+    if (first.isEmpty()) return;
+    if (first.size() == 10) load(first);
+    tell(firstText);
+}
+
+bool DocumentWindow::showNextNumber(const QString& shown, const std::function<void(const QString&)>& load) {
+    const QString next = storedNumber(shown, core::NumberStep::Next);
+    if (next.isEmpty()) return false;
+    if (next.size() == 10) load(next);
+    return true;
 }
 
 QAction* DocumentWindow::buildLineMenu() {

@@ -146,10 +146,8 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     // DTPicker1, the date box of every window.
     void buildDatePicker();
     // Puts the next number of the working month into `box`, or, when the month is full, tells so and puts its
-    // last number; then reads the month's number list. Returns the month's last number. A database error
-    // leaves the box and the list as they were.
-    QString numberNewDocument(QLineEdit* box, const std::function<core::NewDocNumber()>& next,
-                              const std::function<QStringList()>& list);
+    // last number. Returns the month's last number. A database error leaves the box as it was.
+    QString numberNewDocument(QLineEdit* box, const std::function<core::NewDocNumber()>& next);
     // The small "→" button beside a header box.
     static QPushButton* arrowButton(QWidget* parent, const QString& name, const QString& tip);
     // The line's pop-up menu: 查找, a separator, 删除这一行; returns the separator, before which a window
@@ -209,8 +207,13 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     // Shows the lines of a typed or listed number with the cursor on the first; false (told, unless the
     // number is empty) when its length is refused or it has no lines.
     bool openNumber(const QString& number, const QString& lengthRefusal, const QString& missingText);
-    // Where the number stands in this month's list; the end of the list when it is not there.
-    void placeInNumberList(const QString& number);
+    // 上张 and 下张 over the stored numbers up to the working month, asked of the number's index: the one
+    // before `shown` is loaded, or, when there is none, the first one again and `firstText` told; the one
+    // after `shown` is loaded, false when there is none (the window then starts a new document). A number
+    // that is not ten characters long is not loaded; a database error loads nothing.
+    void showPreviousNumber(const QString& shown, const std::function<void(const QString&)>& load,
+                            const QString& firstText);
+    bool showNextNumber(const QString& shown, const std::function<void(const QString&)>& load);
 
     // Header boxes: asks before a filled box is changed (true: go on); takes the new value from where
     // the field's values come from, the text entry starting from entryText (false when a typed number
@@ -235,10 +238,9 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     bool loading_ = false;
     bool journalCopied_ = false;
     QString shownNumber_; // the number whose lines the grid shows
-    QStringList numberList_;
-    int numberPos_ = -1;
 
   private:
+    QString storedNumber(const QString& from, core::NumberStep step) const;
     void tellJournalCopyFailed() const;
     bool closeJournal();
 

@@ -183,9 +183,8 @@ void StockInDocument::Form_Load() {
     RememberedDate = s.WorkDate;
     loading_ = false;
     if (!s.Db) return;
-    const QString lastNumber = numberNewDocument(
-        Text1[3], [&] { return NumberNewStockIn(database(), s.WorkDate); },
-        [&] { return StockInNumberList(database(), s.WorkDate); });
+    const QString lastNumber =
+        numberNewDocument(Text1[3], [&] { return NumberNewStockIn(database(), s.WorkDate); });
     shownNumber_ = Text1[3]->text();
     showDocumentLines();
     if (DBGrid1->rowCount() > 0) LoadStockInDocument(lastNumber);
@@ -267,7 +266,6 @@ void StockInDocument::LoadStockInDocument(const QString& number) {
     RememberedDate = DTPicker1->date();
     loading_ = false;
     DBGrid1->setFocus();
-    placeInNumberList(Text1[3]->text());
     if (const auto t = TitleOfCategory(Text1[1]->text())) setTitle(*t);
     // The loaded supplier is already on every line: ticking the box writes nothing.
     setCashBox(Text1[0]->text() == CashPurchase);
@@ -543,17 +541,12 @@ void StockInDocument::OpenStockInByNumber() {
 }
 
 void StockInDocument::ShowPreviousStockIn() {
-    // The greatest listed number below the shown one, so that a new document that is not in the list
-    // yet steps back to the last stored one.
-    if (const auto previous = PreviousNumber(numberList_, Text1[3]->text())) {
-        if (previous->size() == 10) LoadStockInDocument(*previous);
-        DBGrid1->setFocus();
-        return;
-    }
-    if (numberList_.isEmpty()) return;
-    const QString first = vb::Trim(numberList_.front());
-    if (first.size() == 10) LoadStockInDocument(first);
-    tell(QStringLiteral("这已是第一张进货单了！"));
+    // The greatest stored number below the shown one, so that a new document steps back to the last
+    // stored one.
+    showPreviousNumber(
+        Text1[3]->text(), [this](const QString& n) { LoadStockInDocument(n); },
+        QStringLiteral("这已是第一张进货单了！"));
+    DBGrid1->setFocus();
 }
 
 void StockInDocument::ShowNextStockIn() {
@@ -561,7 +554,7 @@ void StockInDocument::ShowNextStockIn() {
         tell(QStringLiteral("本月已填制了9999张入库单,已达到最大限制,不能再填制！"), ui::Icon::Error);
         return;
     }
-    if (numberPos_ >= static_cast<int>(numberList_.size()) - 1) {
+    if (!showNextNumber(Text1[3]->text(), [this](const QString& n) { LoadStockInDocument(n); })) {
         for (QLineEdit* t : Text1)
             t->clear();
         Text5->clear();
@@ -569,9 +562,6 @@ void StockInDocument::ShowNextStockIn() {
         Form_Activate();
         return;
     }
-    ++numberPos_;
-    const QString next = vb::Trim(numberList_.at(numberPos_));
-    if (next.size() == 10) LoadStockInDocument(next);
     DBGrid1->setFocus();
 }
 

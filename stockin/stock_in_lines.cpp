@@ -77,14 +77,6 @@ core::NewDocNumber NumberNewStockIn(db::Database& db, const QDate& workDate) {
     return core::NumberNewDocument(db, LineTable, NumberColumn, workDate, QStringLiteral("入库单"));
 }
 
-QStringList StockInNumberList(db::Database& db, const QDate& workDate) {
-    // As for the last number: "not after the working month" compared as text, through the index.
-    const QString bound = workDate.addMonths(1).toString(QStringLiteral("yyyyMM"));
-    return db.column(QStringLiteral("SELECT DISTINCT 进货单号 FROM 进货数据 WHERE 进货单号 < ? "
-                                    "ORDER BY 进货单号"),
-                     {bound});
-}
-
 QString NumberLengthRefusal(const QString& number) {
     const QString n = vb::Trim(number);
     if (n.isEmpty() || n.size() == 10) return {};
@@ -115,16 +107,6 @@ QVariantMap NewLineHeader(const QStringList& boxes) {
     for (int box = 0; box < HeaderFields().size() && box < boxes.size(); ++box)
         header.insert(HeaderFields().at(box), vb::BlankIfEmpty(boxes[box]));
     return header;
-}
-
-std::optional<QString> PreviousNumber(const QStringList& list, const QString& shown) {
-    const QString n = vb::Trim(shown);
-    std::optional<QString> best;
-    for (const QString& entry : list) {
-        const QString e = vb::Trim(entry);
-        if (e < n && (!best || e > *best)) best = e;
-    }
-    return best;
 }
 
 namespace {

@@ -41,8 +41,6 @@ const documents::DocumentTable& StockInTable();
 
 // The next number of the working month (or the refusal of a full month, with its last number).
 core::NewDocNumber NumberNewStockIn(db::Database& db, const QDate& workDate);
-// The distinct numbers whose year and month are not after the working month, ascending.
-QStringList StockInNumberList(db::Database& db, const QDate& workDate);
 
 // "请正确输入进货单号!十位长度" for a trimmed number that is not empty and not ten characters long;
 // empty when the number may be looked up.
@@ -58,8 +56,6 @@ struct HeaderGap {
 std::optional<HeaderGap> MissingHeaderValue(const QStringList& boxes);
 // The header of a new line: the eight header values as shown (blank ones as " ").
 QVariantMap NewLineHeader(const QStringList& boxes);
-// The greatest listed number below `shown` (both trimmed); none when no listed number is below it.
-std::optional<QString> PreviousNumber(const QStringList& list, const QString& shown);
 
 // Registry rows: 产品名称, 规格型号 and 单位 of 进货数据 from the catalogue, added where missing.
 void EnsureProductSources(db::Database& db);

@@ -44,6 +44,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <utility>
 
 namespace stockout {
 namespace {
@@ -209,12 +210,11 @@ void StockOutDocument::Form_Load() {
     Label1[1]->setText(vb::Trim(layout_.field(NumberPos)) + QStringLiteral("："));
     Label1[3]->setText(vb::Trim(layout_.field(PersonPos)) + QStringLiteral("："));
     Label1[4]->setText(vb::Trim(layout_.field(DatePos)) + QStringLiteral("："));
-    if (vb::Trim(s.CompanyKind) == core::CommercialKind) Check1->show();
+    showCashTickOfCompany();
     // The receivables have no customer on a requisition.
     Toolbar1->button(QStringLiteral("WL"))->setEnabled(!IsRequisitionTable(s.CompanyKind, layout_.table));
-    const QString lastNumber = numberNewDocument(
-        Text1[1], [&] { return NumberNewStockOut(database(), layout_, s.WorkDate); },
-        [&] { return StockOutNumberList(database(), layout_, s.WorkDate); });
+    const QString lastNumber =
+        numberNewDocument(Text1[1], [&] { return NumberNewStockOut(database(), layout_, s.WorkDate); });
     shownNumber_ = Text1[1]->text();
     showDocumentLines();
     for (const QString& f : layout_.hidden)
@@ -227,9 +227,15 @@ void StockOutDocument::Form_Load() {
     for (int c = NamePos; c < layout_.fields.size(); ++c)
         if (Combo2->findText(layout_.fields[c]) < 0) Combo2->addItem(layout_.fields[c]);
     if (Combo2->count() > 1) Combo2->setCurrentIndex(1);
+    loadedSinceActivation_ = true;
+}
+
+void StockOutDocument::showCashTickOfCompany() {
+    if (vb::Trim(core::session().CompanyKind) == core::CommercialKind) Check1->show();
 }
 
 void StockOutDocument::Form_Activate() {
+    const bool loaded = std::exchange(loadedSinceActivation_, false);
     // Without a copy to go back to the window takes no change until a later activation copies.
     if (!copyJournal()) return;
     if (!vb::Trim(Text1[2]->text()).isEmpty()) return;
@@ -239,7 +245,12 @@ void StockOutDocument::Form_Activate() {
     Text1[2]->setText(kind->category);
     setTitle(kind->title);
     Check1->setVisible(kind->cashBox);
-    Form_Load();
+    // The load's steps run again for the new kind. Right after a load they would number, read and show
+    // the same again: of them only the commercial company's tick differs from what the kind just set.
+    if (loaded)
+        showCashTickOfCompany();
+    else
+        Form_Load();
 }
 
 bool StockOutDocument::Form_Unload() {
@@ -303,7 +314,6 @@ void StockOutDocument::LoadStockOutDocument(const QString& number) {
     setDate(vb::ToDateTime(rs.valueAt(0, DatePos)).date());
     DateBeforeEdit = DTPicker1->date();
     DBGrid1->setFocus();
-    placeInNumberList(Text1[1]->text());
     if (const auto t = TitleOfCategory(Text1[2]->text(), core::session().CompanyKind, layout_.table))
         setTitle(*t);
     setCashBox(Text1[0]->text() == CashSale);
@@ -428,24 +438,11 @@ void StockOutDocument::OpenStockOutDocumentByNumber() {
 }
 
 void StockOutDocument::ShowPreviousStockOutDocument() {
-    if (numberList_.isEmpty() || numberPos_ < 0) return;
-    if (numberPos_ == 0) {
-        if (vb::Trim(numberList_[0]).size() == 10) LoadStockOutDocument(numberList_[0]);
-        tell(QStringLiteral("这已是第一张出库单了！"));
-        return;
-    }
-    if (numberPos_ == numberList_.size() - 1) {
-        bool stored = false;
-        try {
-            stored = documents::NumberExists(database(), layout_, Text1[1]->text());
-        } catch (const db::DbError&) {
-            // The toolbar skips a failing statement without a message.
-        }
-        if (stored) --numberPos_;
-    } else {
-        --numberPos_;
-    }
-    if (vb::Trim(numberList_[numberPos_]).size() == 10) LoadStockOutDocument(numberList_[numberPos_]);
+    // The greatest stored number below the shown one, so that a new document steps back to the last
+    // stored one.
+    showPreviousNumber(
+        Text1[1]->text(), [this](const QString& n) { LoadStockOutDocument(n); },
+        QStringLiteral("这已是第一张出库单了！"));
 }
 
 void StockOutDocument::ShowNextStockOutDocument() {
@@ -453,16 +450,12 @@ void StockOutDocument::ShowNextStockOutDocument() {
         tell(FullMonthText, ui::Icon::Error);
         return;
     }
-    if (numberList_.isEmpty() || numberPos_ >= numberList_.size() - 1) {
-        for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 10})
-            Text1[i]->clear();
-        Text5->clear();
-        Form_Load();
-        Form_Activate();
-        return;
-    }
-    ++numberPos_;
-    if (vb::Trim(numberList_[numberPos_]).size() == 10) LoadStockOutDocument(numberList_[numberPos_]);
+    if (showNextNumber(Text1[1]->text(), [this](const QString& n) { LoadStockOutDocument(n); })) return;
+    for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 10})
+        Text1[i]->clear();
+    Text5->clear();
+    Form_Load();
+    Form_Activate();
 }
 
 void StockOutDocument::ExportStockOutLines() {

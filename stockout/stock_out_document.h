@@ -91,8 +91,10 @@ class StockOutDocument : public documents::DocumentWindow {
     void startBlink(QLineEdit* box);
     QString category() const;
     void shipperCell(int column);
+    void showCashTickOfCompany();
 
     Layout layout_;
+    bool loadedSinceActivation_ = false; // the load's steps ran and no activation since
 };
 
 } // namespace stockout

@@ -88,15 +88,6 @@ core::NewDocNumber NumberNewStockOut(db::Database& db, const Layout& l, const QD
     return core::NumberNewDocument(db, l.table, l.numberField(), workDate, QStringLiteral("出库单"));
 }
 
-QStringList StockOutNumberList(db::Database& db, const Layout& l, const QDate& workDate) {
-    // "Not after the working month" compared as text, through the number's index.
-    const QString bound = workDate.addMonths(1).toString(QStringLiteral("yyyyMM"));
-    const QString col = db.checkedColumn(l.table, l.numberField());
-    return db.column(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 < ? ORDER BY %1")
-                         .arg(col, db.checkedTable(l.table)),
-                     {bound});
-}
-
 QString NumberLengthRefusal(const QString& number) {
     const QString n = vb::Trim(number);
     if (n.isEmpty() || n.size() == 10) return {};

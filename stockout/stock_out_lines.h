@@ -55,8 +55,6 @@ bool IsReturnTitle(const QString& title);
 
 // The next number of the working month (or the refusal of a full month, with its last number).
 core::NewDocNumber NumberNewStockOut(db::Database& db, const Layout& l, const QDate& workDate);
-// The distinct numbers whose year and month are not after the working month, ascending.
-QStringList StockOutNumberList(db::Database& db, const Layout& l, const QDate& workDate);
 
 // "请正确输入出库单号!十位长度" for a trimmed number neither empty nor ten characters long.
 QString NumberLengthRefusal(const QString& number);

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -259,6 +260,7 @@ sqlite3_stmt* Database::prepare(const QString& sql, const QVariantList& params) 
     const QByteArray text = utf8(translateJetSql(sql));
     const int rc = sqlite3_prepare_v2(db_, text.constData(), text.size(), &st, nullptr);
     if (rc != SQLITE_OK) fail(rc, sql);
+    if (observer_) observer_(sql);
     const int n = sqlite3_bind_parameter_count(st);
     if (n != params.size()) {
         sqlite3_finalize(st);
@@ -413,10 +415,38 @@ QString Database::checkedTable(const QString& name) const {
     return quote(t);
 }
 
+void Database::setStatementObserver(std::function<void(const QString& sql)> observer) {
+    observer_ = std::move(observer);
+}
+
+QStringList Database::queryPlan(const QString& sql) const {
+    sqlite3_stmt* st = nullptr;
+    const QByteArray text = utf8(QStringLiteral("EXPLAIN QUERY PLAN ") + translateJetSql(sql));
+    const int rc = sqlite3_prepare_v2(db_, text.constData(), text.size(), &st, nullptr);
+    if (rc != SQLITE_OK) fail(rc, sql);
+    StmtGuard g{st};
+    QStringList out;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+    return out;
+}
+
 QString Database::checkedColumn(const QString& table, const QString& column) const {
-    for (const auto& c : columns(table))
-        if (c.name.compare(column, Qt::CaseInsensitive) == 0) return quote(c.name);
-    throw DbError(NoSuchObject, QStringLiteral("数据表“%1”中没有此字段：%2").arg(table, column));
+    return checkedColumns(table, {column}).front();
+}
+
+QStringList Database::checkedColumns(const QString& table, const QStringList& names) const {
+    const ColumnList present = columns(table);
+    QStringList out;
+    for (const QString& name : names) {
+        const auto at = std::find_if(present.begin(), present.end(), [&](const ColumnDef& c) {
+            return c.name.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (at == present.end())
+            throw DbError(NoSuchObject, QStringLiteral("数据表“%1”中没有此字段：%2").arg(table, name));
+        out << quote(at->name);
+    }
+    return out;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -62,6 +63,8 @@ class Database {
     // The quoted name of a table that exists; throws DbError(NoSuchObject) otherwise.
     QString checkedTable(const QString& name) const;
     QString checkedColumn(const QString& table, const QString& column) const;
+    // checkedColumn of several columns of one table, from one reading of its columns.
+    QStringList checkedColumns(const QString& table, const QStringList& columns) const;
 
     // Transactions nest: the outermost is the engine's transaction, every inner one a savepoint. An inner
     // rollback undoes only the inner work; the outer transaction still commits or rolls back as a whole.
@@ -106,6 +109,12 @@ class Database {
 
     int64_t lastInsertRowId() const;
 
+    // For tests and benchmarks: every statement this connection prepares is handed to the observer, as it was
+    // given; an empty function ends that. queryPlan is the engine's plan of a statement (EXPLAIN
+    // QUERY PLAN, one detail a step, parameters left unbound).
+    void setStatementObserver(std::function<void(const QString& sql)> observer);
+    QStringList queryPlan(const QString& sql) const;
+
   private:
     Database(sqlite3* db, QString path);
     sqlite3_stmt* prepare(const QString& sql, const QVariantList& params) const;
@@ -118,6 +127,7 @@ class Database {
     int depth_ = 0;
     quint64 serial_ = 0;
     mutable quint64 commits_ = 0; // counted by the engine's commit hook
+    std::function<void(const QString&)> observer_;
     friend class Recordset;
     friend class Statement;
 };

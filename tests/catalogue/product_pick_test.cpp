@@ -189,6 +189,16 @@ TEST_F(ProductPickTest, OneProductQuerySelectsExactlyThatProductUnderTheReportsC
     EXPECT_EQ(db().rows(q.statement.sql, q.statement.params).size(), 2u);
     EXPECT_TRUE(q.statement.sql.endsWith(q.condition.sql));
     EXPECT_EQ(q.condition.params, q.statement.params);
+
+    // Through the index of the product's name on every document table, not the levels' indexes.
+    for (const char* t : {"进货数据", "发出存货", "商品调拔"}) {
+        const QStringList plan =
+            db().queryPlan(BuildOneProductQuery(db(), QString::fromUtf8(t), wrench(), {}).statement.sql);
+        ASSERT_EQ(plan.size(), 1);
+        EXPECT_TRUE(plan[0].endsWith(
+            QStringLiteral(" USING INDEX %1_产品名称 (产品名称=?)").arg(QString::fromUtf8(t))))
+            << plan[0].toStdString();
+    }
 }
 
 } // namespace

@@ -77,6 +77,55 @@ TEST_F(DocNumberingTest, NumberForANewDocument) {
         << "names are checked against the database";
 }
 
+TEST_F(DocNumberingTest, SteppingThroughTheStoredNumbersOfTheWorkingMonth) {
+    auto& db = *session().Db;
+    const QString in = QStringLiteral("进货数据"), inNo = QStringLiteral("进货单号");
+    const QDate march(2026, 3, 5);
+    auto step = [&](const char* from, NumberStep s) {
+        return StepDocNumber(db, in, inNo, QString::fromUtf8(from), march, s);
+    };
+    EXPECT_EQ(step("", NumberStep::First), "") << "no document at all";
+    EXPECT_EQ(step("2026030001", NumberStep::Previous), "");
+    EXPECT_EQ(step("2026030001", NumberStep::Next), "");
+    // Several lines a document, one number stored with a blank after it, a later month left out.
+    add(in, inNo,
+        {"2026020005", "2026020005", "2026030002 ", "2026030002", "2026030007", "2026030007", "2026040001"});
+    const struct {
+        const char* from;
+        NumberStep step;
+        const char* expected;
+    } cases[] = {
+        {"", NumberStep::First, "2026020005"},
+        {"2026030007", NumberStep::Previous, "2026030002"},
+        {" 2026030002 ", NumberStep::Previous, "2026020005"},
+        {"2026020005", NumberStep::Previous, ""},
+        {"2026030008", NumberStep::Previous, "2026030007"}, // a new document steps back to the last stored
+        {"2026040001", NumberStep::Previous, "2026030007"}, // opened past the working month
+        {"2026020005", NumberStep::Next, "2026030002"},
+        {"2026030002", NumberStep::Next, "2026030007"}, // not the same number with its blank
+        {"2026030007", NumberStep::Next, ""},           // the later month is not reached
+        {"2026030003", NumberStep::Next, "2026030007"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(step(c.from, c.step), QString::fromUtf8(c.expected))
+            << c.from << " " << static_cast<int>(c.step);
+
+    // Each step reads a few entries of the number's index, whatever the number of lines.
+    QStringList statements;
+    db.setStatementObserver([&](const QString& sql) {
+        if (sql.startsWith(QStringLiteral("SELECT \"进货单号\""))) statements << sql;
+    });
+    for (NumberStep s : {NumberStep::Previous, NumberStep::Next, NumberStep::First})
+        step("2026030002", s);
+    db.setStatementObserver({});
+    ASSERT_EQ(statements.size(), 3);
+    for (const QString& sql : statements) {
+        const QString plan = db.queryPlan(sql).join(u'|');
+        EXPECT_TRUE(plan.contains(QStringLiteral("USING COVERING INDEX 进货数据_进货单号 (进货单号"))) << plan.toStdString();
+        EXPECT_FALSE(plan.contains(QStringLiteral("TEMP B-TREE"))) << plan.toStdString();
+    }
+}
+
 TEST_F(DocNumberingTest, NewRowHoldsBlankValues) {
     auto& db = *session().Db;
     db.createTable(QStringLiteral("样本"), db::columnsFromText(QStringLiteral(

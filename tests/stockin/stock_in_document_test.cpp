@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "core/window_openers.h"
 #include "dialogs/text_entry_box.h"
+#include "platform/os/program.h"
 #include "platform/report/report_preview.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
@@ -27,6 +28,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <sys/stat.h>
 
 using namespace stockin;
 using stock::StockRow;
@@ -398,6 +400,51 @@ TEST_F(StockInDocumentTest, CloseDeletesBlankLinesOrStopsOnDamage) {
 
 namespace {
 
+TEST_F(StockInDocumentTest, AnOpeningAfterACloseThatChangedNothingKeepsTheJournalCopy) {
+    line("2024050001", "螺丝");
+    const QString copy = core::JournalFolder() + "/" + core::companyDatabaseName();
+    // A copy taken again is a new file: its status changed at another moment.
+    auto copyId = [&] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(copy).constData(), &st) == 0
+                   ? qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec
+                   : 0;
+    };
+    {
+        StockInDocument w;
+        w.show();
+        w.close();
+    }
+    const auto first = copyId();
+    ASSERT_NE(first, 0);
+    {
+        StockInDocument w;
+        w.show();
+        EXPECT_EQ(copyId(), first) << "only the flag changed since the copy";
+        EXPECT_EQ(flag(), "0");
+        w.LoadStockInDocument("2024050001");
+        prompts.type("4.7");
+        press(w, 0, 10);
+        EXPECT_DOUBLE_EQ(stock("螺丝").quantity, 14.7);
+        // The program ends here with the flag at "0": the next start puts the kept copy back.
+    }
+    EXPECT_EQ(flag(), "0");
+    ASSERT_TRUE(core::RecoverIfModifyFailed(FlagTable, "总店_修改数据前备份"));
+    EXPECT_EQ(stock("螺丝"), (StockRow{10, 5, 50}));
+    EXPECT_EQ(db().scalar("SELECT 数量 FROM 进货数据").toDouble(), 0.0);
+    EXPECT_EQ(flag(), "1");
+
+    // Books changed since the copy: the next opening copies again.
+    db().exec("UPDATE 产品明细 SET 最低库存量 = 3");
+    StockInDocument w;
+    w.show();
+    EXPECT_NE(copyId(), first);
+    EXPECT_EQ(db::Database::open(copy, os::databasePassword())
+                  ->scalar("SELECT 最低库存量 FROM 产品明细 WHERE 产品名称='螺丝'")
+                  .toDouble(),
+              3.0);
+}
+
 TEST_F(StockInDocumentTest, LoadingADocument) {
     line("2024050001", "螺丝");
     db().exec("UPDATE 进货数据 SET 供货单位='现金购入'");
@@ -708,14 +755,17 @@ TEST_F(StockInDocumentTest, PreviousAndNextStepThroughTheListAndStartANewDocumen
     EXPECT_TRUE(QFile::exists(copy));
     EXPECT_EQ(flag(), "0");
 
-    // The new document gets a line; 上张 goes to the greatest listed number below it.
+    // The new document gets a line; 上张 goes to the greatest stored number below it, 下张 back to it.
     w.Text1[0]->setText("甲厂");
     w.Text1[2]->setText("李四");
     w.Text1[7]->setText("主仓库");
     w.Toolbar1->press("append2");
     ASSERT_EQ(w.DBGrid1->rowCount(), 1);
     EXPECT_EQ(step("Dang_UP"), "2024050003");
-    EXPECT_EQ(step("Dang_NEXT"), "2024050005") << "the list was read before 0004 had a line";
+    EXPECT_EQ(step("Dang_NEXT"), "2024050004");
+    EXPECT_EQ(w.DBGrid1->rowCount(), 1);
+    EXPECT_EQ(step("Dang_NEXT"), "2024050005");
+    EXPECT_EQ(w.DBGrid1->rowCount(), 0);
 }
 
 TEST_F(StockInDocumentTest, PagingWithoutStoredDocumentsAndAtTheMonthsLimit) {

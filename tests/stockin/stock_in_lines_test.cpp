@@ -98,7 +98,6 @@ TEST_F(StockInLinesTest, NumberingCases) {
             EXPECT_EQ(r.refusal, "本月已填制了9999张入库单,已达到最大限制,不能再填制！");
         }
     }
-    EXPECT_EQ(StockInNumberList(db(), {2024, 4, 30}), QStringList{"2024040003"});
 }
 
 TEST_F(StockInLinesTest, NumberLength) {

@@ -167,6 +167,23 @@ TEST_F(StockOutDocumentTest, KindsOfBothCompaniesAndTables) {
     EXPECT_EQ(programEnds, 0);
 }
 
+TEST_F(StockOutDocumentTest, OpeningNumbersOnceAndReadsNoListOfNumbers) {
+    open(core::CommercialKind);
+    line("2024050001", "螺丝");
+    QStringList numbering;
+    db().setStatementObserver([&](const QString& sql) {
+        if (sql.contains("出货单号") && !sql.contains("rowid IN")) numbering << sql;
+    });
+    {
+        StockOutDocument w;
+        w.show();
+        EXPECT_EQ(w.Text1[1]->text(), "2024050002");
+        EXPECT_EQ(w.Text1[2]->text(), "销售出库");
+    }
+    db().setStatementObserver({});
+    EXPECT_EQ(numbering.size(), 1) << numbering.join("\n").toStdString();
+}
+
 TEST_F(StockOutDocumentTest, NumberingOfTheWorkingMonth) {
     open(core::CommercialKind);
     line("2024050007", "螺丝");
