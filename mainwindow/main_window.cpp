@@ -170,7 +170,7 @@ void MainWindow::buildNavigationArea() {
     Shape1->setFrameShape(QFrame::Box);
     Shape1->setStyleSheet(
         QStringLiteral("QFrame#Shape1 { border: 1px solid #7BBAEF; background: #FFFFFF; }"));
-    Shape1->setGeometry(px(1600), 0, 400, 300);
+    Shape1->setGeometry(px(shell_.navigationWidth), 0, 400, 300);
 
     std::vector<ButtonLook> navigation;
     for (const auto& def : shell_.panels)
@@ -305,7 +305,8 @@ void MainWindow::MDIForm_Resize() {
 }
 
 void MainWindow::layOutNavigationArea(bool centrePanels) {
-    Shape1->setGeometry(px(1600), 0, std::max(0, Picture1->width() - px(1600)), Picture1->height());
+    const int navigation = px(shell_.navigationWidth);
+    Shape1->setGeometry(navigation, 0, std::max(0, Picture1->width() - navigation), Picture1->height());
     if (!centrePanels) return;
     PanelCenterY = toShort(twips(Shape1->height()) / 2.0 + twips(Shape1->y()));
     PanelCenterX = toShort(twips(Shape1->width()) / 2.0 + twips(Shape1->x()));

@@ -41,6 +41,7 @@ struct Shell {
     int widePanels = 2;          // how many of the last status panels share the free width
     QString activityPanel;       // the panel the timer keeps naming the active window in; empty: no timer
     QString quitCommand;         // the launcher closing the window runs
+    int navigationWidth = 1600;  // twips: the navigation bar left of the panels, which centre right of it
     bool diskCheckAtLoad = true; // the load checks the disk space first (the store's login has done it)
     // Before the window shows (caption, items the company does not use), after it shows (the status
     // bar), and after the company file has loaded.

@@ -389,6 +389,7 @@ const Shell& storeShell() {
         x.widePanels = 1;
         x.quitCommand = QStringLiteral("System_SetData_Quit");
         x.diskCheckAtLoad = false;
+        x.navigationWidth = 1920;
         x.beforeShow = beforeShow;
         x.afterLoad = afterLoad;
         return x;

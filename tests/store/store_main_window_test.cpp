@@ -540,3 +540,31 @@ TEST_F(StoreMainWindowTest, TheThreeDiagramsSwitchFromTheNavigationBar) {
         testing_support::screenshot(w.get(), QStringLiteral("store_MDIForm1_") + QString::fromUtf8(shown));
     }
 }
+
+// The diagrams centre in the work area right of the navigation bar (1920 twips, 128 pixels); a window too
+// small for them leaves them where the last larger size put them.
+TEST_F(StoreMainWindowTest, TheDiagramsCentreRightOfTheNavigationBarAndStayWhenTheWindowIsTooSmall) {
+    ASSERT_TRUE(loadShop());
+    auto w = openWindow();
+    w->show();
+    QPoint last;
+    for (const auto& [size, centred] : {std::pair{QSize(1024, 720), true},
+                                        {QSize(600, 420), false},
+                                        {QSize(1200, 800), true},
+                                        {QSize(1100, 330), false}}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        w->resize(size);
+        QApplication::processEvents();
+        QWidget* flow = w->panel(QStringLiteral("Picture12"));
+        const QPoint centre = flow->geometry().center();
+        if (centred) {
+            EXPECT_NEAR(centre.x(), 128 + (w->Picture1->width() - 128) / 2, 1);
+            EXPECT_NEAR(centre.y(), w->Picture1->height() / 2, 1);
+            for (const char* other : {"Picture13", "Picture4"})
+                EXPECT_NEAR(w->panel(QString::fromUtf8(other))->geometry().center().x(), centre.x(), 1);
+        } else {
+            EXPECT_EQ(centre, last);
+        }
+        last = centre;
+    }
+}
