@@ -4,12 +4,14 @@
 #include "core/edition.h"
 #include "core/schema_names.h"
 #include "core/session.h"
+#include "dialogs/folder_chooser.h"
 #include "dialogs/form_helpers.h"
 #include "mainwindow/main_window.h"
 #include "platform/ui/modal.h"
 #include "platform/vb/vb.h"
 #include "signin/operator_windows.h"
 #include "signin/startup_screens.h"
+#include "store/transfer_receipt_window.h"
 
 #include <QLabel>
 
@@ -250,7 +252,8 @@ std::vector<Target> targets() {
         // The store's own windows and its forms of the shared ones come with later work.
         awaiting("PrintLayoutSettings", "Form34"),
         awaiting("ExportTablePicker", "Form40"),
-        awaiting("TransferReceipt"),
+        {QStringLiteral("TransferReceipt"), QString(),
+         [](QWidget* o) { OpenTransferReceipt(o, [](QWidget* w) { return core::ChooseFolder(w); }); }},
         awaiting("SalesSending"),
         awaiting("StoreReturnSlip", "Form45"),
         awaiting("BaseDataBrowser", "Form10"),

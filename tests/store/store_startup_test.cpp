@@ -135,6 +135,7 @@ TEST_F(StoreStartupTest, TheShopsMainWindowOffersOnlyTheCommandsWhoseWindowsAreB
                                  "System_SetData_AddUser",
                                  "System_SetData_ModiyPwd",
                                  "System_SetData_Quit",
+                                 "System_SetData_OneDoorData_GetData",
                                  "This_Help_ThisSystem",
                                  "This_Help_3"};
     int disabled = 0;
@@ -145,8 +146,8 @@ TEST_F(StoreStartupTest, TheShopsMainWindowOffersOnlyTheCommandsWhoseWindowsAreB
         EXPECT_EQ(a->isEnabled(), enabled.contains(d.name)) << d.name.toStdString();
         disabled += !a->isEnabled();
     }
-    EXPECT_GT(disabled, 20);
-    EXPECT_FALSE(w.Toolbar1->button(QStringLiteral("GetData"))->isEnabled());
+    EXPECT_GT(disabled, 10);
+    EXPECT_TRUE(w.Toolbar1->button(QStringLiteral("GetData"))->isEnabled());
     EXPECT_EQ(w.Toolbar1_ButtonDropDown(QStringLiteral("Data_Find")), w.menu(QStringLiteral("Menu_Find")));
     for (const char* popup : {"Menu_Find", "Find_JG"})
         EXPECT_FALSE(w.menuBar()->actions().contains(w.menu(QString::fromUtf8(popup))->menuAction()))
