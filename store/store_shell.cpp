@@ -15,6 +15,7 @@
 #include "stock/group_totals.h"
 #include "store/sales_sending.h"
 #include "store/sales_slip.h"
+#include "store/transfer_receipt_window.h"
 
 #include <QLabel>
 
@@ -318,7 +319,8 @@ std::vector<Target> targets() {
         // The store's own windows and its forms of the shared ones come with later work.
         awaiting("PrintLayoutSettings", "Form34"),
         awaiting("ExportTablePicker", "Form40"),
-        awaiting("TransferReceipt"),
+        {QStringLiteral("TransferReceipt"), QString(),
+         [](QWidget* o) { OpenTransferReceipt(o, [](QWidget* w) { return core::ChooseFolder(w); }); }},
         {QStringLiteral("SalesSending"), QString(),
          [](QWidget* o) { SendSalesToHeadOffice(o, [](QWidget* w) { return core::ChooseFolder(w); }); }},
         awaiting("StoreReturnSlip", "Form45"),

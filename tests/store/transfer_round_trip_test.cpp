@@ -1,0 +1,157 @@
+// A transfer from head office to a shop through both programs' own code: head office's transfer slip
+// sends it with 发送, the shop takes it in from its main window's menu.
+#include "company/company_bootstrap.h"
+#include "company/crash_journal.h"
+#include "core/schema_names.h"
+#include "core/store_schema.h"
+#include "dialogs/folder_chooser.h"
+#include "documents/transfer_slip.h"
+#include "mainwindow/main_window.h"
+#include "platform/ui/keyed_toolbar.h"
+#include "store/store_shell.h"
+#include "store/transfer_receipt_window.h"
+#include "tests/store/store_fixture.h"
+#include "tests/support/table_rows.h"
+#include "tests/support/table_text.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+
+using namespace core;
+namespace columns = core::columns;
+namespace tables = core::tables;
+namespace store_tables = core::store_tables;
+
+namespace {
+
+const QString Company = QStringLiteral("甲公司");
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class TransferRoundTripTest : public StoreTest {
+  protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        folder = programFolder() + QStringLiteral("/交换");
+        QDir().mkpath(folder);
+        setDriveLister([this] { return QStringList{programFolder()}; });
+    }
+    void TearDown() override {
+        setDriveLister({});
+        StoreTest::TearDown();
+    }
+    // Head office of the same company: its books, then the slip sent from its window.
+    void headOfficeSends(const QString& number) {
+        Edition hq = Edition::hq();
+        hq.name = edition.name + QStringLiteral("-hq");
+        setEdition(hq);
+        openCompany(Company, CommercialKind);
+        db::Database& db = *session().Db;
+        if (db.column("SELECT 一级类型 FROM 产品分类").isEmpty())
+            testing_support::insertFilledRow(db, tables::Categories, {{columns::CategoryLevel1, "五金"}});
+        auto w = std::make_unique<documents::SlipWindow>(
+            nullptr, documents::TransferSlipLayout(documents::SendTransferToStore));
+        w->show();
+        prompts.type(number);
+        w->Toolbar1->press("append4");
+        chooseFolder();
+        prompts.yes().yes();
+        w->Toolbar2->press("OK");
+        EXPECT_EQ(prompts.last(), "数据发送成功！");
+        w->close();
+        w.reset();
+        session().closeDatabases();
+        setEdition(edition);
+    }
+    void headOfficeLine(const QString& number, const QString& to, const QString& product, double quantity) {
+        Edition hq = Edition::hq();
+        hq.name = edition.name + QStringLiteral("-hq");
+        setEdition(hq);
+        openCompany(Company, CommercialKind);
+        testing_support::insertFilledRow(*session().Db, tables::TransferSlips,
+                                         {{columns::CategoryLevel1, "五金"},
+                                          {columns::TransferNumber, number},
+                                          {columns::TransferDate, QDate(2026, 3, 4)},
+                                          {columns::FromWarehouse, "总仓"},
+                                          {columns::ToWarehouse, to},
+                                          {columns::ProductName, product},
+                                          {columns::Specification, "M6"},
+                                          {columns::Unit, "个"},
+                                          {columns::Quantity, quantity},
+                                          {columns::HandledBy, "张三"},
+                                          {columns::Sent, "0"}});
+        session().closeDatabases();
+        setEdition(edition);
+    }
+    void chooseFolder() {
+        modals.off("Form27");
+        modals.on("Form27", [this](QDialog& d) {
+            auto& f = static_cast<FolderChooser&>(d);
+            f.setFolder(folder);
+            f.Toolbar1->press("OK");
+        });
+    }
+    // The shop's main window: 接收总店商品数据 from the menu, 接收数据 pressed in the receive window.
+    void shopReceives(const std::function<void(mainwindow::MainWindow&)>& command) {
+        EXPECT_TRUE(loadShop(Company));
+        mainwindow::MainWindow w(store::storeShell());
+        chooseFolder();
+        modals.off("Form2");
+        modals.on("Form2", [](QDialog& d) {
+            static_cast<store::TransferReceiptWindow&>(d).Toolbar1->press(QStringLiteral("OK"));
+        });
+        command(w);
+    }
+    db::Database& shop() { return *session().Db; }
+    QStringList stock() {
+        return shop().column("SELECT 产品名称||'='||数量||'@'||单价 FROM 产品明细 ORDER BY rowid");
+    }
+    QString packagePath() const { return folder + QStringLiteral("/调拔到门店的数据.mdb"); }
+    QString folder;
+};
+
+TEST_F(TransferRoundTripTest, ASentTransferIsTakenInByTheShopAndTheSameFileAgainChangesNothing) {
+    headOfficeLine("000000001", "一号店", "螺丝", 2.35);
+    headOfficeLine("000000001", "一号店", "螺丝", 0.1);
+    headOfficeLine("000000001", "一号店", "螺母", 0.7);
+    headOfficeLine("000000002", "二号店", "垫片", 5);
+    headOfficeSends("000000001");
+    ASSERT_TRUE(QFile::exists(packagePath()));
+    const QByteArray sent = bytesOf(packagePath());
+    const QString kept = programFolder() + QStringLiteral("/kept.mdb");
+    ASSERT_TRUE(QFile::copy(packagePath(), kept));
+
+    prompts.clear();
+    prompts.yes().yes();
+    shopReceives([](mainwindow::MainWindow& w) { w.item("System_SetData_OneDoorData_GetData")->trigger(); });
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{"这是“甲公司”的总店发送给“一号店”的数据，你确定接收吗？",
+                           "如果接收此次数据，今后此门店就只能接收总店发给“一号店”的数据，你确定接收吗？",
+                           "数据已成功接收！"}));
+    EXPECT_EQ(stock(), (QStringList{"螺丝=2.45@0.0", "螺母=0.7@0.0"}));
+    EXPECT_EQ(testing_support::rowsText(shop(), tables::Warehouses), QStringList{"一号店"});
+    EXPECT_EQ(testing_support::rowsText(shop(), store_tables::HeadOfficeMainWarehouse), QStringList{"总仓"});
+    EXPECT_EQ(shop().column("SELECT 仓库名称||接收编号 FROM 总店已接收记录"),
+              QStringList{"一号店XS00000000"});
+    EXPECT_EQ(shop().column("SELECT 商品调拔单号 FROM 接收数据编号"), QStringList{"000000001"});
+    EXPECT_EQ(ReadModifyFlag(store_tables::JournalFlag), "1");
+    EXPECT_FALSE(QFile::exists(packagePath()));
+
+    // The same file a second time, from the toolbar: refused, nothing changes, the file stays as sent.
+    ASSERT_TRUE(QFile::copy(kept, packagePath()));
+    const auto before = testing_support::tablesText(shop());
+    prompts.clear();
+    shopReceives([](mainwindow::MainWindow& w) { w.Toolbar1->press("GetData"); });
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_TRUE(prompts.last().startsWith("此单数据已于：")) << prompts.last().toStdString();
+    auto after = testing_support::tablesText(shop());
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(bytesOf(packagePath()), sent);
+    EXPECT_EQ(ReadModifyFlag(store_tables::JournalFlag), "1");
+}
+
+} // namespace
