@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 using db::FieldType;
@@ -64,11 +65,19 @@ void takeWhenCounted(db::Recordset& rs) {
 } // namespace
 
 TEST_F(AtEndTest, TheGridShowsTheLastPageAtOnceAndTheRowsBeforeItWhenTheCountComes) {
-    ui::DataGrid grid;
-    grid.resize(600, 400);
-    grid.show();
-    grid.setRecordsetAtEnd(all());
-    QCoreApplication::processEvents(); // the view fetches what it can: nothing after the last row
+    // The background count may come before the first look on a quiet machine; the first look is taken
+    // on a grid whose count is still to come.
+    std::unique_ptr<ui::DataGrid> shown;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        shown = std::make_unique<ui::DataGrid>();
+        shown->resize(600, 400);
+        shown->show();
+        shown->setRecordsetAtEnd(all());
+        QCoreApplication::processEvents(); // the view fetches what it can: nothing after the last row
+        if (shown->recordset().countPending()) break;
+    }
+    ui::DataGrid& grid = *shown;
+    ASSERT_TRUE(grid.recordset().countPending());
     auto* m = grid.model();
     EXPECT_EQ(m->rowCount(), Page);
     EXPECT_FALSE(m->canFetchMore({}));
