@@ -81,4 +81,11 @@ db::BoundSql ProductListStatement(const db::Database& db, const CategoryConditio
     return {sql, w.params};
 }
 
+QStringList ProductListValues(db::Database& db, const CategoryCondition& where, const QString& column) {
+    const db::BoundSql w = where.where();
+    return db.column(QStringLiteral("SELECT ") + db.checkedColumn(ProductTable, column) + QStringLiteral(" FROM ") +
+                         db.checkedTable(ProductTable) + w.sql + QStringLiteral(" ORDER BY rowid"),
+                     w.params);
+}
+
 } // namespace catalogue

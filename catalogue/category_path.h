@@ -53,5 +53,7 @@ db::Recordset OpenProductList(db::Database& db, const CategoryCondition& where,
                               const QString& sortColumn = {}, bool ascending = true);
 db::BoundSql ProductListStatement(const db::Database& db, const CategoryCondition& where,
                                   const QString& sortColumn = {}, bool ascending = true);
+// One column of the node's products in table order (the search box's values), read by one statement.
+QStringList ProductListValues(db::Database& db, const CategoryCondition& where, const QString& column);
 
 } // namespace catalogue

@@ -361,11 +361,11 @@ void ProductCatalogue::ShowCategoryProducts() {
         try {
             DBGrid1->setRecordset(OpenProductList(*db, CategoryWhere));
             ListSource = ProductListStatement(*db, CategoryWhere);
+            fillSearchValues();
         } catch (const db::DbError&) {
             // the list keeps what it showed
         }
     }
-    fillSearchValues();
     DBGrid1->moveFirst();
     const int rows = DBGrid1->rowCount();
     showListHint(rows >= 1 && rows <= 9 && !catalogueMode_);
@@ -376,15 +376,7 @@ void ProductCatalogue::fillSearchValues() {
     TypeAheadIndex = -1;
     const QString field =
         vb::Trim(Combo2->currentText()).isEmpty() ? DefaultSearchField : Combo2->currentText();
-    const db::Recordset& rs = DBGrid1->recordset();
-    if (!rs.isOpen()) return;
-    const int f = rs.fieldIndex(field);
-    if (f < 0) return;
-    QStringList values;
-    values.reserve(rs.recordCount());
-    for (int r = 0; r < rs.recordCount(); ++r)
-        values << rs.valueAt(r, f).toString();
-    Combo1->addItems(values);
+    Combo1->addItems(ProductListValues(*core::session().Db, CategoryWhere, field));
     Combo1->setCurrentIndex(-1);
     Combo1->setEditText(QString());
 }
