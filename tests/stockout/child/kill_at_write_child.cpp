@@ -1,0 +1,170 @@
+// Opens a company as the program does and runs a user's session: a sale of two lines entered in the stock-out
+// window (picked, quantity, price, one line deleted, the window left by its exit button), then a category
+// rename. Killed (SIGKILL) just before its n-th write to a file of the engine (see beforeWrite), counted
+// from the end of the load; n 0 runs the session whole.
+//   kill_at_write_child <program folder> <company> settle|sale|session <n>
+// "settle" only opens the window and leaves it, so that what opening alone writes is in the books before
+// the test takes them; "sale" stops before the rename.
+#include "catalogue/category_changes.h"
+#include "catalogue/product_pick.h"
+#include "company/company_bootstrap.h"
+#include "core/hand_over.h"
+#include "core/product_key.h"
+#include "core/session.h"
+#include "core/window_openers.h"
+#include "platform/db/database.h"
+#include "platform/os/program.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/keyed_toolbar.h"
+#include "platform/ui/scripted_prompts.h"
+#include "stockout/stock_out_document.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <sqlite3.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace {
+
+long writesLeft = 0; // 0: never killed
+
+// A kill point: each truncate and unlink, and the first and second write of each run of writes into one
+// file (nothing of the run written, part of it written); the rest of a run behaves as its second write.
+int lastFd = -1;
+int runLength = 0;
+
+void beforeWrite(int fd) {
+    if (fd >= 0 && fd == lastFd) {
+        if (++runLength > 2) return;
+    } else {
+        lastFd = fd;
+        runLength = 1;
+    }
+    if (writesLeft > 0 && --writesLeft == 0) ::raise(SIGKILL);
+}
+
+// The engine's own system calls that change a file, counted.
+sqlite3_syscall_ptr realWrite, realPwrite, realPwrite64, realFtruncate, realUnlink;
+
+ssize_t countedWrite(int fd, const void* b, size_t n) {
+    beforeWrite(fd);
+    return reinterpret_cast<ssize_t (*)(int, const void*, size_t)>(realWrite)(fd, b, n);
+}
+ssize_t countedPwrite(int fd, const void* b, size_t n, off_t o) {
+    beforeWrite(fd);
+    return reinterpret_cast<ssize_t (*)(int, const void*, size_t, off_t)>(realPwrite)(fd, b, n, o);
+}
+ssize_t countedPwrite64(int fd, const void* b, size_t n, off64_t o) {
+    beforeWrite(fd);
+    return reinterpret_cast<ssize_t (*)(int, const void*, size_t, off64_t)>(realPwrite64)(fd, b, n, o);
+}
+int countedFtruncate(int fd, off_t n) {
+    beforeWrite(-1);
+    return reinterpret_cast<int (*)(int, off_t)>(realFtruncate)(fd, n);
+}
+int countedUnlink(const char* path) {
+    beforeWrite(-1);
+    return reinterpret_cast<int (*)(const char*)>(realUnlink)(path);
+}
+
+void hook(sqlite3_vfs* vfs, const char* name, sqlite3_syscall_ptr& real, sqlite3_syscall_ptr counted) {
+    real = vfs->xGetSystemCall(vfs, name);
+    if (real) vfs->xSetSystemCall(vfs, name, counted);
+}
+
+void countWrites() {
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    hook(vfs, "write", realWrite, reinterpret_cast<sqlite3_syscall_ptr>(&countedWrite));
+    hook(vfs, "pwrite", realPwrite, reinterpret_cast<sqlite3_syscall_ptr>(&countedPwrite));
+    hook(vfs, "pwrite64", realPwrite64, reinterpret_cast<sqlite3_syscall_ptr>(&countedPwrite64));
+    hook(vfs, "ftruncate", realFtruncate, reinterpret_cast<sqlite3_syscall_ptr>(&countedFtruncate));
+    hook(vfs, "unlink", realUnlink, reinterpret_cast<sqlite3_syscall_ptr>(&countedUnlink));
+}
+
+void press(stockout::StockOutDocument& w, int row, const QString& field) {
+    const int column = w.DBGrid1->fieldColumn(field);
+    w.DBGrid1->setCurrentRow(row, column);
+    emit w.DBGrid1->buttonClick(column);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc != 5) return 2;
+    const QString mode = QString::fromLocal8Bit(argv[3]);
+    const bool sale = mode != QStringLiteral("settle");
+    const bool rename = mode == QStringLiteral("session");
+    ui::ScriptedPrompts prompts;
+    os::setProgramFolder(QString::fromLocal8Bit(argv[1]));
+    os::setProgramEndHandler([](int) {
+        std::fprintf(stderr, "the program ended\n");
+        std::_Exit(3);
+    });
+    auto& s = core::session();
+    s.DataPath = os::programFolder() + QStringLiteral("/DATA/");
+    s.CompanyName = QString::fromLocal8Bit(argv[2]);
+    s.CompanyKind = core::CommercialKind;
+    s.OperatorName = QStringLiteral("张三");
+    s.OperatorLevel = QStringLiteral("1");
+    s.WorkDate = QDate(2024, 5, 9);
+    s.StockOutTable = QStringLiteral("发出存货");
+    core::handOver().DocTypeName = QStringLiteral("销售出库单");
+    if (!core::LoadCompanyDatabase()) return 3;
+    countWrites();
+    writesLeft = std::atol(argv[4]);
+
+    // The catalogue's pick: the product chosen by name.
+    QString picked;
+    core::registerLinePicker(
+        QStringLiteral("ProductCatalogue"), [&](QWidget*, core::DocumentLineTarget& line) {
+            const auto r =
+                s.Db->rows(QStringLiteral("SELECT 一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,"
+                                          "规格型号,单位 FROM 产品明细 WHERE 产品名称=?"),
+                           {picked})
+                    .front();
+            const core::ProductKey key{r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString(),
+                                       r[4].toString(), r[5].toString(), r[6].toString(), r[7].toString()};
+            catalogue::PickProductIntoDocument(*s.Db, key, line);
+        });
+    {
+        stockout::StockOutDocument w;
+        w.show();
+        if (sale) {
+            w.Text1[0]->setText(QStringLiteral("乙商店"));
+            w.Text1[3]->setText(QStringLiteral("张三"));
+            w.Text1[4]->setText(QStringLiteral("主仓库"));
+            struct Line {
+                const char *name, *quantity, *price;
+            };
+            for (const Line& l : {Line{"螺丝", "2.35", "6.1"}, Line{"垫圈", "0.7", "3"}}) {
+                w.Toolbar1->press(QStringLiteral("append2"));
+                const int row = w.DBGrid1->currentRow();
+                picked = QString::fromUtf8(l.name);
+                press(w, row, QStringLiteral("产品名称"));
+                prompts.type(QString::fromUtf8(l.quantity)).type(QString::fromUtf8(l.price));
+                press(w, row, QStringLiteral("数量"));
+                press(w, row, QStringLiteral("单价"));
+            }
+            // The first line deleted from the line menu: its quantity goes back into stock.
+            prompts.yes();
+            w.DBGrid1->setCurrentRow(0, w.DBGrid1->fieldColumn(QStringLiteral("产品名称")));
+            w.DeleteStockOutLine();
+        }
+        w.Toolbar1->press(QStringLiteral("append3"));
+    }
+    if (rename && catalogue::RenameCategory(*s.Db, {QStringLiteral("五金")}, QStringLiteral("金属件"), true,
+                                            s.WorkDate) != catalogue::ChangeOutcome::Done)
+        return 4;
+    if (prompts.unused() != 0 || !prompts.unanswered().isEmpty()) {
+        std::fprintf(stderr, "prompts: %s\n", qPrintable(prompts.texts().join(u'\n')));
+        return 5;
+    }
+    std::printf("done\n");
+    return 0;
+}
