@@ -12,6 +12,8 @@ const QString Quantity = QStringLiteral("数量");
 const QString Price = QStringLiteral("单价");
 const QString Total = QStringLiteral("总价");
 const QString UserTablePrefix = QStringLiteral("用户自建");
+// Beyond this span of row ids per line of the month, reading the span costs more than a page read per line.
+constexpr qint64 RowSpanPerLine = 8;
 
 void requirePattern(const QString& pattern) {
     if (vb::PatternPlaces(pattern) < 0)
@@ -69,7 +71,8 @@ void dropScratchTable(db::Database& db, const QString& name) {
 
 GroupableColumns groupableColumns(db::Database& db, const QString& table) {
     GroupableColumns g;
-    for (const auto& c : db.columns(db.storedTableName(table).isEmpty() ? table : db.storedTableName(table))) {
+    for (const auto& c :
+         db.columns(db.storedTableName(table).isEmpty() ? table : db.storedTableName(table))) {
         if (c.type == db::FieldType::Text)
             g.textColumns << c.name;
         else if (c.type == db::FieldType::Double)
@@ -81,7 +84,8 @@ GroupableColumns groupableColumns(db::Database& db, const QString& table) {
 BuildResult buildGroupTotals(db::Database& db, const SumSpec& spec, const QString& pattern) {
     requirePattern(pattern);
     const QString source = db.storedTableName(vb::Trim(spec.table));
-    if (source.isEmpty()) throw db::DbError(db::NoSuchObject, QStringLiteral("没有此数据表：%1").arg(spec.table));
+    if (source.isEmpty())
+        throw db::DbError(db::NoSuchObject, QStringLiteral("没有此数据表：%1").arg(spec.table));
     const db::ColumnList columns = db.columns(source);
     const QStringList groups = checkedColumns(columns, spec.groupFields, source);
     const QStringList values = checkedColumns(columns, spec.valueFields, source);
@@ -107,7 +111,8 @@ BuildResult buildGroupTotals(db::Database& db, const SumSpec& spec, const QStrin
             // The weighted average of the group; no average exists where the quantities add up to 0.
             const QString q = QStringLiteral("SUM(%1)").arg(db::Database::quote(quantity));
             const QString t = QStringLiteral("SUM(%1)").arg(db::Database::quote(total));
-            selectList << QStringLiteral("CASE WHEN %1=0 OR %1 IS NULL THEN 0 ELSE CDbl(Format(%2/%1, ?)) END")
+            selectList << QStringLiteral(
+                              "CASE WHEN %1=0 OR %1 IS NULL THEN 0 ELSE CDbl(Format(%2/%1, ?)) END")
                               .arg(q, t);
             params << pattern;
         } else {
@@ -116,12 +121,14 @@ BuildResult buildGroupTotals(db::Database& db, const SumSpec& spec, const QStrin
         }
     }
     names = groupList;
-    for (const QString& v : values) names << db::Database::quote(v);
+    for (const QString& v : values)
+        names << db::Database::quote(v);
 
     const QString summary = scratchTable(r.summaryTable);
     db::Transaction t(db);
     dropScratchTable(db, r.summaryTable);
-    db.exec(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(db::Database::quote(r.summaryTable), defs.join(u',')));
+    db.exec(QStringLiteral("CREATE TEMP TABLE %1 (%2)")
+                .arg(db::Database::quote(r.summaryTable), defs.join(u',')));
     QString sql = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM main.%4")
                       .arg(summary, names.join(u','), selectList.join(u','), db::Database::quote(source));
     if (!spec.condition.isEmpty()) sql += QStringLiteral(" WHERE ") + spec.condition.sql;
@@ -139,7 +146,8 @@ db::BoundSql scratchRecordSource(db::Database& db, const QString& scratch, const
     if (sortColumn.isEmpty()) return {scratch, {}};
     const QString column = storedColumn(scratchColumns(db, scratch), sortColumn);
     if (column.isEmpty())
-        throw db::DbError(db::NoSuchObject, QStringLiteral("数据表“%1”中没有此字段：%2").arg(scratch, sortColumn));
+        throw db::DbError(db::NoSuchObject,
+                          QStringLiteral("数据表“%1”中没有此字段：%2").arg(scratch, sortColumn));
     return {QStringLiteral("SELECT * FROM %1 ORDER BY %2 %3")
                 .arg(scratchTable(scratch), db::Database::quote(column),
                      ascending ? QStringLiteral("ASC") : QStringLiteral("DESC")),
@@ -189,20 +197,36 @@ SumSpec monthlySummary(db::Database& db, MonthlySummary which, bool industrial, 
     const db::BoundSql kind = kindCondition(db, which, industrial, &s.table);
     // The date column: 进货日期, or the fourteenth column of the stock-out layouts (发货日期 / 领料日期).
     const db::ColumnList columns = db.columns(s.table);
-    const QString dateColumn = which == MonthlySummary::Purchases ? QStringLiteral("进货日期")
-                                                                  : columns.at(13).name;
+    const QString dateColumn =
+        which == MonthlySummary::Purchases ? QStringLiteral("进货日期") : columns.at(13).name;
     const QDate first(workDate.year(), workDate.month(), 1);
     const QString d = db.checkedColumn(s.table, dateColumn);
+    const QVariantList month{first.toString(Qt::ISODate), first.addMonths(1).toString(Qt::ISODate)};
     s.condition.sql = QStringLiteral("%1>=? AND %1<? AND ").arg(d) + kind.sql;
-    s.condition.params = {first.toString(Qt::ISODate), first.addMonths(1).toString(Qt::ISODate)};
+    s.condition.params = month;
     s.condition.params += kind.params;
+    // Through the date index the month's lines come in date order, one page read for each line whose
+    // neighbours in the file belong to other days (a million lines of one month: 8.9 s where reading the
+    // table takes 0.8 s). Lines lying together (their row ids spanning at most RowSpanPerLine times their
+    // number, as where documents are entered day by day) are read as that range of row ids, in file order.
+    const db::Row span =
+        db.rows(QStringLiteral("SELECT count(*), min(rowid), max(rowid) FROM %1 WHERE %2>=? AND %2<?")
+                    .arg(db.checkedTable(s.table), d),
+                month)
+            .front();
+    const qint64 lines = span.at(0).toLongLong();
+    if (lines > 0 && span.at(2).toLongLong() - span.at(1).toLongLong() < RowSpanPerLine * lines) {
+        s.condition.sql = QStringLiteral("rowid BETWEEN ? AND ? AND ") + s.condition.sql;
+        s.condition.params = QVariantList{span.at(1), span.at(2)} + s.condition.params;
+    }
     applyProductSumPreset(s);
     return s;
 }
 
 db::BoundSql joinConditions(const db::BoundSql& user, const db::BoundSql& kind) {
     if (user.isEmpty()) return kind;
-    db::BoundSql out{QStringLiteral("(") + user.sql + QStringLiteral(") AND (") + kind.sql + QStringLiteral(")"),
+    db::BoundSql out{QStringLiteral("(") + user.sql + QStringLiteral(") AND (") + kind.sql +
+                         QStringLiteral(")"),
                      user.params};
     out.params += kind.params;
     return out;
@@ -235,10 +259,11 @@ void buildProfitTable(db::Database& db, const QString& summaryTable, const QStri
                                                           : QStringLiteral("S.\"总价\"");
     db::Transaction tr(db);
     dropScratchTable(db, ProfitTable);
-    db.exec(QStringLiteral("CREATE TEMP TABLE %1 (\"产品名称\" %2, \"规格型号\" %2, \"单位\" %2, \"销售量\" %3, "
-                           "\"平均售价\" %3, \"平均进货价\" %3, \"销售毛利\" %3)")
-                .arg(db::Database::quote(ProfitTable), db::declaredType(db::FieldType::Text),
-                     db::declaredType(db::FieldType::Double)));
+    db.exec(
+        QStringLiteral("CREATE TEMP TABLE %1 (\"产品名称\" %2, \"规格型号\" %2, \"单位\" %2, \"销售量\" %3, "
+                       "\"平均售价\" %3, \"平均进货价\" %3, \"销售毛利\" %3)")
+            .arg(db::Database::quote(ProfitTable), db::declaredType(db::FieldType::Text),
+                 db::declaredType(db::FieldType::Double)));
     db.exec(QStringLiteral("INSERT INTO %1 SELECT S.\"产品名称\", S.\"规格型号\", S.\"单位\", S.\"数量\", "
                            "S.\"单价\", P.\"单价\", CDbl(Format(%3 - S.\"数量\"*P.\"单价\", ?)) "
                            "FROM %2 AS S JOIN main.\"产品明细\" AS P ON S.\"产品名称\"=P.\"产品名称\" AND "

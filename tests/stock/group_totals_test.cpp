@@ -1,4 +1,3 @@
-#include "stock/group_totals_window.h"
 #include "core/hand_over.h"
 #include "core/session.h"
 #include "core/window_openers.h"
@@ -14,6 +13,7 @@
 #include "tests/support/screenshot.h"
 
 #include <QListWidget>
+#include <gmock/gmock.h>
 
 using namespace stock;
 
@@ -26,16 +26,15 @@ class GroupTotalsTest : public testing_support::ProgramFolderTest {
         registerGroupTotals();
     }
     db::Database& db() { return *core::session().Db; }
-    void open(const QString& kind = core::CommercialKind) {
-        openCompany(QStringLiteral("甲"), kind);
-    }
+    void open(const QString& kind = core::CommercialKind) { openCompany(QStringLiteral("甲"), kind); }
     // A sales line of 发出存货 (commercial layout) or 销售出货.
     void sale(const QString& table, const QString& name, double qty, double total, const QString& kind,
               const QString& date = QStringLiteral("2026-12-03")) {
-        db().exec(QStringLiteral("INSERT INTO %1 (一级类型,产品名称,规格型号,单位,数量,单价,总价,%2,出库类别) "
-                                 "VALUES ('五金',?,'M6','个',?,?,?,?,?)")
-                      .arg(table, db().columns(table).at(13).name),
-                  {name, qty, qty == 0 ? 0.0 : total / qty, total, date, kind});
+        db().exec(
+            QStringLiteral("INSERT INTO %1 (一级类型,产品名称,规格型号,单位,数量,单价,总价,%2,出库类别) "
+                           "VALUES ('五金',?,'M6','个',?,?,?,?,?)")
+                .arg(table, db().columns(table).at(13).name),
+            {name, qty, qty == 0 ? 0.0 : total / qty, total, date, kind});
     }
     void product(const QString& name, double price) {
         db().exec(QStringLiteral("INSERT INTO 产品明细 (一级类型,产品名称,规格型号,单位,数量,单价,总价) "
@@ -53,8 +52,8 @@ TEST_F(GroupTotalsTest, MonthlySalesSummaryGroupsByProductWithTheWeightedAverage
     sale("发出存货", "螺丝", 3, 10, "销售出库");
     sale("发出存货", "螺丝", 4, 12.346 * 4 - 10 + 10, "销售出库"); // the group's average is rounded
     sale("发出存货", "螺丝", -1, -3, "销售退回");
-    sale("发出存货", "螺母", 5, 5, "盘点损失");                          // another kind
-    sale("发出存货", "螺母", 5, 5, "销售出库", "2026-11-30");            // another month
+    sale("发出存货", "螺母", 5, 5, "盘点损失");               // another kind
+    sale("发出存货", "螺母", 5, 5, "销售出库", "2026-11-30"); // another month
     sale("发出存货", "垫片", 2, 6, "销售出库");
     sale("发出存货", "垫片", -2, -5, "销售退回"); // sold and fully returned: 数量 0, 总价 1
 
@@ -140,7 +139,8 @@ TEST_F(GroupTotalsTest, AUserTablesOwnSummaryNamedTableSurvives) {
     EXPECT_TRUE(r.userPriceSummed);
     EXPECT_EQ(summary(r.summaryTable).at(0)[1].toDouble(), 5) << "a user table's 单价 is the plain sum";
     dropScratchTable(db(), r.summaryTable);
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT 备忘 FROM main.\"用户自建_X汇总表\"")).toString(), "我的数据");
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT 备忘 FROM main.\"用户自建_X汇总表\"")).toString(),
+              "我的数据");
 }
 
 TEST_F(GroupTotalsTest, ProfitIsTheSaleValueLessTheCostOfTheQuantitySold) {
@@ -151,7 +151,7 @@ TEST_F(GroupTotalsTest, ProfitIsTheSaleValueLessTheCostOfTheQuantitySold) {
     sale("发出存货", "螺丝", 1000, 1400, "销售出库");
     sale("发出存货", "螺母", 4, 8, "销售出库");
     sale("发出存货", "螺母", -6, -15, "销售退回"); // more returned than sold
-    sale("发出存货", "已删除", 1, 9, "销售出库");    // no longer in the catalogue
+    sale("发出存货", "已删除", 1, 9, "销售出库");  // no longer in the catalogue
     const SumSpec spec = monthlySummary(db(), MonthlySummary::Sales, false, core::session().WorkDate);
     buildGroupTotals(db(), spec, QStringLiteral("0"));
     ASSERT_EQ(checkProfitSource(db(), QStringLiteral("发出存货汇总表")), ProfitRefusal::None);
@@ -294,6 +294,48 @@ TEST_F(GroupTotalsTest, AFailedBuildShowsTheErrorAndNoStaleSummary) {
     EXPECT_FALSE(w.Form_Load());
     EXPECT_TRUE(prompts.last().startsWith("出现未知错误！错误编号：")) << prompts.last().toStdString();
     EXPECT_FALSE(hasScratchTable(db(), QStringLiteral("发出存货汇总表")));
+}
+
+// A month whose lines lie together in the file is read as that span of rows, in file order; one with a few
+// lines far from the others through the date index. Either way the totals are the month's.
+TEST_F(GroupTotalsTest, AMonthIsReadAsItsSpanOfRowsWhenItsLinesLieTogether) {
+    open();
+    core::session().WorkDate = QDate(2026, 12, 14);
+    auto plan = [&](const SumSpec& s) {
+        QStringList steps;
+        for (const auto& r :
+             db().rows(QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM 发出存货 WHERE ") + s.condition.sql,
+                       s.condition.params))
+            steps << r.back().toString();
+        return steps.join(u';').toStdString();
+    };
+    auto totals = [&](const SumSpec& s) {
+        buildGroupTotals(db(), s, QStringLiteral("0.00"));
+        std::map<QString, double> t;
+        for (const auto& row : summary(QStringLiteral("发出存货汇总表")))
+            t[row[0].toString()] = row[3].toDouble();
+        return t;
+    };
+    for (int i = 0; i < 40; ++i)
+        sale("发出存货", "螺母", 1, 2, "销售出库", "2026-11-20");
+    for (int i = 0; i < 3; ++i)
+        sale("发出存货", "螺丝", 0.1, 0.5, "销售出库");
+    sale("发出存货", "螺丝", 0.7, 3, "销售退回");
+    SumSpec month = monthlySummary(db(), MonthlySummary::Sales, false, core::session().WorkDate);
+    EXPECT_THAT(plan(month), testing::HasSubstr("INTEGER PRIMARY KEY"));
+    auto t = totals(month);
+    EXPECT_EQ(t.size(), 1u);
+    EXPECT_NEAR(t["螺丝"], 1.0, 1e-9);
+
+    for (int i = 0; i < 40; ++i)
+        sale("发出存货", "螺母", 1, 2, "销售出库", "2026-11-21");
+    sale("发出存货", "垫片", 2.35, 4.7, "销售出库", "2026-12-01");
+    month = monthlySummary(db(), MonthlySummary::Sales, false, core::session().WorkDate);
+    EXPECT_THAT(plan(month), testing::Not(testing::HasSubstr("INTEGER PRIMARY KEY")));
+    t = totals(month);
+    EXPECT_EQ(t.size(), 2u);
+    EXPECT_NEAR(t["螺丝"], 1.0, 1e-9);
+    EXPECT_NEAR(t["垫片"], 2.35, 1e-9);
 }
 
 } // namespace
