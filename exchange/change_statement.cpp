@@ -1,9 +1,12 @@
 #include "exchange/change_statement.h"
 
+#include "core/product_key.h"
+#include "core/schema_names.h"
 #include "platform/db/bound_sql.h"
 #include "platform/db/database.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace exchange {
 namespace {
@@ -99,8 +102,18 @@ db::BoundSql ChangeStatement::bound(const db::Database& db) const {
         sets << db.checkedColumn(table, i.column) + QStringLiteral("=?");
         b.params << i.value;
     }
+    // A product's key: the engine keeps no statistics and would find the rows through a level's index, which
+    // every product of the category shares (10,000 product renames over 200,000 lines ran for minutes). A
+    // unary "+" keeps the level's collation and takes its index out of the choice, so the rows are found
+    // through the index of the product's name.
+    const bool productKey = std::any_of(keys.begin(), keys.end(), [](const ColumnValue& i) {
+        return i.column == core::columns::ProductName;
+    });
+    const QStringList levels = core::ProductKey::columns().mid(0, 5);
     for (const ColumnValue& i : keys) {
-        tests << db.checkedColumn(table, i.column) + QStringLiteral("=?");
+        const bool level = productKey && levels.contains(i.column);
+        tests << (level ? QStringLiteral("+") : QString()) + db.checkedColumn(table, i.column) +
+                     QStringLiteral("=?");
         b.params << i.value;
     }
     b.sql = QStringLiteral("UPDATE ") + t + QStringLiteral(" SET ") + sets.join(u',');

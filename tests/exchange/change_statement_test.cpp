@@ -4,6 +4,7 @@
 #include "tests/support/qt_printers.h"
 
 #include <QTemporaryDir>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace exchange;
@@ -119,6 +120,40 @@ TEST(ChangeStatementTest, TheBoundFormChecksNamesAndBindsValues) {
                  db::DbError);
     EXPECT_THROW((ChangeStatement{"仓库", {{"仓库名称", "a"}}, {{"仓库名称", "b"}}, false}.bound(*db)),
                  db::DbError);
+}
+
+// A product's key finds its rows through the index of the product's name, not a level's index, which all the
+// products of a category share; the levels keep their letter-case rule. A category's key keeps the level's.
+TEST(ChangeStatementTest, AProductsKeyIsLookedUpThroughItsNamesIndex) {
+    QTemporaryDir dir;
+    auto db = db::Database::open(dir.filePath("t.mdb"), "pw", db::Database::Mode::CreateNew);
+    db->exec(
+        "CREATE TABLE 销售出货 (一级类型 TEXT COLLATE NOCASE, 二级类型 TEXT COLLATE NOCASE, 三级类型 TEXT "
+        "COLLATE NOCASE, 四级类型 TEXT COLLATE NOCASE, 五级类型 TEXT COLLATE NOCASE, 产品名称 TEXT COLLATE "
+        "NOCASE, 规格型号 TEXT COLLATE NOCASE, 单位 TEXT COLLATE NOCASE)");
+    db->exec("CREATE INDEX 销售出货_一级类型 ON 销售出货 (一级类型)");
+    db->exec("CREATE INDEX 销售出货_产品名称 ON 销售出货 (产品名称)");
+    db->exec("INSERT INTO 销售出货 VALUES ('WUJIN',' ',' ',' ',' ','螺丝','M6','个'), ('WUJIN',' ',' ',' ',' "
+             "','螺母','M6','个')");
+    auto plan = [&](const db::BoundSql& b) {
+        QStringList steps;
+        for (const auto& r : db->rows("EXPLAIN QUERY PLAN " + b.sql, b.params))
+            steps << r.back().toString();
+        return steps.join(u';').toStdString();
+    };
+    const auto rename = parseChangeStatement(
+        "UPDATE 销售出货 SET 产品名称='螺钉' WHERE 一级类型='wujin' AND 二级类型=' ' AND 三级类型=' ' AND "
+        "四级类型=' ' AND 五级类型=' ' AND 产品名称='螺丝' AND 规格型号='M6' AND 单位='个'");
+    ASSERT_TRUE(rename.has_value());
+    const db::BoundSql b = rename->bound(*db);
+    EXPECT_THAT(plan(b), testing::HasSubstr("销售出货_产品名称"));
+    EXPECT_EQ(db->exec(b.sql, b.params), 1);
+    EXPECT_EQ(db->column("SELECT 产品名称 FROM 销售出货 ORDER BY rowid"), (QStringList{"螺钉", "螺母"}));
+
+    const auto category =
+        parseChangeStatement("UPDATE 销售出货 SET 一级类型='JINSHU' WHERE 一级类型='wujin' ");
+    ASSERT_TRUE(category.has_value());
+    EXPECT_THAT(plan(category->bound(*db)), testing::HasSubstr("销售出货_一级类型"));
 }
 
 } // namespace
