@@ -112,7 +112,7 @@ void BM_BareEntryStatements(benchmark::State& state) {
     auto& c = company(static_cast<int>(state.range(0)));
     const QString plan = c.db->queryPlan(BareProductUpdate).join(u'|');
     if (!plan.contains(QStringLiteral("USING INDEX 产品明细_产品名称 (产品名称=?)")))
-        state.SkipWithError(("not the best plan: " + plan).toStdString());
+        state.SkipWithError(("not the best plan: " + plan).toStdString().c_str());
     int i = 0;
     for (auto _ : state)
         bareEntry(c, 2 + (++i % 2));
