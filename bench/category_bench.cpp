@@ -94,13 +94,18 @@ void BM_BareGroupByPass(benchmark::State& state) {
 }
 BENCHMARK(BM_BareGroupByPass)->Unit(benchmark::kMillisecond)->Iterations(6);
 
-// The journal copy alone: the part of the rename that grows with the whole file.
+// The journal copy alone: the part of the rename that grows with the whole file. A write before each copy
+// (not timed) makes the kept copy out of date, as the rename's own writes do.
 void BM_JournalCopy(benchmark::State& state) {
     company();
     auto& s = core::session();
-    for (auto _ : state)
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.Db->exec(QStringLiteral("UPDATE 产品明细 SET 最低库存量 = 最低库存量 WHERE rowid = 1"));
+        state.ResumeTiming();
         if (!core::CopyFileToFolder(core::JournalFolder(), s.DatabasePath, core::companyDatabaseName()))
             state.SkipWithError("copy failed");
+    }
 }
 BENCHMARK(BM_JournalCopy)->Unit(benchmark::kMillisecond)->Iterations(6);
 

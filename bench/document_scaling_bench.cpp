@@ -132,19 +132,19 @@ void openWindow(benchmark::State& state, const QString& docType, const QString& 
     }
 }
 
-void BM_OpenStockInWindow(benchmark::State& state) {
+void BM_ScaleOpenStockInWindow(benchmark::State& state) {
     openWindow<stockin::StockInDocument>(state, QStringLiteral("采购入库单"), QString());
 }
-BENCHMARK(BM_OpenStockInWindow)->Apply(sizes);
+BENCHMARK(BM_ScaleOpenStockInWindow)->Apply(sizes);
 
-void BM_OpenStockOutWindow(benchmark::State& state) {
+void BM_ScaleOpenStockOutWindow(benchmark::State& state) {
     openWindow<stockout::StockOutDocument>(state, QStringLiteral("销售出库单"), stockout::IssueTable);
 }
-BENCHMARK(BM_OpenStockOutWindow)->Apply(sizes);
+BENCHMARK(BM_ScaleOpenStockOutWindow)->Apply(sizes);
 
 // The statements an opening needs: the month's last number through its index, the (no) lines of the new
 // number, the journal flag "0" and, at the close, "1".
-void BM_BareOpenStatements(benchmark::State& state) {
+void BM_ScaleBareOpenStatements(benchmark::State& state) {
     company(state);
     auto& d = db();
     for (auto _ : state) {
@@ -156,7 +156,7 @@ void BM_BareOpenStatements(benchmark::State& state) {
         d.exec(QStringLiteral("UPDATE 修改数据成功否 SET 成功否='1'"));
     }
 }
-BENCHMARK(BM_BareOpenStatements)->Apply(lineSizes);
+BENCHMARK(BM_ScaleBareOpenStatements)->Apply(lineSizes);
 
 // ---- opening by number, 上张 and 下张 in an open window ----
 
@@ -170,25 +170,25 @@ struct OpenStockIn {
     ~OpenStockIn() { w->close(); }
 };
 
-void BM_OpenDocumentByNumber(benchmark::State& state) {
+void BM_ScaleOpenDocumentByNumber(benchmark::State& state) {
     auto& c = company(state);
     OpenStockIn open;
     for (auto _ : state)
         open.w->LoadStockInDocument(c.inNumber);
     state.counters["lines"] = open.w->DBGrid1->rowCount();
 }
-BENCHMARK(BM_OpenDocumentByNumber)->Apply(lineSizes);
+BENCHMARK(BM_ScaleOpenDocumentByNumber)->Apply(lineSizes);
 
-void BM_BareDocumentLines(benchmark::State& state) {
+void BM_ScaleBareDocumentLines(benchmark::State& state) {
     auto& c = company(state);
     for (auto _ : state)
         benchmark::DoNotOptimize(db().rows(
             QStringLiteral("SELECT rowid, * FROM 进货数据 WHERE 进货单号 = ? ORDER BY rowid"), {c.inNumber}));
 }
-BENCHMARK(BM_BareDocumentLines)->Apply(lineSizes);
+BENCHMARK(BM_ScaleBareDocumentLines)->Apply(lineSizes);
 
 // 上张 then 下张 from a document in the middle: two documents loaded.
-void BM_PreviousAndNext(benchmark::State& state) {
+void BM_ScalePreviousAndNext(benchmark::State& state) {
     auto& c = company(state);
     OpenStockIn open;
     open.w->LoadStockInDocument(c.inNumber);
@@ -198,10 +198,10 @@ void BM_PreviousAndNext(benchmark::State& state) {
     }
     if (open.w->Text1[3]->text() != c.inNumber) state.SkipWithError("did not come back");
 }
-BENCHMARK(BM_PreviousAndNext)->Apply(lineSizes);
+BENCHMARK(BM_ScalePreviousAndNext)->Apply(lineSizes);
 
 // The floor: each neighbour through the number's index and its lines read.
-void BM_BarePreviousAndNext(benchmark::State& state) {
+void BM_ScaleBarePreviousAndNext(benchmark::State& state) {
     auto& c = company(state);
     auto& d = db();
     for (auto _ : state) {
@@ -217,31 +217,31 @@ void BM_BarePreviousAndNext(benchmark::State& state) {
             QStringLiteral("SELECT rowid, * FROM 进货数据 WHERE 进货单号 = ? ORDER BY rowid"), {next}));
     }
 }
-BENCHMARK(BM_BarePreviousAndNext)->Apply(lineSizes);
+BENCHMARK(BM_ScaleBarePreviousAndNext)->Apply(lineSizes);
 
 // ---- entries on a line whose product shares its category path with 20,000 others ----
 
-void BM_QuantityEntry(benchmark::State& state) {
+void BM_ScaleQuantityEntry(benchmark::State& state) {
     auto& c = company(state);
     stock::StockRules rules(db(), QStringLiteral("0.00"));
     int i = 0;
     for (auto _ : state)
         rules.enterReceiptQuantity(stockin::LineTable, c.inLine, 2 + (++i % 2));
 }
-BENCHMARK(BM_QuantityEntry)->Apply(lineSizes);
+BENCHMARK(BM_ScaleQuantityEntry)->Apply(lineSizes);
 
-void BM_PriceEntry(benchmark::State& state) {
+void BM_ScalePriceEntry(benchmark::State& state) {
     auto& c = company(state);
     stock::StockRules rules(db(), QStringLiteral("0.00"));
     int i = 0;
     for (auto _ : state)
         rules.enterReceiptPrice(stockin::LineTable, c.inLine, 5 + (++i % 2));
 }
-BENCHMARK(BM_PriceEntry)->Apply(lineSizes);
+BENCHMARK(BM_ScalePriceEntry)->Apply(lineSizes);
 
 // The floor of an entry, the best plan for its work: in one transaction the line read by rowid, the product
 // found through the index of its name, both written by rowid.
-void BM_BareEntry(benchmark::State& state) {
+void BM_ScaleBareEntry(benchmark::State& state) {
     auto& c = company(state);
     auto& d = db();
     int i = 0;
@@ -263,20 +263,20 @@ void BM_BareEntry(benchmark::State& state) {
         t.commit();
     }
 }
-BENCHMARK(BM_BareEntry)->Apply(lineSizes);
+BENCHMARK(BM_ScaleBareEntry)->Apply(lineSizes);
 
 // ---- 查看分布: one product's stock per warehouse ----
 
-void BM_ProductDistribution(benchmark::State& state) {
+void BM_ScaleProductDistribution(benchmark::State& state) {
     company(state);
     for (auto _ : state)
         benchmark::DoNotOptimize(stock::WarehouseStockFormula(db(), Key, false));
 }
-BENCHMARK(BM_ProductDistribution)->Apply(lineSizes);
+BENCHMARK(BM_ScaleProductDistribution)->Apply(lineSizes);
 
 // The floor: the warehouses, and one grouped sum of the product's lines per table and warehouse column
 // through the index of its name.
-void BM_BareProductDistribution(benchmark::State& state) {
+void BM_ScaleBareProductDistribution(benchmark::State& state) {
     company(state);
     auto& d = db();
     const struct {
@@ -296,11 +296,11 @@ void BM_BareProductDistribution(benchmark::State& state) {
                 Key.values()));
     }
 }
-BENCHMARK(BM_BareProductDistribution)->Apply(lineSizes);
+BENCHMARK(BM_ScaleBareProductDistribution)->Apply(lineSizes);
 
 // ---- the close clean-up of both windows ----
 
-void BM_CloseCleanUp(benchmark::State& state) {
+void BM_ScaleCloseCleanUp(benchmark::State& state) {
     company(state);
     const documents::DocumentTable& in = stockin::StockInTable();
     const stockout::Layout out = stockout::ReadLayout(db(), stockout::IssueTable);
@@ -311,10 +311,10 @@ void BM_CloseCleanUp(benchmark::State& state) {
         benchmark::DoNotOptimize(documents::FindDamagedLine(db(), out));
     }
 }
-BENCHMARK(BM_CloseCleanUp)->Apply(lineSizes);
+BENCHMARK(BM_ScaleCloseCleanUp)->Apply(lineSizes);
 
 // The floor: per table, one look for a blank line and one for a damaged line, each through an index.
-void BM_BareCloseCleanUp(benchmark::State& state) {
+void BM_ScaleBareCloseCleanUp(benchmark::State& state) {
     company(state);
     auto& d = db();
     for (auto _ : state)
@@ -327,6 +327,6 @@ void BM_BareCloseCleanUp(benchmark::State& state) {
                 d.rows(QStringLiteral("SELECT 产品名称 FROM %1 WHERE 一级类型=' ' LIMIT 1").arg(table)));
         }
 }
-BENCHMARK(BM_BareCloseCleanUp)->Apply(lineSizes);
+BENCHMARK(BM_ScaleBareCloseCleanUp)->Apply(lineSizes);
 
 } // namespace

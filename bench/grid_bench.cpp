@@ -12,6 +12,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QThread>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -169,8 +173,9 @@ void BM_OpenBigTableInGrid(benchmark::State& state) {
 BENCHMARK(BM_OpenBigTableInGrid)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Memory held: the grid opened on its last row, then the middle visited (which reads the ordered row ids
-// once) and 200 screens read at random places.
-void BM_BigTableGridMemory(benchmark::State& state) {
+// once) and 200 screens read at random places. Measured in a fresh process: in this one earlier benchmarks
+// leave freed memory behind that the grid would reuse unseen.
+void measureGridMemory(benchmark::State& state) {
     bench::needApplication();
     db::Database& d = bigFile();
     for (auto _ : state) {
@@ -190,6 +195,42 @@ void BM_BigTableGridMemory(benchmark::State& state) {
         }
         state.counters["after_200_screens_MB"] = residentMB() - before;
         state.counters["held_rows"] = g.recordset().heldRows();
+    }
+}
+
+const char* const FreshProcessVariable = "NUMORA_GRID_MEMORY_CHILD";
+const QString FreshProcessBenchmark = QStringLiteral("BM_BigTableGridMemoryInThisProcess");
+// Registered only in the program BM_BigTableGridMemory starts.
+const bool freshProcessMeasure =
+    qEnvironmentVariableIsSet(FreshProcessVariable) &&
+    benchmark::RegisterBenchmark(FreshProcessBenchmark.toStdString().c_str(), measureGridMemory)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+
+void BM_BigTableGridMemory(benchmark::State& state) {
+    bench::needApplication();
+    bigFile(); // made here, so that the fresh process only opens it
+    for (auto _ : state) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(FreshProcessVariable), QStringLiteral("1"));
+        p.setProcessEnvironment(env);
+        p.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
+                {QStringLiteral("--benchmark_filter=^%1$").arg(FreshProcessBenchmark),
+                 QStringLiteral("--benchmark_format=json")});
+        if (!p.waitForFinished(600000) || p.exitCode() != 0) {
+            state.SkipWithError("the fresh process failed");
+            return;
+        }
+        const QJsonArray runs =
+            QJsonDocument::fromJson(p.readAllStandardOutput()).object().value(QStringLiteral("benchmarks")).toArray();
+        if (runs.isEmpty()) {
+            state.SkipWithError("the fresh process measured nothing");
+            return;
+        }
+        const QJsonObject run = runs.first().toObject();
+        for (const char* counter : {"open_MB", "after_200_screens_MB", "held_rows"})
+            state.counters[counter] = run.value(QString::fromLatin1(counter)).toDouble();
     }
 }
 BENCHMARK(BM_BigTableGridMemory)->Iterations(1)->Unit(benchmark::kMillisecond);

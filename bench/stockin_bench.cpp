@@ -92,11 +92,15 @@ void BM_QuantityEntry(benchmark::State& state) {
 }
 BENCHMARK(BM_QuantityEntry)->Apply(lineSizes);
 
-// The floor of an entry: one transaction with the product's UPDATE by its key and the line's by rowid.
+// The floor of an entry: one transaction with the product's UPDATE by its key, found through the index of
+// its name (the best plan: checked below), and the line's by rowid.
+const QString BareProductUpdate =
+    QStringLiteral("UPDATE 产品明细 SET 数量 = 数量 + ?, 总价 = round(数量 * 单价, 2) WHERE ") +
+    core::ProductKey::condition();
+
 void bareEntry(LinesCompany& c, double n) {
     db::Transaction t(*c.db);
-    c.db->exec(QStringLiteral("UPDATE 产品明细 SET 数量 = 数量 + ?, 总价 = round(数量 * 单价, 2) WHERE ") +
-                   core::ProductKey::condition(),
+    c.db->exec(BareProductUpdate,
                {n, QStringLiteral("五金"), QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "),
                 QStringLiteral(" "), QStringLiteral("产品1"), QStringLiteral("规格"), QStringLiteral("个")});
     c.db->exec(QStringLiteral("UPDATE 进货数据 SET 数量 = ?, 总价 = ? WHERE rowid = ?"),
@@ -106,6 +110,9 @@ void bareEntry(LinesCompany& c, double n) {
 
 void BM_BareEntryStatements(benchmark::State& state) {
     auto& c = company(static_cast<int>(state.range(0)));
+    const QString plan = c.db->queryPlan(BareProductUpdate).join(u'|');
+    if (!plan.contains(QStringLiteral("USING INDEX 产品明细_产品名称 (产品名称=?)")))
+        state.SkipWithError(("not the best plan: " + plan).toStdString().c_str());
     int i = 0;
     for (auto _ : state)
         bareEntry(c, 2 + (++i % 2));

@@ -33,8 +33,10 @@ QString StepDocNumber(db::Database& db, const QString& table, const QString& col
     QVariantList params{bound};
     switch (step) {
     case NumberStep::Previous:
-        where += QStringLiteral(" AND %1 < ?2 ORDER BY %1 DESC");
-        params << n;
+        // One upper bound, the lower of the two, so that the engine reads back from it: with both, it
+        // would read back from one and test the other on every entry in between.
+        where += QStringLiteral(" ORDER BY %1 DESC");
+        if (n.compare(bound) < 0) params = {n};
         break;
     case NumberStep::Next:
         // n followed by blanks sorts below n + "!".

@@ -345,20 +345,22 @@ QStringList Database::tables() const {
 }
 
 QString Database::storedTableName(const QString& name) const {
-    // A scratch table of this connection hides a stored table of the same name, as in every statement.
-    sqlite3_stmt* st = nullptr;
-    const char* sql = "SELECT name FROM sqlite_temp_master WHERE type='table' AND name=?1 COLLATE NOCASE";
-    int rc = sqlite3_prepare_v2(db_, sql, -1, &st, nullptr);
-    if (rc != SQLITE_OK) fail(rc, QString::fromUtf8(sql));
-    {
+    // A scratch table of this connection hides a stored table of the same name, as in every statement;
+    // names compare as the engine compares them.
+    static const char* const lookups[] = {
+        "SELECT name FROM sqlite_temp_master WHERE type='table' AND name=?1 COLLATE NOCASE",
+        "SELECT name FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE AND "
+        "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid LIMIT 1"};
+    const QByteArray n = name.toUtf8();
+    for (const char* sql : lookups) {
+        sqlite3_stmt* st = nullptr;
+        const int rc = sqlite3_prepare_v2(db_, sql, -1, &st, nullptr);
+        if (rc != SQLITE_OK) fail(rc, QString::fromUtf8(sql));
         StmtGuard g{st};
-        const QByteArray n = name.toUtf8();
         sqlite3_bind_text(st, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
         if (sqlite3_step(st) == SQLITE_ROW)
             return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     }
-    for (const QString& t : tables())
-        if (t.compare(name, Qt::CaseInsensitive) == 0) return t;
     return QString();
 }
 

@@ -119,6 +119,7 @@ TEST_F(DocNumberingTest, SteppingThroughTheStoredNumbersOfTheWorkingMonth) {
         step("2026030002", s);
     db.setStatementObserver({});
     ASSERT_EQ(statements.size(), 3);
+    EXPECT_EQ(statements[0].count(u'<'), 1) << "the previous number reads back from one bound";
     for (const QString& sql : statements) {
         const QString plan = db.queryPlan(sql).join(u'|');
         EXPECT_TRUE(plan.contains(QStringLiteral("USING COVERING INDEX 进货数据_进货单号 (进货单号"))) << plan.toStdString();
