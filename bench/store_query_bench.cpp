@@ -21,7 +21,7 @@ namespace {
 // returns in turn with a tenth of other kinds; the working month is December 2026.
 struct StoreCompany {
     StoreCompany() {
-        const core::Edition hq = core::edition();
+        const core::Edition& hq = core::edition(); // the edition keeps a pointer: a lasting object
         core::setEdition(core::Edition::store());
         company =
             std::make_unique<bench::BenchCompany>(QStringLiteral("甲店"), QString(), QDate(2026, 12, 14),
@@ -49,7 +49,7 @@ StoreCompany& store() {
         c = std::make_unique<StoreCompany>();
         return *c;
     }
-    const core::Edition hq = core::edition();
+    const core::Edition& hq = core::edition(); // the edition keeps a pointer: a lasting object
     core::setEdition(core::Edition::store());
     c->company->open();
     core::setEdition(hq);

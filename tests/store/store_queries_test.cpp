@@ -9,7 +9,10 @@
 #include "platform/ui/keyed_toolbar.h"
 #include "reports/condition_query_dialog.h"
 #include "reports/excel_export_runner.h"
+#include "reports/print_field_chooser.h"
+#include "reports/print_setup_dialog.h"
 #include "reports/table_pickers.h"
+#include "stock/group_field_chooser.h"
 #include "stock/group_totals.h"
 #include "stock/group_totals_window.h"
 #include "store/store_shell.h"
@@ -344,6 +347,49 @@ TEST_F(StoreQueriesTest, ATypedConditionIsCountedOnceByTheWindowThatShowsIt) {
             EXPECT_EQ(core::handOver().QueryParts.condition.sql, QStringLiteral("(应收金额>101)"));
         });
     EXPECT_EQ(counter.counts, 1);
+}
+
+TEST_F(StoreQueriesTest, TheResultsAreSummedAndPrintedThroughTheSharedChoosers) {
+    sale(QStringLiteral("螺丝"), 10, 5, QStringLiteral("2026-03-02"));
+    sale(QStringLiteral("螺丝"), 4, 6, QStringLiteral("2026-03-20"));
+    sale(QStringLiteral("垫片"), 0.7, 2.35, QStringLiteral("2026-03-21"));
+    modals.on(QStringLiteral("Form4"), [](QDialog& d) {
+        auto& c = static_cast<stock::GroupFieldChooser&>(d);
+        for (int i = 0; i < c.List1->count(); ++i)
+            if (c.List1->item(i)->text() == QStringLiteral("产品名称"))
+                c.List1->item(i)->setCheckState(Qt::Checked);
+        testing_support::screenshot(&c, QStringLiteral("store_Form4"));
+        c.Toolbar1->press(QStringLiteral("OK"));
+    });
+    QStringList totals;
+    modals.on(QStringLiteral("Form5"), [&](QDialog& d) {
+        auto& w = static_cast<stock::GroupTotalsWindow&>(d);
+        for (int r = 0; r < w.DBGrid2->rowCount(); ++r)
+            totals << w.DBGrid2->text(r, 0) + QStringLiteral("=") +
+                          w.DBGrid2->text(r, w.DBGrid2->fieldColumn(QStringLiteral("数量")));
+        totals.sort();
+    });
+    modals.on(QStringLiteral("Form32"), [](QDialog& d) {
+        auto& p = static_cast<reports::PrintFieldChooser&>(d);
+        p.tick({QStringLiteral("销售单号"), QStringLiteral("产品名称"), QStringLiteral("数量")});
+        testing_support::screenshot(&p, QStringLiteral("store_Form32"));
+        p.Toolbar1->press(QStringLiteral("OK"));
+    });
+    modals.on(QStringLiteral("Form33"), [](QDialog& d) {
+        auto& s = static_cast<reports::PrintSetupDialog&>(d);
+        EXPECT_EQ(s.Text1[0]->text(), core::tables::SalesLines);
+        testing_support::screenshot(&s, QStringLiteral("store_Form33"));
+        s.Toolbar2->press(QStringLiteral("NO"));
+    });
+    find(
+        "Menu_Find_Salc", [](ConditionQueryDialog& d) { d.Toolbar1->press(QStringLiteral("OK")); },
+        [](ui::DataGrid& g) {
+            auto* bar = g.window()->findChild<ui::KeyedToolBar*>(QStringLiteral("Toolbar1"));
+            bar->press(QStringLiteral("sum_1"));
+            bar->press(QStringLiteral("print"));
+        });
+    EXPECT_EQ(totals, QStringList({"垫片=0.7", "螺丝=14"}));
+    EXPECT_EQ(modals.opened(), QStringList({"Form16", "Form31", "Form4", "Form5", "Form32", "Form33"}));
 }
 
 } // namespace
