@@ -40,10 +40,19 @@ const QColor DesktopColour(58, 110, 165);
 
 } // namespace
 
-AccountLedger::AccountLedger(LedgerKind kind, QWidget* owner) : QDialog(owner), kind_(kind) {
+LedgerOptions storeLedgerOptions() {
+    LedgerOptions o;
+    o.exportKey = "ToEXCEL";
+    o.exportsBothModes = true;
+    o.partnerFilter = QStringLiteral("全部单位");
+    return o;
+}
+
+AccountLedger::AccountLedger(LedgerKind kind, QWidget* owner, const LedgerOptions& options)
+    : QDialog(owner), kind_(kind), options_(options) {
     const auto& l = literals(kind);
     Toolbar1 = StartAccountWindow(this, l.formName, l.table);
-    AddJournalButtons(Toolbar1, "Menu_ToExcel");
+    AddJournalButtons(Toolbar1, options_.exportKey);
     connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this, &AccountLedger::Toolbar1_ButtonClick);
 
     const char* labels[] = {"单位名称：", "经办人员：", "结算方式：",
@@ -150,7 +159,7 @@ void AccountLedger::Form_Load() {
     auto& h = core::handOver();
     auto& s = core::session();
     const auto& l = literals(kind_);
-    h.CustomerFilter = l.customerFilter;
+    h.CustomerFilter = options_.partnerFilter.isEmpty() ? l.customerFilter : options_.partnerFilter;
     DTPicker1->setDate(s.WorkDate);
     Text1[0]->setText(vb::Trim(h.AccountParty));
     const QString party = Text1[0]->text();
@@ -374,7 +383,7 @@ void AccountLedger::Toolbar1_ButtonClick(const QString& key) {
         core::RunCalculator();
     } else if (key == QLatin1String("Print")) {
         print();
-    } else if (key == QLatin1String("Menu_ToExcel")) {
+    } else if (key == QLatin1String(options_.exportKey)) {
         exportRows();
     } else if (key == QLatin1String("Help")) {
         core::ShowHelp();
@@ -423,8 +432,10 @@ void AccountLedger::print() {
 
 void AccountLedger::exportRows() {
     Form_Load();
-    core::handOver().ExportSql =
-        mode_ == LedgerMode::None ? db::BoundSql{} : LedgerRowsStatement(kind_, Text1[0]->text(), mode_);
+    core::handOver().ExportSql = options_.exportsBothModes ? PartyRowsStatement(kind_, Text1[0]->text())
+                                 : mode_ == LedgerMode::None
+                                     ? db::BoundSql{}
+                                     : LedgerRowsStatement(kind_, Text1[0]->text(), mode_);
     core::openRegisteredWindow(ExportWindowName, this);
 }
 

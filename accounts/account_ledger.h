@@ -24,10 +24,22 @@ class KeyedToolBar;
 
 namespace accounts {
 
+// What a ledger takes from the edition that opens it (the head office's by default).
+struct LedgerOptions {
+    const char* exportKey = "Menu_ToExcel";
+    // The export hands over the partner's rows of both modes, as the print does; otherwise the mode's.
+    bool exportsBothModes = false;
+    // The partner kind the party's pick list starts on; empty: the ledger kind's own.
+    QString partnerFilter;
+};
+// The shop's: export key "ToEXCEL" with the rows of both modes, and every customer offered (the shop's
+// customers carry no partner kind).
+LedgerOptions storeLedgerOptions();
+
 class AccountLedger : public QDialog {
     Q_OBJECT
   public:
-    AccountLedger(LedgerKind kind, QWidget* owner = nullptr);
+    AccountLedger(LedgerKind kind, QWidget* owner = nullptr, const LedgerOptions& options = {});
 
     LedgerKind kind() const { return kind_; }
     LedgerMode mode() const { return mode_; }
@@ -86,6 +98,7 @@ class AccountLedger : public QDialog {
     void writeFailed(const db::DbError& e);
 
     LedgerKind kind_;
+    LedgerOptions options_;
     LedgerMode mode_ = LedgerMode::None;
     bool closed_ = false;
     bool loading_ = false;

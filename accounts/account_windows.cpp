@@ -2,7 +2,6 @@
 
 #include "accounts/account_ledger.h"
 #include "accounts/cash_bank_journal.h"
-#include "accounts/project_accounting.h"
 #include "core/hand_over.h"
 #include "core/window_openers.h"
 #include "platform/ui/modal.h"
@@ -12,37 +11,35 @@
 
 namespace accounts {
 
-void OpenLedgerWindow(QWidget* owner, LedgerKind kind) {
-    AccountLedger w(kind, owner);
+void OpenLedgerWindow(QWidget* owner, LedgerKind kind, const LedgerOptions& options) {
+    AccountLedger w(kind, owner, options);
     ui::showModal(&w);
 }
 
-void OpenLedger(QWidget* owner, LedgerKind kind, const QString& party, const QString& action) {
+void OpenLedger(QWidget* owner, LedgerKind kind, const QString& party, const QString& action,
+                const LedgerOptions& options) {
     auto& h = core::handOver();
     h.AccountAction = action;
     if (!vb::Trim(party).isEmpty()) h.AccountParty = vb::Trim(party);
-    OpenLedgerWindow(owner, kind);
+    OpenLedgerWindow(owner, kind, options);
 }
 
-void OpenCashBankJournal(QWidget* owner, int kind, const QString& description) {
+void OpenCashBankJournal(QWidget* owner, int kind, const QString& description,
+                         const CashJournalOptions& options) {
     // The window reads the kind while it loads, before the description is written into it.
     core::handOver().CashBankKind = kind;
-    CashBankJournal w(owner);
+    CashBankJournal w(owner, options);
     if (!description.isEmpty()) w.Text1[4]->setText(description);
     ui::showModal(&w);
 }
 
-void registerAccountWindows() {
-    core::registerWindowOpener(
-        core::windows::CashBankJournal, core::OptionsOpener([](QWidget* owner, const core::WindowOptions& o) {
-            OpenCashBankJournal(owner, o.value(core::windows::CashKindOption, -1).toInt(),
-                                o.value(core::windows::DescriptionOption).toString());
-        }));
-}
-
-void OpenProjectAccounting(QWidget* owner) {
-    ProjectAccounting w(owner);
-    ui::showModal(&w);
+void registerAccountWindows(const CashJournalOptions& options) {
+    core::registerWindowOpener(core::windows::CashBankJournal,
+                               core::OptionsOpener([options](QWidget* owner, const core::WindowOptions& o) {
+                                   OpenCashBankJournal(
+                                       owner, o.value(core::windows::CashKindOption, -1).toInt(),
+                                       o.value(core::windows::DescriptionOption).toString(), options);
+                               }));
 }
 
 } // namespace accounts

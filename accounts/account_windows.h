@@ -1,6 +1,8 @@
 #pragma once
 // Opening the account windows from other folders: a ledger for a partner in a mode, the cash and bank
 // journal with a preset kind and description, and the project list; and their registry names.
+#include "accounts/account_ledger.h"
+#include "accounts/cash_bank_journal.h"
 #include "accounts/ledger_rules.h"
 
 #include <QString>
@@ -16,14 +18,16 @@ inline const QString ExportWindowName = QStringLiteral("ExcelExportRunner");
 
 // Opens the ledger modally over `owner` in `action` ("增加", or "支付" / "收回"), for `party` when it is
 // not empty (trimmed); the ledger hands nothing back. Sets `AccountAction` and `AccountParty`.
-void OpenLedger(QWidget* owner, LedgerKind kind, const QString& party, const QString& action);
+void OpenLedger(QWidget* owner, LedgerKind kind, const QString& party, const QString& action,
+                const LedgerOptions& options = {});
 // Opens the ledger with the hand-over values as the caller left them (the main window's commands).
-void OpenLedgerWindow(QWidget* owner, LedgerKind kind);
+void OpenLedgerWindow(QWidget* owner, LedgerKind kind, const LedgerOptions& options = {});
 // Opens the cash and bank journal modally; `kind` -1 or 0..3 presets 资金性质, `description` 摘要内容.
-void OpenCashBankJournal(QWidget* owner, int kind = -1, const QString& description = QString());
+void OpenCashBankJournal(QWidget* owner, int kind = -1, const QString& description = QString(),
+                         const CashJournalOptions& options = {});
 void OpenProjectAccounting(QWidget* owner);
-// Makes the cash and bank journal known to the shared windows by its registry name, with its options
-// (`core::windows::CashKindOption`, `DescriptionOption`).
-void registerAccountWindows();
+// Makes the cash and bank journal of the edition's options known to the shared windows by its registry
+// name, with its opening options (`core::windows::CashKindOption`, `DescriptionOption`).
+void registerAccountWindows(const CashJournalOptions& options = {});
 
 } // namespace accounts

@@ -45,9 +45,18 @@ const QStringList ShownColumns = {
 
 } // namespace
 
-CashBankJournal::CashBankJournal(QWidget* owner) : QDialog(owner) {
+CashJournalOptions storeCashJournalOptions() {
+    return {"Memu_TOEXCEL", true};
+}
+
+CashBankJournal::CashBankJournal(QWidget* owner, const CashJournalOptions& options)
+    : QDialog(owner), options_(options) {
     Toolbar1 = StartAccountWindow(this, QStringLiteral("Form39"), QStringLiteral("现金银行"));
-    AddJournalButtons(Toolbar1, "Memu_ToExcel");
+    AddJournalButtons(Toolbar1, options_.exportKey);
+    // Exported through the print field chooser, the export key needs that window alone.
+    if (options_.exportsThroughPrint)
+        Toolbar1->button(QString::fromUtf8(options_.exportKey))
+            ->setEnabled(core::hasWindowOpener(PrintWindowName));
     connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this, &CashBankJournal::Toolbar1_ButtonClick);
 
     auto* frame = new QFrame(this);
@@ -333,11 +342,12 @@ void CashBankJournal::Toolbar1_ButtonClick(const QString& key) {
         deleteRow();
     } else if (key == QLatin1String("Add")) {
         core::RunCalculator();
-    } else if (key == QLatin1String("Print")) {
+    } else if (key == QLatin1String("Print") ||
+               (options_.exportsThroughPrint && key == QLatin1String(options_.exportKey))) {
         h.PrintTable = CashBankTable;
         h.PrintSql = CashRowsStatement(CashBankCondition);
         core::openRegisteredWindow(PrintWindowName, this);
-    } else if (key == QLatin1String("Memu_ToExcel")) {
+    } else if (key == QLatin1String(options_.exportKey)) {
         h.ExportSql = CashRowsStatement(CashBankCondition);
         core::openRegisteredWindow(ExportWindowName, this);
     } else if (key == QLatin1String("Help")) {

@@ -23,11 +23,21 @@ class KeyedToolBar;
 
 namespace accounts {
 
+// What the journal takes from the edition that opens it (the head office's by default).
+struct CashJournalOptions {
+    const char* exportKey = "Memu_ToExcel";
+    // The export key opens the print field chooser on the rows shown, as 打印 does; otherwise it exports
+    // them directly.
+    bool exportsThroughPrint = false;
+};
+// The shop's: "Memu_TOEXCEL", the same as 打印.
+CashJournalOptions storeCashJournalOptions();
+
 class CashBankJournal : public QDialog {
     Q_OBJECT
   public:
     // Loads at once: reads `CashBankKind` and applies the preset kind.
-    explicit CashBankJournal(QWidget* owner = nullptr);
+    explicit CashBankJournal(QWidget* owner = nullptr, const CashJournalOptions& options = {});
 
     ui::KeyedToolBar* Toolbar1;
     QComboBox* Combo1;
@@ -67,6 +77,7 @@ class CashBankJournal : public QDialog {
     void writeFailed(const db::DbError& e);
     void openRows();
 
+    CashJournalOptions options_;
     bool closed_ = false;
 };
 

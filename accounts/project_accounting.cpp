@@ -3,15 +3,16 @@
 #include "accounts/account_window_parts.h"
 #include "accounts/account_windows.h"
 #include "accounts/project_rules.h"
-#include "dialogs/form_helpers.h"
 #include "core/hand_over.h"
-#include "dialogs/pick_list_dialog.h"
 #include "core/session.h"
 #include "core/window_openers.h"
+#include "dialogs/form_helpers.h"
+#include "dialogs/pick_list_dialog.h"
 #include "platform/db/database.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/keyed_toolbar.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_setup.h"
 
@@ -145,4 +146,13 @@ void ProjectAccounting::Toolbar1_ButtonClick(const QString& key) {
     }
 }
 
+// Here rather than beside the other openers, so that an edition without the project list does not link it.
+void OpenProjectAccounting(QWidget* owner) {
+    ProjectAccounting w(owner);
+    ui::showModal(&w);
+}
+
 } // namespace accounts
+
+// The window's meta-object in its own object file: an edition that does not open the window does not link it.
+#include "moc_project_accounting.cpp"

@@ -1,15 +1,15 @@
 #include "reports/condition_query_dialog.h"
 
 #include "core/date_box.h"
-#include "dialogs/form_helpers.h"
 #include "core/hand_over.h"
-#include "dialogs/input_source.h"
-#include "dialogs/pick_list_dialog.h"
 #include "core/schema_names.h"
 #include "core/session.h"
-#include "dialogs/text_entry_box.h"
 #include "core/value_target.h"
 #include "core/window_openers.h"
+#include "dialogs/form_helpers.h"
+#include "dialogs/input_source.h"
+#include "dialogs/pick_list_dialog.h"
+#include "dialogs/text_entry_box.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompts.h"
@@ -89,7 +89,8 @@ ConditionQueryDialog::ConditionQueryDialog(QWidget* owner)
     : QDialog(owner), places_(std::make_unique<RowPlaces>()) {
     setObjectName(QStringLiteral("Form16"));
     setWindowTitle(QStringLiteral("条件查询"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     RowPlaces& p = *places_;
 
     Frame9 = new QGroupBox(QStringLiteral("选择条件："), this);
@@ -101,7 +102,8 @@ ConditionQueryDialog::ConditionQueryDialog(QWidget* owner)
     for (int k = 0; k < 5; ++k) {
         Option1[k] = new QRadioButton(QString::fromUtf8(options[k].first), Frame9);
         Option1[k]->setObjectName(QStringLiteral("Option1_%1").arg(k));
-        Option1[k]->setGeometry(ui::twips(240), ui::twips(options[k].second), ui::twips(1700), ui::twips(300));
+        Option1[k]->setGeometry(ui::twips(240), ui::twips(options[k].second), ui::twips(1700),
+                                ui::twips(300));
         Option1[k]->installEventFilter(this);
         connect(Option1[k], &QRadioButton::clicked, this, [this, k] { Option1_Click(k); });
     }
@@ -161,8 +163,10 @@ ConditionQueryDialog::ConditionQueryDialog(QWidget* owner)
                                             QStringLiteral("确定"));
     Toolbar2 = ui::KeyedToolBar::withButton(this, QStringLiteral("Toolbar2"), QStringLiteral("NO"),
                                             QStringLiteral("退出"));
-    connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this, [this](const QString& k) { Toolbar1_ButtonClick(k); });
-    connect(Toolbar2, &ui::KeyedToolBar::buttonClick, this, [this](const QString& k) { Toolbar2_ButtonClick(k); });
+    connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this,
+            [this](const QString& k) { Toolbar1_ButtonClick(k); });
+    connect(Toolbar2, &ui::KeyedToolBar::buttonClick, this,
+            [this](const QString& k) { Toolbar2_ButtonClick(k); });
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(300);
@@ -329,11 +333,13 @@ void ConditionQueryDialog::Command3_Click(int i) {
     h.AttrField = vb::Trim(Combo1[i]->currentText());
     QString sourceTable, sourceField;
     try {
-        const auto found = s.Db->rows(QStringLiteral("SELECT 调入表, 调入字段 FROM 属性_查寻 WHERE 表名=? AND 字段名=?"),
-                                      {h.AttrTable, h.AttrField});
+        const auto found =
+            s.Db->rows(QStringLiteral("SELECT 调入表, 调入字段 FROM 属性_查寻 WHERE 表名=? AND 字段名=?"),
+                       {h.AttrTable, h.AttrField});
         if (found.empty()) {
-            s.Db->exec(QStringLiteral("INSERT INTO 属性_查寻 (表名, 字段名, 调入表, 调入字段) VALUES (?,?,?,?)"),
-                       {h.AttrTable, h.AttrField, h.AttrTable, h.AttrField});
+            s.Db->exec(
+                QStringLiteral("INSERT INTO 属性_查寻 (表名, 字段名, 调入表, 调入字段) VALUES (?,?,?,?)"),
+                {h.AttrTable, h.AttrField, h.AttrTable, h.AttrField});
             sourceTable = h.AttrTable;
             sourceField = h.AttrField;
         } else {
@@ -358,7 +364,8 @@ void ConditionQueryDialog::Command3_Click(int i) {
         return;
     }
     try {
-        if (s.Db->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + s.Db->checkedTable(h.AttrTable)).toInt() == 0) {
+        if (s.Db->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + s.Db->checkedTable(h.AttrTable)).toInt() ==
+            0) {
             ui::prompts().message(QStringLiteral("数据库里还没有该资料！"), ui::Icon::Question, s.AppTitle);
             return;
         }
@@ -437,6 +444,7 @@ void ConditionQueryDialog::Option1_Click(int k) {
             AdvancedCondition.clear();
             return;
         }
+        checkedAdvanced_ = test;
         Toolbar1->press(QStringLiteral("OK"));
         return;
     }
@@ -483,7 +491,13 @@ QueryRequest ConditionQueryDialog::request() const {
 
 void ConditionQueryDialog::Toolbar1_ButtonClick(const QString&) {
     auto& s = core::session();
-    const BuiltQuery b = buildQuery(*s.Db, request());
+    const QueryRequest r = request();
+    const bool checked = r.option == PeriodOption::Advanced && checkedAdvanced_.ok() &&
+                         checkedAdvanced_.parts.table == r.table &&
+                         checkedAdvanced_.parts.condition.sql ==
+                             QStringLiteral("(") + vb::Trim(r.advancedCondition) + QStringLiteral(")");
+    BuiltQuery b = checked ? checkedAdvanced_ : buildQuery(*s.Db, r);
+    b.parts.table = vb::Trim(b.parts.table);
     switch (b.refusal) {
     case QueryRefusal::None:
         dispatch(b.parts);
@@ -528,7 +542,7 @@ void ConditionQueryDialog::dispatch(const core::QueryParts& parts) {
         core::openRegisteredWindow(PrintWindow, this);
     } else {
         h.QueryParts = parts;
-        ShowQueryResults(this);
+        OpenQueryResults(this);
     }
 }
 

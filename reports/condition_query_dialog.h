@@ -82,6 +82,8 @@ class ConditionQueryDialog : public QDialog {
     void dispatch(const core::QueryParts& parts);
 
     db::ColumnList columns_;
+    // The typed condition as its check built it: OK hands it on without checking it again.
+    BuiltQuery checkedAdvanced_;
     std::unique_ptr<RowPlaces> places_; // where the rows, the add button and the toolbars stand
 };
 

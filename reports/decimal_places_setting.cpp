@@ -80,3 +80,6 @@ void DecimalPlacesSetting::Toolbar1_ButtonClick() {
 }
 
 } // namespace reports
+
+// The window's meta-object in its own object file: an edition that does not open the window does not link it.
+#include "moc_decimal_places_setting.cpp"

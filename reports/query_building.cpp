@@ -52,7 +52,8 @@ bool boundValue(db::FieldType type, const QString& text, QVariant& out) {
 }
 
 // The condition of one month of the period column, as a range so that an index on it is used.
-db::BoundSql monthCondition(db::Database& db, const QString& table, const QString& field, const QDate& anyDay) {
+db::BoundSql monthCondition(db::Database& db, const QString& table, const QString& field,
+                            const QDate& anyDay) {
     const QDate first(anyDay.year(), anyDay.month(), 1);
     const QString f = db.checkedColumn(table, field);
     return {QStringLiteral("%1>=? AND %1<?").arg(f),
@@ -91,7 +92,7 @@ void append(db::BoundSql& to, const db::BoundSql& part) {
 } // namespace
 
 const QStringList& operatorWords() {
-    static const QStringList w = {QStringLiteral("等于"),   QStringLiteral("大于"),
+    static const QStringList w = {QStringLiteral("等于"),       QStringLiteral("大于"),
                                   QStringLiteral("大于且等于"), QStringLiteral("小于"),
                                   QStringLiteral("小于且等于"), QStringLiteral("不等于")};
     return w;
@@ -99,9 +100,9 @@ const QStringList& operatorWords() {
 
 QString operatorSymbol(const QString& word) {
     static const QList<QPair<QString, QString>> symbols = {
-        {QStringLiteral("等于"), QStringLiteral("=")},       {QStringLiteral("不等于"), QStringLiteral("<>")},
-        {QStringLiteral("大于"), QStringLiteral(">")},       {QStringLiteral("大于且等于"), QStringLiteral(">=")},
-        {QStringLiteral("小于"), QStringLiteral("<")},       {QStringLiteral("小于且等于"), QStringLiteral("<=")},
+        {QStringLiteral("等于"), QStringLiteral("=")}, {QStringLiteral("不等于"), QStringLiteral("<>")},
+        {QStringLiteral("大于"), QStringLiteral(">")}, {QStringLiteral("大于且等于"), QStringLiteral(">=")},
+        {QStringLiteral("小于"), QStringLiteral("<")}, {QStringLiteral("小于且等于"), QStringLiteral("<=")},
     };
     for (const auto& [w, s] : symbols)
         if (w == word) return s;
@@ -136,7 +137,8 @@ db::BoundSql sortedStatement(db::Database& db, const core::QueryParts& parts, co
     if (typeOf(db.columns(vb::Trim(parts.table)), column) == db::FieldType::Memo)
         throw db::DbError(3078, QStringLiteral("备注型字段不能排序"));
     db::BoundSql s = queryStatement(db, parts.table, parts.condition);
-    s.sql += QStringLiteral(" ORDER BY ") + c + (ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+    s.sql +=
+        QStringLiteral(" ORDER BY ") + c + (ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
     return s;
 }
 
@@ -172,11 +174,11 @@ BuiltQuery checkAdvancedCondition(db::Database& db, const QString& table, const 
     const Compiled expression = compile(db, QStringLiteral("SELECT 1 FROM ") + quotedTable +
                                                 QStringLiteral(" WHERE NOT ((") + c + QStringLiteral("))"));
     if (expression.rc != SQLITE_OK || !expression.single) return refused(QueryRefusal::BadCombination);
-    // A trial count, as the results window makes first: a condition that fails only while running is
-    // refused here, and one that runs on and on is stopped.
+    // A trial read of the first row: a condition that fails as soon as it runs is refused here, and one
+    // that runs on and on is stopped. The rows are counted once, by the window that shows them.
     try {
         const db::TimeLimit limit(db, conditionTimeLimit);
-        db.scalar(QStringLiteral("SELECT count(*) FROM (") + b.parts.statement.sql + QStringLiteral(")"));
+        db.rows(QStringLiteral("SELECT 1 FROM (") + b.parts.statement.sql + QStringLiteral(") LIMIT 1"));
     } catch (const db::DbError& e) {
         if (e.code() == db::Interrupted) return refused(QueryRefusal::TooSlow);
         BuiltQuery failed = refused(QueryRefusal::StatementError);
@@ -252,7 +254,8 @@ BuiltQuery buildQuery(db::Database& db, const QueryRequest& r) {
                 QVariant value;
                 if (symbol.isEmpty() || !boundValue(typeOf(columns, vb::Trim(row.field)), row.value, value))
                     return refused(QueryRefusal::BadCombination, i);
-                append(inner, {db.checkedColumn(table, vb::Trim(row.field)) + symbol + QStringLiteral("?"), {value}});
+                append(inner, {db.checkedColumn(table, vb::Trim(row.field)) + symbol + QStringLiteral("?"),
+                               {value}});
             }
         }
         }

@@ -55,8 +55,8 @@ enum class QueryRefusal {
 
 struct BuiltQuery {
     QueryRefusal refusal = QueryRefusal::None;
-    int row = -1;       // the row a refusal points at
-    int errorCode = 0;  // StatementError: the database's error number
+    int row = -1;      // the row a refusal points at
+    int errorCode = 0; // StatementError: the database's error number
     core::QueryParts parts;
     bool ok() const { return refusal == QueryRefusal::None; }
 };
@@ -75,8 +75,8 @@ BuiltQuery buildQuery(db::Database& db, const QueryRequest& request);
 // The test of a typed condition: refused when empty, when it begins with a number, when it holds ";",
 // when the statement it makes is not one read-only statement the database accepts, when it reads
 // anything but the queried table or calls anything but a plain function, when it is not one expression
-// (so that every statement wrapped around it means what it says), and when counting its rows fails or
-// takes longer than the time limit (TooSlow).
+// (so that every statement wrapped around it means what it says), and when reading its first row fails
+// or takes longer than the time limit (TooSlow).
 BuiltQuery checkAdvancedCondition(db::Database& db, const QString& table, const QString& condition);
 // The time the trial count of a typed condition may take (15 seconds unless a test shortens it).
 void setConditionTimeLimit(std::chrono::milliseconds limit);

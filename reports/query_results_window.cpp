@@ -1,9 +1,9 @@
 #include "reports/query_results_window.h"
 
-#include "dialogs/form_helpers.h"
 #include "core/hand_over.h"
 #include "core/session.h"
 #include "core/window_openers.h"
+#include "dialogs/form_helpers.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/modal.h"
@@ -21,27 +21,32 @@ namespace {
 const QString PrintWindow = QStringLiteral("PrintFieldChooser");
 }
 
-QueryResultsWindow::QueryResultsWindow(QWidget* owner) : QDialog(owner) {
+QueryResultsWindow::QueryResultsWindow(QWidget* owner, const QueryResultsOptions& options)
+    : QDialog(owner), options_(options) {
     setObjectName(QStringLiteral("Form31"));
     setWindowTitle(QStringLiteral("查询结果"));
     Toolbar1 = new ui::KeyedToolBar(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     Toolbar1->addSeparator();
-    Toolbar1->addButton(QStringLiteral("sum_1"), QStringLiteral("求和"), QStringLiteral("把下表中的内容“分类求和”"));
+    Toolbar1->addButton(QStringLiteral("sum_1"), QStringLiteral("求和"),
+                        QStringLiteral("把下表中的内容“分类求和”"));
     Toolbar1->addSeparator();
     Toolbar1->addButton(QStringLiteral("print"), QStringLiteral("打印"), QStringLiteral("打印表格内容"));
     Toolbar1->addButton(QStringLiteral("TabToExcel"), QStringLiteral("导出"), QStringLiteral("导出到EXCEL"));
     Toolbar1->addButton(QStringLiteral("add"), QStringLiteral("计算"), QStringLiteral("调出计算器"));
     Toolbar1->addSeparator();
-    Toolbar1->addButton(QStringLiteral("Menu_Bof"), QStringLiteral("升序"), QStringLiteral("将表格中当前列升序排列"));
-    Toolbar1->addButton(QStringLiteral("Menu_Eof"), QStringLiteral("降序"), QStringLiteral("将表格中当前列降序排列"));
+    Toolbar1->addButton(QStringLiteral("Menu_Bof"), QStringLiteral("升序"),
+                        QStringLiteral("将表格中当前列升序排列"));
+    Toolbar1->addButton(QStringLiteral("Menu_Eof"), QStringLiteral("降序"),
+                        QStringLiteral("将表格中当前列降序排列"));
     Toolbar1->addButton(QStringLiteral("Help"), QStringLiteral("帮助"), QStringLiteral("帮助"));
     Toolbar1->addButton(QStringLiteral("quit"), QStringLiteral("退出"), QStringLiteral("退出"));
     // Printing and export go through the print window; without it they stay off.
     const bool printable = core::hasWindowOpener(PrintWindow);
     Toolbar1->button(QStringLiteral("print"))->setEnabled(printable);
     Toolbar1->button(QStringLiteral("TabToExcel"))->setEnabled(printable);
-    connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this, [this](const QString& k) { Toolbar1_ButtonClick(k); });
+    connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this,
+            [this](const QString& k) { Toolbar1_ButtonClick(k); });
 
     DBGrid1 = new ui::DataGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -75,6 +80,8 @@ bool QueryResultsWindow::Form_Load() {
         return false;
     }
     applyLayout();
+    if (options_.currentColumn >= 0 && options_.currentColumn < DBGrid1->columnCount())
+        DBGrid1->setCurrentRow(0, options_.currentColumn);
     return true;
 }
 
@@ -134,8 +141,16 @@ void QueryResultsWindow::Toolbar1_ButtonClick(const QString& key) {
 }
 
 void ShowQueryResults(QWidget* owner) {
-    QueryResultsWindow w(owner);
+    ShowQueryResultsWith(owner, {});
+}
+
+void ShowQueryResultsWith(QWidget* owner, const QueryResultsOptions& options) {
+    QueryResultsWindow w(owner, options);
     if (w.Form_Load()) ui::showModal(&w);
+}
+
+void OpenQueryResults(QWidget* owner) {
+    if (!core::openRegisteredWindow(QStringLiteral("QueryResultsWindow"), owner)) ShowQueryResults(owner);
 }
 
 } // namespace reports

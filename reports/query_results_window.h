@@ -12,10 +12,15 @@ class KeyedToolBar;
 
 namespace reports {
 
+// What the results window takes from the edition that opens it.
+struct QueryResultsOptions {
+    int currentColumn = -1; // the grid column made current once the rows are shown (the shop: 5)
+};
+
 class QueryResultsWindow : public QDialog {
     Q_OBJECT
   public:
-    explicit QueryResultsWindow(QWidget* owner = nullptr);
+    explicit QueryResultsWindow(QWidget* owner = nullptr, const QueryResultsOptions& options = {});
 
     ui::DataGrid* DBGrid1;
     ui::KeyedToolBar* Toolbar1;
@@ -33,11 +38,15 @@ class QueryResultsWindow : public QDialog {
     void applyLayout();
     void sortBy(int column, bool ascending);
 
+    QueryResultsOptions options_;
     core::QueryParts query_;
     db::BoundSql source_;
 };
 
 // Loads the window over `owner` and shows it unless the load refused.
 void ShowQueryResults(QWidget* owner);
+void ShowQueryResultsWith(QWidget* owner, const QueryResultsOptions& options);
+// The edition's results window when one is registered under "QueryResultsWindow", else the head office's.
+void OpenQueryResults(QWidget* owner);
 
 } // namespace reports

@@ -10,13 +10,14 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/prompts.h"
 #include "stock/group_totals.h"
-#include "stock/sales_profit_report.h"
 #include "stock/scratch_list.h"
 
 namespace stock {
 
-GroupTotalsWindow::GroupTotalsWindow(QWidget* owner)
-    : ScratchListWindow(owner, QStringLiteral("Form5"), QStringLiteral("分类求和"), true, 640) {}
+GroupTotalsWindow::GroupTotalsWindow(QWidget* owner, GroupTotalsOptions options)
+    : ScratchListWindow(owner, QStringLiteral("Form5"), QStringLiteral("分类求和"),
+                        bool(options.profitReport), 640),
+      options_(std::move(options)) {}
 
 GroupTotalsWindow::~GroupTotalsWindow() {
     DropSummaryTable();
@@ -44,9 +45,9 @@ bool GroupTotalsWindow::Form_Load() {
     }
     if (built.userPriceSummed) ui::prompts().message(UserPriceNoteText, ui::Icon::Question, s.AppTitle);
     SummarySortFlags.assign(DBGrid2->columnCount() + 1, false);
+    if (!options_.profitReport) return true;
     if (h.ProfitMode && checkProfitSource(*s.Db, summary_) != ProfitRefusal::NotSalesSummary) {
-        SalesProfitReport report(summary_, this);
-        if (report.Form_Load()) ui::showModal(&report);
+        options_.profitReport(summary_, this);
         return false;
     }
     Toolbar1->button(QStringLiteral("Behalf"))->setVisible(false);
@@ -60,9 +61,8 @@ void GroupTotalsWindow::DBGrid2_HeadClick(int column) {
 
 void GroupTotalsWindow::Toolbar1_ButtonClick(const QString& key) {
     if (handleListKey(key, summary_)) return;
-    if (key == QLatin1String("Behalf")) {
-        SalesProfitReport report(summary_, this);
-        if (report.Form_Load()) ui::showModal(&report);
+    if (key == QLatin1String("Behalf") && options_.profitReport) {
+        options_.profitReport(summary_, this);
     } else if (key == QLatin1String("quit")) {
         DropSummaryTable();
         reject();
@@ -80,12 +80,8 @@ void GroupTotalsWindow::DropSummaryTable() {
     }
 }
 
-void registerGroupTotals() {
-    core::registerWindowOpener(core::windows::GroupTotalsWindow, ShowGroupTotals);
-}
-
-void ShowGroupTotals(QWidget* owner) {
-    GroupTotalsWindow w(owner);
+void ShowGroupTotalsWith(QWidget* owner, const GroupTotalsOptions& options) {
+    GroupTotalsWindow w(owner, options);
     if (w.Form_Load()) ui::showModal(&w);
 }
 

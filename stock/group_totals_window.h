@@ -4,14 +4,22 @@
 // at once and is never shown.
 #include "stock/scratch_list_window.h"
 
+#include <functional>
 #include <vector>
 
 namespace stock {
 
+// What the totals window takes from the edition that opens it.
+struct GroupTotalsOptions {
+    // Opens the profit report over a sales summary (head office); none: the window has no 毛利 button
+    // and ignores `ProfitMode` (the shop has no profit report).
+    std::function<void(const QString& summary, QWidget* owner)> profitReport;
+};
+
 class GroupTotalsWindow : public ScratchListWindow {
     Q_OBJECT
   public:
-    explicit GroupTotalsWindow(QWidget* owner = nullptr);
+    explicit GroupTotalsWindow(QWidget* owner = nullptr, GroupTotalsOptions options = {});
     ~GroupTotalsWindow() override;
 
     // One flag per column: the next header click sorts ascending when it is false.
@@ -26,12 +34,16 @@ class GroupTotalsWindow : public ScratchListWindow {
     QString summaryTable() const { return summary_; }
 
   private:
+    GroupTotalsOptions options_;
     QString summary_;
 };
 
 // Loads the window over `owner` and shows it unless its load closed it.
+void ShowGroupTotalsWith(QWidget* owner, const GroupTotalsOptions& options);
+// The head office's: with the profit report (stock/sales_profit_report.cpp, so that an edition without
+// it does not link it).
 void ShowGroupTotals(QWidget* owner);
-// Makes the grouped totals known to the shared windows by its registry name.
+// Makes the head office's grouped totals known to the shared windows by its registry name.
 void registerGroupTotals();
 
 } // namespace stock

@@ -126,3 +126,6 @@ void ShowProductDistribution(QWidget* owner) {
 }
 
 } // namespace stock
+
+// The window's meta-object in its own object file: an edition that does not open the window does not link it.
+#include "moc_product_distribution.cpp"

@@ -3,10 +3,13 @@
 #include "company/disk_guard.h"
 #include "core/error_messages.h"
 #include "core/session.h"
+#include "core/window_openers.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/prompts.h"
 #include "stock/group_totals.h"
+#include "stock/group_totals_window.h"
 #include "stock/scratch_list.h"
 
 namespace stock {
@@ -56,4 +59,20 @@ void SalesProfitReport::Toolbar1_ButtonClick(const QString& key) {
     }
 }
 
+void ShowGroupTotals(QWidget* owner) {
+    GroupTotalsOptions options;
+    options.profitReport = [](const QString& summary, QWidget* totals) {
+        SalesProfitReport report(summary, totals);
+        if (report.Form_Load()) ui::showModal(&report);
+    };
+    ShowGroupTotalsWith(owner, options);
+}
+
+void registerGroupTotals() {
+    core::registerWindowOpener(core::windows::GroupTotalsWindow, ShowGroupTotals);
+}
+
 } // namespace stock
+
+// The window's meta-object in its own object file: an edition that does not open the window does not link it.
+#include "moc_sales_profit_report.cpp"

@@ -1,5 +1,6 @@
 #include "store/store_shell.h"
 
+#include "accounts/account_windows.h"
 #include "company/backup_commands.h"
 #include "core/edition.h"
 #include "core/schema_names.h"
@@ -10,9 +11,17 @@
 #include "mainwindow/main_window.h"
 #include "platform/ui/modal.h"
 #include "platform/vb/vb.h"
+#include "reports/condition_query_dialog.h"
+#include "reports/excel_export_runner.h"
+#include "reports/print_field_chooser.h"
+#include "reports/print_layout_settings.h"
+#include "reports/query_results_window.h"
+#include "reports/table_pickers.h"
 #include "signin/operator_windows.h"
 #include "signin/startup_screens.h"
+#include "stock/group_field_chooser.h"
 #include "stock/group_totals.h"
+#include "stock/group_totals_window.h"
 #include "store/sales_sending.h"
 #include "store/sales_slip.h"
 #include "store/transfer_receipt_window.h"
@@ -317,8 +326,9 @@ std::vector<Target> targets() {
         {QStringLiteral("ExitWithBackup"), QString(), [](QWidget*) { core::ExitWithBackup(); }},
         {QStringLiteral("ShowHelp"), QString(), [](QWidget*) { core::ShowHelp(); }},
         // The store's own windows and its forms of the shared ones come with later work.
-        awaiting("PrintLayoutSettings", "Form34"),
-        awaiting("ExportTablePicker", "Form40"),
+        {QStringLiteral("PrintLayoutSettings"), QStringLiteral("Form34"),
+         modal<reports::PrintLayoutSettings>},
+        {QStringLiteral("ExportTablePicker"), QStringLiteral("Form40"), reports::ShowExportTablePicker},
         {QStringLiteral("TransferReceipt"), QString(),
          [](QWidget* o) { OpenTransferReceipt(o, [](QWidget* w) { return core::ChooseFolder(w); }); }},
         {QStringLiteral("SalesSending"), QString(),
@@ -327,12 +337,25 @@ std::vector<Target> targets() {
         awaiting("BaseDataBrowser", "Form10"),
         {QStringLiteral("SalesSlip"), QStringLiteral("Form7"),
          [](QWidget* o) { OpenSalesSlip(o, core::handOver().SalesReturnMode); }},
-        awaiting("GroupTotalsWindow", "Form5"),
-        awaiting("ConditionQueryDialog", "Form16"),
-        awaiting("QueryTablePicker", "Form42"),
+        // The shop's grouped totals have no profit report.
+        {QStringLiteral("GroupTotalsWindow"), QStringLiteral("Form5"),
+         [](QWidget* o) { stock::ShowGroupTotalsWith(o, {}); }},
+        {QStringLiteral("ConditionQueryDialog"), QStringLiteral("Form16"), reports::ShowConditionQuery},
+        {QStringLiteral("QueryTablePicker"), QStringLiteral("Form42"), reports::ShowQueryTablePicker},
+        // The shop's results open on their sixth column.
+        {QStringLiteral("QueryResultsWindow"), QStringLiteral("Form31"),
+         [](QWidget* o) { reports::ShowQueryResultsWith(o, {5}); }},
+        {QStringLiteral("GroupFieldChooser"), QStringLiteral("Form4"), stock::ShowGroupFieldChooser},
+        {QStringLiteral("PrintFieldChooser"), QStringLiteral("Form32"), reports::ShowPrintFieldChooser},
+        {QStringLiteral("ExcelExportRunner"), QStringLiteral("Form41"),
+         [](QWidget*) { reports::ShowExcelExport(); }},
         awaiting("WarehouseStockList", "Form47"),
-        awaiting("CashBankJournal", "Form39"),
-        awaiting("ReceivablesLedger", "Form6"),
+        {QStringLiteral("CashBankJournal"), QStringLiteral("Form39"),
+         [](QWidget* o) { accounts::OpenCashBankJournal(o, -1, {}, accounts::storeCashJournalOptions()); }},
+        {QStringLiteral("ReceivablesLedger"), QStringLiteral("Form6"),
+         [](QWidget* o) {
+             accounts::OpenLedgerWindow(o, accounts::LedgerKind::Receivables, accounts::storeLedgerOptions());
+         }},
     };
 }
 
@@ -399,8 +422,14 @@ const Shell& storeShell() {
     return s;
 }
 
-mainwindow::MainWindow* MakeStoreMainWindow() {
+void registerStoreWindows() {
     mainwindow::registerShellWindows(storeShell());
+    // The cash journal opened by the ledger takes its kind and description as options.
+    accounts::registerAccountWindows(accounts::storeCashJournalOptions());
+}
+
+mainwindow::MainWindow* MakeStoreMainWindow() {
+    registerStoreWindows();
     auto* w = new mainwindow::MainWindow(storeShell());
     w->MDIForm_Load();
     return w;

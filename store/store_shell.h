@@ -11,6 +11,11 @@ namespace store {
 
 const mainwindow::Shell& storeShell();
 
+// Makes the shop's windows known by name to the shared windows that open them (the print and export
+// windows, the cash journal with its options, the grouped totals): what the program does before it makes
+// the main window.
+void registerStoreWindows();
+
 // Makes the store's main window and runs its load: the factory the splash window's first tick calls.
 mainwindow::MainWindow* MakeStoreMainWindow();
 

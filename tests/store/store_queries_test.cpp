@@ -1,0 +1,395 @@
+// The shop's queries, grouped totals, table pickers and export, opened from the shop's main window: the
+// head office's windows with the shop's options and tables.
+#include "core/hand_over.h"
+#include "core/schema_names.h"
+#include "mainwindow/main_window.h"
+#include "platform/db/database.h"
+#include "platform/os/desktop.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/keyed_toolbar.h"
+#include "reports/condition_query_dialog.h"
+#include "reports/excel_export_runner.h"
+#include "reports/print_field_chooser.h"
+#include "reports/print_setup_dialog.h"
+#include "reports/table_pickers.h"
+#include "stock/group_field_chooser.h"
+#include "stock/group_totals.h"
+#include "stock/group_totals_window.h"
+#include "store/store_shell.h"
+#include "tests/reports/reports_fixture.h"
+#include "tests/store/store_fixture.h"
+#include "tests/support/screenshot.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QSet>
+#include <memory>
+#include <sqlite3.h>
+
+using reports::ConditionQueryDialog;
+
+namespace {
+
+class StoreQueriesTest : public StoreTest {
+  protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        ASSERT_TRUE(loadShop());
+        core::session().DecimalPattern = QStringLiteral("0.00");
+        store::registerStoreWindows();
+        main = std::make_unique<mainwindow::MainWindow>(store::storeShell());
+    }
+    void TearDown() override {
+        main.reset();
+        os::setDesktopOpener({});
+        StoreTest::TearDown();
+    }
+    db::Database& db() { return *core::session().Db; }
+    void sale(const QString& name, double qty, double price, const QString& date,
+              const QString& kind = QStringLiteral("销售出库")) {
+        db().exec(
+            QStringLiteral(
+                "INSERT INTO 销售出货 (一级类型,二级类型,三级类型,四级类型,五级类型,销售单号,购货单位,"
+                "产品名称,规格型号,单位,数量,单价,总价,销售日期,仓库名称,经办人员,出库类别,附加说明,备注) "
+                "VALUES ('五金',' ',' ',' ',' ','XS00000001','客户甲',?,'M6','个',?,?,?,?,'甲店',"
+                "'王五',?,' ',' ')"),
+            {name, qty, price, qty * price, date, kind});
+    }
+    // Runs one of the "数据查询" items: the condition dialog's action, then the results window's.
+    void find(const char* item, std::function<void(ConditionQueryDialog&)> dialog,
+              std::function<void(ui::DataGrid&)> results = {}) {
+        modals.on(QStringLiteral("Form16"),
+                  [dialog](QDialog& d) { dialog(static_cast<ConditionQueryDialog&>(d)); });
+        if (results)
+            modals.on(QStringLiteral("Form31"), [results](QDialog& d) {
+                results(*d.findChild<ui::DataGrid*>(QStringLiteral("DBGrid1")));
+            });
+        main->item(QString::fromUtf8(item))->trigger();
+    }
+    static QStringList names(ui::DataGrid& g) {
+        QStringList out;
+        for (int r = 0; r < g.rowCount(); ++r)
+            out << g.text(r, g.fieldColumn(QStringLiteral("产品名称")));
+        return out;
+    }
+
+    std::unique_ptr<mainwindow::MainWindow> main;
+};
+
+TEST_F(StoreQueriesTest, BothPickersOfferTheShopsTwentyTwoTables) {
+    // A grouped-totals table an interrupted window left behind in the file is not offered.
+    db().exec(QStringLiteral("CREATE TABLE 产品明细汇总表 (产品名称 TEXT)"));
+    const QSet<QString> expected = {"联系人",
+                                    "应收帐款",
+                                    "人事库",
+                                    "客户资料",
+                                    "开户银行",
+                                    "现金银行",
+                                    "出库报表设置",
+                                    "小数位数",
+                                    "产品明细",
+                                    "产品分类",
+                                    "接收数据编号",
+                                    "已修改记录",
+                                    "总店已接收记录",
+                                    "总店已接收记录_分店退库",
+                                    "已发送的最大记录",
+                                    "仓库档案",
+                                    "总店主仓库",
+                                    "商品调拔",
+                                    "已接收数据",
+                                    "接收数据成功否",
+                                    "已执行修改最大编号",
+                                    "发送数据_待接收数据"};
+    ASSERT_EQ(expected.size(), 22);
+    const auto listed = [](QListWidget* list) {
+        QSet<QString> out;
+        for (int i = 0; i < list->count(); ++i)
+            out << list->item(i)->text();
+        return out;
+    };
+    modals.on(QStringLiteral("Form42"), [&](QDialog& d) {
+        auto& w = static_cast<reports::QueryTablePicker&>(d);
+        EXPECT_EQ(listed(w.List1), expected);
+        w.Toolbar1_ButtonClick(QStringLiteral("OK"));
+        EXPECT_EQ(prompts.last(), QStringLiteral("请正确选择要查询的表！"));
+        testing_support::screenshot(&w, QStringLiteral("store_Form42"));
+    });
+    main->item(QStringLiteral("Menu_Find_Other"))->trigger();
+    modals.on(QStringLiteral("Form40"), [&](QDialog& d) {
+        auto& w = static_cast<reports::ExportTablePicker&>(d);
+        EXPECT_EQ(listed(w.List1), expected);
+        w.Menu_TO2_Click();
+        EXPECT_EQ(prompts.last(), QStringLiteral("请正确选择要导出的表！"));
+        testing_support::screenshot(&w, QStringLiteral("store_Form40"));
+    });
+    main->item(QStringLiteral("System_SetData_ToExcel"))->trigger();
+    EXPECT_EQ(modals.opened(), QStringList({"Form42", "Form40"}));
+}
+
+TEST_F(StoreQueriesTest, ADirectExportWritesTheTableAsItStands) {
+    db().exec(QStringLiteral(
+        "INSERT INTO 现金银行 VALUES (' ','收回客户甲货款','A-1','2026-03-02','王五',12.5,0,'现金',' ')"));
+    db().exec(QStringLiteral(
+        "INSERT INTO 现金银行 VALUES ('工行','付运费',' ','2026-03-04','王五',0,2.35,'银行存款',' ')"));
+    QStringList opened;
+    os::setDesktopOpener([&](const QString& path) {
+        opened << path;
+        return true;
+    });
+    modals.on(QStringLiteral("Form40"), [&](QDialog& d) {
+        auto& w = static_cast<reports::ExportTablePicker&>(d);
+        const auto found = w.List1->findItems(core::tables::CashBank, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        w.List1->setCurrentItem(found.first());
+        w.Menu_1_Click();
+    });
+    modals.on(QStringLiteral("Form41"), [](QDialog& d) {
+        auto& w = static_cast<reports::ExcelExportRunner&>(d);
+        for (int i = 0; i < 8 && w.isVisible(); ++i) {
+            w.Timer2_Timer();
+            w.Timer1_Timer();
+        }
+    });
+    main->item(QStringLiteral("System_SetData_ToExcel"))->trigger();
+    ASSERT_EQ(opened.size(), 1);
+    testing_support::keepScreenshotFile(opened.first(), QStringLiteral("export_现金银行.xlsx"));
+    const reports_tests::Sheet sheet = reports_tests::readSheet(opened.first());
+    const QStringList header = {"银行名称", "摘要",     "业务单号", "发生日期", "经办人员",
+                                "增加金额", "减少金额", "资金性质", "备注"};
+    for (int c = 0; c < header.size(); ++c)
+        EXPECT_EQ(sheet.at(QString(QChar('A' + c)) + QStringLiteral("1")).text, header[c]);
+    EXPECT_EQ(sheet.at(QStringLiteral("B2")).text, QStringLiteral("收回客户甲货款"));
+    EXPECT_EQ(sheet.at(QStringLiteral("F2")).text, QStringLiteral("12.5"));
+    EXPECT_EQ(sheet.at(QStringLiteral("A3")).text, QStringLiteral("工行"));
+    EXPECT_EQ(sheet.at(QStringLiteral("G3")).text, QStringLiteral("2.35"));
+    EXPECT_EQ(sheet.count(QStringLiteral("A4")), 0u);
+    for (const QString& f : opened)
+        QFile::remove(f);
+}
+
+TEST_F(StoreQueriesTest, TheSalesQueryShowsItsRowsFromTheSixthColumnUnderTheOptionsCondition) {
+    sale(QStringLiteral("螺丝"), 10, 5, QStringLiteral("2026-03-02"));
+    sale(QStringLiteral("垫片"), 4, 6, QStringLiteral("2026-02-20"));
+    find(
+        "Menu_Find_Salc",
+        [&](ConditionQueryDialog& d) {
+            EXPECT_TRUE(d.Option1[2]->isChecked());
+            // The five levels are offered as one 产品类型, in the first box only.
+            EXPECT_EQ(d.Combo1[0]->itemText(0), QStringLiteral("产品类型"));
+            EXPECT_EQ(d.Combo1[1]->findText(QStringLiteral("产品类型")), -1);
+            EXPECT_EQ(d.Combo1[0]->findText(QStringLiteral("一级类型")), -1);
+            testing_support::screenshot(&d, QStringLiteral("store_Form16"));
+            d.Toolbar1->press(QStringLiteral("OK"));
+            EXPECT_EQ(core::handOver().QueryParts.condition.sql, QStringLiteral("((1=1))"));
+        },
+        [&](ui::DataGrid& g) {
+            EXPECT_EQ(names(g), QStringList({"螺丝", "垫片"}));
+            for (int c = 0; c < 5; ++c)
+                EXPECT_TRUE(g.isColumnHidden(c)) << c;
+            EXPECT_EQ(g.currentColumn(), 5) << "销售单号";
+            testing_support::screenshot(g.window(), QStringLiteral("store_Form31"));
+        });
+    EXPECT_EQ(modals.opened(), QStringList({"Form16", "Form31"}));
+}
+
+TEST_F(StoreQueriesTest, LastMonthInJanuaryIsDecemberOfTheYearBefore) {
+    core::session().WorkDate = QDate(2027, 1, 15);
+    sale(QStringLiteral("螺丝"), 1, 5, QStringLiteral("2026-12-31"));
+    sale(QStringLiteral("垫片"), 1, 5, QStringLiteral("2026-01-10"));
+    sale(QStringLiteral("螺母"), 1, 5, QStringLiteral("2027-01-01"));
+    find(
+        "Menu_Find_Salc",
+        [](ConditionQueryDialog& d) {
+            d.Option1[1]->click();
+            d.Toolbar1->press(QStringLiteral("OK"));
+        },
+        [&](ui::DataGrid& g) { EXPECT_EQ(names(g), QStringList{"螺丝"}); });
+}
+
+TEST_F(StoreQueriesTest, RowsJoinedByOrAreEachBracketedAndElevenAreTheMost) {
+    sale(QStringLiteral("螺丝"), 10, 5, QStringLiteral("2026-03-02"));
+    sale(QStringLiteral("垫片"), 4, 6, QStringLiteral("2026-03-03"));
+    sale(QStringLiteral("螺母"), 200, 0.1, QStringLiteral("2026-03-03"));
+    sale(QStringLiteral("铆钉"), 2, 0.7, QStringLiteral("2026-03-03"));
+    const auto row = [](ConditionQueryDialog& d, int i, const char* field, const char* op,
+                        const char* value) {
+        d.Combo1[i]->setCurrentText(QString::fromUtf8(field));
+        d.Combo1_Click(i);
+        d.Combo2[i]->setCurrentText(QString::fromUtf8(op));
+        d.Text4[i]->setText(QString::fromUtf8(value));
+    };
+    find(
+        "Menu_Find_Salc",
+        [&](ConditionQueryDialog& d) {
+            d.Option1[4]->click();
+            row(d, 0, "产品名称", "等于", "螺丝");
+            d.Command12_Click();
+            d.Combo5[1]->setCurrentText(QStringLiteral("或者"));
+            d.Combo5_Click(1);
+            row(d, 1, "产品名称", "等于", "O'Neil");
+            d.Command12_Click();
+            row(d, 2, "数量", "大于", "100");
+            d.Toolbar1->press(QStringLiteral("OK"));
+            const db::BoundSql& c = core::handOver().QueryParts.condition;
+            EXPECT_EQ(c.sql.count(QStringLiteral(") OR (")), 2) << c.sql.toStdString();
+            EXPECT_TRUE(c.sql.startsWith(QStringLiteral("((")) && c.sql.endsWith(QStringLiteral("))")));
+            EXPECT_EQ(c.params, QVariantList({QStringLiteral("螺丝"), QStringLiteral("O'Neil"), 100.0}));
+            // Eleven rows at most; the fifth reads 条件伍, the eleventh 条件十一.
+            for (int n = 3; n <= 11; ++n) {
+                row(d, n - 1, "单位", "等于", "个");
+                d.Command12_Click();
+            }
+            EXPECT_EQ(d.ConditionRowCount, 10);
+            EXPECT_EQ(d.Frame2[4]->title(), QStringLiteral("条件伍："));
+            EXPECT_EQ(d.Frame2[10]->title(), QStringLiteral("条件十一："));
+            testing_support::screenshot(&d, QStringLiteral("store_Form16_rows"));
+        },
+        [&](ui::DataGrid& g) {
+            EXPECT_EQ(names(g), QStringList({"螺丝", "螺母"}));
+        });
+}
+
+TEST_F(StoreQueriesTest, AConditionWithoutRowsSaysSoAndTheDialogStays) {
+    sale(QStringLiteral("螺丝"), 10, 5, QStringLiteral("2026-03-02"));
+    find("Menu_Find_YS", [&](ConditionQueryDialog& d) {
+        d.Toolbar1->press(QStringLiteral("OK"));
+        EXPECT_EQ(prompts.last(), QStringLiteral("没有数据！"));
+        EXPECT_TRUE(d.isVisible());
+    });
+    EXPECT_EQ(modals.opened(), QStringList{"Form16"});
+}
+
+TEST_F(StoreQueriesTest, TheCustomSalesReportTotalsTheSalesKindsWithTheWeightedPrice) {
+    sale(QStringLiteral("螺丝"), 10, 5, QStringLiteral("2026-03-02"));
+    sale(QStringLiteral("螺丝"), 4, 6, QStringLiteral("2026-03-20"));
+    sale(QStringLiteral("螺丝"), 100, 1, QStringLiteral("2026-03-21"), QStringLiteral("其他出库"));
+    sale(QStringLiteral("螺丝"), 7, 5, QStringLiteral("2026-02-21"));
+    modals.on(QStringLiteral("Form16"), [](QDialog& d) {
+        auto& q = static_cast<ConditionQueryDialog&>(d);
+        q.Option1[0]->click();
+        q.Toolbar1->press(QStringLiteral("OK"));
+    });
+    modals.on(QStringLiteral("Form5"), [&](QDialog& d) {
+        auto& w = static_cast<stock::GroupTotalsWindow&>(d);
+        EXPECT_EQ(w.Toolbar1->button(QStringLiteral("Behalf")), nullptr) << "the shop has no profit report";
+        ASSERT_EQ(w.DBGrid2->rowCount(), 1);
+        const auto cell = [&](const char* f) {
+            return w.DBGrid2->text(0, w.DBGrid2->fieldColumn(QString::fromUtf8(f)));
+        };
+        EXPECT_EQ(cell("产品名称"), QStringLiteral("螺丝"));
+        EXPECT_DOUBLE_EQ(cell("数量").toDouble(), 14);
+        EXPECT_DOUBLE_EQ(cell("总价").toDouble(), 74);
+        EXPECT_DOUBLE_EQ(cell("单价").toDouble(), 5.29);
+        testing_support::screenshot(&w, QStringLiteral("store_Form5"));
+    });
+    main->item(QStringLiteral("Sum_Propt_Salc_User"))->trigger();
+    EXPECT_EQ(modals.opened(), QStringList({"Form16", "Form5"}));
+    EXPECT_FALSE(core::handOver().CustomSumFlag);
+    EXPECT_FALSE(stock::hasScratchTable(db(), QStringLiteral("销售出货汇总表")));
+}
+
+TEST_F(StoreQueriesTest, TheMonthsSalesReportTotalsTheWorkingMonthsSales) {
+    sale(QStringLiteral("螺丝"), 10, 5, QStringLiteral("2026-03-02"));
+    sale(QStringLiteral("螺丝"), 4, 6, QStringLiteral("2026-03-20"));
+    sale(QStringLiteral("螺丝"), 100, 1, QStringLiteral("2026-03-21"), QStringLiteral("其他出库"));
+    sale(QStringLiteral("螺丝"), 7, 5, QStringLiteral("2026-04-01"));
+    QStringList monthly;
+    modals.on(QStringLiteral("Form5"), [&](QDialog& d) {
+        auto& w = static_cast<stock::GroupTotalsWindow&>(d);
+        for (int c = 0; c < w.DBGrid2->columnCount(); ++c)
+            monthly << w.DBGrid2->text(0, c);
+        EXPECT_EQ(w.DBGrid2->rowCount(), 1);
+    });
+    main->item(QStringLiteral("Sum_Propt_Salc_ThisMonth"))->trigger();
+    ASSERT_EQ(monthly.size(), 6) << prompts.texts().join(u'|').toStdString();
+    EXPECT_EQ(monthly[0], QStringLiteral("螺丝"));
+    EXPECT_DOUBLE_EQ(monthly[3].toDouble(), 14);
+    EXPECT_DOUBLE_EQ(monthly[4].toDouble(), 5.29);
+    EXPECT_DOUBLE_EQ(monthly[5].toDouble(), 74);
+}
+
+// Counts the statements the connection runs whose text holds a piece.
+struct StatementCounter {
+    explicit StatementCounter(db::Database& db, QString piece) : db_(db), piece_(std::move(piece)) {
+        sqlite3_trace_v2(db_.handle(), SQLITE_TRACE_STMT, &StatementCounter::trace, this);
+    }
+    ~StatementCounter() { sqlite3_trace_v2(db_.handle(), 0, nullptr, nullptr); }
+    static int trace(unsigned, void* self, void*, void* text) {
+        auto* c = static_cast<StatementCounter*>(self);
+        const QString sql = QString::fromUtf8(static_cast<const char*>(text));
+        if (sql.contains(c->piece_) && sql.contains(QStringLiteral("count(*)"), Qt::CaseInsensitive))
+            ++c->counts;
+        return 0;
+    }
+    db::Database& db_;
+    QString piece_;
+    int counts = 0;
+};
+
+TEST_F(StoreQueriesTest, ATypedConditionIsCountedOnceByTheWindowThatShowsIt) {
+    // More rows than the list's first page, which it would count by reading them.
+    db().exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 499) "
+                             "INSERT INTO 应收帐款 (单位名称,应收金额,已收金额,属性) "
+                             "SELECT '客户' || i, 100.5 + i, 0, '赊销' FROM n"));
+    StatementCounter counter(db(), QStringLiteral("应收金额>101"));
+    prompts.type(QStringLiteral("应收金额>101"));
+    find(
+        "Menu_Find_YS", [](ConditionQueryDialog& d) { d.Option1[3]->click(); },
+        [&](ui::DataGrid& g) {
+            EXPECT_EQ(g.rowCount(), 499);
+            EXPECT_EQ(core::handOver().QueryParts.condition.sql, QStringLiteral("(应收金额>101)"));
+        });
+    EXPECT_EQ(counter.counts, 1);
+}
+
+TEST_F(StoreQueriesTest, TheResultsAreSummedAndPrintedThroughTheSharedChoosers) {
+    sale(QStringLiteral("螺丝"), 10, 5, QStringLiteral("2026-03-02"));
+    sale(QStringLiteral("螺丝"), 4, 6, QStringLiteral("2026-03-20"));
+    sale(QStringLiteral("垫片"), 0.7, 2.35, QStringLiteral("2026-03-21"));
+    modals.on(QStringLiteral("Form4"), [](QDialog& d) {
+        auto& c = static_cast<stock::GroupFieldChooser&>(d);
+        for (int i = 0; i < c.List1->count(); ++i)
+            if (c.List1->item(i)->text() == QStringLiteral("产品名称"))
+                c.List1->item(i)->setCheckState(Qt::Checked);
+        testing_support::screenshot(&c, QStringLiteral("store_Form4"));
+        c.Toolbar1->press(QStringLiteral("OK"));
+    });
+    QStringList totals;
+    modals.on(QStringLiteral("Form5"), [&](QDialog& d) {
+        auto& w = static_cast<stock::GroupTotalsWindow&>(d);
+        for (int r = 0; r < w.DBGrid2->rowCount(); ++r)
+            totals << w.DBGrid2->text(r, 0) + QStringLiteral("=") +
+                          w.DBGrid2->text(r, w.DBGrid2->fieldColumn(QStringLiteral("数量")));
+        totals.sort();
+    });
+    modals.on(QStringLiteral("Form32"), [](QDialog& d) {
+        auto& p = static_cast<reports::PrintFieldChooser&>(d);
+        p.tick({QStringLiteral("销售单号"), QStringLiteral("产品名称"), QStringLiteral("数量")});
+        testing_support::screenshot(&p, QStringLiteral("store_Form32"));
+        p.Toolbar1->press(QStringLiteral("OK"));
+    });
+    modals.on(QStringLiteral("Form33"), [](QDialog& d) {
+        auto& s = static_cast<reports::PrintSetupDialog&>(d);
+        EXPECT_EQ(s.Text1[0]->text(), core::tables::SalesLines);
+        testing_support::screenshot(&s, QStringLiteral("store_Form33"));
+        s.Toolbar2->press(QStringLiteral("NO"));
+    });
+    find(
+        "Menu_Find_Salc", [](ConditionQueryDialog& d) { d.Toolbar1->press(QStringLiteral("OK")); },
+        [](ui::DataGrid& g) {
+            auto* bar = g.window()->findChild<ui::KeyedToolBar*>(QStringLiteral("Toolbar1"));
+            bar->press(QStringLiteral("sum_1"));
+            bar->press(QStringLiteral("print"));
+        });
+    EXPECT_EQ(totals, QStringList({"垫片=0.7", "螺丝=14"}));
+    EXPECT_EQ(modals.opened(), QStringList({"Form16", "Form31", "Form4", "Form5", "Form32", "Form33"}));
+}
+
+} // namespace
