@@ -11,7 +11,6 @@
 #include "stock/stock_effects.h"
 
 #include <benchmark/benchmark.h>
-#include <map>
 #include <memory>
 
 namespace {
@@ -31,58 +30,58 @@ struct TransferCompany : bench::BenchCompany {
 };
 
 TransferCompany& company(int lines) {
-    static std::map<int, std::unique_ptr<TransferCompany>> c;
-    auto& slot = c[lines];
-    if (!slot) {
-        c.clear(); // one company file at a time
-        slot = std::make_unique<TransferCompany>(lines);
+    // One company file at a time.
+    static std::unique_ptr<TransferCompany> c;
+    static int made = 0;
+    if (!c || made != lines) {
+        c.reset();
+        c = std::make_unique<TransferCompany>(lines);
+        made = lines;
     }
-    return *c[lines];
+    return *c;
 }
 
 const QString Number = QStringLiteral("000001234");
+const QString Shown = QStringLiteral("000000777"); // the slip on screen when 指定 is pressed
 
 // 指定 through the window: the number asked, the lines shown in the grid, the header read.
 void BM_OpenTransferSlipByNumber(benchmark::State& state) {
     auto& c = company(static_cast<int>(state.range(0)));
     documents::SlipWindow w(nullptr, documents::TransferSlipLayout());
     for (auto _ : state) {
+        state.PauseTiming();
+        c.prompts.type(Shown);
+        w.Toolbar1->press(QStringLiteral("append4"));
         c.prompts.type(Number);
+        state.ResumeTiming();
         w.Toolbar1->press(QStringLiteral("append4"));
     }
     if (w.DBGrid1->rowCount() != 50) state.SkipWithError("the slip was not shown");
 }
-BENCHMARK(BM_OpenTransferSlipByNumber)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
-// The rules of that open alone: the lines' recordset counted and the header of the last line.
+// The rules of that open alone: the lines of the slip shown read again, then those of the typed number,
+// each as the grid's recordset, counted.
 void BM_OpenTransferSlipRules(benchmark::State& state) {
     company(static_cast<int>(state.range(0)));
     auto& db = *core::session().Db;
     const documents::DocumentTable& t = documents::TransferTable();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(documents::NumberExists(db, t, Number));
-        const documents::NumberCondition n = documents::LinesOfNumber(t, Number);
-        db::Recordset rs = db.table(t.table, n.where, n.params);
-        benchmark::DoNotOptimize(rs.recordCount());
-        benchmark::DoNotOptimize(documents::ReadSlipHeader(db, t, Number));
-    }
+    for (auto _ : state)
+        for (const QString& number : {Shown, Number}) {
+            const documents::NumberCondition n = documents::LinesOfNumber(t, number);
+            db::Recordset rs = db.table(t.table, n.where, n.params);
+            benchmark::DoNotOptimize(rs.recordCount());
+        }
 }
-BENCHMARK(BM_OpenTransferSlipRules)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
-// The floor: the slip's lines and its last line through the number's index.
+// The floor: the two slips' lines through the number's index.
 void BM_BareSlipStatements(benchmark::State& state) {
     company(static_cast<int>(state.range(0)));
     auto& db = *core::session().Db;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            db.rows(QStringLiteral("SELECT rowid, * FROM 商品调拔 WHERE 调拔单号=?"), {Number}));
-        benchmark::DoNotOptimize(
-            db.rows(QStringLiteral("SELECT 附加说明,发货仓库,收货仓库,经办人员,调拔日期 FROM 商品调拔 WHERE "
-                                   "调拔单号=? ORDER BY rowid DESC LIMIT 1"),
-                    {Number}));
-    }
+    for (auto _ : state)
+        for (const QString& number : {Shown, Number})
+            benchmark::DoNotOptimize(
+                db.rows(QStringLiteral("SELECT rowid, * FROM 商品调拔 WHERE 调拔单号=?"), {number}));
 }
-BENCHMARK(BM_BareSlipStatements)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 // A typed quantity read and written into one line.
 void BM_TransferQuantityEntry(benchmark::State& state) {
@@ -97,7 +96,6 @@ void BM_TransferQuantityEntry(benchmark::State& state) {
         benchmark::DoNotOptimize(effect->enterQuantity(QStringLiteral("商品调拔"), row, r.value));
     }
 }
-BENCHMARK(BM_TransferQuantityEntry)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 void BM_BareQuantityUpdate(benchmark::State& state) {
     company(static_cast<int>(state.range(0)));
@@ -108,7 +106,6 @@ void BM_BareQuantityUpdate(benchmark::State& state) {
     for (auto _ : state)
         db.exec(QStringLiteral("UPDATE 商品调拔 SET 数量=? WHERE rowid=?"), {++i % 9 + 1.5, row});
 }
-BENCHMARK(BM_BareQuantityUpdate)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 // The close purge: one waiting line of 0 deleted from the whole table, then the damage check.
 void BM_TransferClosePurge(benchmark::State& state) {
@@ -124,7 +121,6 @@ void BM_TransferClosePurge(benchmark::State& state) {
         benchmark::DoNotOptimize(documents::FindDamagedLine(db, t));
     }
 }
-BENCHMARK(BM_TransferClosePurge)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 void BM_BareClosePurge(benchmark::State& state) {
     company(static_cast<int>(state.range(0)));
@@ -139,6 +135,21 @@ void BM_BareClosePurge(benchmark::State& state) {
             db.rows(QStringLiteral("SELECT 调拔单号 FROM 商品调拔 WHERE 一级类型=' ' LIMIT 1")));
     }
 }
-BENCHMARK(BM_BareClosePurge)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// All at one size, then all at the other: the company file is made once for each size.
+BENCHMARK(BM_OpenTransferSlipByNumber)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenTransferSlipRules)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareSlipStatements)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TransferQuantityEntry)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareQuantityUpdate)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TransferClosePurge)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareClosePurge)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenTransferSlipByNumber)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenTransferSlipRules)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareSlipStatements)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TransferQuantityEntry)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareQuantityUpdate)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TransferClosePurge)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareClosePurge)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

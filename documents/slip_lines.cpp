@@ -33,21 +33,4 @@ int DeleteZeroQuantityLines(db::Database& db, const DocumentTable& t) {
                        .arg(db.checkedTable(t.table), db.checkedColumn(t.table, t.quantity)));
 }
 
-std::optional<SlipHeader> ReadSlipHeader(db::Database& db, const DocumentTable& t, const QString& number) {
-    const NumberCondition c = LinesOfNumber(t, number);
-    QStringList fields = t.header;
-    if (!fields.contains(t.date)) fields << t.date;
-    QStringList quoted;
-    for (const QString& f : fields)
-        quoted << db.checkedColumn(t.table, f);
-    const auto rows = db.rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY rowid DESC LIMIT 1")
-                                  .arg(quoted.join(u','), db.checkedTable(t.table), c.where),
-                              c.params);
-    if (rows.empty()) return std::nullopt;
-    SlipHeader h;
-    for (int i = 0; i < fields.size(); ++i)
-        h.values.insert(fields[i], rows.front().value(i));
-    return h;
-}
-
 } // namespace documents

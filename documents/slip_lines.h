@@ -33,10 +33,4 @@ NewSlipNumber NextSlipNumber(db::Database& db, const DocumentTable& t);
 // the number deleted.
 int DeleteZeroQuantityLines(db::Database& db, const DocumentTable& t);
 
-// What the header of a slip shows, read from its last line; none when the number has no lines.
-struct SlipHeader {
-    QVariantMap values; // header fields and the date by column name
-};
-std::optional<SlipHeader> ReadSlipHeader(db::Database& db, const DocumentTable& t, const QString& number);
-
 } // namespace documents

@@ -165,6 +165,12 @@ void SlipWindow::buildControls() {
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setEditable(false);
     DBGrid1->setGeometry(ui::twipsRect(150, headerBottom, 11580, 6300 - headerBottom));
+    // Kept by name across every recordset the grid is given.
+    for (const QString& f : layout_.table.hidden)
+        DBGrid1->setColumnHidden(f);
+    for (const QString& f : layout_.table.buttons)
+        DBGrid1->setColumnButton(f);
+    DBGrid1->setColumnFormat(layout_.table.quantity, core::session().DecimalPattern);
     connect(DBGrid1, &ui::DataGrid::buttonClick, this, &SlipWindow::EditSlipCell);
     auto dblClick = [this] {
         if (DBGrid1->rowCount() > 0) EditSlipCell(DBGrid1->currentColumn());
@@ -245,11 +251,6 @@ void SlipWindow::showDocumentLines() {
     const NumberCondition c = LinesOfNumber(layout_.table, shownNumber_);
     try {
         DBGrid1->setRecordset(database().table(layout_.table.table, c.where, c.params));
-        for (const QString& f : layout_.table.hidden)
-            DBGrid1->setColumnHidden(f);
-        for (const QString& f : layout_.table.buttons)
-            DBGrid1->setColumnButton(f);
-        DBGrid1->setColumnFormat(layout_.table.quantity, core::session().DecimalPattern);
     } catch (const db::DbError&) {
         // The layout skips a failing step without a message: the grid keeps what it showed.
     }
@@ -257,6 +258,10 @@ void SlipWindow::showDocumentLines() {
 
 void SlipWindow::ApplySlipGridLayout() {
     showDocumentLines();
+    layOutGrid();
+}
+
+void SlipWindow::layOutGrid() {
     if (!hasLines()) return;
     DBGrid1->setFocus();
     DBGrid1->moveLast();
@@ -264,19 +269,18 @@ void SlipWindow::ApplySlipGridLayout() {
 }
 
 void SlipWindow::ShowSlipHeader() {
-    std::optional<SlipHeader> h;
-    try {
-        h = ReadSlipHeader(database(), layout_.table, shownNumber_);
-    } catch (const db::DbError&) {
-        // Like the grid: a failing read leaves the header as it was.
-        return;
-    }
+    // From the last line the grid holds (the current one after the layout).
+    const db::Recordset& rs = DBGrid1->recordset();
+    const int last = DBGrid1->rowCount() - 1;
+    const auto value = [&](const QString& f) {
+        return last < 0 ? QVariant() : rs.valueAt(last, rs.fieldIndex(f));
+    };
     for (int i = 0; i < static_cast<int>(layout_.boxes.size()); ++i) {
         const QString& f = layout_.boxes[i].field;
         if (f == layout_.table.number) continue;
-        Text1[i]->setText(h ? h->values.value(f).toString() : QString());
+        Text1[i]->setText(value(f).toString());
     }
-    setDate(h ? vb::ToDateTime(h->values.value(layout_.table.date)).date() : core::session().WorkDate);
+    setDate(last < 0 ? core::session().WorkDate : vb::ToDateTime(value(layout_.table.date)).date());
     DateBeforeEdit = DTPicker1->date();
 }
 
@@ -393,18 +397,19 @@ void SlipWindow::OpenSlipByNumber() {
         tell(layout_.numberLengthText, ui::Icon::Question);
         return;
     }
-    bool exists = false;
-    try {
-        exists = NumberExists(database(), layout_.table, n);
-    } catch (const db::DbError& e) {
-        core::ShowUnknownError(e.code());
-    }
-    if (!exists) {
+    // The typed number's lines are shown; without lines the slip shown before comes back.
+    const QString before = shownNumber_;
+    shownNumber_ = n;
+    showDocumentLines();
+    if (!hasLines()) {
+        shownNumber_ = before;
         ApplySlipGridLayout();
         tell(layout_.missingNumberText, ui::Icon::Exclamation);
         return;
     }
-    showNumber(n);
+    box(layout_.table.number)->setText(n);
+    layOutGrid();
+    ShowSlipHeader();
 }
 
 void SlipWindow::PrintSlip() {

@@ -122,7 +122,7 @@ class SlipWindow : public DocumentWindow {
     void DTPicker1_GotFocus();
     void DTPicker1_Change();
     // The line cells (the cell button, a double-click, the input method's key with Shift).
-    void EditSlipCell(int column);
+    virtual void EditSlipCell(int column);
 
     // Re-reads the lines and puts the cursor on the last one, in the product column.
     void ApplySlipGridLayout();
@@ -130,7 +130,8 @@ class SlipWindow : public DocumentWindow {
     void ShowSlipHeader();
     // The lock test: a slip made by an import or a sent slip refuses the action (told); true when refused.
     bool CheckSlipLock(SlipAction action);
-    void AddSlipLine();
+    // 增加 (a variant whose guards run in another order gives its own).
+    virtual void AddSlipLine();
     void DeleteSlipLine();
     void OpenSlipByNumber();
     void ShowPreviousSlip();
@@ -152,6 +153,8 @@ class SlipWindow : public DocumentWindow {
     void buildControls() override;
     void showDocumentLines() override;
     void showNumber(const QString& number);
+    // The cursor on the last line shown, in the product column.
+    void layOutGrid();
     void setDate(const QDate& d);
     int boxIndex(const QString& field) const;
     bool remarkIsMarked() const;
