@@ -16,6 +16,7 @@
 #include "store/sales_sending.h"
 #include "store/sales_slip.h"
 #include "store/transfer_receipt_window.h"
+#include "store/store_windows.h"
 
 #include <QLabel>
 
@@ -324,13 +325,13 @@ std::vector<Target> targets() {
         {QStringLiteral("SalesSending"), QString(),
          [](QWidget* o) { SendSalesToHeadOffice(o, [](QWidget* w) { return core::ChooseFolder(w); }); }},
         awaiting("StoreReturnSlip", "Form45"),
-        awaiting("BaseDataBrowser", "Form10"),
+        {QStringLiteral("BaseDataBrowser"), QStringLiteral("Form10"), OpenTableBrowser},
         {QStringLiteral("SalesSlip"), QStringLiteral("Form7"),
          [](QWidget* o) { OpenSalesSlip(o, core::handOver().SalesReturnMode); }},
         awaiting("GroupTotalsWindow", "Form5"),
         awaiting("ConditionQueryDialog", "Form16"),
         awaiting("QueryTablePicker", "Form42"),
-        awaiting("WarehouseStockList", "Form47"),
+        {QStringLiteral("WarehouseStockList"), QStringLiteral("Form47"), OpenStockList},
         awaiting("CashBankJournal", "Form39"),
         awaiting("ReceivablesLedger", "Form6"),
     };
@@ -401,6 +402,7 @@ const Shell& storeShell() {
 
 mainwindow::MainWindow* MakeStoreMainWindow() {
     mainwindow::registerShellWindows(storeShell());
+    registerStoreWindows();
     auto* w = new mainwindow::MainWindow(storeShell());
     w->MDIForm_Load();
     return w;
