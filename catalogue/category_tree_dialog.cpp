@@ -34,8 +34,9 @@ using core::tell;
 
 } // namespace
 
-CategoryTreeDialog::CategoryTreeDialog(QWidget* parent, std::optional<MoveSource> source)
-    : QDialog(parent), source_(std::move(source)) {
+CategoryTreeDialog::CategoryTreeDialog(QWidget* parent, std::optional<MoveSource> source,
+                                       CategoryDialogOptions options)
+    : QDialog(parent), options_(options), source_(std::move(source)) {
     setObjectName(QStringLiteral("Form30"));
     setWindowTitle(QStringLiteral("存货分类目录"));
     QFont f = font();
@@ -159,8 +160,15 @@ void CategoryTreeDialog::Toolbar1_ButtonMenuClick(const QString& key) {
         AddChildCategory();
 }
 
+bool CategoryTreeDialog::mayAdd() const {
+    if (!options_.addsNeedLevelOne) return core::requireFullRights();
+    if (vb::Trim(core::session().OperatorLevel) == QLatin1String("1")) return true;
+    tell(core::NoRightText);
+    return false;
+}
+
 void CategoryTreeDialog::AddChildCategory() {
-    if (!core::requireFullRights()) return;
+    if (!mayAdd()) return;
     QTreeWidgetItem* node = TreeView1->currentItem();
     if (!node) return;
     const QStringList path = selectedPath();
@@ -173,7 +181,7 @@ void CategoryTreeDialog::AddChildCategory() {
 
 void CategoryTreeDialog::AddSiblingCategory() {
     if (!core::CheckDiskSpace()) return;
-    if (!core::requireFullRights()) return;
+    if (!mayAdd()) return;
     QTreeWidgetItem* node = TreeView1->currentItem();
     if (!node) return;
     addCategoryNode(node, selectedPath(), NewCategoryPlace::Beside);

@@ -21,11 +21,22 @@ class KeyedToolBar;
 
 namespace catalogue {
 
+// What the dialog's edition gives it.
+struct CategoryDialogOptions {
+    // The category adds are for an operator of level "1" even where the edition grants every operator
+    // every right (the shop, whose categories otherwise come from head office only).
+    bool addsNeedLevelOne = false;
+
+    static CategoryDialogOptions headOffice() { return {}; }
+    static CategoryDialogOptions store() { return {true}; }
+};
+
 class CategoryTreeDialog : public QDialog {
     Q_OBJECT
   public:
     // `source`: what a move takes (the catalogue's current product or selected category); none for a picker.
-    explicit CategoryTreeDialog(QWidget* parent = nullptr, std::optional<MoveSource> source = std::nullopt);
+    explicit CategoryTreeDialog(QWidget* parent = nullptr, std::optional<MoveSource> source = std::nullopt,
+                                CategoryDialogOptions options = CategoryDialogOptions::headOffice());
 
     ui::KeyedToolBar* Toolbar1;
     QMenu* AddMenu; // the button menu of "App_nods"
@@ -55,7 +66,9 @@ class CategoryTreeDialog : public QDialog {
     QStringList selectedPath() const; // texts from the top, trimmed
     void addCategoryNode(QTreeWidgetItem* node, const QStringList& path, NewCategoryPlace place);
     void pick();
+    bool mayAdd() const; // tells the operator when not
 
+    CategoryDialogOptions options_;
     bool pickMode_ = false;
     std::optional<MoveSource> source_;
     std::optional<core::PickedCategory> picked_;

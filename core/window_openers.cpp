@@ -16,6 +16,10 @@ std::map<QString, LinePickerOpener>& pickers() {
     static std::map<QString, LinePickerOpener> m;
     return m;
 }
+std::map<QString, ValuePickerOpener>& valuePickers() {
+    static std::map<QString, ValuePickerOpener> m;
+    return m;
+}
 CategoryPickerOpener& categoryPicker() {
     static CategoryPickerOpener p;
     return p;
@@ -62,6 +66,21 @@ bool openLinePicker(const QString& window, QWidget* owner, DocumentLineTarget& l
     const auto it = pickers().find(window);
     if (it == pickers().end()) return false;
     it->second(owner, line);
+    return true;
+}
+
+void registerValuePicker(const QString& window, ValuePickerOpener opener) {
+    valuePickers()[window] = std::move(opener);
+}
+
+bool hasValuePicker(const QString& window) {
+    return valuePickers().count(window) > 0;
+}
+
+bool openValuePicker(const QString& window, QWidget* owner, const QString& table, const ValueTarget& target) {
+    const auto it = valuePickers().find(window);
+    if (it == valuePickers().end()) return false;
+    it->second(owner, table, target);
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "masterdata/base_data_browser.h"
-#include "core/window_openers.h"
 #include "core/error_messages.h"
+#include "core/window_openers.h"
 
 #include "company/disk_guard.h"
 #include "core/hand_over.h"
@@ -61,7 +61,43 @@ void unknownError(const db::DbError& e) {
 
 } // namespace
 
-BaseDataBrowser::BaseDataBrowser(QWidget* parent) : QDialog(parent) {
+BrowserOptions BrowserOptions::headOffice() {
+    const auto& h = core::handOver();
+    BrowserOptions o;
+    o.table = h.BaseTableName;
+    o.fromMenu = h.OpenedFromMenu;
+    return o;
+}
+
+BrowserOptions BrowserOptions::store(const QString& table, bool pickMode, core::ValueTarget target) {
+    BrowserOptions o;
+    o.table = table;
+    o.fromMenu = true;
+    o.partnerTabs = false;
+    o.findButton = false;
+    o.deleteCommand = false;
+    o.printKey = QStringLiteral("Print");
+    o.refusedAdds = {core::tables::ReceivableSettlements};
+    o.pickCommand = true;
+    o.pickMode = pickMode;
+    o.pickTarget = std::move(target);
+    o.changeNeedsMenu = false;
+    o.hintFromOneRow = true;
+    o.entry = RecordEntryOptions::store(core::session().WorkDate);
+    return o;
+}
+
+QString PickFieldOf(const QString& table) {
+    const QString t = vb::Trim(table);
+    if (t == core::tables::Partners) return core::columns::PartnerName;
+    if (t == core::tables::Staff) return core::columns::PersonName;
+    if (t == core::tables::BankAccounts) return core::columns::BankName;
+    if (t == core::tables::ReceivableSettlements) return core::columns::SettlementMethod;
+    return QString();
+}
+
+BaseDataBrowser::BaseDataBrowser(QWidget* parent, BrowserOptions options)
+    : QDialog(parent), options_(std::move(options)) {
     setObjectName(QStringLiteral("Form10"));
     setWindowTitle(QStringLiteral("Open_Table"));
     QFont f = font();
@@ -76,12 +112,16 @@ BaseDataBrowser::BaseDataBrowser(QWidget* parent) : QDialog(parent) {
                         QStyle::SP_DialogSaveButton);
     Toolbar1->addButton(QStringLiteral("append2"), QStringLiteral("增加"), QStringLiteral("增加内容"),
                         QStyle::SP_FileDialogNewFolder);
-    Toolbar1->addButton(QStringLiteral("app"), QStringLiteral("查找"), QStringLiteral("条件查找"),
-                        QStyle::SP_FileDialogContentsView);
+    if (options_.findButton)
+        Toolbar1->addButton(QStringLiteral("app"), QStringLiteral("查找"), QStringLiteral("条件查找"),
+                            QStyle::SP_FileDialogContentsView);
     Toolbar1->addButton(QStringLiteral("Mod"), QStringLiteral("修改"), QStringLiteral("修改表格中当前内容"),
                         QStyle::SP_FileDialogDetailedView);
-    Toolbar1->addGap(QStringLiteral("app1"));
-    Toolbar1->addButton(QStringLiteral("Prin"), QStringLiteral("打印"), QStringLiteral("打印表格内容"),
+    if (options_.pickCommand)
+        Toolbar1->addButton(QStringLiteral("This_Get"), QStringLiteral("选入"), QString(),
+                            QStyle::SP_DialogApplyButton);
+    Toolbar1->addGap(options_.pickCommand ? QStringLiteral("Lie1") : QStringLiteral("app1"));
+    Toolbar1->addButton(options_.printKey, QStringLiteral("打印"), QStringLiteral("打印表格内容"),
                         QStyle::SP_FileIcon);
     QAction* toExcel = Toolbar1->addButton(QStringLiteral("ToExcel"), QStringLiteral("导出"), QString(),
                                            QStyle::SP_ArrowDown);
@@ -107,6 +147,8 @@ BaseDataBrowser::BaseDataBrowser(QWidget* parent) : QDialog(parent) {
     connect(Modify, &QAction::triggered, this, &BaseDataBrowser::Modify_Click);
     connect(Add, &QAction::triggered, this, &BaseDataBrowser::Add_Click);
     connect(Dele, &QAction::triggered, this, &BaseDataBrowser::Dele_Click);
+    line1->setVisible(options_.deleteCommand);
+    Dele->setVisible(options_.deleteCommand);
 
     Menu_ToExcel = new QMenu(QStringLiteral("导出"), this);
     Menu_ToExcel->setObjectName(QStringLiteral("Menu_ToExcel"));
@@ -180,6 +222,8 @@ BaseDataBrowser::BaseDataBrowser(QWidget* parent) : QDialog(parent) {
     connect(DBGrid1, &ui::DataGrid::keyTyped, this, &BaseDataBrowser::DBGrid1_KeyPress);
     connect(DBGrid1, &ui::DataGrid::rowResize, this, &BaseDataBrowser::DBGrid1_RowResize);
     connect(DBGrid1, &ui::DataGrid::rightButtonUp, this, &BaseDataBrowser::DBGrid1_MouseUp);
+    if (options_.pickCommand)
+        connect(DBGrid1, &QAbstractItemView::doubleClicked, this, &BaseDataBrowser::DBGrid1_DblClick);
     connect(Command1, &QPushButton::clicked, this, &BaseDataBrowser::Command1_Click);
     connect(&Timer2, &QTimer::timeout, this, &BaseDataBrowser::Timer2_Timer);
     Combo1->installEventFilter(this);
@@ -194,23 +238,27 @@ bool BaseDataBrowser::isPartnerTable() const {
     return table_ == PartnerTable;
 }
 
+bool BaseDataBrowser::partnerTabs() const {
+    return options_.partnerTabs && isPartnerTable();
+}
+
 void BaseDataBrowser::load() {
     auto& h = core::handOver();
     SavedCustomerFilter = h.CustomerFilter; // put back on closing, also after a program end here
     if (!core::CheckDiskSpace()) return;
-    fromMenu_ = h.OpenedFromMenu;
+    fromMenu_ = options_.fromMenu;
     Modify->setEnabled(fromMenu_);
     Menu_To_If->setEnabled(fromMenu_);
-    Toolbar1->button(QStringLiteral("Mod"))->setEnabled(fromMenu_);
+    Toolbar1->button(QStringLiteral("Mod"))->setEnabled(fromMenu_ && !options_.pickMode);
 
-    setWindowTitle(h.BaseTableName);
-    table_ = vb::Trim(h.BaseTableName);
+    setWindowTitle(options_.table);
+    table_ = vb::Trim(options_.table);
     Data1Source = db::ListQuery{table_};
     auto& db = core::session().Db;
     try {
         // On its last row without counting first: a long table is counted in the background. The
         // partner table is shown by its tab below.
-        if (db && isPartnerTable())
+        if (db && partnerTabs())
             DBGrid1->setRecordset(Data1Source.open(*db));
         else if (db)
             DBGrid1->setRecordsetAtEnd(Data1Source.open(*db));
@@ -223,7 +271,7 @@ void BaseDataBrowser::load() {
         Combo2->addItem(vb::Trim(DBGrid1->columnCaption(c)));
     Combo2->setCurrentIndex(Combo2->count() > 0 ? 0 : -1);
 
-    if (isPartnerTable()) {
+    if (partnerTabs()) {
         // A kind that names no tab lists every partner, on the tab that says so.
         const int tab = PartnerTabOf(h.CustomerFilter);
         TabStrip1->setCurrentIndex(tab < 0 ? 3 : tab);
@@ -237,7 +285,8 @@ void BaseDataBrowser::load() {
     putCellButton();
     if (DBGrid1->knownRowCount() > 0) DBGrid1->moveLast();
     // Until its count comes a long table shows a whole page, more rows than any the hint is for.
-    showHint(HintAtLoad(DBGrid1->knownRowCount()));
+    const int rows = DBGrid1->knownRowCount();
+    showHint(options_.hintFromOneRow ? HintAfterChange(rows) : HintAtLoad(rows));
     CurrentSource = Data1Source;
     SortAscending.assign(DBGrid1->columnCount() + 1, false);
     DBGrid1->setFocus();
@@ -248,6 +297,7 @@ void BaseDataBrowser::putCellButton() {
 }
 
 void BaseDataBrowser::setModifyEnabled() {
+    if (!options_.changeNeedsMenu) return; // on while not picking, rows or not
     Toolbar1->button(QStringLiteral("Mod"))->setEnabled(fromMenu_ && DBGrid1->knownRowCount() > 0);
 }
 
@@ -327,6 +377,7 @@ void BaseDataBrowser::DBGrid1_ButtonClick(int) {
 }
 
 void BaseDataBrowser::DBGrid1_KeyPress() {
+    if (!options_.changeNeedsMenu) return;
     tell(fromMenu_ ? QStringLiteral("你想要修改该数据吗？请点击上面的“修改”按钮！")
                    : QStringLiteral("些时禁止修改数据！请从主界面的“基础资料”进入后再操作！"));
 }
@@ -424,7 +475,9 @@ void BaseDataBrowser::Toolbar1_ButtonClick(const QString& key) {
         core::FindRecordByInput(DBGrid1, 0, DBGrid1->recordset());
     } else if (key == QLatin1String("Mod")) {
         changeRow();
-    } else if (key == QLatin1String("Prin")) {
+    } else if (key == QLatin1String("This_Get") && options_.pickCommand) {
+        pick();
+    } else if (key == options_.printKey) {
         auto& db = core::session().Db;
         if (!db) return;
         h.PrintTable = table_;
@@ -463,16 +516,32 @@ void BaseDataBrowser::Menu_To_Z_Click() {
 void BaseDataBrowser::Menu_To_If_Click() {
     auto& h = core::handOver();
     h.QueryExportMode = true;
-    h.QueryTable = h.BaseTableName;
+    h.QueryTable = options_.table;
     reports::ShowConditionQuery(this);
 }
 
+void BaseDataBrowser::DBGrid1_DblClick() {
+    pick();
+}
+
+void BaseDataBrowser::pick() {
+    hide();
+    const QString field = PickFieldOf(table_);
+    if (!field.isEmpty() && DBGrid1->currentRow() >= 0 && DBGrid1->columnOf(field) >= 0)
+        options_.pickTarget.write(DBGrid1->currentText(field));
+    accept();
+}
+
 void BaseDataBrowser::addRow() {
+    if (options_.refusedAdds.contains(table_)) {
+        ui::prompts().message(QStringLiteral("禁止增加！"), ui::Icon::Error, core::session().AppTitle);
+        return;
+    }
     if (!core::requireFullRights()) return;
     auto& h = core::handOver();
     h.CustomerFilter = vb::Trim(TabStrip1->tabText(TabStrip1->currentIndex()));
     h.RecordTable = table_;
-    if (isPartnerTable() && core::PartnerKindOf(h.CustomerFilter) == AllPartnersKind)
+    if (partnerTabs() && core::PartnerKindOf(h.CustomerFilter) == AllPartnersKind)
         h.CustomerFilter =
             ui::prompts().question(
                 QStringLiteral("您增加的单位属于“销货单位”还是 “供货单位”?(销售单位选择‘是’)"), QString())
@@ -480,7 +549,7 @@ void BaseDataBrowser::addRow() {
                 : QStringLiteral("供货单位");
     h.RecordModifyMode = false;
     {
-        RecordEntryDialog dialog(this);
+        RecordEntryDialog dialog(this, std::nullopt, options_.entry);
         ui::showModal(&dialog);
     }
     showRows(false, true);
@@ -489,6 +558,11 @@ void BaseDataBrowser::addRow() {
 }
 
 void BaseDataBrowser::changeRow() {
+    if (!options_.changeNeedsMenu && DBGrid1->rowCount() == 0) {
+        ui::prompts().message(QStringLiteral("下列表格里还没有记录！"), ui::Icon::Error,
+                              core::session().AppTitle);
+        return;
+    }
     if (!core::requireFullRights()) return;
     auto& h = core::handOver();
     h.RecordModifyMode = true;
@@ -496,14 +570,14 @@ void BaseDataBrowser::changeRow() {
     {
         std::optional<qint64> current;
         if (DBGrid1->currentRow() >= 0) current = DBGrid1->currentRowId();
-        RecordEntryDialog dialog(this, current);
+        RecordEntryDialog dialog(this, current, options_.entry);
         ui::showModal(&dialog);
     }
     showRows(true);
 }
 
 void BaseDataBrowser::deleteRow() {
-    if (!core::requireFullRights()) return;
+    if (!options_.deleteCommand || !core::requireFullRights()) return;
     auto& db = core::session().Db;
     if (!db) return;
     bool feeds = true;

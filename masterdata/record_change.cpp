@@ -35,4 +35,13 @@ RecordChangeOutcome ChangeRecord(db::Database& db, const RecordChange& change,
         check);
 }
 
+void ChangeRecordLocally(db::Database& db, RecordChange change, const std::function<void()>& writeRecord) {
+    for (QVariant& old : change.oldValues)
+        if (!old.isNull() && vb::Trim(old.toString()).isEmpty()) old = QVariant();
+    db::Transaction t(db);
+    PropagateRenamedValues(db, change, false, core::session().WorkDate);
+    writeRecord();
+    t.commit();
+}
+
 } // namespace masterdata

@@ -17,6 +17,11 @@ using RecordChangeOutcome = core::GuardedChangeOutcome;
 RecordChangeOutcome ChangeRecord(db::Database& db, const RecordChange& change,
                                  const std::function<void()>& writeRecord, bool logForShops);
 
+// The store's change, a local one: no journal copy, no flag, no change log; the renamed values (a blank
+// old value singles out no row and is not carried) and the row itself in one transaction. Throws
+// db::DbError with nothing written.
+void ChangeRecordLocally(db::Database& db, RecordChange change, const std::function<void()>& writeRecord);
+
 // The product's key after the change: its category as before, 产品名称, 规格型号 and 单位 as saved.
 core::ProductKey newProductKey(const RecordChange& change);
 

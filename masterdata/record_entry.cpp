@@ -1,7 +1,7 @@
 #include "masterdata/record_entry.h"
 
-#include "dialogs/new_row_defaults.h"
 #include "core/product_key.h"
+#include "dialogs/new_row_defaults.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/vb.h"
 
@@ -34,6 +34,17 @@ EntryCheck refuse(const QString& message, ui::Icon icon, int field, bool blink =
     c.field = field;
     c.blink = blink;
     return c;
+}
+
+// A quote or more than 120 characters in any box but a date picker, the first in box order.
+EntryCheck checkTexts(const db::ColumnList& fields, const std::vector<Entry>& entries) {
+    for (size_t i = 0; i < fields.size() && i < entries.size(); ++i) {
+        if (fields[i].type == db::FieldType::Date) continue;
+        const QString& text = entries[i].text;
+        if (text.contains(u'\'')) return refuse(QuoteRefusal, ui::Icon::Error, static_cast<int>(i));
+        if (text.size() > MaxEntryLength) return refuse(LengthRefusal, ui::Icon::Error, static_cast<int>(i));
+    }
+    return {};
 }
 
 // The row's values by field name.
@@ -114,12 +125,7 @@ EntryCheck CheckEntries(db::Database& db, const QString& tableName, const db::Co
     const bool product = table == ProductTable;
     auto entry = [&](size_t i) { return i < entries.size() ? entries[i] : Entry{}; };
 
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (fields[i].type == db::FieldType::Date) continue;
-        const QString text = entry(i).text;
-        if (text.contains(u'\'')) return refuse(QuoteRefusal, ui::Icon::Error, static_cast<int>(i));
-        if (text.size() > MaxEntryLength) return refuse(LengthRefusal, ui::Icon::Error, static_cast<int>(i));
-    }
+    if (EntryCheck refused = checkTexts(fields, entries); !refused.passed()) return refused;
 
     if (product && !changedRowId) {
         QVariantList key;
@@ -166,6 +172,31 @@ EntryCheck CheckEntries(db::Database& db, const QString& tableName, const db::Co
     if (changedRowId) {
         EntryCheck taken = checkKeyNotTaken(db, table, fields, out.values, *changedRowId);
         if (!taken.passed()) return taken;
+    }
+    return out;
+}
+
+EntryCheck CheckStoreEntries(const db::ColumnList& fields, const std::vector<Entry>& entries) {
+    if (EntryCheck refused = checkTexts(fields, entries); !refused.passed()) return refused;
+    auto entry = [&](size_t i) { return i < entries.size() ? entries[i] : Entry{}; };
+    EntryCheck out;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const db::ColumnDef& f = fields[i];
+        if (f.type == db::FieldType::Date) {
+            out.values << entry(i).date;
+        } else if (isNumber(f.type)) {
+            // "12.5kg" stores 12.5 and letters alone 0; only "1e309" and the like are refused.
+            const std::optional<double> read = vb::ReadNumber(entry(i).text);
+            if (!read) {
+                EntryCheck c = refuse(QStringLiteral("请正确输入：") + f.name + QStringLiteral("的数值！"),
+                                      ui::Icon::Question, static_cast<int>(i));
+                c.number = true;
+                return c;
+            }
+            out.values << *read;
+        } else {
+            out.values << stored(entry(i).text);
+        }
     }
     return out;
 }

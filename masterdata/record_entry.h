@@ -56,6 +56,10 @@ struct EntryCheck {
 // their values from; two records are never merged by a rename.
 EntryCheck CheckEntries(db::Database& db, const QString& table, const db::ColumnList& fields,
                         const std::vector<Entry>& entries, std::optional<qint64> changedRowId = std::nullopt);
+// The store's checks: a quote or more than 120 characters in a text box, nothing else (no field is
+// required, no value refused as taken); a number box stores the number its text starts with, 0 without
+// one, and refuses only a figure the books cannot hold.
+EntryCheck CheckStoreEntries(const db::ColumnList& fields, const std::vector<Entry>& entries);
 
 // The five category levels of a new product from the catalogue's path (slots 1 to 10, right-aligned:
 // the first non-blank of slots 1 to 5 is the top level); empty when the path names no category.

@@ -5,9 +5,9 @@
 #include "company/crash_journal.h"
 #include "company/disk_guard.h"
 #include "core/hand_over.h"
-#include "dialogs/pick_list.h"
 #include "core/schema_names.h"
 #include "core/session.h"
+#include "dialogs/pick_list.h"
 #include "exchange/transfer_state.h"
 #include "masterdata/record_change.h"
 #include "masterdata/record_entry.h"
@@ -60,8 +60,9 @@ QColor RecordEntryDialog::desktopColour() {
     return QColor(58, 110, 165);
 }
 
-RecordEntryDialog::RecordEntryDialog(QWidget* opener, std::optional<qint64> rowToChange)
-    : QDialog(opener), rowId_(rowToChange.value_or(-1)) {
+RecordEntryDialog::RecordEntryDialog(QWidget* opener, std::optional<qint64> rowToChange,
+                                     RecordEntryOptions options)
+    : QDialog(opener), options_(std::move(options)), rowId_(rowToChange.value_or(-1)) {
     setObjectName(QStringLiteral("Form29"));
     setWindowTitle(QStringLiteral("添加资料库"));
     QFont f = font();
@@ -142,7 +143,7 @@ void RecordEntryDialog::build() {
             DTPicker1[++DatePickerCount] = picker;
             picker->setObjectName(QStringLiteral("DTPicker1_%1").arg(DatePickerCount));
             const QDate d = QDate::fromString(cell.left(10), QStringLiteral("yyyy-MM-dd"));
-            picker->setDate(shown && d.isValid() ? d : QDate::currentDate());
+            picker->setDate(shown && d.isValid() ? d : options_.newRowDate.value_or(QDate::currentDate()));
             picker->setGeometry(boxRect);
             boxes_.push_back(picker);
         } else {
@@ -184,7 +185,7 @@ void RecordEntryDialog::build() {
                 Text1[b]->setText(ProductFiguresText);
                 Text1[b]->setEnabled(false);
             }
-    } else if (table_ == PartnerTable && !modify_) {
+    } else if (table_ == PartnerTable && !modify_ && options_.partnerKindPreset) {
         for (size_t i = 0; i < fields_.size(); ++i)
             if (fields_[i].name == core::columns::PartnerKind)
                 if (auto* box = qobject_cast<QLineEdit*>(boxes_[i]))
@@ -244,8 +245,10 @@ void RecordEntryDialog::save() {
     EntryCheck check;
     try {
         if (modify_ && rowId_ < 0) throw db::DbError(3021, QStringLiteral("无当前记录。"));
-        check = CheckEntries(db, table_, fields_, entries,
-                             modify_ ? std::optional<qint64>(rowId_) : std::nullopt);
+        check = options_.headOfficeChecks
+                    ? CheckEntries(db, table_, fields_, entries,
+                                   modify_ ? std::optional<qint64>(rowId_) : std::nullopt)
+                    : CheckStoreEntries(fields_, entries);
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code(), false);
         return;
@@ -280,7 +283,7 @@ void RecordEntryDialog::save() {
             core::ShowUnknownError(e.code(), false);
             return;
         }
-        if (!core::SetModifyFlag(QStringLiteral("1"))) {
+        if (options_.journal && !core::SetModifyFlag(QStringLiteral("1"))) {
             fatal(FailedAndEndText);
             return;
         }
@@ -292,6 +295,16 @@ void RecordEntryDialog::save() {
 // the row itself written in one transaction. False when the dialog stays open or the program has ended.
 bool RecordEntryDialog::change(const db::ColumnList& fields, const QVariantList& values) {
     db::Database& db = *core::session().Db;
+    if (!options_.journal) {
+        try {
+            ChangeRecordLocally(db, MakeRecordChange(db, table_, rowId_, fields, values),
+                                [&] { WriteRecord(db, table_, rowId_, fields, values); });
+        } catch (const db::DbError& e) {
+            core::ShowUnknownError(e.code(), false); // nothing written; the dialog stays open
+            return false;
+        }
+        return true;
+    }
     const bool sentTransfers = exchange::HasSentTransfers(db);
     RecordChange change;
     try {

@@ -3,6 +3,7 @@
 // label and one box (or date picker) per field of the table, built when it opens.
 #include "platform/db/field_type.h"
 
+#include <QDate>
 #include <QDialog>
 #include <QTimer>
 #include <map>
@@ -18,12 +19,30 @@ class KeyedToolBar;
 
 namespace masterdata {
 
+// What the edition's dialog checks and how it writes.
+struct RecordEntryOptions {
+    // Head office: the required fields, a product already in stock and a rename onto another row's value
+    // are refused, and a number box must hold a number; the store checks quotes and lengths only.
+    bool headOfficeChecks = true;
+    // Head office: a change runs under the crash journal and is logged for the shops, an add sets the
+    // journal flag; the store's entries are local changes that leave the journal alone.
+    bool journal = true;
+    // A new partner takes its kind (性质) from `CustomerFilter`.
+    bool partnerKindPreset = true;
+    // The date pickers of a new row; today when none.
+    std::optional<QDate> newRowDate;
+
+    static RecordEntryOptions headOffice() { return {}; }
+    static RecordEntryOptions store(const QDate& workDate) { return {false, false, false, workDate}; }
+};
+
 class RecordEntryDialog : public QDialog {
     Q_OBJECT
   public:
     // Reads `RecordTable` and `RecordModifyMode`. `rowToChange`: in change mode, the rowid of the row the
     // opener shows as current; without one there is no current row and nothing can be changed.
-    explicit RecordEntryDialog(QWidget* opener = nullptr, std::optional<qint64> rowToChange = std::nullopt);
+    explicit RecordEntryDialog(QWidget* opener = nullptr, std::optional<qint64> rowToChange = std::nullopt,
+                               RecordEntryOptions options = RecordEntryOptions::headOffice());
 
     // Element 0 of each is the hidden template the others copy.
     std::map<int, QLabel*> Label1;
@@ -59,6 +78,7 @@ class RecordEntryDialog : public QDialog {
     bool change(const db::ColumnList& fields, const QVariantList& values);
     QWidget* boxOf(int field) const;
 
+    RecordEntryOptions options_;
     QString table_;
     bool modify_ = false;
     db::ColumnList fields_;

@@ -41,11 +41,10 @@ db::BoundSql categoryCondition(const QStringList& pathFromTop) {
     return c;
 }
 
-db::BoundSql warehouseStockStatement(const db::BoundSql& category) {
-    if (category.isEmpty()) return {QStringLiteral("SELECT * FROM 仓库商品明细 WHERE 数量<>0"), {}};
-    return {QStringLiteral("SELECT * FROM 仓库商品明细 WHERE ") + category.sql +
-                QStringLiteral(" AND 数量<>0"),
-            category.params};
+db::BoundSql warehouseStockStatement(const db::BoundSql& category, const QString& table) {
+    const QString from = QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ");
+    if (category.isEmpty()) return {from + QStringLiteral("数量<>0"), {}};
+    return {from + category.sql + QStringLiteral(" AND 数量<>0"), category.params};
 }
 
 QString warehouseCaption(const QString& warehouse) {

@@ -23,8 +23,10 @@ int BuildWarehouseStockList(db::Database& db, const QString& warehouse, bool ind
 // The category condition of a tree path (top level first): level n equals the n-th text, values bound.
 db::BoundSql categoryCondition(const QStringList& pathFromTop);
 
-// The list's statement: rows with stock, optionally of one category.
-db::BoundSql warehouseStockStatement(const db::BoundSql& category = {});
+// The list's statement: rows of `table` (仓库商品明细, or 产品明细 at a shop) with stock, optionally of one
+// category.
+db::BoundSql warehouseStockStatement(const db::BoundSql& category = {},
+                                     const QString& table = WarehouseStockTable);
 
 // "仓库：" + the name (14 characters and "..." past 15) + "  的存货明细如下".
 QString warehouseCaption(const QString& warehouse);

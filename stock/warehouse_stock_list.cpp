@@ -4,6 +4,7 @@
 #include "core/document_line_target.h"
 #include "core/error_messages.h"
 #include "core/hand_over.h"
+#include "core/schema_names.h"
 #include "core/session.h"
 #include "core/window_openers.h"
 #include "dialogs/form_helpers.h"
@@ -28,11 +29,15 @@ namespace stock {
 namespace {
 
 const QString Unclassified = QStringLiteral("未分类的产品");
+const QString ResultsWindowName = QStringLiteral("QueryResultsWindow");
 
 } // namespace
 
 WarehouseStockList::WarehouseStockList(QWidget* owner, core::DocumentLineTarget* line)
-    : QDialog(owner), line_(line) {
+    : WarehouseStockList(owner, StockListOptions::headOffice(line)) {}
+
+WarehouseStockList::WarehouseStockList(QWidget* owner, const StockListOptions& options)
+    : QDialog(owner), options_(options), line_(options.line) {
     setObjectName(QStringLiteral("Form47"));
     setWindowTitle(QStringLiteral("仓库储存产品明况"));
     Toolbar1 = new ui::KeyedToolBar(this);
@@ -45,6 +50,8 @@ WarehouseStockList::WarehouseStockList(QWidget* owner, core::DocumentLineTarget*
     Toolbar1->addButton(QStringLiteral("line3"), QString());
     Toolbar1->addButton(QStringLiteral("Get_This"), QStringLiteral("选取"));
     Toolbar1->addButton(QStringLiteral("add"), QStringLiteral("计算"), QStringLiteral("调出计算器"));
+    if (options_.shopStock)
+        Toolbar1->addButton(QStringLiteral("Help"), QStringLiteral("帮助"), QStringLiteral("帮助"));
     Toolbar1->addButton(QStringLiteral("quit"), QStringLiteral("退出"), QStringLiteral("退出"));
     connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this,
             [this](const QString& k) { Toolbar1_ButtonClick(k); });
@@ -70,6 +77,8 @@ WarehouseStockList::WarehouseStockList(QWidget* owner, core::DocumentLineTarget*
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { TreeView1_Click(); });
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
+    Label2 = new QLabel(QStringLiteral("库存商品分类如下："), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
     DBGrid1 = new ui::DataGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setEditable(false);
@@ -78,12 +87,18 @@ WarehouseStockList::WarehouseStockList(QWidget* owner, core::DocumentLineTarget*
     auto* right = new QVBoxLayout;
     right->addWidget(Label1);
     right->addWidget(DBGrid1, 1);
+    auto* left = new QVBoxLayout;
+    left->addWidget(Label2);
+    left->addWidget(TreeView1, 1);
     auto* body = new QHBoxLayout;
-    body->addWidget(TreeView1, 1);
+    body->addLayout(left, 1);
     body->addLayout(right, 3);
     auto* v = new QVBoxLayout(this);
     v->addWidget(Toolbar1);
     v->addLayout(body, 1);
+    // The shop shows no warehouse name: its one warehouse is the whole stock.
+    Label1->setVisible(!options_.shopStock);
+    Label2->setVisible(options_.shopStock);
     setFixedSize(760, 480);
     ui::centreOnScreen(this);
 }
@@ -97,9 +112,25 @@ void WarehouseStockList::done(int result) {
     QDialog::done(result);
 }
 
+QString WarehouseStockList::table() const {
+    return options_.shopStock ? core::tables::Products : WarehouseStockTable;
+}
+
 bool WarehouseStockList::Form_Load() {
     if (!core::CheckDiskSpace()) return false;
     auto& s = core::session();
+    if (options_.shopStock) {
+        try {
+            core::FillGroupTree(*s.Db, core::tables::Categories, core::ProductKey::columns().mid(0, 5),
+                                TreeView1);
+            new QTreeWidgetItem(TreeView1, QStringList{Unclassified});
+            show(warehouseStockStatement({}, table()));
+        } catch (const db::DbError& e) {
+            core::ShowUnknownError(e.code());
+            return false;
+        }
+        return true;
+    }
     const QString warehouse = core::handOver().StockListWarehouse;
     if (warehouse.isEmpty()) {
         ui::prompts().message(QStringLiteral("请正确选择仓库名称！"), ui::Icon::Error, s.AppTitle);
@@ -122,9 +153,10 @@ bool WarehouseStockList::Form_Load() {
 void WarehouseStockList::show(const db::BoundSql& source) {
     DBGrid1->setRecordset(core::session().Db->query(source.sql, source.params));
     source_ = source;
-    // The five category levels are hidden; 产品名称 is the current column.
-    for (int c = 0; c < 5 && c < DBGrid1->columnCount(); ++c)
-        DBGrid1->setColumnHidden(c, true);
+    // The five category levels are hidden (at a shop 单价, 总价 and 最低库存量 too); 产品名称 is the
+    // current column.
+    for (int c = 0; c < DBGrid1->columnCount(); ++c)
+        DBGrid1->setColumnHidden(c, c < 5 || (options_.shopStock && c >= 9 && c <= 11));
     if (DBGrid1->rowCount() > 0) DBGrid1->setCurrentRow(0, 5);
 }
 
@@ -135,7 +167,7 @@ void WarehouseStockList::TreeView1_Click() {
     for (const QTreeWidgetItem* n = node; n && path.size() < 5; n = n->parent())
         path.prepend(n->text(0));
     try {
-        show(warehouseStockStatement(categoryCondition(path)));
+        show(warehouseStockStatement(categoryCondition(path), table()));
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
     }
@@ -149,7 +181,7 @@ void WarehouseStockList::L_ToExcel_Click() {
 void WarehouseStockList::If_ToExcel_Click() {
     auto& h = core::handOver();
     h.QueryExportMode = true;
-    h.QueryTable = WarehouseStockTable;
+    h.QueryTable = table();
     core::openRegisteredWindow(QStringLiteral("ConditionQueryDialog"), this);
 }
 
@@ -160,18 +192,34 @@ void WarehouseStockList::DBGrid1_DblClick() {
 void WarehouseStockList::Toolbar1_ButtonClick(const QString& key) {
     auto& s = core::session();
     if (key == QLatin1String("Get_This")) {
-        pick();
+        if (options_.trackSales)
+            trackSales();
+        else
+            pick();
     } else if (key == QLatin1String("print")) {
         if (DBGrid1->rowCount() <= 0)
             return ui::prompts().message(QStringLiteral("表格里没有内容！不能打印！"), ui::Icon::Question,
                                          s.AppTitle);
-        printScratch(this, WarehouseStockTable, source_);
+        printScratch(this, table(), source_);
     } else if (key == QLatin1String("add")) {
         core::RunCalculator();
+    } else if (key == QLatin1String("Help")) {
+        core::ShowHelp();
     } else if (key == QLatin1String("quit")) {
         core::handOver().StockListWarehouse.clear();
         reject();
     }
+}
+
+core::ProductKey WarehouseStockList::productOfCurrentRow() const {
+    core::ProductKey k;
+    QString* fields[] = {&k.level1, &k.level2, &k.level3, &k.level4, &k.level5, &k.name, &k.spec, &k.unit};
+    for (int i = 0; i < 8; ++i) {
+        const QVariant v = DBGrid1->recordset().valueAt(
+            DBGrid1->currentRow(), DBGrid1->recordset().fieldIndex(core::ProductKey::columns().at(i)));
+        *fields[i] = v.isNull() ? QStringLiteral(" ") : v.toString();
+    }
+    return k;
 }
 
 void WarehouseStockList::pick() {
@@ -182,15 +230,7 @@ void WarehouseStockList::pick() {
     if (line_) {
         const auto rowId = line_->currentLineRowId();
         if (rowId) {
-            core::ProductKey k;
-            QString* fields[] = {&k.level1, &k.level2, &k.level3, &k.level4,
-                                 &k.level5, &k.name,   &k.spec,   &k.unit};
-            for (int i = 0; i < 8; ++i) {
-                const QVariant v = DBGrid1->recordset().valueAt(
-                    DBGrid1->currentRow(),
-                    DBGrid1->recordset().fieldIndex(core::ProductKey::columns().at(i)));
-                *fields[i] = v.isNull() ? QStringLiteral(" ") : v.toString();
-            }
+            const core::ProductKey k = productOfCurrentRow();
             try {
                 WriteProductIntoLine(*s.Db, *line_, *rowId, k);
             } catch (const db::DbError& e) {
@@ -201,6 +241,21 @@ void WarehouseStockList::pick() {
         }
     }
     accept();
+}
+
+void WarehouseStockList::trackSales() {
+    auto& s = core::session();
+    if (DBGrid1->rowCount() <= 0 || DBGrid1->currentRow() < 0)
+        return ui::prompts().message(QStringLiteral("表格里还没有数据,不能选入!"), ui::Icon::Error,
+                                     s.AppTitle);
+    auto& h = core::handOver();
+    const QString sales = core::tables::SalesLines;
+    h.QueryParts.table = sales;
+    h.QueryParts.condition = {core::ProductKey::condition(), productOfCurrentRow().values()};
+    h.QueryParts.statement = {QStringLiteral("SELECT * FROM ") + sales + QStringLiteral(" WHERE ") +
+                                  h.QueryParts.condition.sql,
+                              h.QueryParts.condition.params};
+    core::openRegisteredWindow(ResultsWindowName, this);
 }
 
 bool WarehouseStockList::eventFilter(QObject* o, QEvent* e) {
@@ -215,7 +270,11 @@ bool WarehouseStockList::eventFilter(QObject* o, QEvent* e) {
 }
 
 void ShowWarehouseStockList(QWidget* owner, core::DocumentLineTarget* line) {
-    WarehouseStockList w(owner, line);
+    ShowWarehouseStockList(owner, StockListOptions::headOffice(line));
+}
+
+void ShowWarehouseStockList(QWidget* owner, const StockListOptions& options) {
+    WarehouseStockList w(owner, options);
     if (w.Form_Load()) ui::showModal(&w);
 }
 

@@ -25,6 +25,7 @@
 #include "store/sales_sending.h"
 #include "store/sales_slip.h"
 #include "store/transfer_receipt_window.h"
+#include "store/store_windows.h"
 
 #include <QLabel>
 
@@ -334,7 +335,7 @@ std::vector<Target> targets() {
         {QStringLiteral("SalesSending"), QString(),
          [](QWidget* o) { SendSalesToHeadOffice(o, [](QWidget* w) { return core::ChooseFolder(w); }); }},
         awaiting("StoreReturnSlip", "Form45"),
-        awaiting("BaseDataBrowser", "Form10"),
+        {QStringLiteral("BaseDataBrowser"), QStringLiteral("Form10"), OpenTableBrowser},
         {QStringLiteral("SalesSlip"), QStringLiteral("Form7"),
          [](QWidget* o) { OpenSalesSlip(o, core::handOver().SalesReturnMode); }},
         // The shop's grouped totals have no profit report.
@@ -349,7 +350,7 @@ std::vector<Target> targets() {
         {QStringLiteral("PrintFieldChooser"), QStringLiteral("Form32"), reports::ShowPrintFieldChooser},
         {QStringLiteral("ExcelExportRunner"), QStringLiteral("Form41"),
          [](QWidget*) { reports::ShowExcelExport(); }},
-        awaiting("WarehouseStockList", "Form47"),
+        {QStringLiteral("WarehouseStockList"), QStringLiteral("Form47"), OpenStockList},
         {QStringLiteral("CashBankJournal"), QStringLiteral("Form39"),
          [](QWidget* o) { accounts::OpenCashBankJournal(o, -1, {}, accounts::storeCashJournalOptions()); }},
         {QStringLiteral("ReceivablesLedger"), QStringLiteral("Form6"),
@@ -426,6 +427,7 @@ void registerStoreWindows() {
     mainwindow::registerShellWindows(storeShell());
     // The cash journal opened by the ledger takes its kind and description as options.
     accounts::registerAccountWindows(accounts::storeCashJournalOptions());
+    registerStorePickers();
 }
 
 mainwindow::MainWindow* MakeStoreMainWindow() {

@@ -1,0 +1,28 @@
+#pragma once
+// The store's forms of the shared windows: each is the head-office window opened with the store's
+// options (its tables, commands and pickers), never a copy of it.
+#include <QString>
+
+class QWidget;
+
+namespace core {
+class ValueTarget;
+}
+
+namespace store {
+
+// The table browser on `BaseTableName` as the master-data menu and the pick list's "增加" open it, "修改"
+// off while `BrowserPickMode` says a picker is behind it.
+void OpenTableBrowser(QWidget* owner);
+// The table browser opened by a picker: "选入" writes the current row's name field to `target`.
+void PickFromTable(QWidget* owner, const QString& table, const core::ValueTarget& target);
+
+// The shop's stock list: to look at, or, with `ProductQueryMode` set, to track a product's sales. A slip
+// line opens it through the line picker "WarehouseStockList".
+void OpenStockList(QWidget* owner);
+
+// Makes the store's pickers known to the shared windows (the table browser as a value picker, the stock list
+// as the slips' product picker, the category dialog as the condition query's category picker).
+void registerStorePickers();
+
+} // namespace store
