@@ -431,7 +431,8 @@ db::Schema storeSchema(const QDate& workDate) {
                       printLayout(QStringLiteral("销售单"), StoreReportFooter)));
     s.push_back(table(SalesLines, storeSalesLayout(), {}, {SalesNumber, ProductName, CategoryLevel1}));
     s.push_back(table(DecimalPattern, {{Places, T}}, {{QStringLiteral("0.00")}}));
-    s.push_back(table(Products, productColumns()));
+    // A receipt finds each transferred product by its key.
+    s.push_back(table(Products, productColumns(), {}, {ProductName}));
     s.push_back(table(Categories, levels()));
     s.push_back(
         table(ReceivedTransferNumbers,
