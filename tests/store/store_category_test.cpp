@@ -5,6 +5,7 @@
 #include "core/schema_names.h"
 #include "core/window_openers.h"
 #include "platform/ui/keyed_toolbar.h"
+#include "store/store_shell.h"
 #include "store/store_windows.h"
 #include "tests/store/store_fixture.h"
 #include "tests/support/screenshot.h"
