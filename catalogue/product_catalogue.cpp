@@ -628,3 +628,4 @@ void ProductCatalogue::done(int r) {
 }
 
 } // namespace catalogue
+#include "moc_product_catalogue.cpp"
