@@ -108,14 +108,15 @@ bool HasWaitingLine(db::Database& db, const DocumentTable& t, const QString& num
                 .empty();
 }
 
-std::optional<double> DocumentTotal(db::Database& db, const DocumentTable& t, const QString& number) {
+std::optional<double> DocumentTotal(db::Database& db, const DocumentTable& t, const QString& number,
+                                    const QString& decimalPattern) {
     const NumberCondition c = LinesOfNumber(t, number);
     const QVariant sum =
         db.scalar(QStringLiteral("SELECT sum(%1) FROM %2 WHERE %3")
                       .arg(db.checkedColumn(t.table, t.total), db.checkedTable(t.table), c.where),
                   c.params);
     if (sum.isNull()) return std::nullopt;
-    return sum.toDouble();
+    return vb::Decimals(decimalPattern).rounded(sum.toDouble());
 }
 
 int DeleteBlankLines(db::Database& db, const DocumentTable& t) {

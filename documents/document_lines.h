@@ -2,6 +2,7 @@
 // The rules of a document's lines over its description: which rows are "the lines of this document",
 // header values and the date written to all of them, a line's own texts, a new line, the waiting line, the
 // total, and the close clean-up of the whole table.
+#include "core/session.h"
 #include "core/product_key.h"
 #include "documents/document_table.h"
 #include "platform/db/bound_sql.h"
@@ -41,8 +42,9 @@ qint64 AddLine(db::Database& db, const DocumentTable& t, const QVariantMap& head
 // True when the document has a line still waiting for its product (产品名称 " ").
 bool HasWaitingLine(db::Database& db, const DocumentTable& t, const QString& number);
 
-// The sum of the totals over the lines of the number; none without lines.
-std::optional<double> DocumentTotal(db::Database& db, const DocumentTable& t, const QString& number);
+// The sum of the totals over the lines of the number at the decimal pattern; none without lines.
+std::optional<double> DocumentTotal(db::Database& db, const DocumentTable& t, const QString& number,
+                                    const QString& decimalPattern = core::session().DecimalPattern);
 
 // The close clean-up: the lines of every document that never got a product (产品名称, 规格型号 and 单位
 // all " ") deleted; then the first damaged line left (一级类型 " "), by number and product.

@@ -5,8 +5,11 @@
 #include "stock/stock_movements.h"
 
 namespace stock {
-int BuildWarehouseStockList(db::Database& db, const QString& warehouse, bool industrial) {
-    // Every pass is restricted to the warehouse, bound once as ?1.
+int BuildWarehouseStockList(db::Database& db, const QString& warehouse, bool industrial,
+                            const QString& decimalPattern) {
+    // Every pass is restricted to the warehouse, bound once as ?1; the pattern is ?2.
+    if (vb::PatternPlaces(decimalPattern) < 0)
+        throw db::DbError(db::NoSuchObject, QStringLiteral("小数位数的格式不正确：%1").arg(decimalPattern));
     const db::BoundSql moves =
         stockMovements(db, industrial, [](const QString& column) { return column + QStringLiteral("=?1"); });
     QStringList join;
@@ -16,13 +19,14 @@ int BuildWarehouseStockList(db::Database& db, const QString& warehouse, bool ind
                                        "p AS (SELECT %2, 单价, rowid AS r FROM 产品明细 WHERE rowid IN "
                                        "(SELECT MIN(rowid) FROM 产品明细 GROUP BY %2)) "
                                        "INSERT INTO 仓库商品明细 (%2, 数量, 平均进价, 总价) "
-                                       "SELECT %3, COALESCE(S.q, 0), P.单价, COALESCE(S.q, 0) * P.单价 "
+                                       "SELECT %3, CDbl(Format(COALESCE(S.q, 0), ?2)), P.单价, "
+                                       "CDbl(Format(CDbl(Format(COALESCE(S.q, 0), ?2)) * P.单价, ?2)) "
                                        "FROM p AS P LEFT JOIN s AS S ON %4 ORDER BY P.r")
                             .arg(moves.sql, productKeyList(), productKeyList(QStringLiteral("P")),
                                  join.join(QStringLiteral(" AND ")));
     db::Transaction t(db);
     db.exec(QStringLiteral("DELETE FROM 仓库商品明细"));
-    const int n = db.exec(sql, {warehouse});
+    const int n = db.exec(sql, {warehouse, decimalPattern});
     t.commit();
     return n;
 }

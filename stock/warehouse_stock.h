@@ -1,6 +1,7 @@
 #pragma once
 // The stock of every product in one warehouse (仓库商品明细), the category filter of its list, and the
 // pick of one of its rows into a document line.
+#include "core/session.h"
 #include "core/product_key.h"
 #include "platform/db/bound_sql.h"
 #include "platform/db/database.h"
@@ -17,8 +18,10 @@ inline const QString WarehouseStockTable = QStringLiteral("仓库商品明细");
 
 // Replaces 仓库商品明细 with one row per distinct product of 产品明细: its stock in the warehouse by the
 // warehouse stock formula (one grouped pass per document table), valued at the product's 单价 (of its first
-// catalogue row), unrounded. One transaction; throws DbError. Returns the number of products.
-int BuildWarehouseStockList(db::Database& db, const QString& warehouse, bool industrial);
+// catalogue row); stock and value at the decimal pattern. One transaction; throws DbError. Returns the
+// number of products.
+int BuildWarehouseStockList(db::Database& db, const QString& warehouse, bool industrial,
+                            const QString& decimalPattern = core::session().DecimalPattern);
 
 // The category condition of a tree path (top level first): level n equals the n-th text, values bound.
 db::BoundSql categoryCondition(const QStringList& pathFromTop);

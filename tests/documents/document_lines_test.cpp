@@ -70,6 +70,13 @@ TEST_F(DocumentLinesTest, LinesOfANumberAlsoWithBlanksAroundIt) {
     EXPECT_FALSE(text.contains("SCAN 进货数据")) << text.toStdString();
 }
 
+TEST_F(DocumentLinesTest, TheTotalIsAtThePattern) {
+    for (double total : {0.1, 0.2, 2.35, 0.7})
+        line("2024050001", "螺丝", "五金", total);
+    EXPECT_EQ(DocumentTotal(db(), t, "2024050001", "0.00"), 3.35);
+    EXPECT_EQ(DocumentTotal(db(), t, "2024050001", "0"), 3.0);
+}
+
 TEST_F(DocumentLinesTest, EveryStatementOfADocumentTakesTheSameLines) {
     // A number stored with blanks around it belongs to its document in the list, the total, the header and
     // date writes, the waiting-line test and the number's existence alike.

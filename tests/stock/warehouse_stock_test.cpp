@@ -108,6 +108,27 @@ TEST_F(WarehouseStockTest, TheFormulaShowsInBothWindowsForEachCompanyKind) {
     }
 }
 
+// Decimal quantities: the stock and its value at the pattern; a stock that comes to 0 is no row of the list.
+TEST_F(WarehouseStockTest, StockAndValueAreAtThePattern) {
+    open();
+    warehouses({"总库"});
+    product(Screw, 0, 1.1);
+    product(Glue, 0, 3);
+    line("进货数据", Screw, "总库", 2.35);
+    line("进货数据", Screw, "总库", 0.1);
+    line("发出存货", Screw, "总库", 0.7); // 1.7500000000000002 as doubles add up
+    line("进货数据", Glue, "总库", 0.1);
+    line("进货数据", Glue, "总库", 0.7);
+    line("发出存货", Glue, "总库", 0.8); // -1.1e-16
+    BuildWarehouseStockList(db(), QStringLiteral("总库"), false, QStringLiteral("0.00"));
+    const auto rows = db().rows(QStringLiteral("SELECT 产品名称, 数量, 总价 FROM 仓库商品明细 ORDER BY rowid"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][1].toDouble(), 1.75);
+    EXPECT_EQ(rows[0][2].toDouble(), 1.93) << "1.925 rounded half away from zero";
+    EXPECT_EQ(rows[1][1].toDouble(), 0);
+    EXPECT_EQ(db().rows(warehouseStockStatement({}).sql).size(), 1u) << "nothing left of 胶水";
+}
+
 TEST_F(WarehouseStockTest, TheListHoldsEveryProductAndFiltersByCategory) {
     open();
     warehouses({"总库"});
