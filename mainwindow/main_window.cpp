@@ -308,6 +308,7 @@ void MainWindow::layOutNavigationArea(bool centrePanels) {
     const int navigation = px(shell_.navigationWidth);
     Shape1->setGeometry(navigation, 0, std::max(0, Picture1->width() - navigation), Picture1->height());
     if (!centrePanels) return;
+    if (shell_.logoFollowsEveryResize) Image1->move(Picture1->width() - px(1500), Image1->y());
     PanelCenterY = toShort(twips(Shape1->height()) / 2.0 + twips(Shape1->y()));
     PanelCenterX = toShort(twips(Shape1->width()) / 2.0 + twips(Shape1->x()));
     if (PanelCenterY >= 3000 && PanelCenterX >= 5500) {

@@ -43,6 +43,8 @@ struct Shell {
     QString quitCommand;         // the launcher closing the window runs
     int navigationWidth = 1600;  // twips: the navigation bar left of the panels, which centre right of it
     bool diskCheckAtLoad = true; // the load checks the disk space first (the store's login has done it)
+    bool logoFollowsEveryResize = false; // Image1 keeps to the right edge at every size, not only where the
+                                         // panels centre
     // Before the window shows (caption, items the company does not use), after it shows (the status
     // bar), and after the company file has loaded.
     std::function<void(MainWindow&)> beforeShow;

@@ -415,6 +415,7 @@ const Shell& storeShell() {
         x.widePanels = 1;
         x.quitCommand = QStringLiteral("System_SetData_Quit");
         x.diskCheckAtLoad = false;
+        x.logoFollowsEveryResize = true;
         x.navigationWidth = 1920;
         x.beforeShow = beforeShow;
         x.afterLoad = afterLoad;

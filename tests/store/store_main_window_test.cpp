@@ -542,7 +542,7 @@ TEST_F(StoreMainWindowTest, TheThreeDiagramsSwitchFromTheNavigationBar) {
 }
 
 // The diagrams centre in the work area right of the navigation bar (1920 twips, 128 pixels); a window too
-// small for them leaves them where the last larger size put them.
+// small for them leaves them where the last larger size put them; the corner picture follows the right edge.
 TEST_F(StoreMainWindowTest, TheDiagramsCentreRightOfTheNavigationBarAndStayWhenTheWindowIsTooSmall) {
     ASSERT_TRUE(loadShop());
     auto w = openWindow();
@@ -555,6 +555,8 @@ TEST_F(StoreMainWindowTest, TheDiagramsCentreRightOfTheNavigationBarAndStayWhenT
         SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
         w->resize(size);
         QApplication::processEvents();
+        // The corner picture keeps to the right edge at every size.
+        EXPECT_EQ(w->Image1->x(), w->Picture1->width() - 100);
         QWidget* flow = w->panel(QStringLiteral("Picture12"));
         const QPoint centre = flow->geometry().center();
         if (centred) {
