@@ -238,6 +238,7 @@ void MainWindow::buildStatusBar() {
         auto* l = new QLabel(StatusBar1);
         const QString& key = shell_.statusPanels[i];
         l->setObjectName(key);
+        if (i < shell_.statusPanelTexts.size()) l->setText(shell_.statusPanelTexts[i]);
         l->setFrameShape(QFrame::StyledPanel);
         l->setFrameShadow(QFrame::Sunken);
         // The last panels (at least the last one) take the free width; the others are as wide as their text.

@@ -38,6 +38,7 @@ struct Shell {
     std::vector<Launcher> launchers;
     std::vector<Target> targets;
     QStringList statusPanels;    // object names, left to right
+    QStringList statusPanelTexts; // what the panels show before the load writes them (none when empty)
     int widePanels = 2;          // how many of the last status panels share the free width
     QString activityPanel;       // the panel the timer keeps naming the active window in; empty: no timer
     QString quitCommand;         // the launcher closing the window runs

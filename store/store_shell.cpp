@@ -412,6 +412,7 @@ const Shell& storeShell() {
         x.targets = targets();
         x.statusPanels = {QStringLiteral("sta1"), QStringLiteral("sta2"), QStringLiteral("sta3"),
                           QStringLiteral("sta4")};
+        x.statusPanelTexts = {text("操作员："), text("单位名称："), text("门店名称："), text("操作日期：")};
         x.widePanels = 1;
         x.quitCommand = QStringLiteral("System_SetData_Quit");
         x.diskCheckAtLoad = false;

@@ -570,3 +570,11 @@ TEST_F(StoreMainWindowTest, TheDiagramsCentreRightOfTheNavigationBarAndStayWhenT
         last = centre;
     }
 }
+
+// Before the load writes them, the four panels show their labels.
+TEST_F(StoreMainWindowTest, TheStatusPanelsShowTheirLabelsBeforeTheLoad) {
+    mainwindow::MainWindow w(store::storeShell());
+    const char* labels[] = {"操作员：", "单位名称：", "门店名称：", "操作日期："};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(w.statusPanel(QStringLiteral("sta%1").arg(i + 1))->text(), QString::fromUtf8(labels[i])) << i;
+}
