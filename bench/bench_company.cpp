@@ -39,4 +39,18 @@ bool BenchCompany::open() {
     return core::LoadCompanyDatabase();
 }
 
+std::vector<exchange::LogEntry> productRenameLog(int count) {
+    std::vector<exchange::LogEntry> log;
+    for (int i = 0; i < count; ++i) {
+        const QString n = QString::number(i);
+        log.push_back(
+            {QString::number(i + 1).rightJustified(8, u'0'), QStringLiteral("销售出货"),
+             QStringLiteral("UPDATE 销售出货 SET 产品名称='产品%1''' WHERE 一级类型='类%2' AND "
+                            "二级类型=' ' AND 三级类型=' ' AND 四级类型=' ' AND 五级类型=' ' AND "
+                            "产品名称='产品%1' AND 规格型号='规格' AND 单位='个'")
+                 .arg(n, QString::number(i % 10))});
+    }
+    return log;
+}
+
 } // namespace bench

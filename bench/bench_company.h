@@ -1,11 +1,13 @@
 #pragma once
 // What every benchmark over a company needs: the offscreen application, and a company made through the
 // real bootstrap in a temporary program folder.
+#include "exchange/change_log_replay.h"
 #include "platform/ui/scripted_prompts.h"
 
 #include <QDate>
 #include <QString>
 #include <QTemporaryDir>
+#include <vector>
 
 namespace bench {
 
@@ -30,5 +32,8 @@ struct BenchCompany {
     // Signs in again: a fresh session over the same company; false when the bootstrap refused.
     bool open();
 };
+
+// A change log of `count` product renames in 销售出货 (产品i to 产品i', category 类(i % 10)), numbered from 1.
+std::vector<exchange::LogEntry> productRenameLog(int count);
 
 } // namespace bench

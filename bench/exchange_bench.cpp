@@ -45,15 +45,7 @@ struct ExchangeCompany : bench::BenchCompany {
             "INSERT INTO 销售出货 "
             "(一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,仓库名称,数量) "
             "SELECT '类' || (i % 10),' ',' ',' ',' ','产品' || (i % 20000),'规格','个','南店',1 FROM n"));
-        for (int i = 0; i < 10000; ++i) {
-            const QString n = QString::number(i);
-            log.push_back(
-                {QString::number(i + 1).rightJustified(8, u'0'), QStringLiteral("销售出货"),
-                 QStringLiteral("UPDATE 销售出货 SET 产品名称='产品%1''' WHERE 一级类型='类%2' AND "
-                                "二级类型=' ' AND 三级类型=' ' AND 四级类型=' ' AND 五级类型=' ' AND "
-                                "产品名称='产品%1' AND 规格型号='规格' AND 单位='个'")
-                     .arg(n, QString::number(i % 10))});
-        }
+        log = bench::productRenameLog(10000);
     }
     exchange::PackageRequest request() const {
         exchange::PackageRequest r;

@@ -62,15 +62,7 @@ struct ReceiptShop {
                                 "CASE WHEN i < 250 THEN '产品' || (i * 40 + 10000) ELSE '新产品' || i "
                                 "END,'规格','个',1.5,' ',' ','1' "
                                 "FROM n"));
-        for (int i = 0; i < 10000; ++i) {
-            const QString n = QString::number(i);
-            log.push_back(
-                {QString::number(i + 1).rightJustified(8, u'0'), QStringLiteral("销售出货"),
-                 QStringLiteral("UPDATE 销售出货 SET 产品名称='产品%1''' WHERE 一级类型='类%2' AND "
-                                "二级类型=' ' AND 三级类型=' ' AND 四级类型=' ' AND 五级类型=' ' AND "
-                                "产品名称='产品%1' AND 规格型号='规格' AND 单位='个'")
-                     .arg(n, QString::number(i % 10))});
-        }
+        log = bench::productRenameLog(10000);
         {
             db::Transaction t(*hq);
             for (const exchange::LogEntry& e : log)
