@@ -6,6 +6,7 @@
 #include "core/store_schema.h"
 #include "exchange/package_writer.h"
 #include "platform/db/recordset.h"
+#include "platform/os/file_lock.h"
 #include "platform/os/program.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
@@ -374,6 +375,41 @@ TEST_F(TransferReceiptTest, CancelAndQuitLeaveTheFileAndTheBooksUntouched) {
         EXPECT_EQ(flag(), "1");
     }
     EXPECT_TRUE(prompts.texts().isEmpty());
+}
+
+// The receive window holds the file from its load to its close, so head office cannot replace it
+// meanwhile; a file another program holds is told in use and nothing is read or written.
+TEST_F(TransferReceiptTest, TheReceiveWindowHoldsTheFileAndAFileHeldElsewhereIsToldInUse) {
+    line("000000001", "南店", "螺丝", 2.35);
+    line("000000002", "南店", "螺母", 0.7);
+    send("000000001");
+    const QByteArray sent = bytesOf(packagePath());
+    modals.off(QStringLiteral("Form2"));
+    modals.on(QStringLiteral("Form2"), [&](QDialog& d) {
+        EXPECT_THROW(send("000000002"), exchange::PackageInTheWay);
+        EXPECT_EQ(bytesOf(packagePath()), sent);
+        static_cast<store::TransferReceiptWindow&>(d).Toolbar2->press(QStringLiteral("NO"));
+    });
+    store::OpenTransferReceipt(nullptr, [this](QWidget*) { return folder; });
+    EXPECT_EQ(modals.opened(), QStringList{"Form2"});
+    EXPECT_TRUE(prompts.texts().isEmpty());
+
+    modals.off(QStringLiteral("Form2"));
+    std::unique_ptr<os::FileLock> other; // another copy of the program reading the file
+    ASSERT_EQ(os::FileLock::take(packagePath(), other), os::FileLock::Result::Taken);
+    const auto before = testing_support::tablesText(store());
+    store::OpenTransferReceipt(nullptr, [this](QWidget*) { return folder; });
+    EXPECT_EQ(prompts.texts(), QStringList{"数据文件“调拔到门店的数据.mdb”正在使用，不能接收！"});
+    EXPECT_EQ(modals.opened(), QStringList{"Form2"}) << "the receive window is not shown again";
+    EXPECT_EQ(testing_support::tablesText(store()), before);
+    EXPECT_EQ(bytesOf(packagePath()), sent);
+
+    other.reset();
+    prompts.clear();
+    prompts.yes().yes();
+    receive();
+    EXPECT_EQ(prompts.last(), Received);
+    EXPECT_FALSE(QFile::exists(packagePath()));
 }
 
 // A folder without the file is told so; a cancelled folder choice does nothing.
