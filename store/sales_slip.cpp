@@ -28,7 +28,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCompleter>
 #include <QDateEdit>
 #include <QEvent>
 #include <QGroupBox>
@@ -168,12 +167,7 @@ void SalesSlip::buildControls() {
             [this] { Toolbar1_ButtonClick(QStringLiteral("append1")); });
     Toolbar2->setEnabled(core::hasWindowOpener(core::windows::CashBankJournal));
     Panels[4]->hide();
-    Combo1->completer()->setCaseSensitivity(Qt::CaseInsensitive);
-    Combo1->completer()->setCompletionMode(QCompleter::InlineCompletion);
-    connect(Combo1->lineEdit(), &QLineEdit::returnPressed, this, &SalesSlip::FindSalesLine);
-    connect(Command3, &QPushButton::clicked, this, [this] {
-        if (DBGrid1->rowCount() > 0) FindSalesLine();
-    });
+    wireLineSearch();
 
     // The pop-up menu holds the delete only.
     buildLineMenu();
@@ -228,12 +222,6 @@ bool SalesSlip::Form_Unload() {
 
 const documents::DocumentTable& SalesSlip::documentTable() const {
     return SalesSlipTable();
-}
-
-void SalesSlip::setDate(const QDate& d) {
-    loading_ = true;
-    if (d.isValid()) DTPicker1->setDate(d);
-    loading_ = false;
 }
 
 void SalesSlip::showDocumentLines() {
@@ -296,7 +284,7 @@ void SalesSlip::ShowSalesSlipTotal() {
 
 // ---- toolbar ----
 
-void SalesSlip::Toolbar1_ButtonClick(const QString& key) {
+documents::DocumentWindow::AfterCommand SalesSlip::toolbarCommand(const QString& key) {
     if (key == QLatin1String("append1")) {
         ApplySalesGridLayout();
         ShowSalesSlipTotal();
@@ -308,17 +296,12 @@ void SalesSlip::Toolbar1_ButtonClick(const QString& key) {
         ShowPreviousSalesSlip();
     } else if (key == QLatin1String("Fin_Next")) {
         ShowNextSalesSlip();
-    } else if (key == QLatin1String("add")) {
-        core::RunCalculator();
     } else if (key == QLatin1String("append5")) {
         PrintSalesSlip();
     } else if (key == QLatin1String("ToExcel")) {
         ExportSalesLines();
-    } else if (key == QLatin1String("Help")) {
-        core::ShowHelp();
-    } else if (key == QLatin1String("append3")) {
-        close();
     }
+    return AfterCommand::Usual;
 }
 
 void SalesSlip::AddSalesLine() {
@@ -483,21 +466,7 @@ void SalesSlip::Check1_Click() {
 }
 
 void SalesSlip::DTPicker1_Change() {
-    if (loading_) return;
-    const QDate d = DTPicker1->date();
-    if (d == DateBeforeEdit) return;
-    if (!slipMayChange() || !mayWrite()) {
-        setDate(DateBeforeEdit);
-        return;
-    }
-    try {
-        documents::WriteDocumentDate(shopDb(), SalesSlipTable(), d, number());
-        DateBeforeEdit = d;
-    } catch (const db::DbError& e) {
-        core::ShowUnknownError(e.code());
-        setDate(DateBeforeEdit);
-    }
-    reread(DBGrid1->currentColumn());
+    changeDocumentDate([this] { return slipMayChange() && mayWrite(); }, number());
 }
 
 // ---- lines ----
@@ -569,21 +538,8 @@ void SalesSlip::ShowSalesLineStatus() {
     showProductStatus(vb::Str);
 }
 
-void SalesSlip::Combo1_GotFocus() {
-    reread(DBGrid1->currentColumn());
-    offerColumnValues(DBGrid1->columnOf(vb::Trim(Combo2->currentText())));
-}
-
-void SalesSlip::FindSalesLine() {
-    const int field = DBGrid1->columnOf(vb::Trim(Combo2->currentText()));
-    if (field < 0 || DBGrid1->rowCount() == 0) return;
-    findInColumn(field, Combo1->currentText());
-}
-
 bool SalesSlip::eventFilter(QObject* o, QEvent* e) {
-    if (o == Text5 && e->type() == QEvent::FocusOut) Text5->clear();
-    if (o == Combo1 && e->type() == QEvent::FocusIn) Combo1_GotFocus();
-    if (o == DTPicker1 && e->type() == QEvent::FocusIn) DateBeforeEdit = DTPicker1->date();
+    lowerRowsEvent(o, e);
     for (int i : {0, 1, 3})
         if (o == Text1[i] && e->type() == QEvent::MouseButtonDblClick) {
             Command1_Click(i);
