@@ -60,6 +60,9 @@ class ReceivedPackage {
     // The working copy opened for writing (a change-log replay); the received file stays as it was.
     std::unique_ptr<db::Database> openCopyForWriting() const;
     QString copyPath() const { return copy_; }
+    // The hold on the received file, given to the caller, which keeps it past this object's end (while it
+    // removes the file it has taken in).
+    std::unique_ptr<os::FileLock> handOverHold() { return std::move(hold_); }
 
   private:
     ReceivedPackage(const core::PackageLayout& layout) : layout_(layout) {}

@@ -205,8 +205,15 @@ TEST_F(PackageTest, AReaderHoldsTheReceivedFileSoThatNoSenderReplacesIt) {
         EXPECT_EQ(p.rows("发送数据_商品调拔").size(), 2u) << "the first reader goes on";
     }
     // Let go with the reader: the next send replaces the file.
+    const auto slips = [&] {
+        auto opened = ReceivedPackage::open(packagePath(), core::transferPackage(), "甲公司");
+        QStringList out;
+        for (const db::Row& r : std::get<std::unique_ptr<ReceivedPackage>>(opened)->rows("发送数据_商品调拔"))
+            out << r.value(5).toString();
+        return out;
+    };
     WritePackage(transfer("000000002", "北店"));
-    EXPECT_NE(bytes(), sent);
+    EXPECT_EQ(slips(), QStringList{"000000002"});
 
     // Head office's import holds the file before its safety copy and hands the hold on.
     auto held = HoldReceivedFile(packagePath());
@@ -218,8 +225,9 @@ TEST_F(PackageTest, AReaderHoldsTheReceivedFileSoThatNoSenderReplacesIt) {
         ASSERT_TRUE(std::holds_alternative<std::unique_ptr<ReceivedPackage>>(opened));
         EXPECT_THROW(WritePackage(transfer("000000001", "南店")), PackageInTheWay);
     }
+    EXPECT_EQ(slips(), QStringList{"000000002"});
     EXPECT_NO_THROW(WritePackage(transfer("000000001", "南店")));
-    EXPECT_EQ(bytes(), sent);
+    EXPECT_EQ(slips(), (QStringList{"000000001", "000000001"}));
 }
 
 // Holding makes nothing: no file of the name, a link or a pipe is refused as missing, and nothing is

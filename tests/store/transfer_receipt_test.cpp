@@ -10,6 +10,7 @@
 #include "platform/os/program.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
+#include "platform/ui/scripted_prompts.h"
 #include "store/transfer_receipt_window.h"
 #include "tests/store/store_fixture.h"
 #include "tests/support/screenshot.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QTime>
 #include <filesystem>
+#include <functional>
 
 using namespace core;
 using testing_support::Cells;
@@ -37,6 +39,20 @@ QByteArray bytesOf(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// Scripted prompts that run `hook` when a message of the given text shows.
+class PromptsWithHook : public ui::ScriptedPrompts {
+  public:
+    PromptsWithHook(const QString& text, std::function<void()> hook) : text_(text), hook_(std::move(hook)) {}
+    void message(const QString& text, ui::Icon icon, const QString& title) override {
+        if (text == text_) hook_();
+        ScriptedPrompts::message(text, icon, title);
+    }
+
+  private:
+    QString text_;
+    std::function<void()> hook_;
+};
 
 class TransferReceiptTest : public StoreTest {
   protected:
@@ -410,6 +426,31 @@ TEST_F(TransferReceiptTest, TheReceiveWindowHoldsTheFileAndAFileHeldElsewhereIsT
     receive();
     EXPECT_EQ(prompts.last(), Received);
     EXPECT_FALSE(QFile::exists(packagePath()));
+}
+
+// The file taken in stays held until the receipt has removed it: a send at that moment is refused, so the
+// package it would have written over the received file is not removed with it.
+TEST_F(TransferReceiptTest, TheReceivedFileIsHeldUntilTheReceiptHasRemovedIt) {
+    line("000000001", "南店", "螺丝", 2.35);
+    line("000000002", "南店", "螺母", 0.7);
+    send("000000001");
+    bool sentMeanwhile = true;
+    {
+        PromptsWithHook p(Received, [&] {
+            try {
+                send("000000002");
+            } catch (const exchange::PackageInTheWay&) {
+                sentMeanwhile = false;
+            }
+        });
+        p.yes().yes();
+        receive();
+        EXPECT_EQ(p.last(), Received);
+    }
+    ui::setPrompts(&prompts);
+    EXPECT_FALSE(sentMeanwhile);
+    EXPECT_FALSE(QFile::exists(packagePath()));
+    EXPECT_EQ(store().column("SELECT 商品调拔单号 FROM 接收数据编号"), QStringList{"000000001"});
 }
 
 // A folder without the file is told so; a cancelled folder choice does nothing.
