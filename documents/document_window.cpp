@@ -18,13 +18,17 @@
 #include "documents/slip_lines.h"
 #include "platform/db/db_error.h"
 #include "platform/os/program.h"
+#include "platform/report/report_preview.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/keyed_toolbar.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_setup.h"
 #include "platform/vb/vb.h"
+#include "reports/report_recordset.h"
+#include "reports/settings_tables.h"
 #include "stock/stock_rules.h"
 
 #include <QCheckBox>
@@ -644,6 +648,42 @@ void DocumentWindow::Toolbar1_ButtonClick(const QString& key) {
 
 DocumentWindow::AfterCommand DocumentWindow::toolbarCommand(const QString&) {
     return AfterCommand::Usual;
+}
+
+void DocumentWindow::wireLineGrid(const std::function<void(int column)>& editCell,
+                                  const std::function<bool()>& showMenu) {
+    connect(DBGrid1, &ui::DataGrid::buttonClick, this, editCell);
+    auto dblClick = [this, editCell] {
+        if (DBGrid1->rowCount() > 0) editCell(DBGrid1->currentColumn());
+    };
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, dblClick);
+    connect(DBGrid1, &ui::DataGrid::shiftedInputMethodKey, this, dblClick);
+    connect(DBGrid1, &ui::DataGrid::rightButtonUp, this, [this, showMenu](const QPoint& at) {
+        if (showMenu()) find->popup(at);
+    });
+}
+
+bool DocumentWindow::previewStockOutReport(const std::function<db::BoundSql()>& lines,
+                                           const StockOutReportHeader& header, const QString& settingsTable) {
+    try {
+        reports::ReportRs().open(database(), lines());
+    } catch (const db::DbError& e) {
+        core::ShowUnknownError(e.code());
+        return false;
+    }
+    report::ReportDesign design = StockOutReportDesign();
+    FillStockOutReportHeader(design, header);
+    try {
+        ApplyStockOutReportSettings(design, reports::ReadPrintLayout(database(), settingsTable));
+    } catch (const db::DbError&) {
+        // Printed with the design's own title and everything shown.
+    }
+    const report::ReportData rows = reports::ReportRs().data();
+    reports::ReportRs().close();
+    report::ReportPreview preview(design, rows, this);
+    ui::showModal(&preview);
+    afterChildWindow();
+    return true;
 }
 
 void DocumentWindow::wireLineSearch() {

@@ -7,6 +7,8 @@
 #include "core/product_key.h"
 #include "core/value_target.h"
 #include "documents/document_lines.h"
+#include "documents/stock_out_report.h"
+#include "platform/db/bound_sql.h"
 #include "stock/stock_effects.h"
 
 #include <QDate>
@@ -142,6 +144,14 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     virtual AfterCommand toolbarCommand(const QString& key);
     virtual bool beforeToolbarCommand() { return true; }
     virtual void afterToolbarCommand() {}
+    // The grid's line cells: a cell's button, a double click or the shifted input key (while lines are
+    // shown) edit the current cell's column; the right button pops the line's menu up when showMenu allows.
+    void wireLineGrid(const std::function<void(int column)>& editCell, const std::function<bool()>& showMenu);
+    // The document printed as "DataReport2" in the report preview: the rows of the statement `lines` makes,
+    // the header, the title, footer and switches of the settings table (the design's own when it cannot be
+    // read). False, after the error is told, when the rows cannot be read.
+    bool previewStockOutReport(const std::function<db::BoundSql()>& lines, const StockOutReportHeader& header,
+                               const QString& settingsTable);
     // The search's wiring: type-ahead in Combo1 (the first entry that begins with the typed text, letters
     // without case); Enter in Combo1 and 找 (Command3, while lines are shown) find Combo1's value.
     void wireLineSearch();

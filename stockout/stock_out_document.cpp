@@ -16,17 +16,13 @@
 #include "dialogs/pick_list_dialog.h"
 #include "dialogs/text_entry_box.h"
 #include "documents/stock_out_report.h"
-#include "platform/report/report_preview.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/keyed_toolbar.h"
-#include "platform/ui/modal.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_setup.h"
 #include "platform/vb/vb.h"
-#include "reports/report_recordset.h"
-#include "reports/settings_tables.h"
 #include "stock/stock_rules.h"
 
 #include <QCheckBox>
@@ -155,16 +151,8 @@ void StockOutDocument::buildControls() {
     DBGrid1 = new ui::DataGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setGeometry(ui::twipsRect(150, 3200, 11580, 3500));
-    connect(DBGrid1, &ui::DataGrid::buttonClick, this, &StockOutDocument::EditStockOutLineCell);
     connect(DBGrid1, &QAbstractItemView::clicked, this, [this] { ShowLineProductStock(); });
-    auto dblClick = [this] {
-        if (DBGrid1->rowCount() > 0) EditStockOutLineCell(DBGrid1->currentColumn());
-    };
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, dblClick);
-    connect(DBGrid1, &ui::DataGrid::shiftedInputMethodKey, this, dblClick);
-    connect(DBGrid1, &ui::DataGrid::rightButtonUp, this, [this](const QPoint& at) {
-        if (ShowLineMenu()) find->popup(at);
-    });
+    wireLineGrid([this](int column) { EditStockOutLineCell(column); }, [this] { return ShowLineMenu(); });
     connect(DBGrid1, &ui::DataGrid::hiddenColumnResize, this,
             [] { tell(QStringLiteral("不能改变这一列的宽度！")); });
 
@@ -454,36 +442,26 @@ bool StockOutDocument::PrintStockOutDocument() {
         ui::prompts().message(QStringLiteral("搜索时输入all，不能打印！"), ui::Icon::Question, s.AppTitle);
         return false;
     }
-    const documents::NumberCondition c = documents::LinesOfNumber(layout_, number);
-    try {
-        reports::ReportRs().open(database(),
-                                 {QStringLiteral("SELECT * FROM ") + database().checkedTable(layout_.table) +
-                                      QStringLiteral(" WHERE ") + c.where,
-                                  c.params});
-    } catch (const db::DbError& e) {
-        core::ShowUnknownError(e.code());
-        return true;
-    }
+    const auto lines = [&]() -> db::BoundSql {
+        const documents::NumberCondition c = documents::LinesOfNumber(layout_, number);
+        return {QStringLiteral("SELECT * FROM ") + database().checkedTable(layout_.table) +
+                    QStringLiteral(" WHERE ") + c.where,
+                c.params};
+    };
     const QString partyField = layout_.field(PartyPos);
-    report::ReportDesign design = documents::StockOutReportDesign();
     // The person in charge of a requisition is the operator who prints it.
-    documents::FillStockOutReportHeader(
-        design, {layout_.field(NumberPos), partyField, layout_.field(DatePos), number, Text1[0]->text(),
-                 vb::Trim(partyField) == QStringLiteral("购货单位") ? Text1[3]->text() : s.OperatorName,
-                 DTPicker1->date()});
+    const documents::StockOutReportHeader header{
+        layout_.field(NumberPos),
+        partyField,
+        layout_.field(DatePos),
+        number,
+        Text1[0]->text(),
+        vb::Trim(partyField) == QStringLiteral("购货单位") ? Text1[3]->text() : s.OperatorName,
+        DTPicker1->date()};
     const QString settings = IsRequisitionTable(s.CompanyKind, layout_.table)
                                  ? QStringLiteral("领料报表设置")
                                  : QStringLiteral("出库报表设置");
-    try {
-        documents::ApplyStockOutReportSettings(design, reports::ReadPrintLayout(database(), settings));
-    } catch (const db::DbError&) {
-        // Printed with the design's own title and everything shown.
-    }
-    const report::ReportData rows = reports::ReportRs().data();
-    reports::ReportRs().close();
-    report::ReportPreview preview(design, rows, this);
-    ui::showModal(&preview);
-    afterChildWindow();
+    previewStockOutReport(lines, header, settings); // rows that cannot be read were told
     return true;
 }
 

@@ -12,9 +12,7 @@
 #include "dialogs/pick_list_dialog.h"
 #include "dialogs/text_entry_box.h"
 #include "documents/document_lines.h"
-#include "documents/stock_out_report.h"
 #include "platform/db/db_error.h"
-#include "platform/report/report_preview.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/keyed_toolbar.h"
@@ -22,8 +20,6 @@
 #include "platform/ui/prompts.h"
 #include "platform/ui/twips.h"
 #include "platform/vb/vb.h"
-#include "reports/report_recordset.h"
-#include "reports/settings_tables.h"
 #include "store/sales_slip_rules.h"
 
 #include <QCheckBox>
@@ -150,17 +146,9 @@ void SalesSlip::buildControls() {
         DBGrid1->setColumnHidden(f);
     for (const QString& f : SalesSlipTable().buttons)
         DBGrid1->setColumnButton(f);
-    connect(DBGrid1, &ui::DataGrid::buttonClick, this, &SalesSlip::EditSalesLineCell);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { ShowSalesLineStatus(); });
-    auto dblClick = [this] {
-        if (DBGrid1->rowCount() > 0) EditSalesLineCell(DBGrid1->currentColumn());
-    };
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, dblClick);
-    connect(DBGrid1, &ui::DataGrid::shiftedInputMethodKey, this, dblClick);
-    connect(DBGrid1, &ui::DataGrid::rightButtonUp, this, [this](const QPoint& at) {
-        if (ShowLineMenu()) find->popup(at);
-    });
+    wireLineGrid([this](int column) { EditSalesLineCell(column); }, [this] { return ShowLineMenu(); });
 
     Command2 = buildLowerRows(QStringLiteral("Command2"));
     connect(Command2, &QPushButton::clicked, this,
@@ -400,26 +388,10 @@ void SalesSlip::PrintSalesSlip() {
     s.StockOutTable = core::tables::SalesLines;
     ApplySalesGridLayout();
     const QString n = vb::Trim(number());
-    try {
-        reports::ReportRs().open(shopDb(), documents::LinesStatement(SalesSlipTable(), n));
-    } catch (const db::DbError& e) {
-        core::ShowUnknownError(e.code());
-        return;
-    }
-    report::ReportDesign design = documents::StockOutReportDesign();
-    documents::FillStockOutReportHeader(
-        design, {SalesNumber, Buyer, SalesDate, n, Text1[1]->text(), Text1[3]->text(), DTPicker1->date()});
-    try {
-        documents::ApplyStockOutReportSettings(
-            design, reports::ReadPrintLayout(shopDb(), core::tables::StockOutPrintLayout));
-    } catch (const db::DbError&) {
-        // Printed with the design's own title and everything shown.
-    }
-    const report::ReportData rows = reports::ReportRs().data();
-    reports::ReportRs().close();
-    report::ReportPreview preview(design, rows, this);
-    ui::showModal(&preview);
-    afterChildWindow();
+    previewStockOutReport(
+        [&] { return documents::LinesStatement(SalesSlipTable(), n); },
+        {SalesNumber, Buyer, SalesDate, n, Text1[1]->text(), Text1[3]->text(), DTPicker1->date()},
+        core::tables::StockOutPrintLayout);
 }
 
 void SalesSlip::ExportSalesLines() {
