@@ -7,8 +7,10 @@
 #include "catalogue/product_catalogue.h"
 #include "company/backup_commands.h"
 #include "core/window_openers.h"
+#include "dialogs/folder_chooser.h"
 #include "dialogs/form_helpers.h"
 #include "documents/transfer_slip.h"
+#include "imports/store_sales_import.h"
 #include "mainwindow/hq_shell.h"
 #include "mainwindow/launcher_table.h"
 #include "mainwindow/master_data_chooser.h"
@@ -95,7 +97,7 @@ std::vector<Target> table() {
         {"ExcelExportRunner", "Form41", [](QWidget*) { reports::ShowExcelExport(); }},
         {"PrintLayoutSettings", "Form34", modal<reports::PrintLayoutSettings>},
         {"ExportTablePicker", "Form40", reports::ShowExportTablePicker},
-        awaiting("ImportStoreSales"),
+        {"ImportStoreSales", "Form9", [](QWidget* o) { imports::ImportStoreSales(o, core::ChooseFolder); }},
         awaiting("ImportStoreReturns"),
         {"NewUserTable", "", masterdata::NewUserTableCommand},
         {"EditUserTables", "", masterdata::EditUserTableCommand},

@@ -93,7 +93,7 @@ TEST_F(MainWindowTest, MenuBarHoldsTheSevenTopMenusAndThePopUpsOnlyAsPopUps) {
 
 TEST_F(MainWindowTest, CommandsWhoseWindowIsNotBuiltAreShownDisabled) {
     auto w = openMainWindow(core::IndustrialKind);
-    for (const char* name : {"Door_Data_GoIn_Sale"})
+    for (const char* name : {"Door_Data_GoIn_Ware"})
         EXPECT_FALSE(w->item(QString::fromUtf8(name))->isEnabled()) << name;
     EXPECT_TRUE(w->item(QStringLiteral("menu_create_table"))->isEnabled())
         << "a submenu stays open to browse";
@@ -103,7 +103,7 @@ TEST_F(MainWindowTest, CommandsWhoseWindowIsNotBuiltAreShownDisabled) {
     EXPECT_TRUE(w->Toolbar3->button(QStringLiteral("Tool_Cash_Bank"))->isEnabled());
     EXPECT_TRUE(w->Toolbar1->button(QStringLiteral("SC_XM"))->isEnabled());
     // Triggering a disabled item does nothing.
-    w->item(QStringLiteral("Door_Data_GoIn_Sale"))->trigger();
+    w->item(QStringLiteral("Door_Data_GoIn_Ware"))->trigger();
     EXPECT_TRUE(modals.opened().isEmpty());
 }
 
