@@ -8,6 +8,7 @@
 #include "company/backup_commands.h"
 #include "core/window_openers.h"
 #include "dialogs/form_helpers.h"
+#include "documents/store_returns_import.h"
 #include "documents/transfer_slip.h"
 #include "mainwindow/hq_shell.h"
 #include "mainwindow/launcher_table.h"
@@ -96,7 +97,7 @@ std::vector<Target> table() {
         {"PrintLayoutSettings", "Form34", modal<reports::PrintLayoutSettings>},
         {"ExportTablePicker", "Form40", reports::ShowExportTablePicker},
         awaiting("ImportStoreSales"),
-        awaiting("ImportStoreReturns"),
+        {"ImportStoreReturns", "Form14", documents::ImportStoreReturns},
         {"NewUserTable", "", masterdata::NewUserTableCommand},
         {"EditUserTables", "", masterdata::EditUserTableCommand},
         // This month's summaries and sales profit
