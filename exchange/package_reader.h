@@ -31,9 +31,11 @@ struct PackageRefusal {
 class ReceivedPackage {
   public:
     // Copies `receivedPath`, checks the copy and opens it read-only. `company` is the receiving program's
-    // company; the sender's 单位名称, trimmed, must equal it.
+    // company; the sender's 单位名称, trimmed, must equal it. `senderWords` begins the refusal's line that
+    // names the sender's company.
     static std::variant<std::unique_ptr<ReceivedPackage>, PackageRefusal>
-    open(const QString& receivedPath, const core::PackageLayout& layout, const QString& company);
+    open(const QString& receivedPath, const core::PackageLayout& layout, const QString& company,
+         const QString& senderWords = QStringLiteral("发来商品数据的单位是“"));
 
     ReceivedPackage(const ReceivedPackage&) = delete;
     ReceivedPackage& operator=(const ReceivedPackage&) = delete;
