@@ -182,7 +182,8 @@ void ImportStoreReturns(QWidget* owner) {
                       QStringLiteral("下没有找到分店发回的商品退库数据！"));
 
     // The file is read through a private copy; the company and the tables are checked first.
-    auto opened = exchange::ReceivedPackage::open(path, core::storeReturnPackage(), s.CompanyName);
+    auto opened = exchange::ReceivedPackage::open(path, core::storeReturnPackage(), s.CompanyName,
+                                                  QStringLiteral("退回商品数据的单位是“"));
     if (auto* refusal = std::get_if<exchange::PackageRefusal>(&opened)) return refuse(refusal->message);
     auto package = std::move(std::get<std::unique_ptr<exchange::ReceivedPackage>>(opened));
     db::Database& db = *s.Db;

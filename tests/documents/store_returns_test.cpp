@@ -438,6 +438,18 @@ TEST_F(StoreReturnsTest, TheBookedTransferIsNeitherChangedNorSentInTheTransferWi
     w.close();
 }
 
+TEST_F(StoreReturnsTest, AFileOfAnotherCompanyIsRefusedBeforeAnythingIsAsked) {
+    shopSends({{"000000003", "螺丝", 2.35}}, QStringLiteral("乙公司"));
+    const auto before = testing_support::tablesText(db());
+    chooseFolder();
+    ImportStoreReturns(nullptr);
+    EXPECT_EQ(prompts.texts(), QStringList{"此时门店版的使用单位是“甲公司”\r退回商品数据的单位是“乙公司”\r"
+                                           "   使用单位不一样！不能接收数据！"});
+    EXPECT_EQ(testing_support::tablesText(db()), before);
+    EXPECT_EQ(bytesOf(packagePath()), sent);
+    EXPECT_FALSE(QFile::exists(safetyCopyPath()));
+}
+
 TEST_F(StoreReturnsTest, AnOperatorWhoMayOnlyBrowseIsRefused) {
     shopSends({{"000000003", "螺丝", 2.35}});
     core::session().OperatorLevel = QStringLiteral("2");
