@@ -5,6 +5,7 @@
 #include "core/schema_names.h"
 #include "documents/slip_lines.h"
 #include "documents/transfer_slip.h"
+#include "exchange/shop_import.h"
 #include "exchange/transfer_send.h"
 #include "platform/vb/vb.h"
 
@@ -84,16 +85,7 @@ std::optional<QString> ReturnShapeRefusal(db::Database& db, exchange::ReceivedPa
     if (slip.toWarehouse != *main)
         return QStringLiteral("不能接收此次数据！此退库单的收货仓库是“%1”，总店主仓库是“%2”！")
             .arg(vb::Trim(slip.toWarehouse), vb::Trim(*main));
-    const QString t = db.checkedTable(tables::TransferSlips);
-    const bool sentTo =
-        db.scalar(
-              QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %2=? AND %3=? AND %4=? LIMIT 1)")
-                  .arg(t, db.checkedColumn(tables::TransferSlips, columns::ToWarehouse),
-                       db.checkedColumn(tables::TransferSlips, columns::FromWarehouse),
-                       db.checkedColumn(tables::TransferSlips, columns::Sent)),
-              {slip.fromWarehouse, *main, QStringLiteral("1")})
-            .toLongLong() > 0;
-    if (!sentTo)
+    if (!exchange::HeadOfficeSendsTo(db, slip.fromWarehouse))
         return QStringLiteral("不能接收此次数据！总店没有向“%1”发送过商品！")
             .arg(vb::Trim(slip.fromWarehouse));
 
@@ -131,32 +123,7 @@ std::optional<QString> ReturnTransferNumber(db::Database& db) {
 }
 
 void FillReturnsPreview(db::Database& db, exchange::ReceivedPackage& package) {
-    const auto lines = package.rows(linesTable());
-    const QStringList into = db.columnNames(tables::StoreReturns);
-    const QStringList names = [&] {
-        QStringList n;
-        for (const db::ColumnDef& c : core::findPackageTable(package.layout(), linesTable())->columns)
-            n << c.name;
-        return n;
-    }();
-    if (into.size() < names.size()) throw db::DbError(db::NoSuchObject, tables::StoreReturns);
-    QStringList target, marks;
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        target << db.checkedColumn(tables::StoreReturns, into.at(i));
-        marks << QStringLiteral("?");
-    }
-    const QString insert =
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(db.checkedTable(tables::StoreReturns), target.join(u','), marks.join(u','));
-    db::Transaction t(db);
-    db.exec(QStringLiteral("DELETE FROM %1").arg(db.checkedTable(tables::StoreReturns)));
-    for (const db::Row& r : lines) {
-        QVariantList values;
-        for (const QVariant& v : r)
-            values << v;
-        db.exec(insert, values);
-    }
-    t.commit();
+    exchange::StageByPosition(db, package, linesTable(), tables::StoreReturns);
 }
 
 QString BookStoreReturn(db::Database& db, exchange::ReceivedPackage& package, const QDate& workDate) {

@@ -1,5 +1,7 @@
 #include "documents/store_returns_import.h"
 
+#include "company/company_paths.h"
+#include "company/crash_journal.h"
 #include "company/disk_guard.h"
 #include "company/exchange_packages.h"
 #include "company/guarded_change.h"
@@ -13,20 +15,19 @@
 #include "dialogs/folder_chooser.h"
 #include "dialogs/form_helpers.h"
 #include "documents/store_returns.h"
-#include "exchange/change_log_replay.h"
 #include "exchange/package_reader.h"
+#include "exchange/shop_import.h"
 #include "platform/db/recordset.h"
 #include "platform/os/files.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/prompts.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_setup.h"
 #include "platform/vb/vb.h"
-#include "stock/stock_distribution.h"
 
 #include <QDir>
-#include <QFile>
 #include <QLabel>
 
 namespace documents {
@@ -35,34 +36,29 @@ namespace {
 namespace tables = core::tables;
 namespace columns = core::columns;
 
-const QString SafetyCopyName = QStringLiteral("调拔回总店的商品数据备份.mdb");
 const QString FailedText = QStringLiteral("接收门店退回商品数据失败，请重登陆本系统后再试一次！");
-
-QString packagePath(const QString& folder) {
-    return QDir(folder).filePath(core::storeReturnPackage().fileName);
-}
 
 void refuse(const QString& text) {
     core::tell(text, ui::Icon::Error);
 }
 
-core::GuardedChangeTexts bookingTexts() {
-    core::GuardedChangeTexts t;
-    t.backupFailed = FailedText;
-    t.fatal = QStringLiteral("接收门店退库数据失败,本系统将自动退出，请重登陆后再试一次！");
-    t.workFailed = QStringLiteral("接收门店退回商品数据失败,本系统将自动退出，请重登陆后再接收！");
-    t.flagDown = QStringLiteral("接收门店退回商品数据失败,本系统将自动退出，请重登陆后再试一次！");
-    t.flagUp = t.flagDown;
+const QString FailedAndQuit =
+    QStringLiteral("接收门店退回商品数据失败,本系统将自动退出，请重登陆后再试一次！");
+
+exchange::ImportTexts importTexts() {
+    exchange::ImportTexts t;
+    t.failed = FailedText;
+    t.failedQuit = QStringLiteral("接收门店退回商品数据失败,本系统将自动退出，请重登陆后再接收！");
+    t.restoreFailed = QStringLiteral("接收门店退回商品数据失败，本系统将自动退出，请重登陆后再接收！");
+    t.unbalanced = QStringLiteral("接收门店退库数据失败,本系统将自动退出，请重登陆后再试一次！");
     return t;
 }
 
-// The products of the staged lines, each once.
-std::vector<core::ProductKey> stagedProducts(db::Database& db) {
-    QStringList key;
-    for (const QString& c : core::ProductKey::columns())
-        key << db.checkedColumn(tables::StoreReturns, c);
-    return stock::keysOf(db, QStringLiteral("SELECT %1 FROM %2 GROUP BY %1")
-                                 .arg(key.join(u','), db.checkedTable(tables::StoreReturns)));
+// The flag back at "1" after a refusal once it was "0"; false when that failed and the program ended.
+bool flagBack() {
+    if (core::SetModifyFlag(QStringLiteral("1"))) return true;
+    core::EndWithMessage(FailedAndQuit);
+    return false;
 }
 
 } // namespace
@@ -172,68 +168,77 @@ void StoreReturnsPreview::Toolbar3_ButtonClick(const QString& key) {
 // ---- the import ----
 
 void ImportStoreReturns(QWidget* owner) {
-    if (!core::requireFullRights()) return;
     auto& s = core::session();
+    if (!s.Db || !core::requireFullRights()) return;
     const QString folder = core::ChooseFolder(owner, QStringLiteral("请选择要读入数据的文件夹:"));
     if (folder.isEmpty()) return;
-    const QString path = packagePath(folder);
-    if (!os::fileExists(path))
+    const exchange::ShopFile file =
+        exchange::ShopFileIn(folder, core::storeReturnPackage(), exchange::ReturnsSafetyCopyName);
+    if (!os::fileExists(file.path))
         return refuse(QStringLiteral("在目录：") + folder +
                       QStringLiteral("下没有找到分店发回的商品退库数据！"));
 
-    // The file is read through a private copy; the company and the tables are checked first.
-    auto opened = exchange::ReceivedPackage::open(path, core::storeReturnPackage(), s.CompanyName,
+    // The company and the file's tables first, on a private copy; the received file is never opened.
+    auto opened = exchange::ReceivedPackage::open(file.path, core::storeReturnPackage(), s.CompanyName,
                                                   QStringLiteral("退回商品数据的单位是“"));
     if (auto* refusal = std::get_if<exchange::PackageRefusal>(&opened)) return refuse(refusal->message);
     auto package = std::move(std::get<std::unique_ptr<exchange::ReceivedPackage>>(opened));
     db::Database& db = *s.Db;
     try {
-        QFile::remove(QDir(folder).filePath(SafetyCopyName));
-        QFile::copy(path, QDir(folder).filePath(SafetyCopyName));
+        // Head office's renames since the shop's last receipt, run on the copy, so that the products and
+        // warehouses carry their current names; then the slip as head office can book it.
+        const exchange::ReplayResult replay =
+            exchange::ReplayOwnLogOnCopy(db, *package, exchange::ReturnsFileScope());
+        if (replay.refused) return refuse(replay.message);
+        if (auto refusal = ReturnShapeRefusal(db, *package)) return refuse(*refusal);
 
-        const StoreReturnSlip asSent = ReturnSlipOf(*package);
+        if (!core::CopyFileToFolder(core::JournalFolder(), s.DatabasePath, core::companyDatabaseName())) {
+            ui::prompts().message(FailedText, ui::Icon::None, QString());
+            return;
+        }
+        exchange::SafetyCopy safety;
+        safety.take(file);
+
+        const StoreReturnSlip slip = ReturnSlipOf(*package);
         if (!core::ask(QStringLiteral("这是“") + package->sender(core::SenderCompany).toString() +
-                       QStringLiteral("”的“") + asSent.fromWarehouse +
+                       QStringLiteral("”的“") + slip.fromWarehouse +
                        QStringLiteral("”门店退回总店的商品数据，你确定接收吗？")))
             return;
-
-        // Head office's renames since the shop's last receipt, run on the copy so that the products and
-        // warehouses carry their current names.
-        {
-            auto copy = package->openCopyForWriting();
-            const auto entries = exchange::ChangeLogAbove(db, tables::MasterDataChangeLog,
-                                                          package->sender(core::SenderLogNumber).toString());
-            const exchange::ReplayResult replay =
-                exchange::ReplayChangeLog(*copy, entries, exchange::ReturnsFileScope());
-            if (replay.refused) return refuse(replay.message);
-        }
-        if (auto refusal = ReturnShapeRefusal(db, *package)) return refuse(*refusal);
-        if (ReturnAlreadyReceived(db, ReturnSlipOf(*package)))
+        if (ReturnAlreadyReceived(db, slip))
             return refuse(QStringLiteral("此退库单已接收过！不能重复接收！"));
         if (!ReturnTransferNumber(db)) return refuse(TransferNumbersUsedText);
 
+        if (!core::SetModifyFlag(QStringLiteral("0"))) {
+            package.reset();
+            core::EndWithMessage(FailedAndQuit);
+            return;
+        }
         bool accepted = false;
         {
             StoreReturnsPreview preview(owner, *package);
             ui::showModal(&preview);
             accepted = preview.ReturnAccepted;
         }
-        if (!accepted) return;
-
-        const auto outcome = core::RunGuardedChange(
-            db, [&](db::Database& d) { BookStoreReturn(d, *package, s.WorkDate); },
-            stock::productsToCheck(stagedProducts(db)), bookingTexts());
-        if (outcome != core::GuardedChangeOutcome::Done) return;
+        if (!accepted) {
+            flagBack();
+            return;
+        }
+        const auto outcome = exchange::BookShopFile(
+            db, [&](db::Database& d) { BookStoreReturn(d, *package, s.WorkDate); }, tables::StoreReturns,
+            safety, importTexts());
+        if (outcome != exchange::BookingOutcome::Done) return;
+    } catch (const core::ChangeRefused& r) {
+        // Taken in or numbered meanwhile: nothing was booked.
+        if (flagBack()) refuse(r.message);
+        return;
     } catch (const db::DbError& e) {
-        if (e.code() == db::DiskFull)
-            refuse(QStringLiteral("接收数据失败,磁盘") + os::driveOf(s.DataPath) +
-                   QStringLiteral("的空间的不足!"));
-        return refuse(FailedText);
+        package.reset();
+        exchange::ImportFailed(e.code(), importTexts());
+        return;
     }
     package.reset();
     core::tell(QStringLiteral("已成功接收了分店退回的商品数据！"), ui::Icon::Exclamation);
-    exchange::RemoveReceivedFile(path);
-    exchange::RemoveReceivedFile(QDir(folder).filePath(SafetyCopyName));
+    exchange::RemoveShopFiles(file);
     core::handOver().ChosenFolder.clear();
 }
 

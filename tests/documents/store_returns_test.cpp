@@ -262,6 +262,12 @@ TEST_F(StoreReturnsTest, TheSameSlipAgainIsRefusedAndTheFileStaysAsItCame) {
 
 TEST_F(StoreReturnsTest, DecliningChangesNoBooksAndLeavesTheFileAsItCame) {
     shopSends({{"000000003", "螺丝", 2.35}, {"000000003", "螺母", 0.7}});
+    // An older safety copy of another file is replaced by a copy checked to hold the received bytes.
+    {
+        QFile stale(safetyCopyPath());
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write("older");
+    }
     for (const QString& way : {QStringLiteral("question"), QStringLiteral("NO"), QStringLiteral("quit"),
                                QStringLiteral("close")}) {
         const auto before = testing_support::tablesText(db());
@@ -276,6 +282,7 @@ TEST_F(StoreReturnsTest, DecliningChangesNoBooksAndLeavesTheFileAsItCame) {
         EXPECT_TRUE(transfers().isEmpty()) << way.toStdString();
         EXPECT_TRUE(confirmations().isEmpty());
         EXPECT_EQ(bytesOf(packagePath()), sent) << way.toStdString();
+        EXPECT_EQ(bytesOf(safetyCopyPath()), sent) << way.toStdString();
         EXPECT_EQ(flag(), "1");
         if (way != "question") {
             EXPECT_EQ(previewRows, 2);
@@ -287,14 +294,15 @@ TEST_F(StoreReturnsTest, DecliningChangesNoBooksAndLeavesTheFileAsItCame) {
     }
 }
 
-// Each file is refused whole with a message naming what is wrong, before anything is asked beyond the
-// first question; the books and the file stay as they were.
+// Each file is refused whole with a message naming what is wrong, before anything is asked (the number
+// limit after the question); the books and the file stay as they were.
 TEST_F(StoreReturnsTest, AFileHeadOfficeCannotBookIsRefusedWithWhatIsWrong) {
     struct Case {
         const char* what;
         std::vector<ReturnLine> lines;
         QString message;
         std::function<void()> prepare = {};
+        bool asked = false; // refused after the question
     };
     const std::vector<Case> cases = {
         {"two slips",
@@ -318,7 +326,8 @@ TEST_F(StoreReturnsTest, AFileHeadOfficeCannotBookIsRefusedWithWhatIsWrong) {
         {"no transfer number left",
          {{"000000003", "螺丝", 1}},
          "已经填制了999999999张调拔单，不能再填制！",
-         [this] { transfer("999999999", "螺丝", 0, "0", "二号店"); }},
+         [this] { transfer("999999999", "螺丝", 0, "0", "二号店"); },
+         true},
         {"no main warehouse yet",
          {{"000000003", "螺丝", 1}},
          "总店还没有向门店发送过商品，不能接收门店退回的商品数据！",
@@ -329,11 +338,11 @@ TEST_F(StoreReturnsTest, AFileHeadOfficeCannotBookIsRefusedWithWhatIsWrong) {
         shopSends(c.lines);
         const auto before = testing_support::tablesText(db());
         prompts.clear();
-        prompts.yes();
+        if (c.asked) prompts.yes();
         modals.off("Form14");
         chooseFolder();
         ImportStoreReturns(nullptr);
-        ASSERT_EQ(prompts.texts().size(), 2) << c.what;
+        ASSERT_EQ(prompts.texts().size(), c.asked ? 2 : 1) << c.what;
         EXPECT_EQ(prompts.last(), c.message) << c.what;
         EXPECT_FALSE(modals.opened().contains("Form14")) << c.what;
         EXPECT_EQ(testing_support::tablesText(db()), before) << c.what;
@@ -364,9 +373,16 @@ TEST_F(StoreReturnsTest, HeadOfficesRenamesAreRunOnACopyAndTheFileStaysAsItCame)
     db().exec("UPDATE 商品调拔 SET 收货仓库='东店' WHERE 收货仓库='一号店'");
     db().exec("UPDATE 仓库档案 SET 仓库名称='东店' WHERE 仓库名称='一号店'");
     shopSends({{"000000003", "螺丝", 2.35}}, Company, QStringLiteral("00000001"));
+    // Declined first: the file is as the shop wrote it, and the next import replays on a fresh copy.
+    prompts.yes();
+    import("NO");
+    EXPECT_EQ(previewLabel, "门店“东店”退回商品数据如下：");
+    EXPECT_EQ(bytesOf(packagePath()), sent);
+    prompts.clear();
     prompts.yes();
     import();
-    EXPECT_EQ(prompts.texts(), (QStringList{Question, Done}));
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{"这是“甲公司”的“东店”门店退回总店的商品数据，你确定接收吗？", Done}));
     EXPECT_EQ(previewLabel, "门店“东店”退回商品数据如下：");
     EXPECT_EQ(db().column("SELECT 发货仓库||'>'||收货仓库||'|'||产品名称||'='||数量 FROM 商品调拔 "
                           "WHERE 调拔单号='000000002'"),
@@ -383,10 +399,9 @@ TEST_F(StoreReturnsTest, AChangeLogEntryOutsideTheWritersShapesRefusesTheFileUnc
                                       {"创建时间", QDate(2026, 5, 2)}});
     shopSends({{"000000003", "螺丝", 2.35}});
     const auto before = testing_support::tablesText(db());
-    prompts.yes();
     chooseFolder();
     ImportStoreReturns(nullptr);
-    ASSERT_EQ(prompts.texts().size(), 2);
+    ASSERT_EQ(prompts.texts().size(), 1);
     EXPECT_TRUE(prompts.last().contains("00000001")) << prompts.last().toStdString();
     EXPECT_FALSE(modals.opened().contains("Form14"));
     EXPECT_EQ(testing_support::tablesText(db()), before);
@@ -476,18 +491,36 @@ TEST_F(StoreReturnsTest, TheStockCheckCoversEveryReturnedProductAtTheDecimalPatt
 
     shopSends({{"000000004", "螺丝", 0.1}, {"000000004", "螺母", 0.1}});
     db().exec("UPDATE 产品明细 SET 数量=5.02 WHERE 产品名称='螺母'");
-    auto before = testing_support::tablesText(db());
+    const auto before = testing_support::tablesText(db());
     prompts.clear();
     prompts.yes();
     import();
-    // Only the staging table keeps what this preview staged.
-    before[tables::StoreReturns] = testing_support::tablesText(db())[tables::StoreReturns];
     EXPECT_EQ(prompts.last(), "接收门店退库数据失败,本系统将自动退出，请重登陆后再试一次！");
     EXPECT_EQ(programEnds, 1);
     EXPECT_EQ(flag(), "0");
     EXPECT_EQ(bytesOf(packagePath()), sent);
     ASSERT_TRUE(core::RecoverIfModifyFailed(tables::JournalFlag, core::edition().journalFolderSuffix));
     EXPECT_EQ(testing_support::tablesText(*core::session().Db), before);
+}
+
+} // namespace
+
+namespace {
+
+// The booking is one transaction: a database error half-way leaves no line of it, and the books are put
+// back from the journal copy before the program ends.
+TEST_F(StoreReturnsTest, ABookingThatFailsHalfWayLeavesNothingOfIt) {
+    shopSends({{"000000003", "螺丝", 2.35}, {"000000003", "螺母", 0.7}});
+    db().exec("CREATE TRIGGER refuse_receipt BEFORE INSERT ON 总店已接收记录_分店退库 "
+              "BEGIN SELECT RAISE(ABORT, 'no'); END");
+    prompts.yes();
+    import();
+    EXPECT_EQ(prompts.last(), "接收门店退回商品数据失败,本系统将自动退出，请重登陆后再接收！");
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_TRUE(transfers().isEmpty());
+    EXPECT_TRUE(confirmations().isEmpty());
+    EXPECT_EQ(flag(), "1");
+    EXPECT_EQ(bytesOf(packagePath()), sent);
 }
 
 } // namespace
