@@ -26,7 +26,7 @@ QString quotedColumns(const db::ColumnList& columns) {
 
 std::variant<std::unique_ptr<ReceivedPackage>, PackageRefusal>
 ReceivedPackage::open(const QString& receivedPath, const core::PackageLayout& layout,
-                      const QString& company, const QString& senderWords) {
+                      const QString& company) {
     using Kind = PackageRefusal::Kind;
     const QString name = QFileInfo(receivedPath).fileName();
     std::error_code ec;
@@ -84,7 +84,7 @@ ReceivedPackage::open(const QString& receivedPath, const core::PackageLayout& la
         const QString from = p->sender(core::SenderCompany).toString();
         if (from.trimmed() != company.trimmed())
             return refusal(Kind::OtherCompany, QStringLiteral("此时门店版的使用单位是“") + company +
-                                                   QStringLiteral("”\r") + senderWords + from +
+                                                   QStringLiteral("”\r发来商品数据的单位是“") + from +
                                                    QStringLiteral("”\r   使用单位不一样！不能接收数据！"));
         for (const core::PackageTable& t : layout.tables) {
             if (!d.hasTable(t.name)) return missingTable(t.name);

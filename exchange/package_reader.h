@@ -31,11 +31,9 @@ struct PackageRefusal {
 class ReceivedPackage {
   public:
     // Copies `receivedPath`, checks the copy and opens it read-only. `company` is the receiving program's
-    // company; the sender's 单位名称, trimmed, must equal it. `senderWords` begins the refusal's line that
-    // names the sender's company.
+    // company; the sender's 单位名称, trimmed, must equal it.
     static std::variant<std::unique_ptr<ReceivedPackage>, PackageRefusal>
-    open(const QString& receivedPath, const core::PackageLayout& layout, const QString& company,
-         const QString& senderWords = QStringLiteral("发来商品数据的单位是“"));
+    open(const QString& receivedPath, const core::PackageLayout& layout, const QString& company);
 
     ReceivedPackage(const ReceivedPackage&) = delete;
     ReceivedPackage& operator=(const ReceivedPackage&) = delete;
