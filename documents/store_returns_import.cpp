@@ -38,6 +38,13 @@ namespace columns = core::columns;
 
 const QString FailedText = QStringLiteral("接收门店退回商品数据失败，请重登陆本系统后再试一次！");
 
+// The reader words the sender's line for goods sent; a returns file names the goods returned.
+QString refusalText(const exchange::PackageRefusal& r) {
+    if (r.kind != exchange::PackageRefusal::Kind::OtherCompany) return r.message;
+    return QString(r.message).replace(QStringLiteral("发来商品数据的单位是“"),
+                                      QStringLiteral("退回商品数据的单位是“"));
+}
+
 void refuse(const QString& text) {
     core::tell(text, ui::Icon::Error);
 }
@@ -179,9 +186,8 @@ void ImportStoreReturns(QWidget* owner) {
                       QStringLiteral("下没有找到分店发回的商品退库数据！"));
 
     // The company and the file's tables first, on a private copy; the received file is never opened.
-    auto opened = exchange::ReceivedPackage::open(file.path, core::storeReturnPackage(), s.CompanyName,
-                                                  QStringLiteral("退回商品数据的单位是“"));
-    if (auto* refusal = std::get_if<exchange::PackageRefusal>(&opened)) return refuse(refusal->message);
+    auto opened = exchange::ReceivedPackage::open(file.path, core::storeReturnPackage(), s.CompanyName);
+    if (auto* refusal = std::get_if<exchange::PackageRefusal>(&opened)) return refuse(refusalText(*refusal));
     auto package = std::move(std::get<std::unique_ptr<exchange::ReceivedPackage>>(opened));
     db::Database& db = *s.Db;
     try {
