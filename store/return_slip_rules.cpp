@@ -7,27 +7,14 @@
 #include "documents/document_lines.h"
 #include "documents/slip_lines.h"
 #include "exchange/package_writer.h"
-#include "platform/os/file_lock.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <memory>
 
 namespace store {
 namespace {
 
 namespace tables = core::tables;
 namespace columns = core::columns;
-
-// E5: an older package another program holds (its advisory lock taken) is in use and is not replaced; what
-// is no regular file the writer refuses itself.
-void refuseHeldPackage(const QString& path) {
-    const QFileInfo f(path);
-    if (!f.exists() || f.isSymLink() || !f.isFile()) return;
-    std::unique_ptr<os::FileLock> lock;
-    if (os::FileLock::take(path, lock) == os::FileLock::Result::Held) throw exchange::PackageInTheWay{path};
-}
 
 } // namespace
 
@@ -75,7 +62,6 @@ bool ReturnSlipConfirmed(db::Database& db, const QString& number) {
 
 QString WriteStoreReturn(db::Database& db, const StoreReturnSend& send) {
     const core::PackageLayout& layout = core::storeReturnPackage();
-    refuseHeldPackage(QDir(send.folder).filePath(layout.fileName));
     exchange::PackageRequest r;
     r.layout = &layout;
     r.folder = send.folder;

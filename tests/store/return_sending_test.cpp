@@ -11,6 +11,7 @@
 #include "store/return_slip.h"
 #include "store/return_slip_rules.h"
 #include "tests/store/store_fixture.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/table_rows.h"
 
 #include <QDir>
@@ -303,6 +304,51 @@ TEST_F(ReturnSendingTest, AnOlderFileInUseOrNoRegularFileEndsTheProgramAndIsLeft
     ASSERT_TRUE(target.open(QIODevice::ReadOnly));
     EXPECT_EQ(target.readAll(), "not a package");
     EXPECT_TRUE(QFileInfo(package()).isSymLink());
+}
+
+TEST_F(ReturnSendingTest, AJournalCopyThatFailsStopsTheSendAndTheProgramGoesOn) {
+    line("000000001", 1);
+    auto w = open("000000001");
+    // The journal folder's name taken by a file once the window is open.
+    const QString journal = storeDataPath() + "甲店数据交换前备份";
+    ASSERT_TRUE(QDir(journal).removeRecursively());
+    QFile blocker(journal);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    chosen = folder();
+    prompts.clear();
+    w->Toolbar2->press("OK");
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.shown()[0].text, "发送退回商品数据失败，请重登陆本系统后再试一次！");
+    EXPECT_EQ(prompts.shown()[0].icon, ui::Icon::None);
+    EXPECT_EQ(prompts.shown()[0].title, "");
+    EXPECT_EQ(programEnds, 0);
+    EXPECT_TRUE(filesInFolder().isEmpty());
+    EXPECT_EQ(sentFlags("000000001"), QStringList{"0"});
+    QFile::remove(journal);
+    w->close();
+}
+
+TEST_F(ReturnSendingTest, AFullDiskIsToldAndLeavesNoFile) {
+    // Enough lines that the package cannot fit the small disk.
+    db().exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 2999) "
+              "INSERT INTO 商品调拔 (一级类型,二级类型,三级类型,四级类型,五级类型,退库单号,附加说明,调拔日期,"
+              "产品名称,规格型号,单位,数量,经办人员,备注,发送否,发货仓库,收货仓库) "
+              "SELECT '五金',' ',' ',' ',' ','000000001',' ','2026-03-02','螺丝','M6','个',0.1,'李四',"
+              "hex(randomblob(100)),'0','甲店仓','总仓' FROM n");
+    const QString small = folder() + "小盘";
+    testing_support::SmallDisk disk(small);
+    if (!disk.mounted()) GTEST_SKIP() << "no small file system can be mounted here";
+    auto w = open("000000001");
+    chosen = small + "/";
+    prompts.clear();
+    prompts.yes();
+    w->Toolbar2->press("OK");
+    EXPECT_EQ(prompts.texts(), (QStringList{SendQuestion, "数据发送失败,所选磁盘的空间不足!", FailedText}));
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_EQ(flag(), "0");
+    EXPECT_TRUE(QDir(small).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(sentFlags("000000001"), QStringList{"0"});
 }
 
 } // namespace

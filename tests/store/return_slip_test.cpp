@@ -532,6 +532,29 @@ TEST_F(ShopReturnTest, AFailedJournalCopyAtActivationEndsTheProgram) {
     EXPECT_EQ(programEnds, 1);
 }
 
+TEST_F(ShopReturnTest, PrintHandsOverTheSlipsLines) {
+    line("000000001", "螺丝", 1, "1");
+    line("000000002", "螺丝", 2);
+    mainwindow::registerShellWindows(storeShell());
+    auto w = open();
+    show(*w, "000000001");
+    db::BoundSql printed;
+    QString title;
+    modals.on("Form32", [&](QDialog& d) {
+        printed = core::handOver().PrintSql;
+        title = core::handOver().PrintTable;
+        d.reject();
+    });
+    w->Toolbar1->press("append5"); // a sent slip still prints
+    EXPECT_EQ(title, "商品调拔");
+    ASSERT_FALSE(printed.isEmpty());
+    QStringList rows;
+    for (const auto& r : db().rows(printed.sql, printed.params))
+        rows << r.value(5).toString() + "/" + r.value(11).toString();
+    EXPECT_EQ(rows, QStringList{"000000001/1"});
+    w->close();
+}
+
 void release(QWidget* b) {
     const QPointF at(5, 5);
     QMouseEvent e(QEvent::MouseButtonRelease, at, b->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,

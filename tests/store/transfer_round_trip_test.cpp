@@ -243,16 +243,12 @@ TEST_F(TransferRoundTripTest, AReturnSlipHeadOfficeConfirmedComesBackWithTheNext
     session().closeDatabases();
 
     // Head office books the return (its import records the shop's slip) and sends its next transfer.
-    Edition hq = Edition::hq();
-    hq.name = edition.name + QStringLiteral("-hq");
-    setEdition(hq);
-    openCompany(Company, CommercialKind);
+    openHeadOffice();
     testing_support::insertFilledRow(*session().Db, tables::ReturnReceiptConfirmations,
                                      {{columns::WarehouseName, "一号店"},
                                       {columns::ReceiptNumber, "000000001"},
                                       {columns::ReceiptDate, QDate(2026, 3, 6)}});
-    session().closeDatabases();
-    setEdition(edition);
+    closeHeadOffice();
     headOfficeLine("000000002", "一号店", "螺丝", 1);
     // No main-warehouse question now: the send's second Yes answers the receipt's question.
     headOfficeSends("000000002");
