@@ -7,6 +7,7 @@
 #include "core/error_messages.h"
 #include "core/hand_over.h"
 #include "core/level_guard.h"
+#include "core/schema_names.h"
 #include "core/session.h"
 #include "core/window_openers.h"
 #include "dialogs/form_helpers.h"
@@ -224,7 +225,7 @@ void AccountLedger::Command2_Click(int i) {
     if (!database()) return;
     const auto& l = literals(kind_);
     const core::InputSource fallbacks[] = {{core::PartnerTable, QStringLiteral("单位名称")},
-                                           {QStringLiteral("人事库"), QStringLiteral("姓名")},
+                                           {core::tables::Staff, core::columns::PersonName},
                                            {l.settlementTable, QStringLiteral("结算方式")}};
     const auto source = HeaderSource(*database(), l.table, boxField(i), fallbacks[i]);
     if (!source) return;

@@ -1,6 +1,7 @@
 #pragma once
 // The cash and bank journal 现金银行: the kinds of fund, the condition of a view, its rows as a
 // statement, the two sums and the status panels, the checks before a new movement, and the writes.
+#include "core/schema_names.h"
 #include "platform/db/bound_sql.h"
 #include "platform/db/recordset.h"
 
@@ -15,7 +16,7 @@ class Database;
 
 namespace accounts {
 
-inline const QString CashBankTable = QStringLiteral("现金银行");
+inline const QString& CashBankTable = core::tables::CashBank;
 inline const QString BankDepositKind = QStringLiteral("银行存款");
 inline const QString IncreaseField = QStringLiteral("增加金额");
 inline const QString DecreaseField = QStringLiteral("减少金额");

@@ -1,5 +1,6 @@
 #include "accounts/ledger_rules.h"
 
+#include "core/schema_names.h"
 #include "dialogs/input_source.h"
 #include "platform/db/database.h"
 #include "platform/vb/vb.h"
@@ -13,7 +14,7 @@ LedgerLiterals payables() {
     LedgerLiterals l;
     l.formName = QStringLiteral("Form2");
     l.windowName = QStringLiteral("PayablesLedger");
-    l.table = QStringLiteral("应付帐款");
+    l.table = core::tables::Payables;
     l.owedField = QStringLiteral("应付金额");
     l.settledField = QStringLiteral("已付金额");
     l.secondAction = QStringLiteral("支付");
@@ -25,7 +26,7 @@ LedgerLiterals payables() {
     l.secondDescription = QStringLiteral("支付货款");
     l.badge = QStringLiteral("付款");
     l.customerFilter = QStringLiteral("供货单位");
-    l.settlementTable = QStringLiteral("应付帐款结算方式");
+    l.settlementTable = core::tables::PayableSettlements;
     l.owedLabel = QStringLiteral("总欠金额：");
     l.settledLabel = QStringLiteral("已付金额：");
     l.newEntryQuestion = QStringLiteral("此次支付的货款要减少“现金银行”相应数额吗？");
@@ -38,7 +39,7 @@ LedgerLiterals receivables() {
     LedgerLiterals l;
     l.formName = QStringLiteral("Form6");
     l.windowName = QStringLiteral("ReceivablesLedger");
-    l.table = QStringLiteral("应收帐款");
+    l.table = core::tables::Receivables;
     l.owedField = QStringLiteral("应收金额");
     l.settledField = QStringLiteral("已收金额");
     l.secondAction = QStringLiteral("收回");
@@ -50,7 +51,7 @@ LedgerLiterals receivables() {
     l.secondDescription = QStringLiteral("收回货款");
     l.badge = QStringLiteral("收款");
     l.customerFilter = QStringLiteral("销货单位");
-    l.settlementTable = QStringLiteral("应收帐款结算方式");
+    l.settlementTable = core::tables::ReceivableSettlements;
     l.owedLabel = QStringLiteral("总应收金额：");
     l.settledLabel = QStringLiteral("总已收额：");
     l.newEntryQuestion = QStringLiteral("此次收回的货款要增加到“现金银行”里吗？");

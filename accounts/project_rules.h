@@ -1,5 +1,6 @@
 #pragma once
 // The project material list: the issued lines of one project (发出存货.所属项目) and their total.
+#include "core/schema_names.h"
 #include "platform/db/bound_sql.h"
 
 #include <QString>
@@ -11,8 +12,8 @@ class Database;
 
 namespace accounts {
 
-inline const QString IssueTable = QStringLiteral("发出存货");
-inline const QString ProjectTable = QStringLiteral("项目名称");
+inline const QString& IssueTable = core::tables::StockOutLines;
+inline const QString& ProjectTable = core::tables::Projects;
 
 // The lines of the project, the name compared whole; no rows while no project is chosen.
 db::BoundSql ProjectRowsStatement(const std::optional<QString>& project);

@@ -1,6 +1,7 @@
 #pragma once
 // The selection state of the catalogue: the path of the selected category node in the ten slots other
 // windows read, the condition that selects the products of that node's subtree, and the list's caption.
+#include "core/schema_names.h"
 #include "exchange/change_statement.h"
 #include "platform/db/bound_sql.h"
 #include "platform/db/recordset.h"
@@ -17,8 +18,8 @@ class Database;
 namespace catalogue {
 
 inline const QString UnclassifiedRoot = QStringLiteral("未分类的产品");
-inline const QString ProductTable = QStringLiteral("产品明细");
-inline const QString CategoryTable = QStringLiteral("产品分类");
+inline const QString& ProductTable = core::tables::Products;
+inline const QString& CategoryTable = core::tables::Categories;
 
 // The ten slots (index 0 is slot 1) for a node given by its texts from the top level down: the path
 // right-aligned in slots 1 to 5 (slot 5 the node itself, empty above the top level), " " in slots 6 to 10.

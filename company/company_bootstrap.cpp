@@ -8,6 +8,7 @@
 #include "company/data_files.h"
 #include "company/parameter_database.h"
 #include "core/edition.h"
+#include "core/schema_names.h"
 #include "core/session.h"
 #include "platform/os/files.h"
 #include "platform/os/program.h"
@@ -42,7 +43,8 @@ bool fail(int code) {
 // pattern there is.
 void readDecimalPattern(db::Database& db) {
     auto& s = session();
-    const QVariant v = db.scalar(QStringLiteral("SELECT 位数 FROM 小数位数 ORDER BY rowid LIMIT 1"));
+    const QVariant v = db.scalar(QStringLiteral("SELECT 位数 FROM ") + tables::DecimalPattern +
+                                 QStringLiteral(" ORDER BY rowid LIMIT 1"));
     if (v.isNull() && !vb::Trim(s.DecimalPattern).isEmpty()) return;
     s.DecimalPattern = vb::Trim(v.toString()).isEmpty() ? DefaultPattern : v.toString();
 }

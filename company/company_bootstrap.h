@@ -2,12 +2,14 @@
 // Makes the signed-in company's database ready for work when the main window loads: opens or creates
 // the file, adds the tables it lacks with their seed rows, reads the number format, opens the report
 // connection and puts the journal copy back after an unfinished change.
+#include "core/schema_names.h"
+
 #include <QString>
 
 namespace core {
 
-inline const QString SalesTableCommercial = QStringLiteral("发出存货");
-inline const QString SalesTableIndustrial = QStringLiteral("销售出货");
+inline const QString& SalesTableCommercial = tables::StockOutLines;
+inline const QString& SalesTableIndustrial = tables::SalesLines;
 
 // Runs after the main window's load has checked the disk space and set the window up for the company kind
 // (that side needs no database). Sets

@@ -52,15 +52,13 @@ const PackageLayout& transferPackage() {
 
 const PackageLayout& storeSalesPackage() {
     using namespace tables;
-    static const PackageLayout p{
-        QStringLiteral("发回销售数据.mdb"),
-        {
-            {QStringLiteral("销售出货"), QStringLiteral("销售出货"), storeSalesColumns()},
-            {QStringLiteral("发出存货"), QStringLiteral("销售出货"), storeSalesColumns()},
-        },
-        layout("单位名称 Text, 已修改最大编号 Text"),
-        {{QStringLiteral("销售出货"), StoreSalesToReceive},
-         {QStringLiteral("发出存货"), StoreSalesToReceive}}};
+    static const PackageLayout p{QStringLiteral("发回销售数据.mdb"),
+                                 {
+                                     {SalesLines, SalesLines, storeSalesColumns()},
+                                     {StockOutLines, SalesLines, storeSalesColumns()},
+                                 },
+                                 layout("单位名称 Text, 已修改最大编号 Text"),
+                                 {{SalesLines, StoreSalesToReceive}, {StockOutLines, StoreSalesToReceive}}};
     return p;
 }
 

@@ -1,6 +1,7 @@
 #include "core/edition.h"
 
 #include "core/company_schema.h"
+#include "core/schema_names.h"
 #include "core/store_schema.h"
 
 namespace core {
@@ -24,7 +25,7 @@ const Edition& Edition::hq() {
         x.exitBackupFolderSuffix = QStringLiteral("总店_退出前数据备份");
         x.manualBackupFolderSuffix = QStringLiteral("总店_数据备份");
         x.otherBackupFolderSuffix = QStringLiteral("总店_其他备份");
-        x.journalFlagTable = QStringLiteral("修改数据成功否");
+        x.journalFlagTable = tables::JournalFlag;
         x.abortOperationText = QStringLiteral("操作失败!本系统将自动退出,请重新登陆后再试一次！");
         x.lowDiskErrorText = QStringLiteral("磁盘“%1”的空间太低，不能运行程序！");
         x.lowDiskWarningText = QStringLiteral("磁盘“%1”的空间较低，可能造成数据不能正常保存！");
@@ -56,7 +57,7 @@ const Edition& Edition::store() {
         x.companyDbSuffix = QStringLiteral("门店数据.mdb");
         x.journalFolderSuffix = QStringLiteral("数据交换前备份");
         x.exitBackupFolderSuffix = QStringLiteral("退出前数据备份");
-        x.journalFlagTable = QStringLiteral("接收数据成功否");
+        x.journalFlagTable = store_tables::JournalFlag;
         x.abortOperationText = QStringLiteral("接收数据失败!本系统将自动退出,请重新登陆后再试一次!");
         x.lowDiskErrorText = QStringLiteral("磁盘%1的空间太低，不能运行程序！");
         x.lowDiskWarningText = QStringLiteral("磁盘%1的空间较低，可能造成数据不能正常保存！");

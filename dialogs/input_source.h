@@ -1,4 +1,5 @@
 #pragma once
+#include "core/schema_names.h"
 // The input-source registry (table 属性): where an entry field takes its value from, a number
 // prompt, the text-entry box or the values of another table's field, and how a number answer reads.
 #include <QString>
@@ -10,7 +11,7 @@ class Database;
 
 namespace core {
 
-inline const QString RegistryTable = QStringLiteral("属性");
+inline const QString& RegistryTable = tables::InputSources;
 inline const QString NumberSource = QStringLiteral("数字输入框");
 inline const QString TextSource = QStringLiteral("文本输入框");
 

@@ -1,5 +1,6 @@
 #include "dialogs/pick_list.h"
 
+#include "core/schema_names.h"
 #include "platform/db/database.h"
 #include "platform/vb/vb.h"
 
@@ -80,14 +81,12 @@ std::optional<QVariant> PickedValue(db::Database& db, const QString& table, cons
 }
 
 AddRowsWindow AddRowsWindowFor(const QString& table, bool emptyTableOffer) {
-    static const QStringList both = {QStringLiteral("人事库"),   QStringLiteral("客户资料"),
-                                     QStringLiteral("入库类别"), QStringLiteral("托运商"),
-                                     QStringLiteral("出库类别"), QStringLiteral("项目名称"),
-                                     QStringLiteral("仓库档案"), QStringLiteral("开户银行")};
-    static const QStringList settlement = {QStringLiteral("应付帐款结算方式"),
-                                           QStringLiteral("应收帐款结算方式")};
+    static const QStringList both = {tables::Staff,      tables::Partners,      tables::StockInKinds,
+                                     tables::Shippers,   tables::StockOutKinds, tables::Projects,
+                                     tables::Warehouses, tables::BankAccounts};
+    static const QStringList settlement = {tables::PayableSettlements, tables::ReceivableSettlements};
     const QString t = vb::Trim(table);
-    const bool products = t == QStringLiteral("产品明细");
+    const bool products = t == tables::Products;
     if (both.contains(t)) return AddRowsWindow::TableBrowser;
     if (emptyTableOffer) return products ? AddRowsWindow::TableBrowser : AddRowsWindow::None;
     if (settlement.contains(t)) return AddRowsWindow::TableBrowser;

@@ -1,5 +1,6 @@
 #include "documents/document_lines.h"
 
+#include "core/schema_names.h"
 #include "platform/db/db_error.h"
 #include "platform/vb/vb.h"
 
@@ -145,9 +146,10 @@ QString PlainNumber(double value) {
 }
 
 std::optional<ProductStatus> ReadProductStatus(db::Database& db, const core::ProductKey& key) {
-    const auto rows = db.rows(QStringLiteral("SELECT 数量, 最低库存量 FROM 产品明细 WHERE ") +
-                                  core::ProductKey::condition() + QStringLiteral(" LIMIT 1"),
-                              key.values());
+    const auto rows =
+        db.rows(QStringLiteral("SELECT 数量, 最低库存量 FROM ") + core::tables::Products +
+                    QStringLiteral(" WHERE ") + core::ProductKey::condition() + QStringLiteral(" LIMIT 1"),
+                key.values());
     if (rows.empty()) return std::nullopt;
     return ProductStatus{rows.front().value(0).toDouble(), rows.front().value(1).toDouble()};
 }

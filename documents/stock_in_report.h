@@ -2,6 +2,7 @@
 // "DataReport1", "打印预览": the printed stock-in document. One line per row of the document, the header
 // values and page numbers on every page, the sums of 数量 and 总价 after the last line; title, footer and
 // what is shown come from 入库报表设置.
+#include "core/schema_names.h"
 #include "platform/report/report_design.h"
 
 #include <QDate>
@@ -13,7 +14,7 @@ struct PrintLayout;
 
 namespace documents {
 
-inline const QString PrintSettingsTable = QStringLiteral("入库报表设置");
+inline const QString& PrintSettingsTable = core::tables::StockInPrintLayout;
 
 // Sets the caption, or shows or hides, every element of that name in the design's sections.
 void setCaption(report::ReportDesign& d, const QString& name, const QString& text);

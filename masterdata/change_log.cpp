@@ -1,6 +1,7 @@
 #include "masterdata/change_log.h"
 #include "core/error_messages.h"
 
+#include "core/schema_names.h"
 #include "core/session.h"
 #include "platform/db/recordset.h"
 #include "platform/os/program.h"
@@ -10,7 +11,8 @@
 namespace masterdata {
 
 QString NextChangeLogNumber(db::Database& db) {
-    const QVariant last = db.scalar(QStringLiteral("SELECT MAX(编号) FROM 基础资料修改记录"));
+    const QVariant last =
+        db.scalar(QStringLiteral("SELECT MAX(编号) FROM ") + core::tables::MasterDataChangeLog);
     if (last.isNull()) return QStringLiteral("00000001");
     const qint64 next = static_cast<qint64>(vb::Val(last.toString())) + 1;
     return QString::number(next).rightJustified(8, u'0');
@@ -18,7 +20,7 @@ QString NextChangeLogNumber(db::Database& db) {
 
 bool StoreChangeStatement(db::Database& db, const QString& statement, const QString& number) {
     db::Recordset rs =
-        db.table(QStringLiteral("基础资料修改记录"), QStringLiteral("编号=?"), {vb::Trim(number)});
+        db.table(core::tables::MasterDataChangeLog, QStringLiteral("编号=?"), {vb::Trim(number)});
     if (rs.recordCount() == 0) throw db::DbError(3021, QStringLiteral("无当前记录。"));
     if (rs.recordCount() > 1) {
         ui::prompts().message(QStringLiteral("在修改时发生错误！"), ui::Icon::Error,
@@ -36,10 +38,9 @@ void AppendChangeLogEntry(db::Database& db, const QString& table, const QString&
                           const QDate& workDate) {
     const QString number = NextChangeLogNumber(db);
     db::Transaction t(db);
-    db.exec(
-        QStringLiteral(
-            "INSERT INTO 基础资料修改记录 (编号, 修改表名, 修改语句, 执行否, 创建时间) VALUES (?,?,?,?,?)"),
-        {number, vb::Trim(table), QStringLiteral(" "), QStringLiteral("否"), workDate});
+    db.exec(QStringLiteral("INSERT INTO %1 (编号, 修改表名, 修改语句, 执行否, 创建时间) VALUES (?,?,?,?,?)")
+                .arg(core::tables::MasterDataChangeLog),
+            {number, vb::Trim(table), QStringLiteral(" "), QStringLiteral("否"), workDate});
     if (!StoreChangeStatement(db, statement, number))
         throw db::DbError(3021, QStringLiteral("在修改时发生错误！"));
     t.commit();

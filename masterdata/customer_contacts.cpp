@@ -1,4 +1,5 @@
 #include "masterdata/customer_contacts.h"
+#include "core/schema_names.h"
 #include "core/window_openers.h"
 
 #include "core/hand_over.h"
@@ -110,7 +111,7 @@ void CustomerContacts::deleteContact() {
         tell(NoContactsText);
         return;
     }
-    const QString name = vb::Trim(DBGrid1->currentText(QStringLiteral("联系人")));
+    const QString name = vb::Trim(DBGrid1->currentText(core::columns::ContactPerson));
     if (!ui::prompts().question(QStringLiteral("你确定删除：“") + name + QStringLiteral("”吗？"),
                                 core::session().AppTitle))
         return;

@@ -1,5 +1,6 @@
 #include "masterdata/master_tables.h"
 
+#include "core/schema_names.h"
 #include "dialogs/pick_list.h"
 #include "platform/db/database.h"
 #include "platform/vb/vb.h"
@@ -32,7 +33,9 @@ db::ListQuery PartnerTabQuery(const QString& table, int tab) {
 }
 
 bool FeedsOtherTables(db::Database& db, const QString& table) {
-    return db.scalar(QStringLiteral("SELECT count(*) FROM 属性 WHERE Trim(调入表)=?"), {vb::Trim(table)})
+    return db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE Trim(调入表)=?")
+                         .arg(core::tables::InputSources),
+                     {vb::Trim(table)})
                .toInt() > 0;
 }
 

@@ -23,15 +23,17 @@ db::ListQuery ContactsOf(const QString& company) {
 
 void AddBlankContact(db::Database& db, const QString& company) {
     const QString blank = QStringLiteral(" ");
-    db.exec(QStringLiteral(
-                "INSERT INTO 联系人 (单位名称, 联系人, 手机号码, 电话号码, 传真号码, 部门, 职务, 备注) "
-                "VALUES (?,?,?,?,?,?,?,?)"),
-            {company, blank, blank, blank, blank, blank, blank, blank});
+    db.exec(
+        QStringLiteral("INSERT INTO %1 (单位名称, 联系人, 手机号码, 电话号码, 传真号码, 部门, 职务, 备注) "
+                       "VALUES (?,?,?,?,?,?,?,?)")
+            .arg(core::tables::Contacts),
+        {company, blank, blank, blank, blank, blank, blank, blank});
 }
 
 std::optional<QVariantMap> FirstContact(db::Database& db, const QString& company) {
     const auto rows = db.rows(QStringLiteral("SELECT 联系人, 手机号码, 电话号码, 传真号码, 部门, 职务 FROM "
-                                             "联系人 WHERE 单位名称=? ORDER BY rowid LIMIT 1"),
+                                             "%1 WHERE 单位名称=? ORDER BY rowid LIMIT 1")
+                                  .arg(core::tables::Contacts),
                               {company});
     if (rows.empty()) return std::nullopt;
     QVariantMap out;

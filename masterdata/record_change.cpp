@@ -1,5 +1,6 @@
 #include "masterdata/record_change.h"
 
+#include "core/schema_names.h"
 #include "core/session.h"
 #include "platform/vb/vb.h"
 #include "stock/stock_distribution.h"
@@ -24,7 +25,7 @@ RecordChangeOutcome ChangeRecord(db::Database& db, const RecordChange& change,
                                  const std::function<void()>& writeRecord, bool logForShops) {
     const QDate workDate = core::session().WorkDate;
     core::ProductsToCheck check;
-    if (vb::Trim(change.table) == QStringLiteral("产品明细"))
+    if (vb::Trim(change.table) == core::tables::Products)
         check = stock::productsToCheck({newProductKey(change)});
     return core::RunGuardedChange(
         db,

@@ -1,6 +1,7 @@
 #include "masterdata/record_entry.h"
 
 #include "core/product_key.h"
+#include "core/schema_names.h"
 #include "dialogs/new_row_defaults.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/vb.h"
@@ -78,14 +79,17 @@ EntryCheck checkKeyNotTaken(db::Database& db, const QString& table, const db::Co
         }
         if (!any) return {};
         key << rowId;
-        const int others = db.scalar(QStringLiteral("SELECT count(*) FROM 产品明细 WHERE 产品名称=? AND "
-                                                    "规格型号=? AND 单位=? AND rowid<>?"),
+        const int others = db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE 产品名称=? AND "
+                                                    "规格型号=? AND 单位=? AND rowid<>?")
+                                         .arg(core::tables::Products),
                                      key)
                                .toInt();
         return others > 0 ? refuse(ProductKeyTakenRefusal, ui::Icon::Question, 0) : EntryCheck{};
     }
     const QStringList fed =
-        db.column(QStringLiteral("SELECT DISTINCT Trim(调入字段) FROM 属性 WHERE Trim(调入表)=?"), {table});
+        db.column(QStringLiteral("SELECT DISTINCT Trim(调入字段) FROM %1 WHERE Trim(调入表)=?")
+                      .arg(core::tables::InputSources),
+                  {table});
     for (size_t i = 0; i < fields.size(); ++i) {
         const int k = static_cast<int>(i);
         if (fields[i].type != db::FieldType::Text || !fed.contains(fields[i].name) || !changed(k)) continue;
@@ -114,7 +118,8 @@ db::ColumnList ShownFields(db::Database& db, const QString& table) {
 }
 
 bool IsRequired(db::Database& db, const QString& table, const QString& field) {
-    return db.scalar(QStringLiteral("SELECT count(*) FROM 表字段值属性 WHERE 表名称=? AND 字段名称=?"),
+    return db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE 表名称=? AND 字段名称=?")
+                         .arg(core::tables::RequiredFields),
                      {vb::Trim(table), vb::Trim(field)})
                .toInt() > 0;
 }
@@ -134,9 +139,9 @@ EntryCheck CheckEntries(db::Database& db, const QString& tableName, const db::Co
             key << stored(i < 0 ? QString() : entry(i).text);
         }
         const int existing =
-            db.scalar(
-                  QStringLiteral("SELECT count(*) FROM 产品明细 WHERE 产品名称=? AND 规格型号=? AND 单位=?"),
-                  key)
+            db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE 产品名称=? AND 规格型号=? AND 单位=?")
+                          .arg(core::tables::Products),
+                      key)
                 .toInt();
         if (existing > 0) return refuse(DuplicateProductRefusal, ui::Icon::Question, -1);
     }

@@ -1,5 +1,6 @@
 #include "masterdata/rename_propagation.h"
 
+#include "core/schema_names.h"
 #include "masterdata/change_log.h"
 #include "platform/db/bound_sql.h"
 #include "platform/vb/vb.h"
@@ -9,14 +10,14 @@
 namespace masterdata {
 namespace {
 
-const QString ProductTable = QStringLiteral("产品明细");
-const QString WarehouseTable = QStringLiteral("仓库档案");
+const QString& ProductTable = core::tables::Products;
+const QString& WarehouseTable = core::tables::Warehouses;
 
 bool loggedTable(const QString& t) {
-    static const QStringList tables{QStringLiteral("发出存货"), QStringLiteral("销售出货"),
-                                    QStringLiteral("总店已接收记录"), QStringLiteral("商品调拔"),
-                                    QStringLiteral("总店已接收记录_分店退库")};
-    return tables.contains(t);
+    using namespace core::tables;
+    static const QStringList logged{StockOutLines, SalesLines, ReceiptConfirmations, TransferSlips,
+                                    ReturnReceiptConfirmations};
+    return logged.contains(t);
 }
 
 // The text a value stands as in a statement; a null old value counts as unchanged.
@@ -31,10 +32,11 @@ class Propagation {
     }
 
     PropagationResult run() {
-        const auto dependents = db_.rows(
-            QStringLiteral("SELECT DISTINCT Trim(表名), 字段名, 调入表 FROM 属性 WHERE Trim(调入表)=? "
-                           "ORDER BY 表名, 字段名, 调入表"),
-            {edited()});
+        const auto dependents =
+            db_.rows(QStringLiteral("SELECT DISTINCT Trim(表名), 字段名, 调入表 FROM %1 WHERE Trim(调入表)=? "
+                                    "ORDER BY 表名, 字段名, 调入表")
+                         .arg(core::tables::InputSources),
+                     {edited()});
         for (const auto& dep : dependents) {
             const QString t = dep.value(0).toString();
             const QString d = dep.value(1).toString();
@@ -65,7 +67,8 @@ class Propagation {
     // The field of table t that takes its values from field f of the edited table, or "".
     QString dependentField(const QString& t, const QString& d, const QString& f) {
         QString sql =
-            QStringLiteral("SELECT 字段名 FROM 属性 WHERE Trim(调入表)=? AND Trim(表名)=? AND 调入字段=?");
+            QStringLiteral("SELECT 字段名 FROM %1 WHERE Trim(调入表)=? AND Trim(表名)=? AND 调入字段=?")
+                .arg(core::tables::InputSources);
         QVariantList p{edited(), t, f};
         if (edited() == WarehouseTable) {
             sql += QStringLiteral(" AND 字段名=?");
@@ -107,7 +110,7 @@ class Propagation {
         const QString& t = statement.table;
         result_.statements << statement.render();
         if (!log_) return;
-        const bool everyTransfer = edited() == WarehouseTable && t == QStringLiteral("商品调拔");
+        const bool everyTransfer = edited() == WarehouseTable && t == core::tables::TransferSlips;
         if (loggedTable(t) && (everyTransfer || !logged_.count(t))) {
             logged_.insert(t);
             AppendChangeLogEntry(db_, statement, date_);

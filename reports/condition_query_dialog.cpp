@@ -334,12 +334,13 @@ void ConditionQueryDialog::Command3_Click(int i) {
     QString sourceTable, sourceField;
     try {
         const auto found =
-            s.Db->rows(QStringLiteral("SELECT 调入表, 调入字段 FROM 属性_查寻 WHERE 表名=? AND 字段名=?"),
+            s.Db->rows(QStringLiteral("SELECT 调入表, 调入字段 FROM %1 WHERE 表名=? AND 字段名=?")
+                           .arg(core::tables::QueryInputSources),
                        {h.AttrTable, h.AttrField});
         if (found.empty()) {
-            s.Db->exec(
-                QStringLiteral("INSERT INTO 属性_查寻 (表名, 字段名, 调入表, 调入字段) VALUES (?,?,?,?)"),
-                {h.AttrTable, h.AttrField, h.AttrTable, h.AttrField});
+            s.Db->exec(QStringLiteral("INSERT INTO %1 (表名, 字段名, 调入表, 调入字段) VALUES (?,?,?,?)")
+                           .arg(core::tables::QueryInputSources),
+                       {h.AttrTable, h.AttrField, h.AttrTable, h.AttrField});
             sourceTable = h.AttrTable;
             sourceField = h.AttrField;
         } else {

@@ -1,6 +1,7 @@
 #include "reports/report_commands.h"
 
 #include "core/hand_over.h"
+#include "core/schema_names.h"
 #include "core/session.h"
 #include "core/window_openers.h"
 #include "platform/ui/prompts.h"
@@ -20,42 +21,49 @@ const QString SalesTableMark = QStringLiteral("*"); // stands for the company's 
 
 struct FreeQuery {
     const char* command;
-    const char* table;
+    QString table;
 };
 const FreeQuery freeQueries[] = {
-    {"Tool3_FindData_GoIn", "进货数据"},     {"Tool3_FindData_Ys", "应收帐款"},
-    {"Tool3_FindData_YH", "应付帐款"},       {"Tool3_FindData_CachBank", "现金银行"},
-    {"Tool3_FindData_WareHouse", "产品明细"}, {"YH_ZK_find", "应收帐款"},
-    {"YS_ZK_find", "应付帐款"},              {"J_ZDY_Find", "进货数据"},
-    {"S_ZDY_Find", "*"},                     {"CG_MY", "进货数据"},
-    {"User_TO", "发出存货"},                 {"NL_MY", "*"},
-    {"Requit_YS_ZDY", "应收帐款"},           {"Requit_YH_ZDY", "应付帐款"},
-    {"Cash_Bank_ZDY", "现金银行"},
+    {"Tool3_FindData_GoIn", core::tables::StockInLines},
+    {"Tool3_FindData_Ys", core::tables::Receivables},
+    {"Tool3_FindData_YH", core::tables::Payables},
+    {"Tool3_FindData_CachBank", core::tables::CashBank},
+    {"Tool3_FindData_WareHouse", core::tables::Products},
+    {"YH_ZK_find", core::tables::Receivables},
+    {"YS_ZK_find", core::tables::Payables},
+    {"J_ZDY_Find", core::tables::StockInLines},
+    {"S_ZDY_Find", SalesTableMark},
+    {"CG_MY", core::tables::StockInLines},
+    {"User_TO", core::tables::StockOutLines},
+    {"NL_MY", SalesTableMark},
+    {"Requit_YS_ZDY", core::tables::Receivables},
+    {"Requit_YH_ZDY", core::tables::Payables},
+    {"Cash_Bank_ZDY", core::tables::CashBank},
 };
 
 // A month list: the table, its date column and what the rows must further be: one of two kinds, a
 // non-zero amount, or one kind of funds.
 struct MonthList {
     const char* command;
-    const char* table;
+    QString table;
     const char* dateField; // "*": 领料日期 for an industrial company, else 发货日期
     const char* column;    // empty: every row of the month
     QVariantList values;   // empty: the column is not 0
 };
 const std::vector<MonthList>& monthLists() {
     static const std::vector<MonthList> m = {
-        {"CG_ONE_MOUTH", "进货数据", "进货日期", "入库类别", {"采购入库", "采购退货"}},
-        {"NL_ONE_MOUTH", "发出存货", "*", "出库类别", {"领料出库", "退料"}},
-        {"NL_ONE_MOUTH_XS", "*", "发货日期", "出库类别", {"销售出库", "销售退回"}},
-        {"Requit_YS_BY", "应收帐款", "发生日期", "应收金额", {}},
-        {"Requit_YS_SH", "应收帐款", "发生日期", "已收金额", {}},
-        {"Requit_YH_Add", "应付帐款", "发生日期", "应付金额", {}},
-        {"Requit_YH_ZH", "应付帐款", "发生日期", "已付金额", {}},
-        {"Cash_Bank_A", "现金银行", "发生日期", "", {}},
-        {"Cash_Bank_B", "现金银行", "发生日期", "资金性质", {"现金"}},
-        {"Cash_Bank_C", "现金银行", "发生日期", "资金性质", {"银行存款"}},
-        {"Cash_Bank_D", "现金银行", "发生日期", "资金性质", {"银行汇票"}},
-        {"Cash_Bank_E", "现金银行", "发生日期", "资金性质", {"其他货币资金"}},
+        {"CG_ONE_MOUTH", core::tables::StockInLines, "进货日期", "入库类别", {"采购入库", "采购退货"}},
+        {"NL_ONE_MOUTH", core::tables::StockOutLines, "*", "出库类别", {"领料出库", "退料"}},
+        {"NL_ONE_MOUTH_XS", SalesTableMark, "发货日期", "出库类别", {"销售出库", "销售退回"}},
+        {"Requit_YS_BY", core::tables::Receivables, "发生日期", "应收金额", {}},
+        {"Requit_YS_SH", core::tables::Receivables, "发生日期", "已收金额", {}},
+        {"Requit_YH_Add", core::tables::Payables, "发生日期", "应付金额", {}},
+        {"Requit_YH_ZH", core::tables::Payables, "发生日期", "已付金额", {}},
+        {"Cash_Bank_A", core::tables::CashBank, "发生日期", "", {}},
+        {"Cash_Bank_B", core::tables::CashBank, "发生日期", "资金性质", {"现金"}},
+        {"Cash_Bank_C", core::tables::CashBank, "发生日期", "资金性质", {"银行存款"}},
+        {"Cash_Bank_D", core::tables::CashBank, "发生日期", "资金性质", {"银行汇票"}},
+        {"Cash_Bank_E", core::tables::CashBank, "发生日期", "资金性质", {"其他货币资金"}},
     };
     return m;
 }
@@ -76,18 +84,18 @@ const CustomSummary customSummaries[] = {
 // A one-product list: the catalogue picks the product, whose lines of one or two kinds are listed.
 struct OneProductList {
     const char* command;
-    const char* table;
+    QString table;
     const char* column;
     QVariantList values;
 };
 const std::vector<OneProductList>& oneProductLists() {
     static const std::vector<OneProductList> l = {
-        {"CG_ONE", "进货数据", "入库类别", {"采购入库", "采购退货"}},
-        {"Pic7_One", "进货数据", "入库类别", {"采购入库", "采购退货"}},
-        {"NL_ONE", "发出存货", "出库类别", {"领料出库", "退料"}},
-        {"NL_ONE_XS", "*", "出库类别", {"销售出库", "销售退回"}},
-        {"CP_JJ_GZ", "进货数据", "入库类别", {"采购入库"}},
-        {"CP_SJ_GZ", "*", "出库类别", {"销售出库"}},
+        {"CG_ONE", core::tables::StockInLines, "入库类别", {"采购入库", "采购退货"}},
+        {"Pic7_One", core::tables::StockInLines, "入库类别", {"采购入库", "采购退货"}},
+        {"NL_ONE", core::tables::StockOutLines, "出库类别", {"领料出库", "退料"}},
+        {"NL_ONE_XS", SalesTableMark, "出库类别", {"销售出库", "销售退回"}},
+        {"CP_JJ_GZ", core::tables::StockInLines, "入库类别", {"采购入库"}},
+        {"CP_SJ_GZ", SalesTableMark, "出库类别", {"销售出库"}},
     };
     return l;
 }
@@ -95,25 +103,24 @@ const std::vector<OneProductList>& oneProductLists() {
 // A category list: the category picker chooses the category, whose lines of two kinds are listed.
 struct CategoryList {
     const char* command;
-    const char* table;
+    QString table;
     const char* column;
     QVariantList values;
 };
 const std::vector<CategoryList>& categoryLists() {
     static const std::vector<CategoryList> l = {
-        {"CG_NO_GROUP", "进货数据", "入库类别", {"采购入库", "采购退货"}},
-        {"Pic7_Group", "进货数据", "入库类别", {"采购入库", "采购退货"}},
-        {"NL_GROUP", "发出存货", "出库类别", {"领料出库", "退料"}},
-        {"NL_XS_GROUP", "*", "出库类别", {"销售出库", "销售退回"}},
+        {"CG_NO_GROUP", core::tables::StockInLines, "入库类别", {"采购入库", "采购退货"}},
+        {"Pic7_Group", core::tables::StockInLines, "入库类别", {"采购入库", "采购退货"}},
+        {"NL_GROUP", core::tables::StockOutLines, "出库类别", {"领料出库", "退料"}},
+        {"NL_XS_GROUP", SalesTableMark, "出库类别", {"销售出库", "销售退回"}},
     };
     return l;
 }
 
 const QString StockOutQuery = QStringLiteral("Tool3_FindData_GoTo");
 
-QString tableOf(const char* table, bool industrial) {
-    const QString t = QString::fromUtf8(table);
-    return t == SalesTableMark ? salesTable(industrial) : t;
+QString tableOf(const QString& table, bool industrial) {
+    return table == SalesTableMark ? salesTable(industrial) : table;
 }
 
 // " and (column=? or column=?)" over the kinds, the column checked against the table.
@@ -207,16 +214,15 @@ core::QueryParts categoryListQuery(db::Database& db, const QString& command, boo
 }
 
 QString salesTable(bool industrial) {
-    return industrial ? QStringLiteral("销售出货") : QStringLiteral("发出存货");
+    return industrial ? core::tables::SalesLines : core::tables::StockOutLines;
 }
 
 QString freeQueryTable(const QString& command, bool industrial) {
     for (const auto& f : freeQueries)
         if (command == QLatin1String(f.command)) {
-            const QString t = QString::fromUtf8(f.table);
-            return t == SalesTableMark ? salesTable(industrial) : t;
+            return tableOf(f.table, industrial);
         }
-    if (command == StockOutQuery && !industrial) return QStringLiteral("发出存货");
+    if (command == StockOutQuery && !industrial) return core::tables::StockOutLines;
     return {};
 }
 
@@ -224,7 +230,7 @@ core::QueryParts monthListQuery(db::Database& db, const QString& command, bool i
     for (const auto& m : monthLists()) {
         if (command != QLatin1String(m.command)) continue;
         core::QueryParts q;
-        q.table = QString::fromUtf8(m.table) == SalesTableMark ? salesTable(industrial) : QString::fromUtf8(m.table);
+        q.table = tableOf(m.table, industrial);
         QString dateField = QString::fromUtf8(m.dateField);
         if (dateField == SalesTableMark) dateField = industrial ? QStringLiteral("领料日期") : QStringLiteral("发货日期");
         const QDate first(workDate.year(), workDate.month(), 1);

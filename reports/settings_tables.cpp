@@ -1,5 +1,6 @@
 #include "reports/settings_tables.h"
 
+#include "core/schema_names.h"
 #include "platform/db/database.h"
 #include "platform/vb/vb.h"
 
@@ -68,8 +69,9 @@ const QStringList& DecimalPatterns() {
 }
 
 int StoredDecimalIndex(db::Database& db) {
-    const auto rows = db.rows(QStringLiteral("SELECT 位数 FROM 小数位数 ORDER BY rowid LIMIT 1"));
-    if (rows.empty()) throw noRow(QStringLiteral("小数位数"));
+    const auto rows = db.rows(
+        QStringLiteral("SELECT 位数 FROM %1 ORDER BY rowid LIMIT 1").arg(core::tables::DecimalPattern));
+    if (rows.empty()) throw noRow(core::tables::DecimalPattern);
     const QString v = vb::Trim(rows.front().value(0).toString());
     if (v == QLatin1String("0")) return 0;
     const int index = static_cast<int>(v.size()) - 2;
@@ -79,9 +81,11 @@ int StoredDecimalIndex(db::Database& db) {
 }
 
 void SaveDecimalPattern(db::Database& db, const QString& pattern) {
-    const QVariant first = db.scalar(QStringLiteral("SELECT MIN(rowid) FROM 小数位数"));
-    if (first.isNull()) throw noRow(QStringLiteral("小数位数"));
-    db.exec(QStringLiteral("UPDATE 小数位数 SET 位数=? WHERE rowid=?"), {vb::Trim(pattern), first});
+    const QVariant first =
+        db.scalar(QStringLiteral("SELECT MIN(rowid) FROM ") + core::tables::DecimalPattern);
+    if (first.isNull()) throw noRow(core::tables::DecimalPattern);
+    db.exec(QStringLiteral("UPDATE %1 SET 位数=? WHERE rowid=?").arg(core::tables::DecimalPattern),
+            {vb::Trim(pattern), first});
 }
 
 QString DecimalSavedMessage(const QString& pattern) {

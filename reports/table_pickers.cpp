@@ -2,6 +2,7 @@
 
 #include "core/error_messages.h"
 #include "core/hand_over.h"
+#include "core/schema_names.h"
 #include "core/session.h"
 #include "core/window_openers.h"
 #include "platform/ui/keyed_toolbar.h"
@@ -29,14 +30,14 @@ const QString PrintWindow = QStringLiteral("PrintFieldChooser");
 
 bool hidden(const QString& stored, bool industrial) {
     const QString t = vb::Trim(stored);
-    static const QStringList never = {QStringLiteral("表字段值属性"), QStringLiteral("属性"), QStringLiteral("属性_查寻"),
-                                      QStringLiteral("数据类型")};
+    using namespace core::tables;
+    static const QStringList never = {RequiredFields, InputSources, QueryInputSources, DataTypes};
     if (never.contains(t)) return true;
     if (t.endsWith(QStringLiteral("结算方式")) || t.endsWith(QStringLiteral("汇总表")) ||
         t.startsWith(QStringLiteral("MSys")) || t.startsWith(QStringLiteral("sqlite_")))
         return true;
-    if (stored == QStringLiteral("基础资料修改记录") || stored == QStringLiteral("临时基础资料修改记录")) return true;
-    return t == QStringLiteral("销售出货") && !industrial;
+    if (stored == MasterDataChangeLog || stored == PendingChangeLog) return true;
+    return t == SalesLines && !industrial;
 }
 
 void fill(QListWidget* list) {

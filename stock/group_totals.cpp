@@ -1,5 +1,6 @@
 #include "stock/group_totals.h"
 
+#include "core/schema_names.h"
 #include "platform/db/db_error.h"
 #include "platform/vb/vb.h"
 
@@ -171,15 +172,15 @@ struct KindFilter {
 KindFilter kindFilter(MonthlySummary which, bool industrial) {
     switch (which) {
     case MonthlySummary::Purchases:
-        return {QStringLiteral("进货数据"), QStringLiteral("入库类别"), QStringLiteral("采购入库"),
+        return {core::tables::StockInLines, core::columns::StockInKind, QStringLiteral("采购入库"),
                 QStringLiteral("采购退货")};
     case MonthlySummary::Requisitions:
-        return {QStringLiteral("发出存货"), QStringLiteral("出库类别"), QStringLiteral("领料出库"),
+        return {core::tables::StockOutLines, core::columns::StockOutKind, QStringLiteral("领料出库"),
                 QStringLiteral("退料")};
     case MonthlySummary::Sales:
         break;
     }
-    return {industrial ? QStringLiteral("销售出货") : QStringLiteral("发出存货"), QStringLiteral("出库类别"),
+    return {industrial ? core::tables::SalesLines : core::tables::StockOutLines, core::columns::StockOutKind,
             QStringLiteral("销售出库"), QStringLiteral("销售退回")};
 }
 

@@ -2,10 +2,11 @@
 
 #include "company/disk_guard.h"
 #include "core/error_messages.h"
-#include "dialogs/form_helpers.h"
 #include "core/hand_over.h"
+#include "core/schema_names.h"
 #include "core/session.h"
 #include "core/window_openers.h"
+#include "dialogs/form_helpers.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/modal.h"
@@ -23,7 +24,9 @@
 namespace stock {
 
 const db::BoundSql& ProductDistribution::listStatement() {
-    static const db::BoundSql s{QStringLiteral("SELECT * FROM 商品分布 WHERE 库存量<>0"), {}};
+    static const db::BoundSql s{QStringLiteral("SELECT * FROM ") + core::tables::StockDistribution +
+                                    QStringLiteral(" WHERE 库存量<>0"),
+                                {}};
     return s;
 }
 
@@ -84,8 +87,10 @@ bool ProductDistribution::Form_Load() {
         return true; // opens with the three boxes and an empty list
     }
     try {
-        if (s.Db->column(QStringLiteral("SELECT 仓库名称 FROM 仓库档案 GROUP BY 仓库名称")).isEmpty()) {
-            s.Db->exec(QStringLiteral("DELETE FROM 商品分布"));
+        if (s.Db->column(
+                    QStringLiteral("SELECT 仓库名称 FROM %1 GROUP BY 仓库名称").arg(core::tables::Warehouses))
+                .isEmpty()) {
+            s.Db->exec(QStringLiteral("DELETE FROM ") + core::tables::StockDistribution);
             ui::prompts().message(QStringLiteral("还没有仓库档案资料！"), ui::Icon::Exclamation, s.AppTitle);
             return false;
         }
@@ -106,10 +111,10 @@ void ProductDistribution::Toolbar1_ButtonClick(const QString& key) {
     if (key == QLatin1String("add")) {
         core::RunCalculator();
     } else if (key == QLatin1String("print")) {
-        printScratch(this, QStringLiteral("商品分布"), listStatement());
+        printScratch(this, core::tables::StockDistribution, listStatement());
     } else if (key == QLatin1String("TabToExcel")) {
         // The workbook takes every warehouse, those at 0 included.
-        core::handOver().ExportSql = {QStringLiteral("SELECT * FROM 商品分布"), {}};
+        core::handOver().ExportSql = {QStringLiteral("SELECT * FROM ") + core::tables::StockDistribution, {}};
         core::openRegisteredWindow(ExportWindowName, this);
     } else if (key == QLatin1String("Menu_Eof")) {
         if (DBGrid1->currentRow() < 0) return; // no warehouse to show

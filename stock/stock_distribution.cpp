@@ -1,5 +1,6 @@
 #include "stock/stock_distribution.h"
 
+#include "core/schema_names.h"
 #include "core/session.h"
 #include "platform/vb/vb.h"
 #include "stock/stock_movements.h"
@@ -30,16 +31,17 @@ void addSums(db::Database& db, const QString& table, const QString& warehouseCol
 std::vector<WarehouseStock> WarehouseStockFormula(db::Database& db, const core::ProductKey& key,
                                                   bool industrial) {
     const QStringList warehouses =
-        db.column(QStringLiteral("SELECT 仓库名称 FROM 仓库档案 GROUP BY 仓库名称"));
+        db.column(QStringLiteral("SELECT 仓库名称 FROM %1 GROUP BY 仓库名称").arg(core::tables::Warehouses));
     std::map<QString, double, std::less<>> stock;
     for (const QString& w : warehouses)
         stock[w] = 0;
-    addSums(db, QStringLiteral("进货数据"), QStringLiteral("仓库名称"), key, +1, stock, warehouses);
-    addSums(db, QStringLiteral("发出存货"), QStringLiteral("仓库名称"), key, -1, stock, warehouses);
-    if (industrial)
-        addSums(db, QStringLiteral("销售出货"), QStringLiteral("仓库名称"), key, -1, stock, warehouses);
-    addSums(db, QStringLiteral("商品调拔"), QStringLiteral("发货仓库"), key, -1, stock, warehouses);
-    addSums(db, QStringLiteral("商品调拔"), QStringLiteral("收货仓库"), key, +1, stock, warehouses);
+    using namespace core::tables;
+    using namespace core::columns;
+    addSums(db, StockInLines, WarehouseName, key, +1, stock, warehouses);
+    addSums(db, StockOutLines, WarehouseName, key, -1, stock, warehouses);
+    if (industrial) addSums(db, SalesLines, WarehouseName, key, -1, stock, warehouses);
+    addSums(db, TransferSlips, FromWarehouse, key, -1, stock, warehouses);
+    addSums(db, TransferSlips, ToWarehouse, key, +1, stock, warehouses);
     std::vector<WarehouseStock> out;
     out.reserve(warehouses.size());
     for (const QString& w : warehouses)
@@ -50,20 +52,19 @@ std::vector<WarehouseStock> WarehouseStockFormula(db::Database& db, const core::
 bool RebuildStockDistribution(db::Database& db, const core::ProductKey& key) {
     try {
         db::Transaction t(db);
-        db.exec(QStringLiteral("DELETE FROM 商品分布"));
+        db.exec(QStringLiteral("DELETE FROM ") + core::tables::StockDistribution);
         // A product without a catalogue row is still distributed, valued at 0.
-        const double price =
-            db.scalar(QStringLiteral("SELECT 单价 FROM 产品明细 WHERE %1 ORDER BY rowid LIMIT 1")
-                          .arg(core::ProductKey::condition()),
-                      key.values())
-                .toDouble();
+        const double price = db.scalar(QStringLiteral("SELECT 单价 FROM %1 WHERE %2 ORDER BY rowid LIMIT 1")
+                                           .arg(core::tables::Products, core::ProductKey::condition()),
+                                       key.values())
+                                 .toDouble();
         // Figures at the decimal pattern, as 产品明细 holds them: a sum of 0.1 + 0.2 − 0.3 is no stock.
         const vb::Decimals d(core::session().DecimalPattern);
         for (const WarehouseStock& w : WarehouseStockFormula(db, key, core::session().isIndustrial())) {
             const double quantity = d.rounded(w.quantity);
-            db.exec(
-                QStringLiteral("INSERT INTO 商品分布 (仓库名称, 库存量, 平均进价, 总价) VALUES (?,?,?,?)"),
-                {w.warehouse, quantity, price, d.rounded(price * quantity)});
+            db.exec(QStringLiteral("INSERT INTO ") + core::tables::StockDistribution +
+                        QStringLiteral(" (仓库名称, 库存量, 平均进价, 总价) VALUES (?,?,?,?)"),
+                    {w.warehouse, quantity, price, d.rounded(price * quantity)});
         }
         t.commit();
         return true;
@@ -79,12 +80,12 @@ DistributionCheck CheckStockDistribution(db::Database& db, const std::vector<cor
     for (const core::ProductKey& key : products) {
         if (!RebuildStockDistribution(db, key)) return DistributionCheck::RebuildFailed;
         try {
-            const auto total =
-                db.rows(QStringLiteral("SELECT 数量 FROM 产品明细 WHERE %1 ORDER BY rowid LIMIT 1")
-                            .arg(core::ProductKey::condition()),
-                        key.values());
+            const auto total = db.rows(QStringLiteral("SELECT 数量 FROM %1 WHERE %2 ORDER BY rowid LIMIT 1")
+                                           .arg(core::tables::Products, core::ProductKey::condition()),
+                                       key.values());
             if (total.empty()) return DistributionCheck::Differs;
-            const QVariant sum = db.scalar(QStringLiteral("SELECT SUM(库存量) FROM 商品分布"));
+            const QVariant sum =
+                db.scalar(QStringLiteral("SELECT SUM(库存量) FROM ") + core::tables::StockDistribution);
             if (sum.isNull()) continue; // no warehouse: nothing to disagree with
             // A total held as text is damage and agrees with nothing.
             const QVariant q = total.front().value(0);
@@ -103,7 +104,7 @@ core::ProductsToCheck productsToCheck(std::vector<core::ProductKey> keys) {
 
 DistributionCheck CheckStockDistributionWhere(db::Database& db, const db::BoundSql& productCondition) {
     const vb::Decimals d(core::session().DecimalPattern);
-    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM 仓库档案")).toInt() == 0)
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + core::tables::Warehouses).toInt() == 0)
         return DistributionCheck::Agrees;
     QStringList join;
     for (const QString& c : core::ProductKey::columns())
@@ -114,7 +115,8 @@ DistributionCheck CheckStockDistributionWhere(db::Database& db, const db::BoundS
     const db::BoundSql moves = stockMovements(
         db, core::session().isIndustrial(),
         [&](const QString& column) {
-            return QStringLiteral("(%1) AND %2 IN (SELECT 仓库名称 FROM 仓库档案)").arg(cond, column);
+            return QStringLiteral("(%1) AND %2 IN (SELECT 仓库名称 FROM %3)")
+                .arg(cond, column, core::tables::Warehouses);
         },
         productCondition.params);
     QVariantList params = moves.params;
@@ -122,9 +124,9 @@ DistributionCheck CheckStockDistributionWhere(db::Database& db, const db::BoundS
     // The first catalogue row of each product holds its total, as the per-product check reads it.
     const QString sql =
         QStringLiteral("WITH m AS (%1), S AS (SELECT %2, SUM(q) AS q FROM m GROUP BY %2) "
-                       "SELECT P.数量, COALESCE(S.q, 0) FROM 产品明细 AS P LEFT JOIN S ON %3 "
-                       "WHERE P.rowid IN (SELECT MIN(rowid) FROM 产品明细 WHERE (%4) GROUP BY %2)")
-            .arg(moves.sql, keyList, join.join(QStringLiteral(" AND ")), cond);
+                       "SELECT P.数量, COALESCE(S.q, 0) FROM %5 AS P LEFT JOIN S ON %3 "
+                       "WHERE P.rowid IN (SELECT MIN(rowid) FROM %5 WHERE (%4) GROUP BY %2)")
+            .arg(moves.sql, keyList, join.join(QStringLiteral(" AND ")), cond, core::tables::Products);
     for (const auto& r : db.rows(sql, params))
         if (!d.equal(r.value(1).toDouble(), r.value(0).toDouble())) return DistributionCheck::Differs;
     return DistributionCheck::Agrees;

@@ -1,6 +1,7 @@
 #include "stock/stock_movements.h"
 
 #include "core/product_key.h"
+#include "core/schema_names.h"
 
 namespace stock {
 
@@ -23,11 +24,13 @@ db::BoundSql stockMovements(db::Database& db, bool industrial,
                           where(db.checkedColumn(table, warehouseColumn)));
         out.params += paramsEach;
     };
-    move(QStringLiteral("进货数据"), QStringLiteral("仓库名称"), false);
-    move(QStringLiteral("发出存货"), QStringLiteral("仓库名称"), true);
-    if (industrial) move(QStringLiteral("销售出货"), QStringLiteral("仓库名称"), true);
-    move(QStringLiteral("商品调拔"), QStringLiteral("发货仓库"), true);
-    move(QStringLiteral("商品调拔"), QStringLiteral("收货仓库"), false);
+    using namespace core::tables;
+    using namespace core::columns;
+    move(StockInLines, WarehouseName, false);
+    move(StockOutLines, WarehouseName, true);
+    if (industrial) move(SalesLines, WarehouseName, true);
+    move(TransferSlips, FromWarehouse, true);
+    move(TransferSlips, ToWarehouse, false);
     out.sql = moves.join(QStringLiteral(" UNION ALL "));
     return out;
 }

@@ -1,5 +1,6 @@
 #include "stock/stock_rules.h"
 
+#include "core/schema_names.h"
 #include "platform/vb/vb.h"
 
 #include <cmath>
@@ -72,9 +73,10 @@ std::optional<DocumentLine> StockRules::readLine(const QString& table, qint64 ro
 }
 
 StockRules::ProductRow StockRules::productRow(const core::ProductKey& key) {
-    const auto rows = db_.rows(QStringLiteral("SELECT rowid, 数量, 单价, 总价 FROM 产品明细 WHERE ") +
-                                   core::ProductKey::condition() + QStringLiteral(" LIMIT 1"),
-                               key.values());
+    const auto rows =
+        db_.rows(QStringLiteral("SELECT rowid, 数量, 单价, 总价 FROM ") + core::tables::Products +
+                     QStringLiteral(" WHERE ") + core::ProductKey::condition() + QStringLiteral(" LIMIT 1"),
+                 key.values());
     if (rows.empty()) return {};
     const auto& r = rows.front();
     const auto q = productFigure(r[1], false), a = productFigure(r[2], true), v = productFigure(r[3], true);
@@ -103,7 +105,8 @@ std::optional<StockRow> StockRules::stockOf(const core::ProductKey& key) {
 }
 
 void StockRules::writeStock(qint64 productRowId, const StockRow& row) {
-    db_.exec(QStringLiteral("UPDATE 产品明细 SET 数量=?, 单价=?, 总价=? WHERE rowid=?"),
+    db_.exec(QStringLiteral("UPDATE ") + core::tables::Products +
+                 QStringLiteral(" SET 数量=?, 单价=?, 总价=? WHERE rowid=?"),
              {row.quantity, row.price, row.value, productRowId});
 }
 

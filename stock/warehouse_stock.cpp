@@ -15,17 +15,18 @@ int BuildWarehouseStockList(db::Database& db, const QString& warehouse, bool ind
     QStringList join;
     for (const QString& c : core::ProductKey::columns())
         join << QStringLiteral("S.%1 IS P.%1").arg(db::Database::quote(c));
-    const QString sql = QStringLiteral("WITH m AS (%1), s AS (SELECT %2, SUM(q) AS q FROM m GROUP BY %2), "
-                                       "p AS (SELECT %2, 单价, rowid AS r FROM 产品明细 WHERE rowid IN "
-                                       "(SELECT MIN(rowid) FROM 产品明细 GROUP BY %2)) "
-                                       "INSERT INTO 仓库商品明细 (%2, 数量, 平均进价, 总价) "
-                                       "SELECT %3, CDbl(Format(COALESCE(S.q, 0), ?2)), P.单价, "
-                                       "CDbl(Format(CDbl(Format(COALESCE(S.q, 0), ?2)) * P.单价, ?2)) "
-                                       "FROM p AS P LEFT JOIN s AS S ON %4 ORDER BY P.r")
-                            .arg(moves.sql, productKeyList(), productKeyList(QStringLiteral("P")),
-                                 join.join(QStringLiteral(" AND ")));
+    const QString sql =
+        QStringLiteral("WITH m AS (%1), s AS (SELECT %2, SUM(q) AS q FROM m GROUP BY %2), "
+                       "p AS (SELECT %2, 单价, rowid AS r FROM %5 WHERE rowid IN "
+                       "(SELECT MIN(rowid) FROM %5 GROUP BY %2)) "
+                       "INSERT INTO %6 (%2, 数量, 平均进价, 总价) "
+                       "SELECT %3, CDbl(Format(COALESCE(S.q, 0), ?2)), P.单价, "
+                       "CDbl(Format(CDbl(Format(COALESCE(S.q, 0), ?2)) * P.单价, ?2)) "
+                       "FROM p AS P LEFT JOIN s AS S ON %4 ORDER BY P.r")
+            .arg(moves.sql, productKeyList(), productKeyList(QStringLiteral("P")),
+                 join.join(QStringLiteral(" AND ")), core::tables::Products, WarehouseStockTable);
     db::Transaction t(db);
-    db.exec(QStringLiteral("DELETE FROM 仓库商品明细"));
+    db.exec(QStringLiteral("DELETE FROM ") + WarehouseStockTable);
     const int n = db.exec(sql, {warehouse, decimalPattern});
     t.commit();
     return n;

@@ -1,8 +1,9 @@
 #pragma once
 // The stock of every product in one warehouse (仓库商品明细), the category filter of its list, and the
 // pick of one of its rows into a document line.
-#include "core/session.h"
 #include "core/product_key.h"
+#include "core/schema_names.h"
+#include "core/session.h"
 #include "platform/db/bound_sql.h"
 #include "platform/db/database.h"
 
@@ -14,7 +15,7 @@ class DocumentLineTarget;
 
 namespace stock {
 
-inline const QString WarehouseStockTable = QStringLiteral("仓库商品明细");
+inline const QString& WarehouseStockTable = core::tables::WarehouseStock;
 
 // Replaces 仓库商品明细 with one row per distinct product of 产品明细: its stock in the warehouse by the
 // warehouse stock formula (one grouped pass per document table), valued at the product's 单价 (of its first

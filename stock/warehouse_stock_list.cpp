@@ -139,7 +139,7 @@ bool WarehouseStockList::Form_Load() {
     Label1->setText(warehouseCaption(warehouse));
     try {
         BuildWarehouseStockList(*s.Db, warehouse, s.isIndustrial());
-        core::FillGroupTree(*s.Db, QStringLiteral("产品分类"), core::ProductKey::columns().mid(0, 5),
+        core::FillGroupTree(*s.Db, core::tables::Categories, core::ProductKey::columns().mid(0, 5),
                             TreeView1);
         new QTreeWidgetItem(TreeView1, QStringList{Unclassified});
         show(warehouseStockStatement());

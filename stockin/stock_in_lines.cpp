@@ -127,17 +127,17 @@ bool ensureSource(db::Database& db, const QString& field, const QString& table, 
 
 void EnsureProductSources(db::Database& db) {
     for (const QString& f : {QStringLiteral("产品名称"), QStringLiteral("规格型号"), QStringLiteral("单位")})
-        ensureSource(db, f, QStringLiteral("产品明细"), f);
+        ensureSource(db, f, core::tables::Products, f);
 }
 
 DefaultSource HeaderDefaultSource(int box) {
     switch (box) {
     case 0:
-        return {QStringLiteral("客户资料"), QStringLiteral("单位名称")};
+        return {core::tables::Partners, core::columns::PartnerName};
     case 2:
-        return {QStringLiteral("人事库"), QStringLiteral("姓名")};
+        return {core::tables::Staff, core::columns::PersonName};
     default:
-        return {QStringLiteral("仓库档案"), QStringLiteral("仓库名称")};
+        return {core::tables::Warehouses, core::columns::WarehouseName};
     }
 }
 

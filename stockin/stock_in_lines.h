@@ -3,6 +3,7 @@
 // reading a document, header values written to all its lines, the close clean-up and the line status.
 #include "company/doc_numbering.h"
 #include "core/product_key.h"
+#include "core/schema_names.h"
 #include "documents/document_lines.h"
 #include "platform/db/bound_sql.h"
 #include "platform/db/database.h"
@@ -13,7 +14,7 @@
 
 namespace stockin {
 
-inline const QString LineTable = QStringLiteral("进货数据");
+inline const QString& LineTable = core::tables::StockInLines;
 inline const QString NumberColumn = QStringLiteral("进货单号");
 inline const QString DateColumn = QStringLiteral("进货日期");
 inline const QString CashPurchase = QStringLiteral("现金购入");

@@ -8,6 +8,7 @@
 #include "core/hand_over.h"
 #include "core/level_guard.h"
 #include "core/messages.h"
+#include "core/schema_names.h"
 #include "core/session.h"
 #include "core/value_target.h"
 #include "core/window_openers.h"
@@ -459,8 +460,8 @@ bool StockOutDocument::PrintStockOutDocument() {
         vb::Trim(partyField) == QStringLiteral("购货单位") ? Text1[3]->text() : s.OperatorName,
         DTPicker1->date()};
     const QString settings = IsRequisitionTable(s.CompanyKind, layout_.table)
-                                 ? QStringLiteral("领料报表设置")
-                                 : QStringLiteral("出库报表设置");
+                                 ? core::tables::RequisitionPrintLayout
+                                 : core::tables::StockOutPrintLayout;
     previewStockOutReport(lines, header, settings); // rows that cannot be read were told
     return true;
 }
@@ -521,8 +522,8 @@ void StockOutDocument::Command10_Click() {
     if (!confirmHeaderChange(old, QStringLiteral("仓库名称"))) return;
     if (!mayWrite() || !StoreSalesReadOnlyGuard()) return;
     auto& h = core::handOver();
-    h.SourceTable = QStringLiteral("仓库档案");
-    h.SourceField = QStringLiteral("仓库名称");
+    h.SourceTable = core::tables::Warehouses;
+    h.SourceField = core::columns::WarehouseName;
     core::ShowPickList(this, core::ValueTarget::of(Text1[4]));
     afterChildWindow();
     commitHeader(4, 9, old);
@@ -589,8 +590,8 @@ void StockOutDocument::shipperCell(int column) {
     if (!mayWrite()) return;
     DBGrid1->setCurrentRow(DBGrid1->currentRow(), column);
     auto& h = core::handOver();
-    h.SourceTable = QStringLiteral("托运商");
-    h.SourceField = QStringLiteral("单位名称");
+    h.SourceTable = core::tables::Shippers;
+    h.SourceField = core::columns::PartnerName;
     core::ShowPickList(this, lineTextTarget(column));
     afterChildWindow();
     reread(column);

@@ -107,14 +107,13 @@ QList<int> RequiredBoxes(const QString& category, const QString& companyKind) {
 DefaultSource HeaderDefaultSource(int box, const QString& field) {
     switch (box) {
     case 0:
-        if (field == QStringLiteral("领料人员")) return {QStringLiteral("人事库"), QStringLiteral("姓名")};
-        return {QStringLiteral("客户资料"), QStringLiteral("单位名称")};
+        if (field == QStringLiteral("领料人员")) return {core::tables::Staff, core::columns::PersonName};
+        return {core::tables::Partners, core::columns::PartnerName};
     case 3:
-        if (field == QStringLiteral("所属项目"))
-            return {QStringLiteral("项目名称"), QStringLiteral("项目名称")};
-        return {QStringLiteral("人事库"), QStringLiteral("姓名")};
+        if (field == QStringLiteral("所属项目")) return {core::tables::Projects, core::columns::ProjectName};
+        return {core::tables::Staff, core::columns::PersonName};
     default:
-        return {QStringLiteral("托运商"), QStringLiteral("单位名称")};
+        return {core::tables::Shippers, core::columns::PartnerName};
     }
 }
 

@@ -3,6 +3,7 @@
 // layouts, its kinds, its number, reading a document, header values written to all its lines, a new
 // line, the required header boxes and the close clean-up.
 #include "company/doc_numbering.h"
+#include "core/schema_names.h"
 #include "documents/document_lines.h"
 #include "platform/db/database.h"
 
@@ -12,8 +13,8 @@
 
 namespace stockout {
 
-inline const QString IssueTable = QStringLiteral("发出存货");
-inline const QString SalesTable = QStringLiteral("销售出货");
+inline const QString& IssueTable = core::tables::StockOutLines;
+inline const QString& SalesTable = core::tables::SalesLines;
 inline const QString CashSale = QStringLiteral("现金销售");
 inline const QString StoreNumberField = QStringLiteral("门店编号");
 inline const QString StoreLineText = QStringLiteral("这是从门店接收的销售数据，不能修改！");
