@@ -79,19 +79,12 @@ std::optional<QVariant> PickedValue(db::Database& db, const QString& table, cons
     return std::nullopt;
 }
 
-AddRowsWindow AddRowsWindowFor(const QString& table, bool emptyTableOffer) {
-    static const QStringList both = {QStringLiteral("人事库"),   QStringLiteral("客户资料"),
-                                     QStringLiteral("入库类别"), QStringLiteral("托运商"),
-                                     QStringLiteral("出库类别"), QStringLiteral("项目名称"),
-                                     QStringLiteral("仓库档案"), QStringLiteral("开户银行")};
-    static const QStringList settlement = {QStringLiteral("应付帐款结算方式"),
-                                           QStringLiteral("应收帐款结算方式")};
+AddRowsWindow AddRowsWindowFor(const QString& table, bool emptyTableOffer, const PickListOptions& options) {
     const QString t = vb::Trim(table);
-    const bool products = t == QStringLiteral("产品明细");
-    if (both.contains(t)) return AddRowsWindow::TableBrowser;
-    if (emptyTableOffer) return products ? AddRowsWindow::TableBrowser : AddRowsWindow::None;
-    if (settlement.contains(t)) return AddRowsWindow::TableBrowser;
-    return products ? AddRowsWindow::ProductCatalogue : AddRowsWindow::None;
+    if ((emptyTableOffer ? options.browserForEmptyTable : options.browserForAdd).contains(t))
+        return AddRowsWindow::TableBrowser;
+    if (!emptyTableOffer && t == tables::Products) return AddRowsWindow::ProductCatalogue;
+    return AddRowsWindow::None;
 }
 
 QString EmptySourceQuestion(const QString& table) {
