@@ -8,6 +8,7 @@
 #include "core/error_messages.h"
 #include "core/hand_over.h"
 #include "core/level_guard.h"
+#include "core/schema_names.h"
 #include "core/session.h"
 #include "core/window_openers.h"
 #include "dialogs/form_helpers.h"
@@ -46,7 +47,7 @@ const QStringList ShownColumns = {
 } // namespace
 
 CashJournalOptions storeCashJournalOptions() {
-    return {"Memu_TOEXCEL", true};
+    return {"Memu_TOEXCEL", true, core::windows::BaseDataBrowser};
 }
 
 CashBankJournal::CashBankJournal(QWidget* owner, const CashJournalOptions& options)
@@ -222,8 +223,12 @@ void CashBankJournal::Command2_Click(int i) {
     box->setFocus();
     if (!database()) return;
     const QString caption = vb::Trim(Label1[i]->text());
-    const core::InputSource fallbacks[] = {{QStringLiteral("开户银行"), QStringLiteral("银行名称")},
-                                           {QStringLiteral("人事库"), QStringLiteral("姓名")}};
+    const core::InputSource fallbacks[] = {{core::tables::BankAccounts, core::columns::BankName},
+                                           {core::tables::Staff, core::columns::PersonName}};
+    if (!options_.headerPicker.isEmpty()) {
+        core::openValuePicker(options_.headerPicker, this, fallbacks[i].table, core::ValueTarget::of(box));
+        return;
+    }
     const auto source =
         HeaderSource(*database(), CashBankTable, caption.left(caption.size() - 1), fallbacks[i]);
     if (!source) return;
