@@ -45,7 +45,7 @@ LedgerOptions storeLedgerOptions() {
     LedgerOptions o;
     o.exportKey = "ToEXCEL";
     o.exportsBothModes = true;
-    o.partnerFilter = QStringLiteral("全部单位");
+    o.headerPicker = core::windows::BaseDataBrowser;
     return o;
 }
 
@@ -160,7 +160,7 @@ void AccountLedger::Form_Load() {
     auto& h = core::handOver();
     auto& s = core::session();
     const auto& l = literals(kind_);
-    h.CustomerFilter = options_.partnerFilter.isEmpty() ? l.customerFilter : options_.partnerFilter;
+    h.CustomerFilter = l.customerFilter;
     DTPicker1->setDate(s.WorkDate);
     Text1[0]->setText(vb::Trim(h.AccountParty));
     const QString party = Text1[0]->text();
@@ -224,15 +224,18 @@ void AccountLedger::Command2_Click(int i) {
     const QString remembered = Text1[i]->text();
     if (!database()) return;
     const auto& l = literals(kind_);
-    const core::InputSource fallbacks[] = {{core::PartnerTable, QStringLiteral("单位名称")},
+    const core::InputSource fallbacks[] = {{core::PartnerTable, core::columns::PartnerName},
                                            {core::tables::Staff, core::columns::PersonName},
-                                           {l.settlementTable, QStringLiteral("结算方式")}};
-    const auto source = HeaderSource(*database(), l.table, boxField(i), fallbacks[i]);
-    if (!source) return;
+                                           {l.settlementTable, core::columns::SettlementMethod}};
     auto& h = core::handOver();
-    h.SourceTable = source->table;
-    h.SourceField = source->field;
-    {
+    if (!options_.headerPicker.isEmpty()) {
+        core::openValuePicker(options_.headerPicker, this, fallbacks[i].table,
+                              core::ValueTarget::of(Text1[i]));
+    } else {
+        const auto source = HeaderSource(*database(), l.table, boxField(i), fallbacks[i]);
+        if (!source) return;
+        h.SourceTable = source->table;
+        h.SourceField = source->field;
         core::PickListDialog pick(core::ValueTarget::of(Text1[i]), this);
         pick.Toolbar1->button(QStringLiteral("append3"))->setEnabled(false);
         if (pick.Form_Load()) ui::showModal(&pick);

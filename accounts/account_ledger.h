@@ -29,11 +29,12 @@ struct LedgerOptions {
     const char* exportKey = "Menu_ToExcel";
     // The export hands over the partner's rows of both modes, as the print does; otherwise the mode's.
     bool exportsBothModes = false;
-    // The partner kind the party's pick list starts on; empty: the ledger kind's own.
-    QString partnerFilter;
+    // The value picker the header boxes open on their fixed tables (客户资料, 人事库, the settlement
+    // methods); empty: the pick list over the box's input source.
+    QString headerPicker;
 };
-// The shop's: export key "ToEXCEL" with the rows of both modes, and every customer offered (the shop's
-// customers carry no partner kind).
+// The shop's: export key "ToEXCEL" with the rows of both modes, the header values picked in the table
+// browser.
 LedgerOptions storeLedgerOptions();
 
 class AccountLedger : public QDialog {

@@ -47,7 +47,7 @@ const QStringList ShownColumns = {
 } // namespace
 
 CashJournalOptions storeCashJournalOptions() {
-    return {"Memu_TOEXCEL", true};
+    return {"Memu_TOEXCEL", true, core::windows::BaseDataBrowser};
 }
 
 CashBankJournal::CashBankJournal(QWidget* owner, const CashJournalOptions& options)
@@ -225,6 +225,10 @@ void CashBankJournal::Command2_Click(int i) {
     const QString caption = vb::Trim(Label1[i]->text());
     const core::InputSource fallbacks[] = {{core::tables::BankAccounts, core::columns::BankName},
                                            {core::tables::Staff, core::columns::PersonName}};
+    if (!options_.headerPicker.isEmpty()) {
+        core::openValuePicker(options_.headerPicker, this, fallbacks[i].table, core::ValueTarget::of(box));
+        return;
+    }
     const auto source =
         HeaderSource(*database(), CashBankTable, caption.left(caption.size() - 1), fallbacks[i]);
     if (!source) return;

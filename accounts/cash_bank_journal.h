@@ -29,8 +29,11 @@ struct CashJournalOptions {
     // The export key opens the print field chooser on the rows shown, as 打印 does; otherwise it exports
     // them directly.
     bool exportsThroughPrint = false;
+    // The value picker the bank and person boxes open on 开户银行 and 人事库; empty: the pick list over
+    // the box's input source.
+    QString headerPicker;
 };
-// The shop's: "Memu_TOEXCEL", the same as 打印.
+// The shop's: "Memu_TOEXCEL", the same as 打印; bank and person picked in the table browser.
 CashJournalOptions storeCashJournalOptions();
 
 class CashBankJournal : public QDialog {

@@ -70,6 +70,8 @@ const Edition& Edition::store() {
         x.hasOperatorLevel = false;
         x.loadGoesOnAfterError = true;
         x.schema = [](const SchemaInputs& in) { return storeSchema(in.workDate); };
+        x.pickList = PickListOptions::store();
+        x.textEntry = TextEntryOptions::store();
         return x;
     }();
     return e;

@@ -1,6 +1,7 @@
 #pragma once
 // What differs between the head-office and the store edition in the shared code: captions, titles, file
 // and folder names, messages, the help file and the company database's tables.
+#include "core/value_dialog_options.h"
 #include "platform/db/table_def.h"
 
 #include <QDate>
@@ -50,6 +51,9 @@ struct Edition {
     bool loadGoesOnAfterError = false;
     // The tables of the company file, in creation order, with their seeds.
     SchemaMaker schema;
+    // What the pick list and the text-entry box do unless their opener says otherwise.
+    PickListOptions pickList;
+    TextEntryOptions textEntry;
 
     // The captions looked for by the single-instance check, in order.
     QStringList instanceCaptions() const { return {mainCaption, loginCaption, dateCaption, companyCaption}; }

@@ -28,6 +28,8 @@ inline const QString PrintFieldChooser = QStringLiteral("PrintFieldChooser");
 inline const QString ExcelExportRunner = QStringLiteral("ExcelExportRunner");
 inline const QString CashBankJournal = QStringLiteral("CashBankJournal");
 inline const QString GroupTotalsWindow = QStringLiteral("GroupTotalsWindow");
+// The table browser, also as the value picker of the store's header boxes.
+inline const QString BaseDataBrowser = QStringLiteral("BaseDataBrowser");
 // The cash journal's options: the kind it opens with and the description put into its summary box.
 inline const QString CashKindOption = QStringLiteral("kind");
 inline const QString DescriptionOption = QStringLiteral("description");

@@ -80,17 +80,12 @@ std::optional<QVariant> PickedValue(db::Database& db, const QString& table, cons
     return std::nullopt;
 }
 
-AddRowsWindow AddRowsWindowFor(const QString& table, bool emptyTableOffer) {
-    static const QStringList both = {tables::Staff,      tables::Partners,      tables::StockInKinds,
-                                     tables::Shippers,   tables::StockOutKinds, tables::Projects,
-                                     tables::Warehouses, tables::BankAccounts};
-    static const QStringList settlement = {tables::PayableSettlements, tables::ReceivableSettlements};
+AddRowsWindow AddRowsWindowFor(const QString& table, bool emptyTableOffer, const PickListOptions& options) {
     const QString t = vb::Trim(table);
-    const bool products = t == tables::Products;
-    if (both.contains(t)) return AddRowsWindow::TableBrowser;
-    if (emptyTableOffer) return products ? AddRowsWindow::TableBrowser : AddRowsWindow::None;
-    if (settlement.contains(t)) return AddRowsWindow::TableBrowser;
-    return products ? AddRowsWindow::ProductCatalogue : AddRowsWindow::None;
+    if ((emptyTableOffer ? options.browserForEmptyTable : options.browserForAdd).contains(t))
+        return AddRowsWindow::TableBrowser;
+    if (!emptyTableOffer && t == tables::Products) return AddRowsWindow::ProductCatalogue;
+    return AddRowsWindow::None;
 }
 
 QString EmptySourceQuestion(const QString& table) {

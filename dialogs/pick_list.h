@@ -2,6 +2,7 @@
 // What the pick list offers and what a choice in it writes: the values of one field of one table
 // (or the designer's four type words), partners by kind, and the rules that decide a choice.
 #include "core/schema_names.h"
+#include "core/value_dialog_options.h"
 
 #include <QString>
 #include <QStringList>
@@ -45,9 +46,11 @@ std::optional<QVariant> PickedValue(db::Database& db, const QString& table, cons
                                     TypedText typed = TypedText::LookedUp);
 
 // The window that adds rows to a source table: from the offer made for an empty table, or from the
-// "增加" button, which differ for 产品明细 and the two settlement-method tables.
+// "增加" button, as the options list them (head office's differ for 产品明细 and the two settlement-method
+// tables, the shop's offer fewer).
 enum class AddRowsWindow { None, TableBrowser, ProductCatalogue };
-AddRowsWindow AddRowsWindowFor(const QString& table, bool emptyTableOffer);
+AddRowsWindow AddRowsWindowFor(const QString& table, bool emptyTableOffer,
+                               const PickListOptions& options = {});
 // The name the window is registered under ("BaseDataBrowser", "ProductCatalogue").
 QString addRowsWindowName(AddRowsWindow window);
 

@@ -3,8 +3,8 @@
 #include "core/window_openers.h"
 
 #include "core/hand_over.h"
-#include "dialogs/pick_list.h"
 #include "core/session.h"
+#include "dialogs/pick_list.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/modal.h"
@@ -37,18 +37,22 @@ QString sourceField() {
 
 } // namespace
 
-PickListDialog::PickListDialog(ValueTarget target, QWidget* owner, TypedText typed)
-    : QDialog(owner), target_(std::move(target)), typed_(typed) {
+PickListDialog::PickListDialog(ValueTarget target, QWidget* owner, TypedText typed, PickListOptions options)
+    : QDialog(owner), target_(std::move(target)),
+      typed_(options.typedTextAsTyped ? TypedText::AsTyped : typed), options_(std::move(options)) {
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QStringLiteral("选择框"));
 
     Toolbar1 = new ui::KeyedToolBar(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->addButton(QStringLiteral("append0"), QStringLiteral("选择"));
+    if (options_.captionedFirstButton)
+        Toolbar1->addButton(QStringLiteral("append0"), QStringLiteral("选择"));
+    else
+        Toolbar1->addGap(QStringLiteral("append0"));
     Toolbar1->addButton(QStringLiteral("append1"), QStringLiteral("选入"), QStringLiteral("选入所选项目"));
     // Rows are added in the table browser or the catalogue: shown disabled while that window is not part
     // of the program.
-    const AddRowsWindow adder = AddRowsWindowFor(sourceTable(), false);
+    const AddRowsWindow adder = AddRowsWindowFor(sourceTable(), false, options_);
     Toolbar1->addButton(QStringLiteral("append3"), QStringLiteral("增加"), QStringLiteral("增加项目"))
         ->setEnabled(adder == AddRowsWindow::None || hasWindowOpener(addRowsWindowName(adder)));
     Toolbar1->addButton(QStringLiteral("append4"), QStringLiteral("刷新"), QStringLiteral("刷新内容"));
@@ -147,12 +151,13 @@ bool PickListDialog::buildList() {
     }
     if (state == PickSourceState::Empty) {
         if (!ui::prompts().question(EmptySourceQuestion(table), s.AppTitle)) return false;
-        openAddWindow(AddRowsWindowFor(table, true));
+        openAddWindow(AddRowsWindowFor(table, true, options_));
     }
     QStringList values;
     try {
         std::optional<QString> kind;
-        if (partners && !Check2->isChecked()) kind = PartnerKindOf(handOver().CustomerFilter);
+        if (partners && !Check2->isChecked() && options_.partnerKinds)
+            kind = PartnerKindOf(handOver().CustomerFilter);
         values = PickListValues(*s.Db, table, sourceField(), kind);
     } catch (const db::DbError&) {
         // a field the table does not hold: refused like a missing table
@@ -207,7 +212,7 @@ void PickListDialog::Toolbar1_ButtonClick(const QString& key) {
         List1->setFocus();
         choose();
     } else if (key == QLatin1String("append3")) {
-        openAddWindow(AddRowsWindowFor(sourceTable(), false));
+        openAddWindow(AddRowsWindowFor(sourceTable(), false, options_));
         rebuild();
     } else if (key == QLatin1String("append4")) {
         rebuild();
@@ -254,8 +259,9 @@ bool PickListDialog::eventFilter(QObject* o, QEvent* e) {
     return QDialog::eventFilter(o, e);
 }
 
-void ShowPickList(QWidget* owner, const ValueTarget& target, TypedText typed) {
-    PickListDialog dialog(target, owner, typed);
+void ShowPickList(QWidget* owner, const ValueTarget& target, TypedText typed,
+                  const PickListOptions& options) {
+    PickListDialog dialog(target, owner, typed, options);
     if (!dialog.Form_Load()) return;
     ui::showModal(&dialog);
 }

@@ -1,10 +1,11 @@
 #pragma once
 // "Form8" 选择框: offers the values of field `SourceField` of table `SourceTable` (or the designer's type
 // words) and writes the chosen one to the opener's target, a typed text as the opener's `TypedText`
-// says. Partners are listed by `CustomerFilter`
-// unless "显示所有单位" is ticked; the search box completes a typed beginning from the list.
-#include "dialogs/pick_list.h"
+// says. Partners are listed by `CustomerFilter` unless "显示所有单位" is ticked; the search box completes
+// a typed beginning from the list. What the editions do differently comes in `PickListOptions`.
+#include "core/edition.h"
 #include "core/value_target.h"
+#include "dialogs/pick_list.h"
 
 #include <QDialog>
 
@@ -23,7 +24,8 @@ namespace core {
 class PickListDialog : public QDialog {
     Q_OBJECT
   public:
-    PickListDialog(ValueTarget target, QWidget* owner, TypedText typed = TypedText::LookedUp);
+    PickListDialog(ValueTarget target, QWidget* owner, TypedText typed = TypedText::LookedUp,
+                   PickListOptions options = edition().pickList);
 
     QListWidget* List1;
     QComboBox* Combo1;
@@ -57,10 +59,13 @@ class PickListDialog : public QDialog {
 
     ValueTarget target_;
     TypedText typed_;
+    PickListOptions options_;
 };
 
 // Shows the pick list over `owner` for the hand-over `SourceTable` and `SourceField`; the chosen value
-// goes to `target`; `typed` says what a typed text the list does not hold writes.
-void ShowPickList(QWidget* owner, const ValueTarget& target, TypedText typed = TypedText::LookedUp);
+// goes to `target`; `typed` says what a typed text the list does not hold writes (the edition's options
+// may write every typed text as typed).
+void ShowPickList(QWidget* owner, const ValueTarget& target, TypedText typed = TypedText::LookedUp,
+                  const PickListOptions& options = edition().pickList);
 
 } // namespace core

@@ -8,18 +8,23 @@
 #include "platform/ui/window_setup.h"
 #include "platform/vb/vb.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 namespace core {
 
-TextEntryBox::TextEntryBox(ValueTarget target, QWidget* owner) : QDialog(owner), target_(std::move(target)) {
+TextEntryBox::TextEntryBox(ValueTarget target, QWidget* owner, const TextEntryOptions& options)
+    : QDialog(owner), target_(std::move(target)) {
     setObjectName(QStringLiteral("Form13"));
     setWindowTitle(QStringLiteral("录入框"));
     Toolbar1 = new ui::KeyedToolBar(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->addButton(QStringLiteral("append0"), QStringLiteral("选择"));
+    if (options.captionedFirstButton)
+        Toolbar1->addButton(QStringLiteral("append0"), QStringLiteral("选择"));
+    else
+        Toolbar1->addGap(QStringLiteral("append0"));
     Toolbar1->addButton(QStringLiteral("append1"), QStringLiteral("选择"), QStringLiteral("选入所输入内容"));
     Toolbar1->addSeparator()->setObjectName(QStringLiteral("line2"));
     Toolbar1->addButton(QStringLiteral("append2"), QStringLiteral("退出"), QStringLiteral("退出"));
@@ -33,6 +38,7 @@ TextEntryBox::TextEntryBox(ValueTarget target, QWidget* owner) : QDialog(owner),
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setPlainText(handOver().EntryText);
     ui::installFocusColours(Text1);
+    if (options.enterAccepts) Text1->installEventFilter(this);
 
     auto* v = new QVBoxLayout(this);
     v->addWidget(Toolbar1);
@@ -62,8 +68,21 @@ void TextEntryBox::Toolbar1_ButtonClick(const QString& key) {
     }
 }
 
-void ShowTextEntryBox(QWidget* owner, const ValueTarget& target) {
-    TextEntryBox box(target, owner);
+// Only with the options' `enterAccepts`: Enter accepts; with Shift or Ctrl it still breaks the line.
+bool TextEntryBox::eventFilter(QObject* o, QEvent* e) {
+    if (o == Text1 && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if (enter && !(k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))) {
+            Toolbar1_ButtonClick(QStringLiteral("append1"));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void ShowTextEntryBox(QWidget* owner, const ValueTarget& target, const TextEntryOptions& options) {
+    TextEntryBox box(target, owner, options);
     ui::showModal(&box);
 }
 

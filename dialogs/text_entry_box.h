@@ -1,6 +1,8 @@
 #pragma once
 // "Form13" 录入框: free text of one or several lines for a field whose source is the text-entry box.
-// Starts with the hand-over `EntryText`; accepting writes the text to the opener's target.
+// Starts with the hand-over `EntryText`; accepting writes the text to the opener's target. Whether Enter
+// accepts or starts a new line comes in `TextEntryOptions`.
+#include "core/edition.h"
 #include "core/value_target.h"
 
 #include <QDialog>
@@ -21,7 +23,7 @@ inline const QString TooLongText =
 class TextEntryBox : public QDialog {
     Q_OBJECT
   public:
-    TextEntryBox(ValueTarget target, QWidget* owner);
+    TextEntryBox(ValueTarget target, QWidget* owner, const TextEntryOptions& options = edition().textEntry);
 
     QLabel* Label1;
     QPlainTextEdit* Text1;
@@ -29,12 +31,16 @@ class TextEntryBox : public QDialog {
 
     void Toolbar1_ButtonClick(const QString& key);
 
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
   private:
     ValueTarget target_;
 };
 
 // Shows the text-entry box over `owner`, starting with `EntryText`; the accepted text goes to `target`,
 // when it is no longer than the target takes.
-void ShowTextEntryBox(QWidget* owner, const ValueTarget& target);
+void ShowTextEntryBox(QWidget* owner, const ValueTarget& target,
+                      const TextEntryOptions& options = edition().textEntry);
 
 } // namespace core

@@ -100,3 +100,4 @@ bool FunctionChooser::eventFilter(QObject* watched, QEvent* event) {
 }
 
 } // namespace mainwindow
+#include "moc_function_chooser.cpp"

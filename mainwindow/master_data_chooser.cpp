@@ -20,3 +20,4 @@ MasterDataChooser::MasterDataChooser(QWidget* parent)
                       QStringLiteral("请正确选译要设置的基础资料！"), entries()) {}
 
 } // namespace mainwindow
+#include "moc_master_data_chooser.cpp"

@@ -18,3 +18,4 @@ OpeningBalanceChooser::OpeningBalanceChooser(QWidget* parent)
                       QStringLiteral("请正确选择要输入期初数的项目！"), entries()) {}
 
 } // namespace mainwindow
+#include "moc_opening_balance_chooser.cpp"

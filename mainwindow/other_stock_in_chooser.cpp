@@ -20,3 +20,4 @@ OtherStockInChooser::OtherStockInChooser(QWidget* parent)
                       QStringLiteral("请正确选译存货入库的方式！"), entries()) {}
 
 } // namespace mainwindow
+#include "moc_other_stock_in_chooser.cpp"

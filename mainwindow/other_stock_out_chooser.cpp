@@ -20,3 +20,4 @@ OtherStockOutChooser::OtherStockOutChooser(QWidget* parent)
                       QStringLiteral("请正确选择存货出库的方式！"), entries()) {}
 
 } // namespace mainwindow
+#include "moc_other_stock_out_chooser.cpp"

@@ -95,7 +95,7 @@ void RecordEntryDialog::build() {
     const auto& h = core::handOver();
     table_ = vb::Trim(h.RecordTable);
     modify_ = h.RecordModifyMode;
-    HiddenFieldCount = masterdata::HiddenFieldCount(table_);
+    HiddenFieldCount = options_.productLevelsHidden ? masterdata::HiddenFieldCount(table_) : 0;
     auto& db = core::session().Db;
     db::ColumnList all;
     QStringList cells; // the texts of the row to change, field by field
@@ -180,11 +180,7 @@ void RecordEntryDialog::build() {
     if (!vb::Trim(h.PresetMinStock).isEmpty()) setText(7, h.PresetMinStock);
     if (!vb::Trim(h.PresetRemark).isEmpty()) setText(8, h.PresetRemark);
     if (table_ == ProductTable) {
-        for (int b = 4; b <= 6; ++b)
-            if (Text1.count(b)) {
-                Text1[b]->setText(ProductFiguresText);
-                Text1[b]->setEnabled(false);
-            }
+        showProductFigures(options_.productLevelsHidden ? ProductFiguresText : ProductFiguresRefusedText);
     } else if (table_ == PartnerTable && !modify_ && options_.partnerKindPreset) {
         for (size_t i = 0; i < fields_.size(); ++i)
             if (fields_[i].name == core::columns::PartnerKind)
@@ -199,6 +195,18 @@ void RecordEntryDialog::build() {
 bool RecordEntryDialog::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::FocusIn && qobject_cast<QLineEdit*>(o)) Timer1.stop();
     return QDialog::eventFilter(o, e);
+}
+
+void RecordEntryDialog::showProductFigures(const QString& text) {
+    namespace columns = core::columns;
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        const QString& name = fields_[i].name;
+        if (name != columns::Quantity && name != columns::UnitPrice && name != columns::TotalPrice) continue;
+        if (auto* box = qobject_cast<QLineEdit*>(boxes_[i])) {
+            box->setText(text);
+            box->setEnabled(false);
+        }
+    }
 }
 
 QWidget* RecordEntryDialog::boxOf(int field) const {
@@ -258,12 +266,7 @@ void RecordEntryDialog::save() {
         if (check.blink) {
             // Only a refused number field shows the product's figures as refused; a refused text field
             // leaves them as they were.
-            if (table_ == ProductTable && check.number)
-                for (int b = 4; b <= 6; ++b)
-                    if (Text1.count(b)) {
-                        Text1[b]->setText(ProductFiguresRefusedText);
-                        Text1[b]->setEnabled(false);
-                    }
+            if (table_ == ProductTable && check.number) showProductFigures(ProductFiguresRefusedText);
             BlinkCount = 0;
             BlinkBox = qobject_cast<QLineEdit*>(boxOf(check.field));
             Timer1.start();

@@ -31,9 +31,13 @@ struct RecordEntryOptions {
     bool partnerKindPreset = true;
     // The date pickers of a new row; today when none.
     std::optional<QDate> newRowDate;
+    // 产品明细: head office hides the five category levels (a new product takes its category from the
+    // catalogue); the store shows every field. Either way the boxes of 数量, 单价 and 总价 are disabled
+    // and show where the figures come from.
+    bool productLevelsHidden = true;
 
     static RecordEntryOptions headOffice() { return {}; }
-    static RecordEntryOptions store(const QDate& workDate) { return {false, false, false, workDate}; }
+    static RecordEntryOptions store(const QDate& workDate) { return {false, false, false, workDate, false}; }
 };
 
 class RecordEntryDialog : public QDialog {
@@ -77,6 +81,8 @@ class RecordEntryDialog : public QDialog {
     void save();
     bool change(const db::ColumnList& fields, const QVariantList& values);
     QWidget* boxOf(int field) const;
+    // 产品明细's boxes of 数量, 单价 and 总价, disabled, showing `text`.
+    void showProductFigures(const QString& text);
 
     RecordEntryOptions options_;
     QString table_;

@@ -9,7 +9,6 @@
 #include "core/value_target.h"
 #include "core/window_openers.h"
 #include "dialogs/form_helpers.h"
-#include "dialogs/pick_list_dialog.h"
 #include "dialogs/text_entry_box.h"
 #include "documents/document_lines.h"
 #include "platform/db/db_error.h"
@@ -420,10 +419,10 @@ void SalesSlip::Command1_Click(int index) {
         core::handOver().EntryText = old;
         core::ShowTextEntryBox(this, core::ValueTarget::of(box));
     } else {
-        auto& h = core::handOver();
-        h.SourceTable = index == 1 ? core::tables::Partners : core::tables::Staff;
-        h.SourceField = index == 1 ? PartnerName : PersonName;
-        core::ShowPickList(this, core::ValueTarget::of(box));
+        // The table browser as a picker: its "选入" writes the row's 单位名称 or 姓名 into the box.
+        core::openValuePicker(core::windows::BaseDataBrowser, this,
+                              index == 1 ? core::tables::Partners : core::tables::Staff,
+                              core::ValueTarget::of(box));
     }
     afterChildWindow();
     if (DBGrid1->rowCount() == 0 || box->text() == old || !mayWrite()) return;

@@ -17,6 +17,8 @@ TEST(StoreLinkTest, TheStoreProgramLinksNoWindowOnlyHeadOfficeOpens) {
     ASSERT_TRUE(windows.contains(QStringLiteral("accounts::AccountLedger")));
     for (const char* hq :
          {"stock::SalesProfitReport", "stock::ProductDistribution", "accounts::ProjectAccounting",
-          "reports::DecimalPlacesSetting", "stockin::StockInDocument", "catalogue::ProductCatalogue"})
+          "reports::DecimalPlacesSetting", "stockin::StockInDocument", "catalogue::ProductCatalogue",
+          "mainwindow::FunctionChooser", "mainwindow::MasterDataChooser", "mainwindow::OpeningBalanceChooser",
+          "mainwindow::OtherStockInChooser", "mainwindow::OtherStockOutChooser"})
         EXPECT_FALSE(windows.contains(QString::fromUtf8(hq))) << hq;
 }
