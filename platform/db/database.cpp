@@ -181,6 +181,23 @@ struct StmtGuard {
 // Statements kept for another run, at most.
 constexpr size_t MaxIdleStatements = 48;
 
+// Finalizes the kept statements.
+template <class Kept> void finalizeAll(Kept& idle) {
+    for (const auto& i : idle)
+        sqlite3_finalize(i.st);
+    idle.clear();
+}
+
+// A statement that changes the schema: the engine does not mark the statements compiled before it
+// expired, they are compiled anew only when they next run and would tell their old columns until then.
+bool changesSchema(const char* sql) {
+    while (*sql == ' ' || *sql == '\t' || *sql == '\n' || *sql == '\r')
+        ++sql;
+    for (const char* word : {"CREATE", "DROP", "ALTER"})
+        if (sqlite3_strnicmp(sql, word, static_cast<int>(strlen(word))) == 0) return true;
+    return false;
+}
+
 } // namespace
 
 // Hands a statement of prepare() back when it is done with.
@@ -230,8 +247,7 @@ Database::Database(sqlite3* db, QString path) : db_(db), path_(std::move(path)),
 Database::~Database() {
     for (sqlite3_stmt* st : schema_.versions)
         sqlite3_finalize(st);
-    for (const IdleStatement& i : idle_)
-        sqlite3_finalize(i.st);
+    finalizeAll(idle_);
     if (db_) sqlite3_close_v2(db_);
 }
 
@@ -276,6 +292,9 @@ sqlite3_stmt* Database::prepare(const QString& sql, const QVariantList& params) 
     requireOpenTransaction();
     const QByteArray text = utf8(translateJetSql(sql));
     sqlite3_stmt* st = nullptr;
+    // Nothing kept is used while the schema may have changed since it was checked (a rollback, a restore),
+    // nor for or after a change of the schema.
+    if (schema_.mainVersion < 0 || changesSchema(text.constData())) finalizeAll(idle_);
     for (auto i = idle_.rbegin(); i != idle_.rend(); ++i) {
         if (i->text != text) continue;
         st = i->st;
@@ -309,9 +328,14 @@ void Database::release(sqlite3_stmt* st) const {
     sqlite3_clear_bindings(st); // bound texts and blobs are let go now
     const char* sql = sqlite3_sql(st);
     const QByteArray text = sql ? QByteArray(sql) : QByteArray();
+    if (text.isEmpty() || changesSchema(text.constData())) {
+        sqlite3_finalize(st);
+        finalizeAll(idle_);
+        return;
+    }
     const bool kept =
         std::any_of(idle_.begin(), idle_.end(), [&](const IdleStatement& i) { return i.text == text; });
-    if (text.isEmpty() || kept || sqlite3_expired(st)) {
+    if (kept || sqlite3_expired(st) || schema_.mainVersion < 0) {
         sqlite3_finalize(st);
         return;
     }
@@ -447,15 +471,14 @@ bool Database::schemaCacheValid() const {
         if (st) sqlite3_reset(st);
         if (!read) {
             forgetSchema();
+            finalizeAll(idle_);
             return false;
         }
     }
     if (now[0] == schema_.mainVersion && now[1] == schema_.tempVersion) return true;
     // Statements kept from before are compiled anew too: the engine sees another connection's change of
     // the schema only when it next runs one, and a kept statement tells its columns before it runs.
-    for (const IdleStatement& i : idle_)
-        sqlite3_finalize(i.st);
-    idle_.clear();
+    finalizeAll(idle_);
     forgetSchema();
     schema_.mainVersion = now[0];
     schema_.tempVersion = now[1];
@@ -733,9 +756,7 @@ QString Database::quickCheckFile(const QString& path, const QString& password) {
 void Database::restoreFrom(const QString& sourcePath) {
     ++commits_; // whatever happens below, the content may differ from before
     forgetSchema();
-    for (const IdleStatement& i : idle_)
-        sqlite3_finalize(i.st);
-    idle_.clear();
+    finalizeAll(idle_);
     const auto source = open(sourcePath, password_, Mode::OpenExisting);
     sqlite3_backup* b = sqlite3_backup_init(db_, "main", source->db_, "main");
     if (!b) fail(sqlite3_errcode(db_), sourcePath);
