@@ -108,8 +108,10 @@ void BM_TransferReceipt(benchmark::State& state) {
         exchange::FillTransferPreview(s.db(), p);
         const exchange::ReplayResult r = exchange::ReplayTransferLog(s.db(), p);
         if (r.applied != 10000) state.SkipWithError("the log did not run");
+        const exchange::AttachedPackage attached(s.db(), p);
         db::Transaction t(s.db());
-        benchmark::DoNotOptimize(exchange::TakeOverTransfer(s.db(), p, QDate(2026, 12, 14), QTime(10, 0)));
+        benchmark::DoNotOptimize(
+            exchange::TakeOverTransfer(s.db(), attached, QDate(2026, 12, 14), QTime(10, 0)));
         benchmark::DoNotOptimize(exchange::TableWithBlankCategoryRow(s.db()));
         t.commit();
     }

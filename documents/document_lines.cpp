@@ -8,9 +8,9 @@ namespace documents {
 
 namespace {
 
-// The table's name and the given columns' names, checked and quoted, from one reading of its columns.
+// The table's name and the given columns' names, checked and quoted, from one look at the schema.
 QStringList checkedNames(db::Database& db, const QString& table, const QStringList& columns) {
-    return QStringList{db::Database::quote(table)} + db.checkedColumns(table, columns);
+    return db.checkedNames(table, columns);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/store_schema.h"
 #include "dialogs/new_row_defaults.h"
 #include "platform/db/recordset.h"
+#include "platform/os/program.h"
 #include "platform/vb/vb.h"
 
 #include <QDateTime>
@@ -69,6 +70,25 @@ void insertByPosition(db::Database& store, const QString& table, const std::vect
 // The rows of one table of the store file, its columns in order.
 std::vector<db::Row> allRows(db::Database& store, const QString& table) {
     return store.rows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(store.checkedTable(table)));
+}
+
+// Appends the rows of a statement (`columns` of `from`, in table order) to a store table by position, as
+// insertByPosition does, in one INSERT … SELECT.
+void copyByPosition(db::Database& store, const QString& table, const QStringList& columns,
+                    const QString& from) {
+    const QStringList into = store.columnNames(table);
+    if (into.size() < columns.size()) {
+        if (store.rows(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(from)).empty()) return;
+        throw db::DbError(db::NoSuchObject, QStringLiteral("%1: %2 columns").arg(table).arg(columns.size()));
+    }
+    store.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 ORDER BY rowid")
+                   .arg(store.checkedTable(table), columnList(into.mid(0, columns.size())),
+                        columnList(columns), from));
+}
+
+// The whole of a store table appended to another by position.
+void copyTableByPosition(db::Database& store, const QString& to, const QString& from) {
+    copyByPosition(store, to, store.columnNames(from), store.checkedTable(from));
 }
 
 QString firstValue(db::Database& store, const QString& table, const QString& column) {
@@ -214,7 +234,27 @@ ReplayResult ReplayTransferLog(db::Database& store, ReceivedPackage& package) {
     return r;
 }
 
-QString TakeOverTransfer(db::Database& store, ReceivedPackage& package, const QDate& workDate,
+namespace {
+const QString PackageAlias = QStringLiteral("received_package");
+}
+
+AttachedPackage::AttachedPackage(db::Database& store, ReceivedPackage& package)
+    : store_(store), package_(package) {
+    store_.attach(package_.copyPath(), PackageAlias, os::databasePassword());
+}
+
+AttachedPackage::~AttachedPackage() {
+    try {
+        store_.detach(PackageAlias);
+    } catch (const db::DbError&) { // a destructor must not throw; the file goes with the connection
+    }
+}
+
+QString AttachedPackage::table(const QString& packageTable) const {
+    return db::Database::quote(PackageAlias) + u'.' + package_.database().checkedTable(packageTable);
+}
+
+QString TakeOverTransfer(db::Database& store, const AttachedPackage& package, const QDate& workDate,
                          const QTime& time) {
     db::Transaction t(store);
     // The package's tables copied in under their own names.
@@ -222,8 +262,12 @@ QString TakeOverTransfer(db::Database& store, ReceivedPackage& package, const QD
     for (const TakenOver& o : takenOver()) {
         const core::PackageTable& p = *core::findPackageTable(core::transferPackage(), o.package);
         store.createTable(o.package, p.columns);
-        const auto rows = package.rows(o.package);
-        insertByPosition(store, o.package, rows);
+        const core::PackageTable* read = core::findPackageTable(package.package().layout(), o.package);
+        if (!read) throw db::DbError(db::NoSuchObject, o.package);
+        QStringList columns;
+        for (const db::ColumnDef& c : read->columns)
+            columns << c.name;
+        copyByPosition(store, o.package, columns, package.table(o.package));
     }
     for (const QString& emptied : {tables::Categories, tables::DecimalPattern, tables::MasterDataChangeLog,
                                    tables::ReceiptConfirmations, tables::ReturnReceiptConfirmations,
@@ -234,9 +278,9 @@ QString TakeOverTransfer(db::Database& store, ReceivedPackage& package, const QD
           QStringLiteral("发送数据_基础资料修改记录"), QStringLiteral("发送数据_总店已接收记录_分店退库"),
           QStringLiteral("发送数据_总店已接收记录")}) {
         for (const TakenOver& o : takenOver())
-            if (o.package == copy) insertByPosition(store, o.replaces, allRows(store, copy));
+            if (o.package == copy) copyTableByPosition(store, o.replaces, copy);
     }
-    insertByPosition(store, store_tables::ReceivedTransfers, allRows(store, store_tables::TransferToReceive));
+    copyTableByPosition(store, store_tables::ReceivedTransfers, store_tables::TransferToReceive);
 
     const auto first = store.rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid LIMIT 1")
                                       .arg(columnList({columns::ToWarehouse, columns::FromWarehouse}),
@@ -260,7 +304,7 @@ QString TakeOverTransfer(db::Database& store, ReceivedPackage& package, const QD
         vb::Trim(places.toString()).isEmpty() ? QStringLiteral("0.00") : places.toString();
 
     raiseStock(store, allRows(store, TransferLinesCopy), pattern);
-    const QString number = TransferOf(package).number;
+    const QString number = TransferOf(package.package()).number;
     DropTransferTempTables(store);
 
     const QString received = store.checkedTable(store_tables::ReceivedTransferNumbers);

@@ -43,13 +43,32 @@ QString BoundWarehouse(db::Database& store);
 // was; a database error rolls back and is thrown.
 ReplayResult ReplayTransferLog(db::Database& store, ReceivedPackage& package);
 
+// The package's working copy attached to the store's connection, so that the take-over copies its tables
+// with one INSERT … SELECT each. Made before the receipt's transaction (the engine attaches no file inside
+// one) and let go after it has ended.
+class AttachedPackage {
+  public:
+    AttachedPackage(db::Database& store, ReceivedPackage& package);
+    ~AttachedPackage();
+    AttachedPackage(const AttachedPackage&) = delete;
+    AttachedPackage& operator=(const AttachedPackage&) = delete;
+
+    ReceivedPackage& package() const { return package_; }
+    // The package's table as a statement names it.
+    QString table(const QString& packageTable) const;
+
+  private:
+    db::Database& store_;
+    ReceivedPackage& package_;
+};
+
 // The take-over of an accepted transfer, inside the caller's transaction: the six tables of the package
 // copied in under their own names; 产品分类, 小数位数, 基础资料修改记录 and the two confirmation tables
 // replaced by them; the staging table's lines appended to 已接收数据; 仓库档案 and 总店主仓库 set to the
 // transfer's receiving and sending warehouse; the stock raised line by line (a product new to the shop
 // made with 单价 0); the copies dropped; the transfer recorded in 接收数据编号 with the working date and
 // the time. Returns the decimal pattern the books now have.
-QString TakeOverTransfer(db::Database& store, ReceivedPackage& package, const QDate& workDate,
+QString TakeOverTransfer(db::Database& store, const AttachedPackage& package, const QDate& workDate,
                          const QTime& time);
 
 // Drops the package tables copied in by a receipt, those the store file holds.

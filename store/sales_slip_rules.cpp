@@ -28,9 +28,10 @@ QString eightDigits(qint64 n) {
 
 // Read backwards through the number's index from the last possible number.
 QVariant highestWellFormed(db::Database& db) {
+    const QStringList n = db.checkedNames(SalesLines, {SalesNumber});
     return db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %1 BETWEEN ? AND ? AND %1 GLOB ? "
                                     "ORDER BY %1 DESC LIMIT 1")
-                         .arg(db.checkedColumn(SalesLines, SalesNumber), db.checkedTable(SalesLines)),
+                         .arg(n[1], n[0]),
                      {NoSlip, LastSlip, SlipPattern});
 }
 

@@ -211,9 +211,10 @@ void TransferReceiptWindow::ReceiveFromHeadOffice() {
 
         bool damaged = false;
         {
+            const exchange::AttachedPackage attached(store, *package_);
             db::Transaction t(store);
             const QString pattern =
-                exchange::TakeOverTransfer(store, *package_, s.WorkDate, QTime::currentTime());
+                exchange::TakeOverTransfer(store, attached, s.WorkDate, QTime::currentTime());
             damaged = exchange::TableWithBlankCategoryRow(store).has_value();
             if (!damaged) {
                 t.commit();

@@ -178,7 +178,34 @@ struct StmtGuard {
     ~StmtGuard() { sqlite3_finalize(st); }
 };
 
+// Statements kept for another run, at most.
+constexpr size_t MaxIdleStatements = 48;
+
+// Finalizes the kept statements.
+template <class Kept> void finalizeAll(Kept& idle) {
+    for (const auto& i : idle)
+        sqlite3_finalize(i.st);
+    idle.clear();
+}
+
+// A statement that changes the schema: the engine does not mark the statements compiled before it
+// expired, they are compiled anew only when they next run and would tell their old columns until then.
+bool changesSchema(const char* sql) {
+    while (*sql == ' ' || *sql == '\t' || *sql == '\n' || *sql == '\r')
+        ++sql;
+    for (const char* word : {"CREATE", "DROP", "ALTER"})
+        if (sqlite3_strnicmp(sql, word, static_cast<int>(strlen(word))) == 0) return true;
+    return false;
+}
+
 } // namespace
+
+// Hands a statement of prepare() back when it is done with.
+struct Database::Released {
+    const Database* db;
+    sqlite3_stmt* st;
+    ~Released() { db->release(st); }
+};
 
 QVariant fromColumn(sqlite3_stmt* st, int i, FieldType type) {
     const int t = sqlite3_column_type(st, i);
@@ -210,10 +237,17 @@ QVariant fromColumn(sqlite3_stmt* st, int i, FieldType type) {
 }
 
 Database::Database(sqlite3* db, QString path) : db_(db), path_(std::move(path)), serial_(nextSerial++) {
-    if (db_) sqlite3_commit_hook(db_, countCommit, &commits_);
+    if (db_) {
+        sqlite3_commit_hook(db_, countCommit, &commits_);
+        sqlite3_rollback_hook(
+            db_, [](void* self) { static_cast<const Database*>(self)->forgetSchema(); }, this);
+    }
 }
 
 Database::~Database() {
+    for (sqlite3_stmt* st : schema_.versions)
+        sqlite3_finalize(st);
+    finalizeAll(idle_);
     if (db_) sqlite3_close_v2(db_);
 }
 
@@ -256,10 +290,26 @@ void Database::fail(int rc, const QString& context) const {
 
 sqlite3_stmt* Database::prepare(const QString& sql, const QVariantList& params) const {
     requireOpenTransaction();
-    sqlite3_stmt* st = nullptr;
     const QByteArray text = utf8(translateJetSql(sql));
-    const int rc = sqlite3_prepare_v2(db_, text.constData(), text.size(), &st, nullptr);
-    if (rc != SQLITE_OK) fail(rc, sql);
+    sqlite3_stmt* st = nullptr;
+    // Nothing kept is used while the schema may have changed since it was checked (a rollback, a restore),
+    // nor for or after a change of the schema.
+    if (schema_.mainVersion < 0 || changesSchema(text.constData())) finalizeAll(idle_);
+    for (auto i = idle_.rbegin(); i != idle_.rend(); ++i) {
+        if (i->text != text) continue;
+        st = i->st;
+        idle_.erase(std::next(i).base());
+        break;
+    }
+    // The engine marks a statement expired when the schema, the authorizer or the attached files changed.
+    if (st && sqlite3_expired(st)) {
+        sqlite3_finalize(st);
+        st = nullptr;
+    }
+    if (!st) {
+        const int rc = sqlite3_prepare_v2(db_, text.constData(), text.size(), &st, nullptr);
+        if (rc != SQLITE_OK) fail(rc, sql);
+    }
     if (observer_) observer_(sql);
     const int n = sqlite3_bind_parameter_count(st);
     if (n != params.size()) {
@@ -272,8 +322,32 @@ sqlite3_stmt* Database::prepare(const QString& sql, const QVariantList& params) 
     return st;
 }
 
+void Database::release(sqlite3_stmt* st) const {
+    if (!st) return;
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st); // bound texts and blobs are let go now
+    const char* sql = sqlite3_sql(st);
+    const QByteArray text = sql ? QByteArray(sql) : QByteArray();
+    if (text.isEmpty() || changesSchema(text.constData())) {
+        sqlite3_finalize(st);
+        finalizeAll(idle_);
+        return;
+    }
+    const bool kept =
+        std::any_of(idle_.begin(), idle_.end(), [&](const IdleStatement& i) { return i.text == text; });
+    if (kept || sqlite3_expired(st) || schema_.mainVersion < 0) {
+        sqlite3_finalize(st);
+        return;
+    }
+    if (idle_.size() >= MaxIdleStatements) {
+        sqlite3_finalize(idle_.front().st);
+        idle_.erase(idle_.begin());
+    }
+    idle_.push_back({text, st});
+}
+
 int Database::exec(const QString& sql, const QVariantList& params) {
-    StmtGuard g{prepare(sql, params)};
+    Released g{this, prepare(sql, params)};
     int rc;
     while ((rc = sqlite3_step(g.st)) == SQLITE_ROW) {
     }
@@ -282,7 +356,7 @@ int Database::exec(const QString& sql, const QVariantList& params) {
 }
 
 std::vector<Row> Database::rows(const QString& sql, const QVariantList& params) {
-    StmtGuard g{prepare(sql, params)};
+    Released g{this, prepare(sql, params)};
     const int n = sqlite3_column_count(g.st);
     std::vector<FieldType> types(n);
     for (int i = 0; i < n; ++i) {
@@ -345,6 +419,14 @@ QStringList Database::tables() const {
 }
 
 QString Database::storedTableName(const QString& name) const {
+    return lookUpTableName(name, schemaCacheValid());
+}
+
+QString Database::lookUpTableName(const QString& name, bool cached) const {
+    if (cached) {
+        const auto at = schema_.storedNames.constFind(name);
+        if (at != schema_.storedNames.constEnd()) return *at;
+    }
     // A scratch table of this connection hides a stored table of the same name, as in every statement;
     // names compare as the engine compares them.
     static const char* const lookups[] = {
@@ -352,16 +434,61 @@ QString Database::storedTableName(const QString& name) const {
         "SELECT name FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE AND "
         "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid LIMIT 1"};
     const QByteArray n = name.toUtf8();
+    QString found;
+    bool answered = true; // a lookup that failed is not kept
     for (const char* sql : lookups) {
         sqlite3_stmt* st = nullptr;
-        const int rc = sqlite3_prepare_v2(db_, sql, -1, &st, nullptr);
+        int rc = sqlite3_prepare_v2(db_, sql, -1, &st, nullptr);
         if (rc != SQLITE_OK) fail(rc, QString::fromUtf8(sql));
         StmtGuard g{st};
         sqlite3_bind_text(st, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
-        if (sqlite3_step(st) == SQLITE_ROW)
-            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            found = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            break;
+        }
+        if (rc != SQLITE_DONE) answered = false;
     }
-    return QString();
+    if (cached && answered) schema_.storedNames.insert(name, found);
+    return found;
+}
+
+// The schema is read again only when it may have changed: a change of the file's tables, by any
+// connection, moves the file's schema version, a change of this connection's scratch tables that of its
+// temp schema. A rollback can take a version back to a number already seen with other tables, and a
+// restore brings another file's numbers: both forget what was read.
+bool Database::schemaCacheValid() const {
+    static const char* const sql[] = {"PRAGMA main.schema_version", "PRAGMA temp.schema_version"};
+    qint64 now[2];
+    for (int i = 0; i < 2; ++i) {
+        sqlite3_stmt*& st = schema_.versions[i];
+        if (!st && sqlite3_prepare_v2(db_, sql[i], -1, &st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            st = nullptr;
+        }
+        const bool read = st && sqlite3_step(st) == SQLITE_ROW;
+        now[i] = read ? sqlite3_column_int64(st, 0) : -1;
+        if (st) sqlite3_reset(st);
+        if (!read) {
+            forgetSchema();
+            finalizeAll(idle_);
+            return false;
+        }
+    }
+    if (now[0] == schema_.mainVersion && now[1] == schema_.tempVersion) return true;
+    // Statements kept from before are compiled anew too: the engine sees another connection's change of
+    // the schema only when it next runs one, and a kept statement tells its columns before it runs.
+    finalizeAll(idle_);
+    forgetSchema();
+    schema_.mainVersion = now[0];
+    schema_.tempVersion = now[1];
+    return true;
+}
+
+void Database::forgetSchema() const {
+    schema_.storedNames.clear();
+    schema_.columns.clear();
+    schema_.mainVersion = schema_.tempVersion = -1;
 }
 
 bool Database::hasTable(const QString& name) const {
@@ -369,10 +496,28 @@ bool Database::hasTable(const QString& name) const {
 }
 
 ColumnList Database::columns(const QString& table) const {
-    const QString q = checkedTable(table);
+    const bool cached = schemaCacheValid();
+    const QString stored = lookUpTableName(table, cached);
+    if (stored.isEmpty()) throw noSuchTable(table);
+    return columnsOf(stored, cached);
+}
+
+ColumnList Database::columnsOf(const QString& stored, bool cached) const {
+    if (cached) {
+        const auto at = schema_.columns.constFind(stored);
+        if (at != schema_.columns.constEnd()) return *at;
+    }
+    bool complete = false;
+    ColumnList read = readColumns(stored, &complete);
+    if (cached && complete) schema_.columns.insert(stored, read);
+    return read;
+}
+
+ColumnList Database::readColumns(const QString& storedName, bool* complete) const {
     ColumnList out;
     sqlite3_stmt* st = nullptr;
-    const QByteArray sql = (QStringLiteral("PRAGMA table_info(") + q + QStringLiteral(")")).toUtf8();
+    const QByteArray sql =
+        (QStringLiteral("PRAGMA table_info(") + quote(storedName) + QStringLiteral(")")).toUtf8();
     int rc = sqlite3_prepare_v2(db_, sql.constData(), sql.size(), &st, nullptr);
     if (rc != SQLITE_OK) fail(rc, QString::fromUtf8(sql));
     StmtGuard g{st};
@@ -381,6 +526,7 @@ ColumnList Database::columns(const QString& table) const {
         const char* decl = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
         out.push_back({name, fieldTypeOf(decl ? QString::fromUtf8(decl) : QString())});
     }
+    if (complete) *complete = rc == SQLITE_DONE;
     return out;
 }
 
@@ -433,12 +579,23 @@ QStringList Database::queryPlan(const QString& sql) const {
     return out;
 }
 
+QStringList Database::checkedNames(const QString& table, const QStringList& names) const {
+    const bool cached = schemaCacheValid();
+    const QString stored = lookUpTableName(table, cached);
+    if (stored.isEmpty()) throw noSuchTable(table);
+    return QStringList{quote(stored)} + matchColumns(table, columnsOf(stored, cached), names);
+}
+
 QString Database::checkedColumn(const QString& table, const QString& column) const {
     return checkedColumns(table, {column}).front();
 }
 
 QStringList Database::checkedColumns(const QString& table, const QStringList& names) const {
-    const ColumnList present = columns(table);
+    return matchColumns(table, columns(table), names);
+}
+
+QStringList Database::matchColumns(const QString& table, const ColumnList& present,
+                                   const QStringList& names) {
     QStringList out;
     for (const QString& name : names) {
         const auto at = std::find_if(present.begin(), present.end(), [&](const ColumnDef& c) {
@@ -472,6 +629,7 @@ void Database::commit() {
 void Database::rollback() {
     if (depth_ == 0) return;
     --depth_;
+    forgetSchema();
     // After some failures (disk full, I/O) the engine has already rolled the whole transaction back; the
     // scopes still open then fail at their next statement instead of writing outside a transaction.
     if (sqlite3_get_autocommit(db_)) return;
@@ -597,6 +755,8 @@ QString Database::quickCheckFile(const QString& path, const QString& password) {
 
 void Database::restoreFrom(const QString& sourcePath) {
     ++commits_; // whatever happens below, the content may differ from before
+    forgetSchema();
+    finalizeAll(idle_);
     const auto source = open(sourcePath, password_, Mode::OpenExisting);
     sqlite3_backup* b = sqlite3_backup_init(db_, "main", source->db_, "main");
     if (!b) fail(sqlite3_errcode(db_), sourcePath);

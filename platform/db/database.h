@@ -4,6 +4,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/field_type.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -65,6 +66,8 @@ class Database {
     QString checkedColumn(const QString& table, const QString& column) const;
     // checkedColumn of several columns of one table, from one reading of its columns.
     QStringList checkedColumns(const QString& table, const QStringList& columns) const;
+    // checkedTable, then checkedColumns of that table, from one look at the schema.
+    QStringList checkedNames(const QString& table, const QStringList& columns) const;
 
     // Transactions nest: the outermost is the engine's transaction, every inner one a savepoint. An inner
     // rollback undoes only the inner work; the outer transaction still commits or rolls back as a whole.
@@ -115,9 +118,38 @@ class Database {
     void setStatementObserver(std::function<void(const QString& sql)> observer);
     QStringList queryPlan(const QString& sql) const;
 
+    // Hands back a statement this connection prepared for a recordset or a statement, once it is done
+    // with: kept for the next run of the same text, or finalized.
+    void release(sqlite3_stmt* st) const;
+
   private:
     Database(sqlite3* db, QString path);
+    // A statement with its values bound: one kept from an earlier run of the same text when the engine
+    // still holds it valid (no change of the schema, authorizer or attached files since), else a new one.
+    // Every statement prepared is handed back through release(), never finalized by its user.
     sqlite3_stmt* prepare(const QString& sql, const QVariantList& params) const;
+    // Table names and columns as the schema had them, read once while it stays the same (see
+    // schemaCacheValid).
+    struct SchemaCache {
+        qint64 mainVersion = -1, tempVersion = -1;
+        QHash<QString, QString> storedNames;
+        QHash<QString, ColumnList> columns;
+        sqlite3_stmt* versions[2] = {nullptr, nullptr};
+    };
+    // Statements not running now, by their text, the least recently used first.
+    struct IdleStatement {
+        QByteArray text;
+        sqlite3_stmt* st;
+    };
+    mutable std::vector<IdleStatement> idle_;
+    bool schemaCacheValid() const;
+    void forgetSchema() const;
+    QString lookUpTableName(const QString& name, bool cached) const;
+    ColumnList readColumns(const QString& storedName, bool* complete) const;
+    ColumnList columnsOf(const QString& storedName, bool cached) const;
+    static QStringList matchColumns(const QString& table, const ColumnList& present,
+                                    const QStringList& names);
+    struct Released;
     [[noreturn]] void fail(int rc, const QString& context) const;
     void requireOpenTransaction() const;
 
@@ -128,6 +160,7 @@ class Database {
     quint64 serial_ = 0;
     mutable quint64 commits_ = 0; // counted by the engine's commit hook
     std::function<void(const QString&)> observer_;
+    mutable SchemaCache schema_;
     friend class Recordset;
     friend class Statement;
 };

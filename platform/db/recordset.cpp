@@ -17,9 +17,11 @@ namespace {
 constexpr int MaxPages = 16;   // pages held at once
 constexpr int NearRows = 2000; // a page this close to either end is read by LIMIT/OFFSET
 
+// A statement of Database::prepare, handed back when done.
 struct StmtGuard {
+    const Database* db;
     sqlite3_stmt* st;
-    ~StmtGuard() { sqlite3_finalize(st); }
+    ~StmtGuard() { db->release(st); }
 };
 
 QString marks(int n) {
@@ -126,7 +128,7 @@ void Recordset::openQuery(Database* db, const QString& sql, const QVariantList& 
 
 void Recordset::readFields() {
     // Preparing checks the statement and tells its columns without reading a row.
-    StmtGuard g{db_->prepare(sql_, params_)};
+    StmtGuard g{db_, db_->prepare(sql_, params_)};
     const int n = sqlite3_column_count(g.st);
     const int first = updatable() ? 1 : 0; // over a table, column 0 is the rowid
     names_.clear();
@@ -222,7 +224,7 @@ int Recordset::recordCount() const {
 
 std::vector<Recordset::Item> Recordset::readRows(const QString& sql, const QVariantList& params,
                                                  bool withRowId) const {
-    StmtGuard g{db_->prepare(sql, params)};
+    StmtGuard g{db_, db_->prepare(sql, params)};
     const int first = withRowId ? 1 : 0;
     const int n = std::min(sqlite3_column_count(g.st), fieldCount() + first);
     std::vector<Item> out;
@@ -260,7 +262,7 @@ void Recordset::readAllIds() const {
     const bool tableOrder = order_ == QLatin1String("rowid");
     const QString sql =
         QStringLiteral("SELECT rowid ") + from_ + (tableOrder ? QString() : QStringLiteral(" ORDER BY ") + order_);
-    StmtGuard g{db_->prepare(sql, params_)};
+    StmtGuard g{db_, db_->prepare(sql, params_)};
     std::vector<qint64> ids;
     ids.reserve(count_ > 0 ? count_ : 0);
     int rc;
@@ -421,7 +423,7 @@ int Recordset::findRow(int field, const std::function<bool(const QVariant&)>& ma
                                           QStringLiteral(" ORDER BY ") + order_
                                     : sql_;
     const int column = updatable() ? 0 : field;
-    StmtGuard g{db_->prepare(sql, params_)};
+    StmtGuard g{db_, db_->prepare(sql, params_)};
     int rc;
     for (int row = 0; (rc = sqlite3_step(g.st)) == SQLITE_ROW; ++row)
         if (row >= from && match(fromColumn(g.st, column, types_[field]))) return row;

@@ -18,7 +18,7 @@ Statement::Statement(const Database& db, const QString& sql, const QVariantList&
 }
 
 Statement::~Statement() {
-    sqlite3_finalize(st_);
+    db_.release(st_);
 }
 
 bool Statement::next() {

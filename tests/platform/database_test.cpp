@@ -1,10 +1,12 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "platform/db/statement.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sqlite3.h>
 
 using namespace db;
@@ -142,6 +144,111 @@ TEST_F(DbFixture, IdentifiersAreCheckedAndQuoted) {
     EXPECT_THROW(d->checkedTable(QStringLiteral("产品; DROP TABLE 产品")), DbError);
     EXPECT_THROW(d->checkedColumn(QStringLiteral("产品"), QStringLiteral("价格")), DbError);
     EXPECT_EQ(Database::quote(QStringLiteral("a\"b")), QStringLiteral("\"a\"\"b\""));
+}
+
+// Names and columns are read once while the schema stays the same; every way the schema can change is
+// seen at the next question, including a rollback that takes the schema's version number back.
+TEST_F(DbFixture, TableNamesAndColumnsFollowEverySchemaChange) {
+    auto d = make();
+    const QString t = QStringLiteral("产品");
+    const auto names = [&](const QString& table) { return d->columnNames(table); };
+    EXPECT_EQ(names(t).size(), 5);
+    EXPECT_EQ(d->storedTableName(QStringLiteral("新表")), QString());
+
+    d->exec(QStringLiteral("ALTER TABLE 产品 ADD COLUMN 价格 DOUBLE"));
+    EXPECT_EQ(d->checkedColumn(t, QStringLiteral("价格")), QStringLiteral("\"价格\""));
+
+    for (const bool nested : {true, false}) {
+        std::optional<Transaction> outer; // the table made and dropped by a savepoint or a transaction
+        if (nested) outer.emplace(*d);
+        {
+            Transaction scope(*d);
+            d->createTable(QStringLiteral("新表"), {{QStringLiteral("甲"), FieldType::Text}});
+            EXPECT_EQ(names(QStringLiteral("新表")), QStringList{QStringLiteral("甲")});
+        } // rolled back
+        EXPECT_EQ(d->inTransaction(), nested);
+        // Another table made now brings back the version number the rolled-back one had.
+        d->createTable(QStringLiteral("另表"), {{QStringLiteral("乙"), FieldType::Text}});
+        EXPECT_FALSE(d->hasTable(QStringLiteral("新表")));
+        EXPECT_THROW(d->columns(QStringLiteral("新表")), DbError);
+        EXPECT_EQ(names(QStringLiteral("另表")), QStringList{QStringLiteral("乙")});
+    } // the nested round's outer transaction rolled back
+    EXPECT_TRUE(d->hasTable(QStringLiteral("另表")));
+
+    // A scratch table hides the stored one of the same name while it lives.
+    d->exec(QStringLiteral("CREATE TEMP TABLE 产品 (临时 TEXT)"));
+    EXPECT_EQ(names(t), QStringList{QStringLiteral("临时")});
+    d->exec(QStringLiteral("DROP TABLE temp.产品"));
+    EXPECT_EQ(names(t).size(), 6);
+
+    // Another connection's change, and a restore of an earlier copy.
+    const QString copy = dir.filePath(QStringLiteral("早先.mdb"));
+    d->backupTo(copy);
+    {
+        auto other = Database::open(path(), QStringLiteral("384961"));
+        other->exec(QStringLiteral("ALTER TABLE 产品 ADD COLUMN 规格 TEXT"));
+        other->exec(QStringLiteral("DROP TABLE 另表"));
+    }
+    EXPECT_EQ(names(t).size(), 7);
+    EXPECT_FALSE(d->hasTable(QStringLiteral("另表")));
+    d->restoreFrom(copy);
+    EXPECT_EQ(names(t).size(), 6);
+    EXPECT_TRUE(d->hasTable(QStringLiteral("另表")));
+}
+
+// A statement's text run again reuses the engine's compiled statement only while it still holds: the
+// columns it shows follow the table, the same text runs nested inside itself, and a name of an attached
+// file means the file attached now.
+TEST_F(DbFixture, AStatementRunAgainFollowsTheSchemaAndTheAttachedFiles) {
+    auto d = make();
+    const QString all = QStringLiteral("SELECT * FROM 产品 ORDER BY rowid");
+    d->exec(QStringLiteral("INSERT INTO 产品 (名称, 数量) VALUES ('甲', 0.1)"));
+    EXPECT_EQ(d->rows(all).front().size(), 5);
+    EXPECT_EQ(d->table(QStringLiteral("产品")).fieldCount(), 5);
+    d->exec(QStringLiteral("ALTER TABLE 产品 ADD COLUMN 价格 DOUBLE"));
+    EXPECT_EQ(d->rows(all).front().size(), 6);
+    EXPECT_EQ(d->table(QStringLiteral("产品")).fieldCount(), 6);
+    {
+        Transaction t(*d);
+        d->exec(QStringLiteral("ALTER TABLE 产品 ADD COLUMN 规格 TEXT"));
+        EXPECT_EQ(d->rows(all).front().size(), 7);
+    } // rolled back
+    EXPECT_EQ(d->rows(all).front().size(), 6);
+    EXPECT_EQ(d->table(QStringLiteral("产品")).fieldCount(), 6);
+    const QString copy = dir.filePath(QStringLiteral("六列.mdb"));
+    d->backupTo(copy);
+    d->exec(QStringLiteral("ALTER TABLE 产品 ADD COLUMN 规格 TEXT"));
+    EXPECT_EQ(d->table(QStringLiteral("产品")).fieldCount(), 7);
+    d->restoreFrom(copy);
+    EXPECT_EQ(d->table(QStringLiteral("产品")).fieldCount(), 6);
+    EXPECT_EQ(d->rows(all).front().size(), 6);
+
+    d->exec(QStringLiteral("INSERT INTO 产品 (名称, 数量) VALUES ('乙', 0.7)"));
+    const QString names = QStringLiteral("SELECT 名称 FROM 产品 WHERE 数量 > ? ORDER BY rowid");
+    Statement outer(*d, names, {0.0});
+    QStringList pairs;
+    while (outer.next())
+        for (const auto& r : d->rows(names, {0.5}))
+            pairs << outer.value(0).toString() + r.value(0).toString();
+    EXPECT_EQ(pairs, (QStringList{"甲乙", "乙乙"}));
+
+    const auto attachFile = [&](const QString& name, const QString& value) {
+        const QString path = dir.filePath(name);
+        {
+            auto o = Database::open(path, QStringLiteral("384961"), Database::Mode::CreateNew);
+            o->createTable(QStringLiteral("t"), {{QStringLiteral("名称"), FieldType::Text}});
+            o->exec(QStringLiteral("INSERT INTO t VALUES (?)"), {value});
+        }
+        d->attach(path, QStringLiteral("x"), QStringLiteral("384961"));
+    };
+    const QString fromAttached = QStringLiteral("SELECT 名称 FROM x.t");
+    attachFile(QStringLiteral("一.mdb"), QStringLiteral("一"));
+    EXPECT_EQ(d->scalar(fromAttached).toString(), QStringLiteral("一"));
+    d->detach(QStringLiteral("x"));
+    EXPECT_THROW(d->scalar(fromAttached), DbError);
+    attachFile(QStringLiteral("二.mdb"), QStringLiteral("二"));
+    EXPECT_EQ(d->scalar(fromAttached).toString(), QStringLiteral("二"));
+    d->detach(QStringLiteral("x"));
 }
 
 TEST_F(DbFixture, TransactionIsAllOrNothing) {

@@ -98,3 +98,15 @@ TEST_F(GuardFixture, ATimeLimitStopsAStatementThatRunsOn) {
 }
 
 } // namespace
+
+// A statement run before the guard is not run again unchecked while the guard lives, nor one compiled
+// under the guard after it.
+TEST_F(GuardFixture, AStatementRunBeforeTheGuardIsCheckedAgainUnderIt) {
+    const QString other = QStringLiteral("SELECT * FROM 应收帐款");
+    EXPECT_EQ(d->rows(other).size(), 1u);
+    EXPECT_EQ(underGuard(other), std::make_pair(false, true));
+    EXPECT_EQ(d->rows(other).size(), 1u) << "the guard is gone";
+    const QString own = QStringLiteral("SELECT count(*) FROM 应付帐款");
+    EXPECT_EQ(underGuard(own), std::make_pair(true, false));
+    EXPECT_EQ(d->scalar(own).toInt(), 20);
+}

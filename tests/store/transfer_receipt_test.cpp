@@ -185,6 +185,9 @@ TEST_F(TransferReceiptTest, TheFirstReceiptBindsTheShopTakesOverHeadOfficesTable
     EXPECT_EQ(first(store_tables::ReceivedTransferNumbers), "000000001");
     EXPECT_EQ(store().scalar("SELECT 接收日期 FROM 接收数据编号").toDate(), session().WorkDate);
     EXPECT_EQ(rowsText(store(), store_tables::ReceivedTransfers).size(), 4);
+    EXPECT_EQ(rowsText(store(), store_tables::ReceivedTransfers),
+              rowsText(store(), store_tables::TransferToReceive))
+        << "the lines appended as the staging table holds them, in its order";
     EXPECT_EQ(rowsText(store(), store_tables::TransferToReceive).size(), 4)
         << "the staging table stays filled";
     for (const QString& t : store().tables())
