@@ -116,10 +116,10 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     // Toolbar1: 计算 (add), 帮助 (Help) and 退出 (append3) are every window's; any other key is the
     // window's own (toolbarCommand). beforeToolbarCommand runs first (false: nothing runs), and
     // afterToolbarCommand after every command but 退出, unless the command says Skip.
-    void Toolbar1_ButtonClick(const QString& key);
+    virtual void Toolbar1_ButtonClick(const QString& key);
     // The search below the grid: Combo1 offered the values of the column Combo2 names, keeping what was
     // typed; the cursor on the first line whose value in the named column is the wanted one.
-    void Combo1_GotFocus();
+    virtual void Combo1_GotFocus();
     void FindDocumentLine(const QString& value, const QString& column);
 
     QString lineTable() const override;

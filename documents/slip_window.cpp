@@ -243,12 +243,6 @@ bool SlipWindow::hasLines() const {
     return DBGrid1->rowCount() > 0;
 }
 
-void SlipWindow::setDate(const QDate& d) {
-    loading_ = true;
-    if (d.isValid()) DTPicker1->setDate(d);
-    loading_ = false;
-}
-
 // ---- the lines shown ----
 
 void SlipWindow::showDocumentLines() {

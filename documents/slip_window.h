@@ -110,7 +110,6 @@ class SlipWindow : public DocumentWindow {
     std::vector<QLabel*> SendNotes;
     std::vector<QLabel*> LowerNotes;
 
-    QDate DateBeforeEdit;
     QString RemarkBeforeEdit;
 
     const SlipLayout& layout() const { return layout_; }
@@ -126,7 +125,7 @@ class SlipWindow : public DocumentWindow {
     QString slipNumber() const;
     bool hasLines() const;
 
-    void Toolbar1_ButtonClick(const QString& key);
+    void Toolbar1_ButtonClick(const QString& key) override;
     void Toolbar2_ButtonClick();
     void Toolbar3_ButtonClick();
     // The header box's picker ("→" or a double-click on the box).
@@ -169,7 +168,6 @@ class SlipWindow : public DocumentWindow {
     void showNumber(const QString& number);
     // The cursor on the last line shown, in the product column.
     void layOutGrid();
-    void setDate(const QDate& d);
     int boxIndex(const QString& field) const;
     bool remarkIsMarked() const;
     void productCell();

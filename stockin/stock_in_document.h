@@ -51,7 +51,7 @@ class StockInDocument : public documents::DocumentWindow {
     // with the right button it then opens the input-source editor of the box's field.
     void Command2_MouseUp(int index, Qt::MouseButton button, Qt::KeyboardModifiers shift);
     void DTPicker1_Change();
-    void Combo1_GotFocus();
+    void Combo1_GotFocus() override;
     void Command3_Click();
 
     // Line editing.
@@ -59,7 +59,7 @@ class StockInDocument : public documents::DocumentWindow {
     void DeleteStockInLine();
 
     // The toolbar's commands.
-    void Toolbar1_ButtonClick(const QString& key);
+    void Toolbar1_ButtonClick(const QString& key) override;
     void AddStockInLine();
     void OpenStockInByNumber();
     void ShowPreviousStockIn();
