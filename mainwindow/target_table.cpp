@@ -7,9 +7,11 @@
 #include "catalogue/product_catalogue.h"
 #include "company/backup_commands.h"
 #include "core/window_openers.h"
+#include "dialogs/folder_chooser.h"
 #include "dialogs/form_helpers.h"
 #include "documents/store_returns_import.h"
 #include "documents/transfer_slip.h"
+#include "imports/store_sales_import.h"
 #include "mainwindow/hq_shell.h"
 #include "mainwindow/launcher_table.h"
 #include "mainwindow/master_data_chooser.h"
@@ -48,18 +50,13 @@ template <class Window> void modal(QWidget* owner) {
     ui::showModal(&w);
 }
 
-Target awaiting(const char* name, const char* formName = "") {
-    return {QString::fromUtf8(name), QString::fromUtf8(formName), {}};
-}
-
 // A summary, report-list or free-query command of the reports folder.
 Target report(const char* name) {
     const QString n = QString::fromUtf8(name);
     return {n, QString(), [n](QWidget* o) { reports::RunReportCommand(n, o); }};
 }
 
-// To enable an entry when its window lands, give it its opener: {"StockInDocument", "Form18",
-// modal<stockin::StockInDocument>}.
+// Every head-office window is built; a target without an opener would show its entries disabled.
 std::vector<Target> table() {
     std::vector<Target> t = {
         {"MasterDataChooser", "Form35", modal<MasterDataChooser>},
@@ -96,7 +93,7 @@ std::vector<Target> table() {
         {"ExcelExportRunner", "Form41", [](QWidget*) { reports::ShowExcelExport(); }},
         {"PrintLayoutSettings", "Form34", modal<reports::PrintLayoutSettings>},
         {"ExportTablePicker", "Form40", reports::ShowExportTablePicker},
-        awaiting("ImportStoreSales"),
+        {"ImportStoreSales", "Form9", [](QWidget* o) { imports::ImportStoreSales(o, core::ChooseFolder); }},
         {"ImportStoreReturns", "Form14", documents::ImportStoreReturns},
         {"NewUserTable", "", masterdata::NewUserTableCommand},
         {"EditUserTables", "", masterdata::EditUserTableCommand},
