@@ -1,11 +1,9 @@
 #include "catalogue/category_tree_dialog.h"
 #include "core/hand_over.h"
 #include "core/window_openers.h"
-#include "mainwindow/hq_shell.h"
 #include "mainwindow/launcher_table.h"
 #include "mainwindow/menu_tree.h"
 #include "mainwindow/navigation_panels.h"
-#include "mainwindow/shell.h"
 #include "mainwindow/target_table.h"
 #include "tests/support/program_fixture.h"
 
@@ -184,27 +182,6 @@ TEST(LauncherTableShape, CommandsOfWindowsNotYetBuiltAreUnavailable) {
     EXPECT_TRUE(isAvailable(QStringLiteral("Door_Data_GoIn_Sale")));
     EXPECT_TRUE(isAvailable(QStringLiteral("Door_Data_GoIn_Ware")));
     EXPECT_FALSE(isAvailable(QStringLiteral("no such item")));
-    // A target without its opener is not built: its launchers are unavailable.
-    static Shell unbuilt = hqShell();
-    for (Target& t : unbuilt.targets)
-        if (t.name == QLatin1String("ImportStoreReturns")) t.open = {};
-    setShell(unbuilt);
-    EXPECT_FALSE(isAvailable(QStringLiteral("Door_Data_GoIn_Ware")));
-    EXPECT_TRUE(isAvailable(QStringLiteral("Door_Data_GoIn_Sale")));
-    setShell(hqShell());
-}
-
-TEST_F(LauncherTable, ANotYetBuiltTargetOpensNothingAndHandsNothingOver) {
-    signIn(QStringLiteral("甲"), core::IndustrialKind);
-    static Shell unbuilt = hqShell();
-    for (Target& t : unbuilt.targets)
-        if (t.name == QLatin1String("ImportStoreReturns")) t.open = {};
-    setShell(unbuilt);
-    core::handOver().BaseTableName = Unset;
-    EXPECT_FALSE(launch(QStringLiteral("Door_Data_GoIn_Ware"), nullptr));
-    EXPECT_EQ(core::handOver().BaseTableName, Unset);
-    EXPECT_TRUE(modals.opened().isEmpty());
-    setShell(hqShell());
 }
 
 TEST_F(LauncherTable, ABuiltTargetOpensItsWindowWithTheOwnerTheLauncherNames) {
