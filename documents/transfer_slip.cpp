@@ -6,8 +6,8 @@
 #include "core/schema_names.h"
 #include "core/session.h"
 #include "dialogs/folder_chooser.h"
-#include "documents/store_returns.h"
 #include "exchange/package_writer.h"
+#include "exchange/store_returns_import.h"
 #include "exchange/transfer_send.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/modal.h"
@@ -71,7 +71,7 @@ SlipLayout TransferSlipLayout(std::function<void(SlipWindow&)> send) {
     l.missingNumberText = QStringLiteral("此调拔单号不存在，或已被删除！");
     l.limitText = TransferNumbersUsedText;
     l.nextLimitText = l.limitText;
-    l.returnMarker = StoreReturnMarker;
+    l.returnMarker = exchange::StoreReturnMarker;
     l.markerLockText = QStringLiteral("此单为接收分店退回商品的数据！不能修改。");
     l.markerEntryText = QStringLiteral("输入的值无效，不能输入“此单为分店退库商品！分店单据编号：”这样的值");
     l.sentTexts = {{SlipAction::Header, SentText},

@@ -6,6 +6,9 @@
 
 namespace documents {
 
+// Shown when every transfer number up to 999999999 has been used.
+inline const QString TransferNumbersUsedText = QStringLiteral("已经填制了999999999张调拔单，不能再填制！");
+
 // 商品调拔 of head office described for the slip rules.
 const DocumentTable& TransferTable();
 // The transfer slip's layout; `send` is what its 发送 runs (none: the button is disabled).

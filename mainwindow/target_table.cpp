@@ -9,8 +9,8 @@
 #include "core/window_openers.h"
 #include "dialogs/folder_chooser.h"
 #include "dialogs/form_helpers.h"
-#include "documents/store_returns_import.h"
 #include "documents/transfer_slip.h"
+#include "imports/store_returns_import.h"
 #include "imports/store_sales_import.h"
 #include "mainwindow/hq_shell.h"
 #include "mainwindow/launcher_table.h"
@@ -56,8 +56,7 @@ Target report(const char* name) {
     return {n, QString(), [n](QWidget* o) { reports::RunReportCommand(n, o); }};
 }
 
-// To enable an entry when its window lands, give it its opener: {"StockInDocument", "Form18",
-// modal<stockin::StockInDocument>}.
+// Every head-office window is built; a target without an opener would show its entries disabled.
 std::vector<Target> table() {
     std::vector<Target> t = {
         {"MasterDataChooser", "Form35", modal<MasterDataChooser>},
@@ -95,7 +94,8 @@ std::vector<Target> table() {
         {"PrintLayoutSettings", "Form34", modal<reports::PrintLayoutSettings>},
         {"ExportTablePicker", "Form40", reports::ShowExportTablePicker},
         {"ImportStoreSales", "Form9", [](QWidget* o) { imports::ImportStoreSales(o, core::ChooseFolder); }},
-        {"ImportStoreReturns", "Form14", documents::ImportStoreReturns},
+        {"ImportStoreReturns", "Form14",
+         [](QWidget* o) { imports::ImportStoreReturns(o, core::ChooseFolder); }},
         {"NewUserTable", "", masterdata::NewUserTableCommand},
         {"EditUserTables", "", masterdata::EditUserTableCommand},
         // This month's summaries and sales profit

@@ -1,17 +1,15 @@
-#include "documents/store_returns.h"
+#include "exchange/store_returns_import.h"
 
 #include "company/guarded_change.h"
 #include "core/product_key.h"
 #include "core/schema_names.h"
-#include "documents/slip_lines.h"
-#include "documents/transfer_slip.h"
 #include "exchange/shop_import.h"
 #include "exchange/transfer_send.h"
 #include "platform/vb/vb.h"
 
 #include <QStringList>
 
-namespace documents {
+namespace exchange {
 namespace {
 
 namespace tables = core::tables;
@@ -39,7 +37,7 @@ struct FileLines {
     QVariant value(const db::Row& r, const QString& column) const { return r.value(names.indexOf(column)); }
 };
 
-FileLines fileLines(exchange::ReceivedPackage& package) {
+FileLines fileLines(ReceivedPackage& package) {
     FileLines f;
     f.rows = package.rows(linesTable());
     for (const db::ColumnDef& c : core::findPackageTable(package.layout(), linesTable())->columns)
@@ -49,7 +47,7 @@ FileLines fileLines(exchange::ReceivedPackage& package) {
 
 } // namespace
 
-StoreReturnSlip ReturnSlipOf(exchange::ReceivedPackage& package) {
+StoreReturnSlip ReturnSlipOf(ReceivedPackage& package) {
     const auto r = package.database().rows(
         QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid LIMIT 1")
             .arg(quotedList({columns::ReturnNumber, columns::FromWarehouse, columns::ToWarehouse}),
@@ -58,7 +56,7 @@ StoreReturnSlip ReturnSlipOf(exchange::ReceivedPackage& package) {
     return {r[0].value(0).toString(), r[0].value(1).toString(), r[0].value(2).toString()};
 }
 
-std::optional<QString> ReturnShapeRefusal(db::Database& db, exchange::ReceivedPackage& package) {
+std::optional<QString> ReturnShapeRefusal(db::Database& db, ReceivedPackage& package) {
     const QString file = fileName();
     db::Database& f = package.database();
     const QString quantity = db::Database::quote(columns::Quantity);
@@ -80,12 +78,12 @@ std::optional<QString> ReturnShapeRefusal(db::Database& db, exchange::ReceivedPa
         return QStringLiteral("数据文件“%1”中的退库单有不正确的数量，不能接收！").arg(file);
 
     const StoreReturnSlip slip = ReturnSlipOf(package);
-    const auto main = exchange::MainWarehouseName(db);
+    const auto main = MainWarehouseName(db);
     if (!main) return QStringLiteral("总店还没有向门店发送过商品，不能接收门店退回的商品数据！");
     if (slip.toWarehouse != *main)
         return QStringLiteral("不能接收此次数据！此退库单的收货仓库是“%1”，总店主仓库是“%2”！")
             .arg(vb::Trim(slip.toWarehouse), vb::Trim(*main));
-    if (!exchange::HeadOfficeSendsTo(db, slip.fromWarehouse))
+    if (!HeadOfficeSendsTo(db, slip.fromWarehouse))
         return QStringLiteral("不能接收此次数据！总店没有向“%1”发送过商品！")
             .arg(vb::Trim(slip.fromWarehouse));
 
@@ -116,25 +114,18 @@ bool ReturnAlreadyReceived(db::Database& db, const StoreReturnSlip& slip) {
                .toLongLong() > 0;
 }
 
-std::optional<QString> ReturnTransferNumber(db::Database& db) {
-    const NewSlipNumber n = NextSlipNumber(db, TransferTable());
-    if (n.full) return std::nullopt;
-    return n.number;
+void FillReturnsPreview(db::Database& db, ReceivedPackage& package) {
+    StageByPosition(db, package, linesTable(), tables::StoreReturns);
 }
 
-void FillReturnsPreview(db::Database& db, exchange::ReceivedPackage& package) {
-    exchange::StageByPosition(db, package, linesTable(), tables::StoreReturns);
-}
-
-QString BookStoreReturn(db::Database& db, exchange::ReceivedPackage& package, const QDate& workDate) {
+void BookStoreReturn(db::Database& db, ReceivedPackage& package, const QString& number,
+                     const QDate& workDate) {
     const FileLines f = fileLines(package);
     if (f.rows.empty())
         throw core::ChangeRefused{QStringLiteral("数据文件“%1”中没有退回的商品，不能接收！").arg(fileName())};
     const StoreReturnSlip slip = ReturnSlipOf(package);
     if (ReturnAlreadyReceived(db, slip))
         throw core::ChangeRefused{QStringLiteral("此退库单已接收过！不能重复接收！")};
-    const auto number = ReturnTransferNumber(db);
-    if (!number) throw core::ChangeRefused{TransferNumbersUsedText};
 
     // Every column of the new lines, each with where its value comes from (a column of the file, or the
     // new number and the marker).
@@ -152,7 +143,7 @@ QString BookStoreReturn(db::Database& db, exchange::ReceivedPackage& package, co
     const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                .arg(db.checkedTable(t), target.join(u','), marks.join(u','));
     for (const db::Row& r : f.rows) {
-        QVariantList values{*number, StoreReturnMarker + f.value(r, columns::ReturnNumber).toString()};
+        QVariantList values{number, StoreReturnMarker + f.value(r, columns::ReturnNumber).toString()};
         for (const QString& c : copied)
             values << f.value(r, c);
         db.exec(insert, values);
@@ -163,7 +154,6 @@ QString BookStoreReturn(db::Database& db, exchange::ReceivedPackage& package, co
                 .arg(db.checkedTable(r), db.checkedColumn(r, columns::WarehouseName),
                      db.checkedColumn(r, columns::ReceiptNumber), db.checkedColumn(r, columns::ReceiptDate)),
             {slip.fromWarehouse, slip.number, workDate});
-    return *number;
 }
 
-} // namespace documents
+} // namespace exchange

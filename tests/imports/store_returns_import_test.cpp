@@ -8,11 +8,13 @@
 #include "core/session.h"
 #include "dialogs/folder_chooser.h"
 #include "documents/slip_window.h"
-#include "documents/store_returns.h"
-#include "documents/store_returns_import.h"
 #include "documents/transfer_slip.h"
+#include "exchange/package_reader.h"
 #include "exchange/package_writer.h"
+#include "exchange/store_returns_import.h"
 #include "exchange/transfer_send.h"
+#include "imports/store_returns_import.h"
+#include "imports/store_returns_preview.h"
 #include "platform/os/program.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
@@ -26,7 +28,10 @@
 #include <QFile>
 #include <QLabel>
 
-using namespace documents;
+using namespace imports;
+using documents::SendTransferToStore;
+using documents::SlipWindow;
+using documents::TransferSlipLayout;
 namespace columns = core::columns;
 namespace tables = core::tables;
 
@@ -168,7 +173,7 @@ class StoreReturnsTest : public testing_support::ProgramFolderTest {
     void import(const QString& previewKey = QStringLiteral("OK")) {
         chooseFolder();
         previewAnswers(previewKey);
-        ImportStoreReturns(nullptr);
+        ImportStoreReturns(nullptr, core::ChooseFolder);
     }
     double stockAt(const QString& name, const QString& warehouse) {
         const core::ProductKey k{"五金", " ", " ", " ", " ", name, "M6", "个"};
@@ -341,7 +346,7 @@ TEST_F(StoreReturnsTest, AFileHeadOfficeCannotBookIsRefusedWithWhatIsWrong) {
         if (c.asked) prompts.yes();
         modals.off("Form14");
         chooseFolder();
-        ImportStoreReturns(nullptr);
+        ImportStoreReturns(nullptr, core::ChooseFolder);
         ASSERT_EQ(prompts.texts().size(), c.asked ? 2 : 1) << c.what;
         EXPECT_EQ(prompts.last(), c.message) << c.what;
         EXPECT_FALSE(modals.opened().contains("Form14")) << c.what;
@@ -400,7 +405,7 @@ TEST_F(StoreReturnsTest, AChangeLogEntryOutsideTheWritersShapesRefusesTheFileUnc
     shopSends({{"000000003", "螺丝", 2.35}});
     const auto before = testing_support::tablesText(db());
     chooseFolder();
-    ImportStoreReturns(nullptr);
+    ImportStoreReturns(nullptr, core::ChooseFolder);
     ASSERT_EQ(prompts.texts().size(), 1);
     EXPECT_TRUE(prompts.last().contains("00000001")) << prompts.last().toStdString();
     EXPECT_FALSE(modals.opened().contains("Form14"));
@@ -425,7 +430,7 @@ TEST_F(StoreReturnsTest, APreviewThatCannotLoadIsToldAndOnlyCancels) {
         p.Toolbar3->press("quit");
     });
     chooseFolder();
-    ImportStoreReturns(nullptr);
+    ImportStoreReturns(nullptr, core::ChooseFolder);
     ASSERT_EQ(prompts.texts().size(), 2);
     EXPECT_TRUE(prompts.last().startsWith("出现未知错误！")) << prompts.last().toStdString();
     EXPECT_FALSE(previewAccepts);
@@ -457,7 +462,7 @@ TEST_F(StoreReturnsTest, AFileOfAnotherCompanyIsRefusedBeforeAnythingIsAsked) {
     shopSends({{"000000003", "螺丝", 2.35}}, QStringLiteral("乙公司"));
     const auto before = testing_support::tablesText(db());
     chooseFolder();
-    ImportStoreReturns(nullptr);
+    ImportStoreReturns(nullptr, core::ChooseFolder);
     EXPECT_EQ(prompts.texts(), QStringList{"此时门店版的使用单位是“甲公司”\r退回商品数据的单位是“乙公司”\r"
                                            "   使用单位不一样！不能接收数据！"});
     EXPECT_EQ(testing_support::tablesText(db()), before);
@@ -465,11 +470,22 @@ TEST_F(StoreReturnsTest, AFileOfAnotherCompanyIsRefusedBeforeAnythingIsAsked) {
     EXPECT_FALSE(QFile::exists(safetyCopyPath()));
 }
 
+TEST_F(StoreReturnsTest, AFileAnotherProgramHoldsIsRefusedUntouched) {
+    shopSends({{"000000003", "螺丝", 2.35}});
+    auto held = exchange::HoldReceivedFile(packagePath());
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<os::FileLock>>(held));
+    chooseFolder();
+    ImportStoreReturns(nullptr, core::ChooseFolder);
+    EXPECT_EQ(prompts.texts(), QStringList{"数据文件“调拔回总店的商品数据.mdb”正在使用，不能接收！"});
+    EXPECT_FALSE(QFile::exists(safetyCopyPath()));
+    EXPECT_EQ(bytesOf(packagePath()), sent);
+}
+
 TEST_F(StoreReturnsTest, AnOperatorWhoMayOnlyBrowseIsRefused) {
     shopSends({{"000000003", "螺丝", 2.35}});
     core::session().OperatorLevel = QStringLiteral("2");
     chooseFolder();
-    ImportStoreReturns(nullptr);
+    ImportStoreReturns(nullptr, core::ChooseFolder);
     EXPECT_EQ(prompts.texts(), QStringList{"你的权限不能操作此项功能!"});
     EXPECT_FALSE(modals.opened().contains("Form27"));
     modals.off("Form27");
