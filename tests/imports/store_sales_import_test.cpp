@@ -8,6 +8,7 @@
 #include "imports/store_sales_preview.h"
 #include "mainwindow/hq_shell.h"
 #include "mainwindow/main_window.h"
+#include "masterdata/rename_propagation.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "stock/stock_distribution.h"
@@ -264,6 +265,56 @@ TEST_F(StoreSalesImportTest, AFileRepeatingSlipsBooksOnlyTheNewOnesAndTheConfirm
     EXPECT_EQ(stock(), (QStringList{"螺丝=6.65@2.0/20.0", "螺母=5.4@2.0/11.0"}));
     expectStockAgrees();
     EXPECT_EQ(confirmation(), "XS00000003 2026-12-14");
+}
+
+TEST_F(StoreSalesImportTest, HeadOfficesRenamesAfterTheShopsSalesAreReplayedOnTheWorkingCopy) {
+    headOfficeBooks();
+    shopSends({{"XS00000001", "螺丝", 0.7}, {"XS00000002", "螺母", 0.1}});
+    const QByteArray sent = bytesOf(received());
+    // Head office renames a product and the shop's warehouse after the shop sold under the old names.
+    asHeadOffice();
+    const auto rename = [this](const QString& table, const QString& field, const QString& from,
+                               const QString& to) {
+        masterdata::RecordChange c;
+        c.table = table;
+        c.fields = db().columns(table);
+        const auto row = db().rows("SELECT * FROM " + table + " WHERE " + field + "=?", {from}).at(0);
+        c.oldValues = row;
+        c.newValues = row;
+        for (size_t i = 0; i < c.fields.size(); ++i)
+            if (c.fields[i].name == field) c.newValues[static_cast<int>(i)] = to;
+        if (table == tables::Products)
+            c.oldKey = {row.at(0).toString(), row.at(1).toString(), row.at(2).toString(),
+                        row.at(3).toString(), row.at(4).toString(), row.at(5).toString(),
+                        row.at(6).toString(), row.at(7).toString()};
+        db::Transaction t(db());
+        masterdata::PropagateRenamedValues(db(), c, true, session().WorkDate);
+        db().exec("UPDATE " + table + " SET " + field + "=? WHERE " + field + "=?", {to, from});
+        t.commit();
+    };
+    rename(tables::Products, columns::ProductName, "螺丝", "螺钉");
+    rename(tables::Warehouses, columns::WarehouseName, Shop, "东店");
+
+    // Declined once: the preview showed the new names, the received file is as the shop wrote it.
+    prompts.yes().yes();
+    headOfficeImports([](imports::StoreSalesPreview& p) {
+        EXPECT_EQ(p.Label1->text(), "门店“东店”的销售数据如下：");
+        p.Toolbar2->press("NO");
+    });
+    EXPECT_EQ(bytesOf(received()), sent);
+    prompts.clear();
+
+    prompts.yes().yes();
+    headOfficeImports(accept);
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{"这是“甲公司”的“东店”门店发回总店的数据，你确定接收吗？",
+                           "发回销售数据的门市或仓库是：“东店”吗？", "该门店的销售数据已成功接收！"}));
+    EXPECT_EQ(db().column("SELECT 产品名称||'/'||仓库名称 FROM 发出存货 ORDER BY rowid"),
+              (QStringList{"螺钉/东店", "螺母/东店"}));
+    EXPECT_EQ(stock(), (QStringList{"螺钉=9.3@2.0/20.0", "螺母=5.4@2.0/11.0"}));
+    EXPECT_EQ(db().column("SELECT 仓库名称||' '||接收编号 FROM 总店已接收记录"),
+              QStringList{"东店 XS00000002"});
+    EXPECT_EQ(stock::CheckStockDistributionWhere(db(), {}), stock::DistributionCheck::Agrees);
 }
 
 TEST_F(StoreSalesImportTest, AnIndustrialCompanyBooksIntoItsSalesTable) {
