@@ -255,8 +255,16 @@ TEST_F(StoreSalesImportTest, AFileRepeatingSlipsBooksOnlyTheNewOnesAndTheConfirm
     db().exec("UPDATE 已发送的最大记录 SET 销售单号='XS00000000'");
     shopSends({{"XS00000002", "螺母", 0.1}, {"XS00000003", "螺丝", 2.35}});
     prompts.yes().yes();
-    headOfficeImports([](imports::StoreSalesPreview& p) {
+    headOfficeImports([this](imports::StoreSalesPreview& p) {
         EXPECT_EQ(p.DBGrid1->rowCount(), 2); // the slip head office has is not listed
+        // Printing takes every staged line, the export the listed ones.
+        modals.on("Form32", [](QDialog& d) { d.reject(); });
+        p.Toolbar3->press("print");
+        EXPECT_EQ(handOver().PrintTable, tables::StoreSalesToReceive);
+        EXPECT_EQ(db().rows(handOver().PrintSql.sql, handOver().PrintSql.params).size(), 3u);
+        modals.on("Form41", [](QDialog& d) { d.reject(); });
+        p.Toolbar3->press("TabToExcel");
+        EXPECT_EQ(db().rows(handOver().ExportSql.sql, handOver().ExportSql.params).size(), 2u);
         accept(p);
     });
     EXPECT_EQ(db().column("SELECT 出货单号||门店编号 FROM 发出存货 ORDER BY rowid"),
