@@ -2,9 +2,11 @@
 // file, head office's main-window entry 接收门店销售数据 takes it in through the preview "Form9".
 #include "company/company_paths.h"
 #include "company/crash_journal.h"
+#include "company/exchange_packages.h"
 #include "core/schema_names.h"
 #include "core/session.h"
 #include "dialogs/folder_chooser.h"
+#include "exchange/package_writer.h"
 #include "imports/store_sales_preview.h"
 #include "mainwindow/hq_shell.h"
 #include "mainwindow/main_window.h"
@@ -265,6 +267,12 @@ TEST_F(StoreSalesImportTest, AFileRepeatingSlipsBooksOnlyTheNewOnesAndTheConfirm
         modals.on("Form41", [](QDialog& d) { d.reject(); });
         p.Toolbar3->press("TabToExcel");
         EXPECT_EQ(db().rows(handOver().ExportSql.sql, handOver().ExportSql.params).size(), 2u);
+        // The file is held while it is taken in: a shop's send into the folder does not replace it.
+        exchange::PackageRequest r;
+        r.layout = &storeSalesPackage();
+        r.folder = folder;
+        r.sourcePath = received();
+        EXPECT_THROW(exchange::WritePackage(r), exchange::PackageInTheWay);
         accept(p);
     });
     EXPECT_EQ(db().column("SELECT 出货单号||门店编号 FROM 发出存货 ORDER BY rowid"),
