@@ -9,6 +9,7 @@
 #include "core/window_openers.h"
 #include "dialogs/folder_chooser.h"
 #include "dialogs/form_helpers.h"
+#include "documents/store_returns_import.h"
 #include "documents/transfer_slip.h"
 #include "imports/store_sales_import.h"
 #include "mainwindow/hq_shell.h"
@@ -47,10 +48,6 @@ namespace {
 template <class Window> void modal(QWidget* owner) {
     Window w(owner);
     ui::showModal(&w);
-}
-
-Target awaiting(const char* name, const char* formName = "") {
-    return {QString::fromUtf8(name), QString::fromUtf8(formName), {}};
 }
 
 // A summary, report-list or free-query command of the reports folder.
@@ -98,7 +95,7 @@ std::vector<Target> table() {
         {"PrintLayoutSettings", "Form34", modal<reports::PrintLayoutSettings>},
         {"ExportTablePicker", "Form40", reports::ShowExportTablePicker},
         {"ImportStoreSales", "Form9", [](QWidget* o) { imports::ImportStoreSales(o, core::ChooseFolder); }},
-        awaiting("ImportStoreReturns"),
+        {"ImportStoreReturns", "Form14", documents::ImportStoreReturns},
         {"NewUserTable", "", masterdata::NewUserTableCommand},
         {"EditUserTables", "", masterdata::EditUserTableCommand},
         // This month's summaries and sales profit
