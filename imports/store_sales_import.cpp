@@ -58,7 +58,8 @@ void ImportStoreSales(QWidget* owner, const FolderChooser& chooseFolder) {
         refuse(QStringLiteral("在“") + folder + QStringLiteral("”目录下没有找到发回的销售数据！"));
         return;
     }
-    // The company and the file's tables first, on a private copy; the received file is never opened.
+    // The file held against senders, then the company and the file's tables on a private copy; the
+    // received file itself is never opened for reading or writing.
     auto opened = exchange::ReceivedPackage::open(file.path, core::storeSalesPackage(), s.CompanyName);
     if (auto* refusal = std::get_if<exchange::PackageRefusal>(&opened)) {
         refuse(refusal->message);
@@ -149,6 +150,8 @@ void ImportStoreSales(QWidget* owner, const FolderChooser& chooseFolder) {
         exchange::ImportFailed(e.code(), texts());
         return;
     }
+    // The file stays held until it is removed, so that no sender replaces it meanwhile.
+    const auto hold = package->handOverHold();
     package.reset();
     core::tell(QStringLiteral("该门店的销售数据已成功接收！"), ui::Icon::Exclamation);
     exchange::RemoveShopFiles(file);

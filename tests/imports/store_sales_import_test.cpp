@@ -2,12 +2,15 @@
 // file, head office's main-window entry 接收门店销售数据 takes it in through the preview "Form9".
 #include "company/company_paths.h"
 #include "company/crash_journal.h"
+#include "company/exchange_packages.h"
 #include "core/schema_names.h"
 #include "core/session.h"
 #include "dialogs/folder_chooser.h"
+#include "exchange/package_writer.h"
 #include "imports/store_sales_preview.h"
 #include "mainwindow/hq_shell.h"
 #include "mainwindow/main_window.h"
+#include "masterdata/rename_propagation.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "stock/stock_distribution.h"
@@ -254,8 +257,22 @@ TEST_F(StoreSalesImportTest, AFileRepeatingSlipsBooksOnlyTheNewOnesAndTheConfirm
     db().exec("UPDATE 已发送的最大记录 SET 销售单号='XS00000000'");
     shopSends({{"XS00000002", "螺母", 0.1}, {"XS00000003", "螺丝", 2.35}});
     prompts.yes().yes();
-    headOfficeImports([](imports::StoreSalesPreview& p) {
+    headOfficeImports([this](imports::StoreSalesPreview& p) {
         EXPECT_EQ(p.DBGrid1->rowCount(), 2); // the slip head office has is not listed
+        // Printing takes every staged line, the export the listed ones.
+        modals.on("Form32", [](QDialog& d) { d.reject(); });
+        p.Toolbar3->press("print");
+        EXPECT_EQ(handOver().PrintTable, tables::StoreSalesToReceive);
+        EXPECT_EQ(db().rows(handOver().PrintSql.sql, handOver().PrintSql.params).size(), 3u);
+        modals.on("Form41", [](QDialog& d) { d.reject(); });
+        p.Toolbar3->press("TabToExcel");
+        EXPECT_EQ(db().rows(handOver().ExportSql.sql, handOver().ExportSql.params).size(), 2u);
+        // The file is held while it is taken in: a shop's send into the folder does not replace it.
+        exchange::PackageRequest r;
+        r.layout = &storeSalesPackage();
+        r.folder = folder;
+        r.sourcePath = received();
+        EXPECT_THROW(exchange::WritePackage(r), exchange::PackageInTheWay);
         accept(p);
     });
     EXPECT_EQ(db().column("SELECT 出货单号||门店编号 FROM 发出存货 ORDER BY rowid"),
@@ -264,6 +281,56 @@ TEST_F(StoreSalesImportTest, AFileRepeatingSlipsBooksOnlyTheNewOnesAndTheConfirm
     EXPECT_EQ(stock(), (QStringList{"螺丝=6.65@2.0/20.0", "螺母=5.4@2.0/11.0"}));
     expectStockAgrees();
     EXPECT_EQ(confirmation(), "XS00000003 2026-12-14");
+}
+
+TEST_F(StoreSalesImportTest, HeadOfficesRenamesAfterTheShopsSalesAreReplayedOnTheWorkingCopy) {
+    headOfficeBooks();
+    shopSends({{"XS00000001", "螺丝", 0.7}, {"XS00000002", "螺母", 0.1}});
+    const QByteArray sent = bytesOf(received());
+    // Head office renames a product and the shop's warehouse after the shop sold under the old names.
+    asHeadOffice();
+    const auto rename = [this](const QString& table, const QString& field, const QString& from,
+                               const QString& to) {
+        masterdata::RecordChange c;
+        c.table = table;
+        c.fields = db().columns(table);
+        const auto row = db().rows("SELECT * FROM " + table + " WHERE " + field + "=?", {from}).at(0);
+        c.oldValues = row;
+        c.newValues = row;
+        for (size_t i = 0; i < c.fields.size(); ++i)
+            if (c.fields[i].name == field) c.newValues[static_cast<int>(i)] = to;
+        if (table == tables::Products)
+            c.oldKey = {row.at(0).toString(), row.at(1).toString(), row.at(2).toString(),
+                        row.at(3).toString(), row.at(4).toString(), row.at(5).toString(),
+                        row.at(6).toString(), row.at(7).toString()};
+        db::Transaction t(db());
+        masterdata::PropagateRenamedValues(db(), c, true, session().WorkDate);
+        db().exec("UPDATE " + table + " SET " + field + "=? WHERE " + field + "=?", {to, from});
+        t.commit();
+    };
+    rename(tables::Products, columns::ProductName, "螺丝", "螺钉");
+    rename(tables::Warehouses, columns::WarehouseName, Shop, "东店");
+
+    // Declined once: the preview showed the new names, the received file is as the shop wrote it.
+    prompts.yes().yes();
+    headOfficeImports([](imports::StoreSalesPreview& p) {
+        EXPECT_EQ(p.Label1->text(), "门店“东店”的销售数据如下：");
+        p.Toolbar2->press("NO");
+    });
+    EXPECT_EQ(bytesOf(received()), sent);
+    prompts.clear();
+
+    prompts.yes().yes();
+    headOfficeImports(accept);
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{"这是“甲公司”的“东店”门店发回总店的数据，你确定接收吗？",
+                           "发回销售数据的门市或仓库是：“东店”吗？", "该门店的销售数据已成功接收！"}));
+    EXPECT_EQ(db().column("SELECT 产品名称||'/'||仓库名称 FROM 发出存货 ORDER BY rowid"),
+              (QStringList{"螺钉/东店", "螺母/东店"}));
+    EXPECT_EQ(stock(), (QStringList{"螺钉=9.3@2.0/20.0", "螺母=5.4@2.0/11.0"}));
+    EXPECT_EQ(db().column("SELECT 仓库名称||' '||接收编号 FROM 总店已接收记录"),
+              QStringList{"东店 XS00000002"});
+    EXPECT_EQ(stock::CheckStockDistributionWhere(db(), {}), stock::DistributionCheck::Agrees);
 }
 
 TEST_F(StoreSalesImportTest, AnIndustrialCompanyBooksIntoItsSalesTable) {
