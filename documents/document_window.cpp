@@ -18,18 +18,24 @@
 #include "documents/slip_lines.h"
 #include "platform/db/db_error.h"
 #include "platform/os/program.h"
+#include "platform/report/report_preview.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/keyed_toolbar.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_setup.h"
 #include "platform/vb/vb.h"
+#include "reports/report_recordset.h"
+#include "reports/settings_tables.h"
 #include "stock/stock_rules.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -622,6 +628,117 @@ void DocumentWindow::find1_Click() {
 void DocumentWindow::Toolbar2_ButtonClick() {
     core::openRegisteredWindow(core::windows::CashBankJournal, this, {});
     afterChildWindow();
+}
+
+void DocumentWindow::Toolbar1_ButtonClick(const QString& key) {
+    if (!beforeToolbarCommand()) return;
+    AfterCommand after = AfterCommand::Usual;
+    if (key == QLatin1String("add")) {
+        core::RunCalculator();
+    } else if (key == QLatin1String("Help")) {
+        core::ShowHelp();
+    } else if (key == QLatin1String("append3")) {
+        close();
+        return;
+    } else {
+        after = toolbarCommand(key);
+    }
+    if (after == AfterCommand::Usual) afterToolbarCommand();
+}
+
+DocumentWindow::AfterCommand DocumentWindow::toolbarCommand(const QString&) {
+    return AfterCommand::Usual;
+}
+
+void DocumentWindow::wireLineGrid(const std::function<void(int column)>& editCell,
+                                  const std::function<bool()>& showMenu) {
+    connect(DBGrid1, &ui::DataGrid::buttonClick, this, editCell);
+    auto dblClick = [this, editCell] {
+        if (DBGrid1->rowCount() > 0) editCell(DBGrid1->currentColumn());
+    };
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, dblClick);
+    connect(DBGrid1, &ui::DataGrid::shiftedInputMethodKey, this, dblClick);
+    connect(DBGrid1, &ui::DataGrid::rightButtonUp, this, [this, showMenu](const QPoint& at) {
+        if (showMenu()) find->popup(at);
+    });
+}
+
+bool DocumentWindow::previewStockOutReport(const std::function<db::BoundSql()>& lines,
+                                           const StockOutReportHeader& header, const QString& settingsTable) {
+    try {
+        reports::ReportRs().open(database(), lines());
+    } catch (const db::DbError& e) {
+        core::ShowUnknownError(e.code());
+        return false;
+    }
+    report::ReportDesign design = StockOutReportDesign();
+    FillStockOutReportHeader(design, header);
+    try {
+        ApplyStockOutReportSettings(design, reports::ReadPrintLayout(database(), settingsTable));
+    } catch (const db::DbError&) {
+        // Printed with the design's own title and everything shown.
+    }
+    previewReportRows(design);
+    return true;
+}
+
+void DocumentWindow::previewReportRows(const report::ReportDesign& design) {
+    const report::ReportData rows = reports::ReportRs().data();
+    reports::ReportRs().close();
+    report::ReportPreview preview(design, rows, this);
+    ui::showModal(&preview);
+    afterChildWindow();
+}
+
+void DocumentWindow::wireLineSearch() {
+    Combo1->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    Combo1->completer()->setCompletionMode(QCompleter::InlineCompletion);
+    connect(Combo1->lineEdit(), &QLineEdit::returnPressed, this,
+            [this] { FindDocumentLine(Combo1->currentText(), Combo2->currentText()); });
+    connect(Command3, &QPushButton::clicked, this, [this] {
+        if (DBGrid1->rowCount() > 0) FindDocumentLine(Combo1->currentText(), Combo2->currentText());
+    });
+}
+
+void DocumentWindow::Combo1_GotFocus() {
+    reread(DBGrid1->currentColumn());
+    offerColumnValues(DBGrid1->columnOf(vb::Trim(Combo2->currentText())));
+}
+
+void DocumentWindow::FindDocumentLine(const QString& value, const QString& column) {
+    const int field = DBGrid1->columnOf(vb::Trim(column));
+    if (field < 0 || DBGrid1->rowCount() == 0) return;
+    findInColumn(field, value);
+}
+
+void DocumentWindow::lowerRowsEvent(QObject* o, QEvent* e) {
+    if (o == Text5 && e->type() == QEvent::FocusOut) Text5->clear();
+    if (o == Combo1 && e->type() == QEvent::FocusIn) Combo1_GotFocus();
+    if (o == DTPicker1 && e->type() == QEvent::FocusIn) DateBeforeEdit = DTPicker1->date();
+}
+
+void DocumentWindow::setDate(const QDate& d) {
+    loading_ = true;
+    if (d.isValid()) DTPicker1->setDate(d);
+    loading_ = false;
+}
+
+void DocumentWindow::changeDocumentDate(const std::function<bool()>& mayChange, const QString& number) {
+    if (loading_) return;
+    const QDate d = DTPicker1->date();
+    if (d == DateBeforeEdit) return;
+    if (!mayChange()) {
+        setDate(DateBeforeEdit);
+        return;
+    }
+    try {
+        documents::WriteDocumentDate(database(), documentTable(), d, number);
+        DateBeforeEdit = d;
+    } catch (const db::DbError& e) {
+        core::ShowUnknownError(e.code());
+        setDate(DateBeforeEdit);
+    }
+    reread(DBGrid1->currentColumn());
 }
 
 void DocumentWindow::Timer1_Timer() {

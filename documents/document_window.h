@@ -7,8 +7,11 @@
 #include "core/product_key.h"
 #include "core/value_target.h"
 #include "documents/document_lines.h"
+#include "documents/stock_out_report.h"
+#include "platform/db/bound_sql.h"
 #include "stock/stock_effects.h"
 
+#include <QDate>
 #include <QDialog>
 #include <QPalette>
 #include <QStringList>
@@ -94,6 +97,7 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
 
     qint16 BlinkCount = 0;
     QLineEdit* BlinkBox = nullptr;
+    QDate DateBeforeEdit; // the document's date before the date box changed
 
     // False while no journal copy of this window's activations has succeeded.
     bool hasJournalCopy() const { return journalCopied_; }
@@ -108,6 +112,15 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     void find1_Click();
     void Toolbar2_ButtonClick();
     void Timer1_Timer();
+
+    // Toolbar1: 计算 (add), 帮助 (Help) and 退出 (append3) are every window's; any other key is the
+    // window's own (toolbarCommand). beforeToolbarCommand runs first (false: nothing runs), and
+    // afterToolbarCommand after every command but 退出, unless the command says Skip.
+    void Toolbar1_ButtonClick(const QString& key);
+    // The search below the grid: Combo1 offered the values of the column Combo2 names, keeping what was
+    // typed; the cursor on the first line whose value in the named column is the wanted one.
+    void Combo1_GotFocus();
+    void FindDocumentLine(const QString& value, const QString& column);
 
     QString lineTable() const override;
     std::optional<qint64> currentLineRowId() const override;
@@ -127,6 +140,33 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     // the window to wire. Text5 and Combo1 report their focus to this window's eventFilter.
     QPushButton* buildLowerRows(const QString& totalButton);
     static const QStringList& panelLabels();
+    enum class AfterCommand { Usual, Skip };
+    virtual AfterCommand toolbarCommand(const QString& key);
+    virtual bool beforeToolbarCommand() { return true; }
+    virtual void afterToolbarCommand() {}
+    // The grid's line cells: a cell's button, a double click or the shifted input key (while lines are
+    // shown) edit the current cell's column; the right button pops the line's menu up when showMenu allows.
+    void wireLineGrid(const std::function<void(int column)>& editCell, const std::function<bool()>& showMenu);
+    // The document printed as "DataReport2" in the report preview: the rows of the statement `lines` makes,
+    // the header, the title, footer and switches of the settings table (the design's own when it cannot be
+    // read). False, after the error is told, when the rows cannot be read.
+    bool previewStockOutReport(const std::function<db::BoundSql()>& lines, const StockOutReportHeader& header,
+                               const QString& settingsTable);
+    // The rows open in reports::ReportRs() shown under `design` in the report preview (the rows closed
+    // first); the window is active again after it.
+    void previewReportRows(const report::ReportDesign& design);
+    // The search's wiring: type-ahead in Combo1 (the first entry that begins with the typed text, letters
+    // without case); Enter in Combo1 and 找 (Command3, while lines are shown) find Combo1's value.
+    void wireLineSearch();
+    // What every window's event filter does first: Text5 emptied when left, Combo1 offered its values when
+    // entered, the date remembered when DTPicker1 is entered.
+    void lowerRowsEvent(QObject* o, QEvent* e);
+    // Shows a date without writing it; an invalid one leaves the box as it is.
+    void setDate(const QDate& d);
+    // The user changed the date box: written to every line of `number` when `mayChange` lets it (it
+    // tells why not), the date before put back otherwise or on an error; the lines shown again.
+    void changeDocumentDate(const std::function<bool()>& mayChange, const QString& number);
+
     // Label7, the large centred title above the header boxes.
     void buildTitle(const QString& text);
     // Toolbar1 along the top, text under the icons: 保存 append1, 增加 append2, 指定 append4, 上张, 下张,

@@ -22,24 +22,56 @@ QString quotedColumns(const db::ColumnList& columns) {
     return names.join(QStringLiteral(", "));
 }
 
+QString missingText(const QString& name) {
+    return QStringLiteral("没有找到数据文件“%1”！").arg(name);
+}
+
+QString unreadableText(const QString& name) {
+    return QStringLiteral("不能读取数据文件“%1”！").arg(name);
+}
+
 } // namespace
 
-std::variant<std::unique_ptr<ReceivedPackage>, PackageRefusal>
-ReceivedPackage::open(const QString& receivedPath, const core::PackageLayout& layout,
-                      const QString& company) {
+std::variant<std::unique_ptr<os::FileLock>, PackageRefusal> HoldReceivedFile(const QString& receivedPath) {
     using Kind = PackageRefusal::Kind;
     const QString name = QFileInfo(receivedPath).fileName();
     std::error_code ec;
+    if (fs::symlink_status(fs::path(receivedPath.toStdU16String()), ec).type() != fs::file_type::regular)
+        return refusal(Kind::Missing, missingText(name));
+    std::unique_ptr<os::FileLock> hold;
+    switch (os::FileLock::take(receivedPath, hold, nullptr, os::FileLock::Missing::Fail)) {
+    case os::FileLock::Result::Taken:
+        return hold;
+    case os::FileLock::Result::Held:
+        return refusal(Kind::InUse, QStringLiteral("数据文件“%1”正在使用，不能接收！").arg(name));
+    case os::FileLock::Result::Failed:
+        break;
+    }
+    // Gone or replaced by something else since it was looked at, or not readable.
+    if (fs::symlink_status(fs::path(receivedPath.toStdU16String()), ec).type() != fs::file_type::regular)
+        return refusal(Kind::Missing, missingText(name));
+    return refusal(Kind::Unreadable, unreadableText(name));
+}
+
+std::variant<std::unique_ptr<ReceivedPackage>, PackageRefusal>
+ReceivedPackage::open(const QString& receivedPath, const core::PackageLayout& layout, const QString& company,
+                      std::unique_ptr<os::FileLock> hold) {
+    using Kind = PackageRefusal::Kind;
+    const QString name = QFileInfo(receivedPath).fileName();
+    if (!hold) {
+        auto held = HoldReceivedFile(receivedPath);
+        if (auto* r = std::get_if<PackageRefusal>(&held)) return *r;
+        hold = std::move(std::get<std::unique_ptr<os::FileLock>>(held));
+    }
+    std::error_code ec;
     const fs::path source(receivedPath.toStdU16String());
-    if (fs::symlink_status(source, ec).type() != fs::file_type::regular)
-        return refusal(Kind::Missing, QStringLiteral("没有找到数据文件“%1”！").arg(name));
 
     std::unique_ptr<ReceivedPackage> p(new ReceivedPackage(layout));
-    if (!p->dir_.isValid())
-        return refusal(Kind::Unreadable, QStringLiteral("不能读取数据文件“%1”！").arg(name));
+    p->hold_ = std::move(hold);
+    if (!p->dir_.isValid()) return refusal(Kind::Unreadable, unreadableText(name));
     p->copy_ = p->dir_.filePath(name);
     fs::copy_file(source, fs::path(p->copy_.toStdU16String()), ec);
-    if (ec) return refusal(Kind::Unreadable, QStringLiteral("不能读取数据文件“%1”！").arg(name));
+    if (ec) return refusal(Kind::Unreadable, unreadableText(name));
 
     const QString damaged = QStringLiteral("数据文件“%1”已损坏或不是本系统的数据文件，不能接收！").arg(name);
     try {

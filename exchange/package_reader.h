@@ -2,9 +2,11 @@
 // Reads a received exchange file without ever changing it: the file is copied to a private working copy,
 // the copy must pass the engine's integrity check, and it is opened read-only; the sender's company
 // (使用单位) and the file's shape (its tables and their columns) are checked before anything is asked or
-// written. The preview, the checks and a replay of the change log work on that copy.
+// written. The preview, the checks and a replay of the change log work on that copy. While a reader works
+// on a received file it holds the file's advisory lock, so that a sender does not replace it meanwhile.
 #include "company/exchange_packages.h"
 #include "platform/db/database.h"
+#include "platform/os/file_lock.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -18,6 +20,7 @@ namespace exchange {
 struct PackageRefusal {
     enum class Kind {
         Missing,
+        InUse,
         Unreadable,
         Damaged,
         NoSender,
@@ -28,12 +31,21 @@ struct PackageRefusal {
     QString message;
 };
 
+// Takes the lock a reader holds on a received file while it copies it and works on the copy: a sender
+// finds it held and does not replace the file. Only a regular file is held, never through a link, and a
+// missing file is not made. Refused when no such file is there (Missing), when another program holds it
+// (InUse) or when it cannot be opened (Unreadable). Head office's imports take it before their safety
+// copy and hand it to ReceivedPackage::open.
+std::variant<std::unique_ptr<os::FileLock>, PackageRefusal> HoldReceivedFile(const QString& receivedPath);
+
 class ReceivedPackage {
   public:
-    // Copies `receivedPath`, checks the copy and opens it read-only. `company` is the receiving program's
-    // company; the sender's 单位名称, trimmed, must equal it.
+    // Holds `receivedPath` (the hold given, taken from HoldReceivedFile for the same path, or a new one),
+    // copies it, checks the copy and opens it read-only; the file stays held until the object goes.
+    // `company` is the receiving program's company; the sender's 单位名称, trimmed, must equal it.
     static std::variant<std::unique_ptr<ReceivedPackage>, PackageRefusal>
-    open(const QString& receivedPath, const core::PackageLayout& layout, const QString& company);
+    open(const QString& receivedPath, const core::PackageLayout& layout, const QString& company,
+         std::unique_ptr<os::FileLock> hold = nullptr);
 
     ReceivedPackage(const ReceivedPackage&) = delete;
     ReceivedPackage& operator=(const ReceivedPackage&) = delete;
@@ -48,11 +60,15 @@ class ReceivedPackage {
     // The working copy opened for writing (a change-log replay); the received file stays as it was.
     std::unique_ptr<db::Database> openCopyForWriting() const;
     QString copyPath() const { return copy_; }
+    // The hold on the received file, given to the caller, which keeps it past this object's end (while it
+    // removes the file it has taken in).
+    std::unique_ptr<os::FileLock> handOverHold() { return std::move(hold_); }
 
   private:
     ReceivedPackage(const core::PackageLayout& layout) : layout_(layout) {}
 
     const core::PackageLayout& layout_;
+    std::unique_ptr<os::FileLock> hold_; // on the received file
     QTemporaryDir dir_; // private to this user (0700), removed with the object
     QString copy_;
     std::unique_ptr<db::Database> db_;

@@ -1,6 +1,7 @@
 #include "exchange/package_writer.h"
 
 #include "platform/db/database.h"
+#include "platform/os/file_lock.h"
 #include "platform/os/program.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QStringList>
 #include <filesystem>
+#include <memory>
 #include <unistd.h>
 
 namespace exchange {
@@ -21,13 +23,17 @@ fs::path pathOf(const QString& p) {
     return fs::path(p.toStdU16String());
 }
 
-// E5: only a regular file is removed; anything else of that name stops the send.
+// E5: only a regular file is removed, and only while no reader holds it (its lock is taken for the
+// removal); anything else of that name stops the send.
 void removeOldPackage(const QString& target) {
     std::error_code ec;
     const fs::file_status st = fs::symlink_status(pathOf(target), ec);
     if (ec || st.type() == fs::file_type::not_found) return;
-    if (st.type() != fs::file_type::regular || !fs::remove(pathOf(target), ec) || ec)
-        throw PackageInTheWay{target};
+    if (st.type() != fs::file_type::regular) throw PackageInTheWay{target};
+    std::unique_ptr<os::FileLock> lock;
+    const auto taken = os::FileLock::take(target, lock, nullptr, os::FileLock::Missing::Fail);
+    if (taken == os::FileLock::Result::Held) throw PackageInTheWay{target};
+    if (!fs::remove(pathOf(target), ec) || ec) throw PackageInTheWay{target};
 }
 
 QString temporaryName(const QString& folder, const QString& fileName) {

@@ -28,14 +28,14 @@ struct PackageRequest {
     QVariantList sender; // the one row of 使用单位, in its column order
 };
 
-// A file of the package's name that is no regular file (a folder, a link) or that cannot be removed: it
-// is left alone and nothing is written.
+// A file of the package's name that is no regular file (a folder, a link), that a reader holds (its lock
+// taken, see HoldReceivedFile) or that cannot be removed: it is left alone and nothing is written.
 struct PackageInTheWay {
     QString path;
 };
 
-// Removes an older file of the package's name (a regular file only, never through a link), writes the
-// package and returns its path. Throws PackageInTheWay, db::DbError (a full disk is DiskFull; a source
+// Removes an older file of the package's name (a regular file no reader holds, never through a link), writes
+// the package and returns its path. Throws PackageInTheWay, db::DbError (a full disk is DiskFull; a source
 // table whose columns differ from the layout is NoSuchObject); after a failure no file of the package's
 // name and no temporary file is left in the folder.
 QString WritePackage(const PackageRequest& request);

@@ -4,25 +4,14 @@
 #include "core/schema_names.h"
 #include "exchange/package_writer.h"
 #include "platform/db/db_error.h"
-#include "platform/os/file_lock.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 namespace exchange {
 namespace {
 
 namespace tables = core::tables;
 namespace columns = core::columns;
-
-// E5: a package another program holds (its advisory lock taken) is in use and is not replaced.
-void refuseHeldPackage(const QString& path) {
-    const QFileInfo f(path);
-    if (!f.exists() || f.isSymLink() || !f.isFile()) return; // the writer refuses what is no regular file
-    std::unique_ptr<os::FileLock> lock;
-    if (os::FileLock::take(path, lock) == os::FileLock::Result::Held) throw PackageInTheWay{path};
-}
 
 } // namespace
 
@@ -57,7 +46,6 @@ bool EnsureConfirmationRow(db::Database& db, const QString& shop, const QDate& w
 
 QString SendTransfer(db::Database& db, const TransferSend& send) {
     const core::PackageLayout& layout = core::transferPackage();
-    refuseHeldPackage(QDir(send.folder).filePath(layout.fileName));
     PackageRequest r;
     r.layout = &layout;
     r.folder = send.folder;

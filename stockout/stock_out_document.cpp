@@ -16,23 +16,18 @@
 #include "dialogs/pick_list_dialog.h"
 #include "dialogs/text_entry_box.h"
 #include "documents/stock_out_report.h"
-#include "platform/report/report_preview.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/keyed_toolbar.h"
-#include "platform/ui/modal.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_setup.h"
 #include "platform/vb/vb.h"
-#include "reports/report_recordset.h"
-#include "reports/settings_tables.h"
 #include "stock/stock_rules.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QCompleter>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -156,27 +151,14 @@ void StockOutDocument::buildControls() {
     DBGrid1 = new ui::DataGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setGeometry(ui::twipsRect(150, 3200, 11580, 3500));
-    connect(DBGrid1, &ui::DataGrid::buttonClick, this, &StockOutDocument::EditStockOutLineCell);
     connect(DBGrid1, &QAbstractItemView::clicked, this, [this] { ShowLineProductStock(); });
-    auto dblClick = [this] {
-        if (DBGrid1->rowCount() > 0) EditStockOutLineCell(DBGrid1->currentColumn());
-    };
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, dblClick);
-    connect(DBGrid1, &ui::DataGrid::shiftedInputMethodKey, this, dblClick);
-    connect(DBGrid1, &ui::DataGrid::rightButtonUp, this, [this](const QPoint& at) {
-        if (ShowLineMenu()) find->popup(at);
-    });
+    wireLineGrid([this](int column) { EditStockOutLineCell(column); }, [this] { return ShowLineMenu(); });
     connect(DBGrid1, &ui::DataGrid::hiddenColumnResize, this,
             [] { tell(QStringLiteral("不能改变这一列的宽度！")); });
 
     Command4 = buildLowerRows(QStringLiteral("Command4"));
     connect(Command4, &QPushButton::clicked, this, &StockOutDocument::Command4_Click);
-    // Type-ahead: the first entry that begins with the typed text, letters compared without case.
-    Combo1->completer()->setCaseSensitivity(Qt::CaseInsensitive);
-    Combo1->completer()->setCompletionMode(QCompleter::InlineCompletion);
-    connect(Combo1->lineEdit(), &QLineEdit::returnPressed, this,
-            [this] { FindDocumentLine(Combo1->currentText(), Combo2->currentText()); });
-    connect(Command3, &QPushButton::clicked, this, &StockOutDocument::Command3_Click);
+    wireLineSearch();
 
     QAction* gap = buildLineMenu();
     DispList_FB = new QAction(QStringLiteral("查看分布"), find);
@@ -266,12 +248,6 @@ void StockOutDocument::setTitle(const QString& text) {
     Label3->setVisible(IsReturnTitle(text));
 }
 
-void StockOutDocument::setDate(const QDate& d) {
-    loading_ = true;
-    if (d.isValid()) DTPicker1->setDate(d);
-    loading_ = false;
-}
-
 QString StockOutDocument::category() const {
     return vb::Trim(Text1[2]->text());
 }
@@ -332,51 +308,40 @@ bool StockOutDocument::StoreSalesReadOnlyGuard() {
 }
 
 void StockOutDocument::DTPicker1_Change() {
-    if (loading_) return;
-    const QDate d = DTPicker1->date();
-    if (d == DateBeforeEdit) return;
-    if (!mayWrite() || !StoreSalesReadOnlyGuard()) {
-        setDate(DateBeforeEdit);
-        return;
-    }
-    try {
-        documents::WriteDocumentDate(database(), layout_, d, Text1[1]->text());
-        DateBeforeEdit = d;
-    } catch (const db::DbError& e) {
-        core::ShowUnknownError(e.code());
-        setDate(DateBeforeEdit);
-    }
-    reread(DBGrid1->currentColumn());
+    changeDocumentDate([this] { return mayWrite() && StoreSalesReadOnlyGuard(); }, Text1[1]->text());
 }
 
 // ---- toolbar ----
 
-void StockOutDocument::Toolbar1_ButtonClick(const QString& key) {
-    if (!core::CheckDiskSpace()) return;
+// Every command starts from the document's lines shown again, and all but 增加 end so.
+bool StockOutDocument::beforeToolbarCommand() {
+    if (!core::CheckDiskSpace()) return false;
     ApplyStockOutGridLayout();
+    return true;
+}
+
+void StockOutDocument::afterToolbarCommand() {
+    ApplyStockOutGridLayout();
+}
+
+documents::DocumentWindow::AfterCommand StockOutDocument::toolbarCommand(const QString& key) {
     if (key == QLatin1String("append1")) {
         reread(DBGrid1->currentColumn());
     } else if (key == QLatin1String("append2")) {
         AddStockOutLine();
+        return AfterCommand::Skip;
     } else if (key == QLatin1String("append4")) {
         OpenStockOutDocumentByNumber();
     } else if (key == QLatin1String("Fin_Back")) {
         ShowPreviousStockOutDocument();
     } else if (key == QLatin1String("Fin_Next")) {
         ShowNextStockOutDocument();
-    } else if (key == QLatin1String("add")) {
-        core::RunCalculator();
     } else if (key == QLatin1String("ToExcel")) {
         ExportStockOutLines();
     } else if (key == QLatin1String("append5")) {
-        if (!PrintStockOutDocument()) return;
-    } else if (key == QLatin1String("Help")) {
-        core::ShowHelp();
-    } else if (key == QLatin1String("append3")) {
-        close();
-        return;
+        if (!PrintStockOutDocument()) return AfterCommand::Skip;
     }
-    if (key != QLatin1String("append2")) ApplyStockOutGridLayout();
+    return AfterCommand::Usual;
 }
 
 void StockOutDocument::startBlink(QLineEdit* box) {
@@ -477,36 +442,26 @@ bool StockOutDocument::PrintStockOutDocument() {
         ui::prompts().message(QStringLiteral("搜索时输入all，不能打印！"), ui::Icon::Question, s.AppTitle);
         return false;
     }
-    const documents::NumberCondition c = documents::LinesOfNumber(layout_, number);
-    try {
-        reports::ReportRs().open(database(),
-                                 {QStringLiteral("SELECT * FROM ") + database().checkedTable(layout_.table) +
-                                      QStringLiteral(" WHERE ") + c.where,
-                                  c.params});
-    } catch (const db::DbError& e) {
-        core::ShowUnknownError(e.code());
-        return true;
-    }
+    const auto lines = [&]() -> db::BoundSql {
+        const documents::NumberCondition c = documents::LinesOfNumber(layout_, number);
+        return {QStringLiteral("SELECT * FROM ") + database().checkedTable(layout_.table) +
+                    QStringLiteral(" WHERE ") + c.where,
+                c.params};
+    };
     const QString partyField = layout_.field(PartyPos);
-    report::ReportDesign design = documents::StockOutReportDesign();
     // The person in charge of a requisition is the operator who prints it.
-    documents::FillStockOutReportHeader(
-        design, {layout_.field(NumberPos), partyField, layout_.field(DatePos), number, Text1[0]->text(),
-                 vb::Trim(partyField) == QStringLiteral("购货单位") ? Text1[3]->text() : s.OperatorName,
-                 DTPicker1->date()});
+    const documents::StockOutReportHeader header{
+        layout_.field(NumberPos),
+        partyField,
+        layout_.field(DatePos),
+        number,
+        Text1[0]->text(),
+        vb::Trim(partyField) == QStringLiteral("购货单位") ? Text1[3]->text() : s.OperatorName,
+        DTPicker1->date()};
     const QString settings = IsRequisitionTable(s.CompanyKind, layout_.table)
                                  ? QStringLiteral("领料报表设置")
                                  : QStringLiteral("出库报表设置");
-    try {
-        documents::ApplyStockOutReportSettings(design, reports::ReadPrintLayout(database(), settings));
-    } catch (const db::DbError&) {
-        // Printed with the design's own title and everything shown.
-    }
-    const report::ReportData rows = reports::ReportRs().data();
-    reports::ReportRs().close();
-    report::ReportPreview preview(design, rows, this);
-    ui::showModal(&preview);
-    afterChildWindow();
+    previewStockOutReport(lines, header, settings); // rows that cannot be read were told
     return true;
 }
 
@@ -594,23 +549,7 @@ void StockOutDocument::Command2_Click(int index) {
     commitHeader(index, index, old);
 }
 
-// ---- search and total ----
-
-void StockOutDocument::Combo1_GotFocus() {
-    reread(DBGrid1->currentColumn());
-    offerColumnValues(DBGrid1->columnOf(vb::Trim(Combo2->currentText())));
-}
-
-void StockOutDocument::FindDocumentLine(const QString& value, const QString& column) {
-    const int field = DBGrid1->columnOf(vb::Trim(column));
-    if (field < 0 || DBGrid1->rowCount() == 0) return;
-    findInColumn(field, value);
-}
-
-void StockOutDocument::Command3_Click() {
-    if (DBGrid1->rowCount() == 0) return;
-    FindDocumentLine(Combo1->currentText(), Combo2->currentText());
-}
+// ---- total ----
 
 void StockOutDocument::Command4_Click() {
     ApplyStockOutGridLayout();
@@ -706,9 +645,7 @@ void StockOutDocument::OpenStockOutReceivables(const QString& mode) {
 // ---- focus, blink and the header boxes' double click ----
 
 bool StockOutDocument::eventFilter(QObject* o, QEvent* e) {
-    if (o == Text5 && e->type() == QEvent::FocusOut) Text5->clear();
-    if (o == Combo1 && e->type() == QEvent::FocusIn) Combo1_GotFocus();
-    if (o == DTPicker1 && e->type() == QEvent::FocusIn) DateBeforeEdit = DTPicker1->date();
+    lowerRowsEvent(o, e);
     for (int i = 0; i < 11; ++i) {
         if (!Text1[i] || o != Text1[i]) continue;
         if (e->type() == QEvent::FocusIn) {

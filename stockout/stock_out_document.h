@@ -29,8 +29,6 @@ class StockOutDocument : public documents::DocumentWindow {
     QAction* DispList_FB;
     QAction* WL_SH;
 
-    QDate DateBeforeEdit;
-
     const Layout& layout() const { return layout_; }
 
     // The window's life.
@@ -47,7 +45,6 @@ class StockOutDocument : public documents::DocumentWindow {
     void DTPicker1_Change();
 
     // Toolbar.
-    void Toolbar1_ButtonClick(const QString& key);
     void AddStockOutLine();
     void OpenStockOutDocumentByNumber();
     void ShowPreviousStockOutDocument();
@@ -63,10 +60,7 @@ class StockOutDocument : public documents::DocumentWindow {
     void Command11_Click();
     void Command2_Click(int index);
 
-    // Search and total.
-    void Combo1_GotFocus();
-    void FindDocumentLine(const QString& value, const QString& column);
-    void Command3_Click();
+    // Total.
     void Command4_Click();
 
     // Lines.
@@ -80,12 +74,14 @@ class StockOutDocument : public documents::DocumentWindow {
 
   protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    bool beforeToolbarCommand() override;
+    AfterCommand toolbarCommand(const QString& key) override;
+    void afterToolbarCommand() override;
 
   private:
     void buildControls() override;
     void showDocumentLines() override;
     void setTitle(const QString& title);
-    void setDate(const QDate& d);
     QString boxField(int index) const;
     void commitHeader(int index, int label, const QString& oldValue);
     void startBlink(QLineEdit* box);

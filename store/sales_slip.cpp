@@ -11,9 +11,7 @@
 #include "dialogs/form_helpers.h"
 #include "dialogs/text_entry_box.h"
 #include "documents/document_lines.h"
-#include "documents/stock_out_report.h"
 #include "platform/db/db_error.h"
-#include "platform/report/report_preview.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/keyed_toolbar.h"
@@ -21,13 +19,10 @@
 #include "platform/ui/prompts.h"
 #include "platform/ui/twips.h"
 #include "platform/vb/vb.h"
-#include "reports/report_recordset.h"
-#include "reports/settings_tables.h"
 #include "store/sales_slip_rules.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCompleter>
 #include <QDateEdit>
 #include <QEvent>
 #include <QGroupBox>
@@ -150,29 +145,16 @@ void SalesSlip::buildControls() {
         DBGrid1->setColumnHidden(f);
     for (const QString& f : SalesSlipTable().buttons)
         DBGrid1->setColumnButton(f);
-    connect(DBGrid1, &ui::DataGrid::buttonClick, this, &SalesSlip::EditSalesLineCell);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { ShowSalesLineStatus(); });
-    auto dblClick = [this] {
-        if (DBGrid1->rowCount() > 0) EditSalesLineCell(DBGrid1->currentColumn());
-    };
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, dblClick);
-    connect(DBGrid1, &ui::DataGrid::shiftedInputMethodKey, this, dblClick);
-    connect(DBGrid1, &ui::DataGrid::rightButtonUp, this, [this](const QPoint& at) {
-        if (ShowLineMenu()) find->popup(at);
-    });
+    wireLineGrid([this](int column) { EditSalesLineCell(column); }, [this] { return ShowLineMenu(); });
 
     Command2 = buildLowerRows(QStringLiteral("Command2"));
     connect(Command2, &QPushButton::clicked, this,
             [this] { Toolbar1_ButtonClick(QStringLiteral("append1")); });
     Toolbar2->setEnabled(core::hasWindowOpener(core::windows::CashBankJournal));
     Panels[4]->hide();
-    Combo1->completer()->setCaseSensitivity(Qt::CaseInsensitive);
-    Combo1->completer()->setCompletionMode(QCompleter::InlineCompletion);
-    connect(Combo1->lineEdit(), &QLineEdit::returnPressed, this, &SalesSlip::FindSalesLine);
-    connect(Command3, &QPushButton::clicked, this, [this] {
-        if (DBGrid1->rowCount() > 0) FindSalesLine();
-    });
+    wireLineSearch();
 
     // The pop-up menu holds the delete only.
     buildLineMenu();
@@ -227,12 +209,6 @@ bool SalesSlip::Form_Unload() {
 
 const documents::DocumentTable& SalesSlip::documentTable() const {
     return SalesSlipTable();
-}
-
-void SalesSlip::setDate(const QDate& d) {
-    loading_ = true;
-    if (d.isValid()) DTPicker1->setDate(d);
-    loading_ = false;
 }
 
 void SalesSlip::showDocumentLines() {
@@ -295,7 +271,7 @@ void SalesSlip::ShowSalesSlipTotal() {
 
 // ---- toolbar ----
 
-void SalesSlip::Toolbar1_ButtonClick(const QString& key) {
+documents::DocumentWindow::AfterCommand SalesSlip::toolbarCommand(const QString& key) {
     if (key == QLatin1String("append1")) {
         ApplySalesGridLayout();
         ShowSalesSlipTotal();
@@ -307,17 +283,12 @@ void SalesSlip::Toolbar1_ButtonClick(const QString& key) {
         ShowPreviousSalesSlip();
     } else if (key == QLatin1String("Fin_Next")) {
         ShowNextSalesSlip();
-    } else if (key == QLatin1String("add")) {
-        core::RunCalculator();
     } else if (key == QLatin1String("append5")) {
         PrintSalesSlip();
     } else if (key == QLatin1String("ToExcel")) {
         ExportSalesLines();
-    } else if (key == QLatin1String("Help")) {
-        core::ShowHelp();
-    } else if (key == QLatin1String("append3")) {
-        close();
     }
+    return AfterCommand::Usual;
 }
 
 void SalesSlip::AddSalesLine() {
@@ -416,26 +387,10 @@ void SalesSlip::PrintSalesSlip() {
     s.StockOutTable = core::tables::SalesLines;
     ApplySalesGridLayout();
     const QString n = vb::Trim(number());
-    try {
-        reports::ReportRs().open(shopDb(), documents::LinesStatement(SalesSlipTable(), n));
-    } catch (const db::DbError& e) {
-        core::ShowUnknownError(e.code());
-        return;
-    }
-    report::ReportDesign design = documents::StockOutReportDesign();
-    documents::FillStockOutReportHeader(
-        design, {SalesNumber, Buyer, SalesDate, n, Text1[1]->text(), Text1[3]->text(), DTPicker1->date()});
-    try {
-        documents::ApplyStockOutReportSettings(
-            design, reports::ReadPrintLayout(shopDb(), core::tables::StockOutPrintLayout));
-    } catch (const db::DbError&) {
-        // Printed with the design's own title and everything shown.
-    }
-    const report::ReportData rows = reports::ReportRs().data();
-    reports::ReportRs().close();
-    report::ReportPreview preview(design, rows, this);
-    ui::showModal(&preview);
-    afterChildWindow();
+    previewStockOutReport(
+        [&] { return documents::LinesStatement(SalesSlipTable(), n); },
+        {SalesNumber, Buyer, SalesDate, n, Text1[1]->text(), Text1[3]->text(), DTPicker1->date()},
+        core::tables::StockOutPrintLayout);
 }
 
 void SalesSlip::ExportSalesLines() {
@@ -482,21 +437,7 @@ void SalesSlip::Check1_Click() {
 }
 
 void SalesSlip::DTPicker1_Change() {
-    if (loading_) return;
-    const QDate d = DTPicker1->date();
-    if (d == DateBeforeEdit) return;
-    if (!slipMayChange() || !mayWrite()) {
-        setDate(DateBeforeEdit);
-        return;
-    }
-    try {
-        documents::WriteDocumentDate(shopDb(), SalesSlipTable(), d, number());
-        DateBeforeEdit = d;
-    } catch (const db::DbError& e) {
-        core::ShowUnknownError(e.code());
-        setDate(DateBeforeEdit);
-    }
-    reread(DBGrid1->currentColumn());
+    changeDocumentDate([this] { return slipMayChange() && mayWrite(); }, number());
 }
 
 // ---- lines ----
@@ -568,21 +509,8 @@ void SalesSlip::ShowSalesLineStatus() {
     showProductStatus(vb::Str);
 }
 
-void SalesSlip::Combo1_GotFocus() {
-    reread(DBGrid1->currentColumn());
-    offerColumnValues(DBGrid1->columnOf(vb::Trim(Combo2->currentText())));
-}
-
-void SalesSlip::FindSalesLine() {
-    const int field = DBGrid1->columnOf(vb::Trim(Combo2->currentText()));
-    if (field < 0 || DBGrid1->rowCount() == 0) return;
-    findInColumn(field, Combo1->currentText());
-}
-
 bool SalesSlip::eventFilter(QObject* o, QEvent* e) {
-    if (o == Text5 && e->type() == QEvent::FocusOut) Text5->clear();
-    if (o == Combo1 && e->type() == QEvent::FocusIn) Combo1_GotFocus();
-    if (o == DTPicker1 && e->type() == QEvent::FocusIn) DateBeforeEdit = DTPicker1->date();
+    lowerRowsEvent(o, e);
     for (int i : {0, 1, 3})
         if (o == Text1[i] && e->type() == QEvent::MouseButtonDblClick) {
             Command1_Click(i);

@@ -24,7 +24,6 @@ class SalesSlip : public documents::DocumentWindow {
     ui::KeyedToolBar* Toolbar3 = nullptr;   // 收回应收帐款
     QPushButton* Command2 = nullptr;        // 显示
 
-    QDate DateBeforeEdit;
     QString ShopWarehouseName;
 
     bool returnMode() const;
@@ -41,7 +40,6 @@ class SalesSlip : public documents::DocumentWindow {
     bool slipMayChange();
     void ShowSalesSlipTotal();
 
-    void Toolbar1_ButtonClick(const QString& key);
     void AddSalesLine();
     void OpenSalesSlipByNumber();
     void ShowPreviousSalesSlip();
@@ -59,16 +57,14 @@ class SalesSlip : public documents::DocumentWindow {
     // Sets the pop-up item's caption for the current line; false when no menu is shown.
     bool ShowLineMenu();
     void ShowSalesLineStatus();
-    void Combo1_GotFocus();
-    void FindSalesLine();
 
   protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    AfterCommand toolbarCommand(const QString& key) override;
 
   private:
     void buildControls() override;
     void showDocumentLines() override;
-    void setDate(const QDate& d);
     QString number() const;
     void quantityOfLine();
     void priceOfLine();

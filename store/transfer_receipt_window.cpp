@@ -166,6 +166,8 @@ void TransferReceiptWindow::ReceiveFromHeadOffice() {
     auto& s = core::session();
     db::Database& store = storeDb();
     const auto refuse = [](const QString& text) { core::tell(text, ui::Icon::Error); };
+    // The received file stays held until it is removed, so that no sender replaces it in between.
+    std::unique_ptr<os::FileLock> hold;
     try {
         // The company was checked when the package was opened; its shape before anything is written.
         if (auto refusal = exchange::TransferShapeRefusal(store, *package_)) return refuse(*refusal);
@@ -218,6 +220,7 @@ void TransferReceiptWindow::ReceiveFromHeadOffice() {
                 s.DecimalPattern = pattern;
             }
         }
+        hold = package_->handOverHold();
         package_.reset();
         // A row without its category is damage: nothing of the take-over is kept, and the flag stays "0"
         // so that the next start puts the copy back.

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <sys/stat.h>
 
 using namespace exchange;
 namespace tables = core::tables;
@@ -106,6 +107,10 @@ class PackageTest : public testing_support::ProgramFolderTest {
         return r;
     }
     QString packagePath() const { return QDir(folder).filePath(QStringLiteral("调拔到门店的数据.mdb")); }
+    QByteArray bytes() const {
+        QFile f(packagePath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
     QStringList folderEntries() const {
         return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
@@ -179,6 +184,79 @@ TEST_F(PackageTest, AnOlderPackageIsReplacedAndAnythingButARegularFileIsLeftAlon
     EXPECT_TRUE(QFileInfo(packagePath()).isDir());
 }
 
+// A reader holds the received file from its opening to its end: a sender writing into that folder
+// meanwhile leaves it as it is, and a second reader is told the file is in use.
+TEST_F(PackageTest, AReaderHoldsTheReceivedFileSoThatNoSenderReplacesIt) {
+    WritePackage(transfer("000000001", "南店"));
+    const QByteArray sent = bytes();
+    using Kind = PackageRefusal::Kind;
+    const QString inUse = "数据文件“调拔到门店的数据.mdb”正在使用，不能接收！";
+    {
+        auto opened = ReceivedPackage::open(packagePath(), core::transferPackage(), "甲公司");
+        auto& p = *std::get<std::unique_ptr<ReceivedPackage>>(opened);
+        EXPECT_THROW(WritePackage(transfer("000000002", "北店")), PackageInTheWay);
+        EXPECT_EQ(bytes(), sent);
+        EXPECT_EQ(folderEntries(), QStringList{"调拔到门店的数据.mdb"}) << "no temporary file is left";
+        auto second = ReceivedPackage::open(packagePath(), core::transferPackage(), "甲公司");
+        ASSERT_TRUE(std::holds_alternative<PackageRefusal>(second));
+        EXPECT_EQ(std::get<PackageRefusal>(second).kind, Kind::InUse);
+        EXPECT_EQ(std::get<PackageRefusal>(second).message, inUse);
+        EXPECT_EQ(p.rows("发送数据_商品调拔").size(), 2u) << "the first reader goes on";
+    }
+    // Let go with the reader: the next send replaces the file.
+    const auto slips = [&] {
+        auto opened = ReceivedPackage::open(packagePath(), core::transferPackage(), "甲公司");
+        QStringList out;
+        for (const db::Row& r : std::get<std::unique_ptr<ReceivedPackage>>(opened)->rows("发送数据_商品调拔"))
+            out << r.value(5).toString();
+        return out;
+    };
+    WritePackage(transfer("000000002", "北店"));
+    EXPECT_EQ(slips(), QStringList{"000000002"});
+
+    // Head office's import holds the file before its safety copy and hands the hold on.
+    auto held = HoldReceivedFile(packagePath());
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<os::FileLock>>(held));
+    EXPECT_THROW(WritePackage(transfer("000000001", "南店")), PackageInTheWay);
+    {
+        auto opened = ReceivedPackage::open(packagePath(), core::transferPackage(), "甲公司",
+                                            std::move(std::get<std::unique_ptr<os::FileLock>>(held)));
+        ASSERT_TRUE(std::holds_alternative<std::unique_ptr<ReceivedPackage>>(opened));
+        EXPECT_THROW(WritePackage(transfer("000000001", "南店")), PackageInTheWay);
+    }
+    EXPECT_EQ(slips(), QStringList{"000000002"});
+    EXPECT_NO_THROW(WritePackage(transfer("000000001", "南店")));
+    EXPECT_EQ(slips(), (QStringList{"000000001", "000000001"}));
+}
+
+// Holding makes nothing: no file of the name, a link or a pipe is refused as missing, and nothing is
+// left in the folder or waited for.
+TEST_F(PackageTest, OnlyARegularReceivedFileIsHeld) {
+    using Kind = PackageRefusal::Kind;
+    const auto kind = [&] {
+        auto held = HoldReceivedFile(packagePath());
+        return std::holds_alternative<PackageRefusal>(held) ? std::get<PackageRefusal>(held).kind
+                                                            : Kind::Damaged;
+    };
+    EXPECT_EQ(kind(), Kind::Missing);
+    EXPECT_TRUE(folderEntries().isEmpty());
+    const QString elsewhere = programFolder() + QStringLiteral("/other.mdb");
+    WritePackage(transfer("000000001", "南店"));
+    ASSERT_TRUE(QFile::rename(packagePath(), elsewhere));
+    ASSERT_TRUE(QFile::link(elsewhere, packagePath()));
+    EXPECT_EQ(kind(), Kind::Missing);
+    QFile::remove(packagePath());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(packagePath()).constData(), 0600), 0);
+    EXPECT_EQ(kind(), Kind::Missing);
+    QFile::remove(packagePath());
+    ASSERT_TRUE(QFile::rename(elsewhere, packagePath()));
+    std::unique_ptr<os::FileLock> other; // another program
+    ASSERT_EQ(os::FileLock::take(packagePath(), other), os::FileLock::Result::Taken);
+    EXPECT_EQ(kind(), Kind::InUse);
+    other.reset();
+    EXPECT_TRUE(std::holds_alternative<std::unique_ptr<os::FileLock>>(HoldReceivedFile(packagePath())));
+}
+
 // A failure on the way (here the fifth table's source does not have the package's columns) leaves no
 // file of the package's name and no temporary file; an older package is gone too, so a shop never takes
 // an old file for the new one.
@@ -201,11 +279,6 @@ TEST_F(PackageTest, AFailureWhileWritingLeavesNoFileOfThePackagesName) {
 // The received file is checked on a private copy and never changed; a refusal says what is wrong.
 TEST_F(PackageTest, AReceivedFileIsCheckedForItsSenderAndShapeOnACopyAndNeverChanged) {
     WritePackage(transfer("000000001", "南店"));
-    const auto bytes = [&] {
-        QFile f(packagePath());
-        f.open(QIODevice::ReadOnly);
-        return f.readAll();
-    };
     const QByteArray before = bytes();
     using Kind = PackageRefusal::Kind;
     const auto refusal = [&](const QString& company) -> std::optional<PackageRefusal> {

@@ -136,6 +136,35 @@ TEST_F(SalesSendingTest, ASecondSendRepeatsWhatIsNotConfirmedAndReplacesTheFile)
     EXPECT_EQ(pkg->rows("销售出货").size(), 2u);
 }
 
+// Head office previewing the earlier file holds it: the send stops with the in-use message and neither
+// the file nor the lock of the slips changes; once head office lets go the send goes through.
+TEST_F(SalesSendingTest, AnEarlierFileHeadOfficeIsReadingIsNotReplaced) {
+    slip("XS00000001", 1);
+    prompts.yes();
+    send(folder());
+    ASSERT_EQ(lastSent(), "XS00000001");
+    slip("XS00000002", 2);
+    {
+        auto reading = received();
+        ASSERT_TRUE(reading);
+        prompts.clear();
+        prompts.yes();
+        send(folder());
+        EXPECT_EQ(prompts.texts(),
+                  (QStringList{"你确定要发送销售数据吗？发送后销售记录将不能再修改！",
+                               "该目录已存在门店以前发出的销售数据，并且正在使用！本次发送失败！"}));
+        EXPECT_EQ(lastSent(), "XS00000001");
+        EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{PackageName});
+    }
+    EXPECT_EQ(received()->rows("销售出货").size(), 1u) << "the earlier file as it was";
+    prompts.clear();
+    prompts.yes();
+    send(folder());
+    EXPECT_EQ(prompts.last(), "数据发送成功！");
+    EXPECT_EQ(lastSent(), "XS00000002");
+    EXPECT_EQ(received()->rows("销售出货").size(), 2u);
+}
+
 TEST_F(SalesSendingTest, AFailedSendLeavesNoFileAndNoLock) {
     slip("XS00000001", 1);
     // A folder in the way of the package's name.

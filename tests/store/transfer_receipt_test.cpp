@@ -6,9 +6,11 @@
 #include "core/store_schema.h"
 #include "exchange/package_writer.h"
 #include "platform/db/recordset.h"
+#include "platform/os/file_lock.h"
 #include "platform/os/program.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
+#include "platform/ui/scripted_prompts.h"
 #include "store/transfer_receipt_window.h"
 #include "tests/store/store_fixture.h"
 #include "tests/support/screenshot.h"
@@ -19,6 +21,7 @@
 #include <QFile>
 #include <QTime>
 #include <filesystem>
+#include <functional>
 
 using namespace core;
 using testing_support::Cells;
@@ -36,6 +39,20 @@ QByteArray bytesOf(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// Scripted prompts that run `hook` when a message of the given text shows.
+class PromptsWithHook : public ui::ScriptedPrompts {
+  public:
+    PromptsWithHook(const QString& text, std::function<void()> hook) : text_(text), hook_(std::move(hook)) {}
+    void message(const QString& text, ui::Icon icon, const QString& title) override {
+        if (text == text_) hook_();
+        ScriptedPrompts::message(text, icon, title);
+    }
+
+  private:
+    QString text_;
+    std::function<void()> hook_;
+};
 
 class TransferReceiptTest : public StoreTest {
   protected:
@@ -374,6 +391,66 @@ TEST_F(TransferReceiptTest, CancelAndQuitLeaveTheFileAndTheBooksUntouched) {
         EXPECT_EQ(flag(), "1");
     }
     EXPECT_TRUE(prompts.texts().isEmpty());
+}
+
+// The receive window holds the file from its load to its close, so head office cannot replace it
+// meanwhile; a file another program holds is told in use and nothing is read or written.
+TEST_F(TransferReceiptTest, TheReceiveWindowHoldsTheFileAndAFileHeldElsewhereIsToldInUse) {
+    line("000000001", "南店", "螺丝", 2.35);
+    line("000000002", "南店", "螺母", 0.7);
+    send("000000001");
+    const QByteArray sent = bytesOf(packagePath());
+    modals.off(QStringLiteral("Form2"));
+    modals.on(QStringLiteral("Form2"), [&](QDialog& d) {
+        EXPECT_THROW(send("000000002"), exchange::PackageInTheWay);
+        EXPECT_EQ(bytesOf(packagePath()), sent);
+        static_cast<store::TransferReceiptWindow&>(d).Toolbar2->press(QStringLiteral("NO"));
+    });
+    store::OpenTransferReceipt(nullptr, [this](QWidget*) { return folder; });
+    EXPECT_EQ(modals.opened(), QStringList{"Form2"});
+    EXPECT_TRUE(prompts.texts().isEmpty());
+
+    modals.off(QStringLiteral("Form2"));
+    std::unique_ptr<os::FileLock> other; // another copy of the program reading the file
+    ASSERT_EQ(os::FileLock::take(packagePath(), other), os::FileLock::Result::Taken);
+    const auto before = testing_support::tablesText(store());
+    store::OpenTransferReceipt(nullptr, [this](QWidget*) { return folder; });
+    EXPECT_EQ(prompts.texts(), QStringList{"数据文件“调拔到门店的数据.mdb”正在使用，不能接收！"});
+    EXPECT_EQ(modals.opened(), QStringList{"Form2"}) << "the receive window is not shown again";
+    EXPECT_EQ(testing_support::tablesText(store()), before);
+    EXPECT_EQ(bytesOf(packagePath()), sent);
+
+    other.reset();
+    prompts.clear();
+    prompts.yes().yes();
+    receive();
+    EXPECT_EQ(prompts.last(), Received);
+    EXPECT_FALSE(QFile::exists(packagePath()));
+}
+
+// The file taken in stays held until the receipt has removed it: a send at that moment is refused, so the
+// package it would have written over the received file is not removed with it.
+TEST_F(TransferReceiptTest, TheReceivedFileIsHeldUntilTheReceiptHasRemovedIt) {
+    line("000000001", "南店", "螺丝", 2.35);
+    line("000000002", "南店", "螺母", 0.7);
+    send("000000001");
+    bool sentMeanwhile = true;
+    {
+        PromptsWithHook p(Received, [&] {
+            try {
+                send("000000002");
+            } catch (const exchange::PackageInTheWay&) {
+                sentMeanwhile = false;
+            }
+        });
+        p.yes().yes();
+        receive();
+        EXPECT_EQ(p.last(), Received);
+    }
+    ui::setPrompts(&prompts);
+    EXPECT_FALSE(sentMeanwhile);
+    EXPECT_FALSE(QFile::exists(packagePath()));
+    EXPECT_EQ(store().column("SELECT 商品调拔单号 FROM 接收数据编号"), QStringList{"000000001"});
 }
 
 // A folder without the file is told so; a cancelled folder choice does nothing.

@@ -8,6 +8,9 @@
 #include "documents/transfer_slip.h"
 #include "mainwindow/main_window.h"
 #include "platform/ui/keyed_toolbar.h"
+#include "platform/vb/vb.h"
+#include "stock/stock_distribution.h"
+#include "store/return_slip_rules.h"
 #include "store/store_shell.h"
 #include "store/transfer_receipt_window.h"
 #include "tests/store/store_fixture.h"
@@ -87,6 +90,51 @@ class TransferRoundTripTest : public StoreTest {
         session().closeDatabases();
         setEdition(edition);
     }
+    // Head office's books: the warehouses, and goods taken into 总仓 (进货数据, with 产品明细's total).
+    void headOfficeStock(const QString& product, double quantity) {
+        openHeadOffice();
+        db::Database& db = *session().Db;
+        for (const char* w : {"总仓", "一号店", "二号店"})
+            if (db.column("SELECT 1 FROM 仓库档案 WHERE 仓库名称=?", {QString::fromUtf8(w)}).isEmpty())
+                testing_support::insertFilledRow(db, tables::Warehouses, {{columns::WarehouseName, w}});
+        const testing_support::Cells key{{columns::CategoryLevel1, "五金"},
+                                         {columns::ProductName, product},
+                                         {columns::Specification, "M6"},
+                                         {columns::Unit, "个"}};
+        testing_support::Cells in = key;
+        in.push_back({columns::WarehouseName, "总仓"});
+        in.push_back({columns::Quantity, quantity});
+        testing_support::insertFilledRow(db, tables::StockInLines, in);
+        testing_support::Cells total = key;
+        total.push_back({columns::Quantity, quantity});
+        testing_support::insertFilledRow(db, tables::Products, total);
+        closeHeadOffice();
+    }
+    // Head office's stock of a product per warehouse by the stock formula, "仓库=数量" at the decimal
+    // pattern; and whether those figures add up to 产品明细's totals.
+    QStringList headOfficeWarehouseStock(const QString& product, bool* agrees = nullptr) {
+        openHeadOffice();
+        const core::ProductKey key{"五金", " ", " ", " ", " ", product, "M6", "个"};
+        const QString pattern = session().DecimalPattern;
+        const vb::Decimals d(pattern);
+        QStringList out;
+        for (const stock::WarehouseStock& w : stock::WarehouseStockFormula(*session().Db, key, false))
+            out << w.warehouse + "=" + vb::Format(d.rounded(w.quantity), pattern);
+        if (agrees)
+            *agrees = stock::CheckStockDistribution(*session().Db, {key}) == core::StockCheckResult::Agrees;
+        closeHeadOffice();
+        return out;
+    }
+    void openHeadOffice() {
+        Edition hq = Edition::hq();
+        hq.name = edition.name + QStringLiteral("-hq");
+        setEdition(hq);
+        openCompany(Company, CommercialKind);
+    }
+    void closeHeadOffice() {
+        session().closeDatabases();
+        setEdition(edition);
+    }
     void chooseFolder() {
         modals.off("Form27");
         modals.on("Form27", [this](QDialog& d) {
@@ -115,6 +163,9 @@ class TransferRoundTripTest : public StoreTest {
 };
 
 TEST_F(TransferRoundTripTest, ASentTransferIsTakenInByTheShopAndTheSameFileAgainChangesNothing) {
+    headOfficeStock("螺丝", 10);
+    headOfficeStock("螺母", 3.5);
+    headOfficeStock("垫片", 5);
     headOfficeLine("000000001", "一号店", "螺丝", 2.35);
     headOfficeLine("000000001", "一号店", "螺丝", 0.1);
     headOfficeLine("000000001", "一号店", "螺母", 0.7);
@@ -133,6 +184,19 @@ TEST_F(TransferRoundTripTest, ASentTransferIsTakenInByTheShopAndTheSameFileAgain
                            "如果接收此次数据，今后此门店就只能接收总店发给“一号店”的数据，你确定接收吗？",
                            "数据已成功接收！"}));
     EXPECT_EQ(stock(), (QStringList{"螺丝=2.45@0.0", "螺母=0.7@0.0"}));
+    // Head office: what left 总仓 is in the shop's warehouse, as the shop holds it, and the warehouses
+    // still add up to the products' totals.
+    bool agrees = false;
+    EXPECT_EQ(headOfficeWarehouseStock("螺丝", &agrees),
+              (QStringList{"一号店=2.45", "二号店=0.00", "总仓=7.55"}));
+    EXPECT_TRUE(agrees);
+    EXPECT_EQ(headOfficeWarehouseStock("螺母", &agrees),
+              (QStringList{"一号店=0.70", "二号店=0.00", "总仓=2.80"}));
+    EXPECT_TRUE(agrees);
+    EXPECT_EQ(headOfficeWarehouseStock("垫片", &agrees),
+              (QStringList{"一号店=0.00", "二号店=5.00", "总仓=0.00"}));
+    EXPECT_TRUE(agrees);
+    EXPECT_TRUE(loadShop(Company));
     EXPECT_EQ(testing_support::rowsText(shop(), tables::Warehouses), QStringList{"一号店"});
     EXPECT_EQ(testing_support::rowsText(shop(), store_tables::HeadOfficeMainWarehouse), QStringList{"总仓"});
     EXPECT_EQ(shop().column("SELECT 仓库名称||接收编号 FROM 总店已接收记录"),
@@ -152,6 +216,53 @@ TEST_F(TransferRoundTripTest, ASentTransferIsTakenInByTheShopAndTheSameFileAgain
     EXPECT_EQ(after, before);
     EXPECT_EQ(bytesOf(packagePath()), sent);
     EXPECT_EQ(ReadModifyFlag(store_tables::JournalFlag), "1");
+}
+
+// Head office's confirmation of a shop's return slip reaches the shop with the next transfer, and from then
+// on the shop no longer sends that slip.
+TEST_F(TransferRoundTripTest, AReturnSlipHeadOfficeConfirmedComesBackWithTheNextTransferAndIsNotSentAgain) {
+    headOfficeLine("000000001", "一号店", "螺丝", 5);
+    headOfficeSends("000000001");
+    prompts.yes().yes();
+    shopReceives([](mainwindow::MainWindow& w) { w.item("System_SetData_OneDoorData_GetData")->trigger(); });
+    testing_support::insertFilledRow(shop(), tables::TransferSlips,
+                                     {{columns::CategoryLevel1, "五金"},
+                                      {columns::ReturnNumber, "000000001"},
+                                      {columns::TransferDate, QDate(2026, 3, 5)},
+                                      {columns::ProductName, "螺丝"},
+                                      {columns::Specification, "M6"},
+                                      {columns::Unit, "个"},
+                                      {columns::Quantity, 2.35},
+                                      {columns::HandledBy, "李四"},
+                                      {columns::Sent, "0"},
+                                      {columns::FromWarehouse, "一号店"},
+                                      {columns::ToWarehouse, "总仓"}});
+    const store::StoreReturnSend send{session().DatabasePath, folder, "000000001", Company};
+    EXPECT_EQ(store::SendStoreReturn(shop(), send).outcome, store::StoreReturnSendResult::Outcome::Sent);
+    QFile::remove(folder + QStringLiteral("/调拔回总店的商品数据.mdb"));
+    session().closeDatabases();
+
+    // Head office books the return (its import records the shop's slip) and sends its next transfer.
+    Edition hq = Edition::hq();
+    hq.name = edition.name + QStringLiteral("-hq");
+    setEdition(hq);
+    openCompany(Company, CommercialKind);
+    testing_support::insertFilledRow(*session().Db, tables::ReturnReceiptConfirmations,
+                                     {{columns::WarehouseName, "一号店"},
+                                      {columns::ReceiptNumber, "000000001"},
+                                      {columns::ReceiptDate, QDate(2026, 3, 6)}});
+    session().closeDatabases();
+    setEdition(edition);
+    headOfficeLine("000000002", "一号店", "螺丝", 1);
+    // No main-warehouse question now: the send's second Yes answers the receipt's question.
+    headOfficeSends("000000002");
+    prompts.clear();
+    shopReceives([](mainwindow::MainWindow& w) { w.Toolbar1->press("GetData"); });
+    EXPECT_EQ(prompts.last(), "数据已成功接收！");
+    EXPECT_EQ(shop().column("SELECT 仓库名称||接收编号 FROM 总店已接收记录_分店退库"),
+              QStringList{"一号店000000001"});
+    EXPECT_EQ(store::SendStoreReturn(shop(), send).outcome, store::StoreReturnSendResult::Outcome::Confirmed);
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/调拔回总店的商品数据.mdb")));
 }
 
 } // namespace

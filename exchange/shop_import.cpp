@@ -1,0 +1,261 @@
+#include "exchange/shop_import.h"
+
+#include "company/crash_journal.h"
+#include "core/edition.h"
+#include "core/error_messages.h"
+#include "core/messages.h"
+#include "core/schema_names.h"
+#include "core/session.h"
+#include "platform/db/db_error.h"
+#include "platform/os/files.h"
+#include "platform/os/program.h"
+#include "platform/vb/vb.h"
+#include "stock/stock_movements.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <filesystem>
+
+namespace exchange {
+namespace {
+
+namespace tables = core::tables;
+namespace columns = core::columns;
+namespace fs = std::filesystem;
+
+bool isRegularFile(const QString& path) {
+    std::error_code ec;
+    return fs::symlink_status(fs::path(path.toStdU16String()), ec).type() == fs::file_type::regular;
+}
+
+QString quotedList(const QStringList& names, const QString& alias = QString()) {
+    QStringList q;
+    for (const QString& n : names)
+        q << (alias.isEmpty() ? QString() : alias + u'.') + db::Database::quote(n);
+    return q.join(QStringLiteral(", "));
+}
+
+// "A.c=B.c AND …" over the eight key columns; the name first and the levels with "+", so the engine
+// finds the rows through the index of 产品名称.
+QString keyJoin(const QString& a, const QString& b) {
+    QStringList out{QStringLiteral("%1.%3=%2.%3").arg(a, b, db::Database::quote(columns::ProductName))};
+    for (const QString& c : core::ProductKey::columns())
+        if (c != columns::ProductName)
+            out << QStringLiteral("+%1.%3=%2.%3").arg(a, b, db::Database::quote(c));
+    return out.join(QStringLiteral(" AND "));
+}
+
+} // namespace
+
+ShopFile ShopFileIn(const QString& folder, const core::PackageLayout& layout, const QString& safetyName) {
+    const QDir dir(folder);
+    return {folder, dir.filePath(layout.fileName), dir.filePath(safetyName)};
+}
+
+QByteArray FileDigest(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    if (!h.addData(&f)) return {};
+    return h.result();
+}
+
+bool SafetyCopy::take(const ShopFile& file) {
+    file_ = file;
+    digest_.clear();
+    if (!isRegularFile(file.path)) return false;
+    const QByteArray received = FileDigest(file.path);
+    if (received.isEmpty()) return false;
+    // A folder or a link in the copy's place is not replaced by a file of ours.
+    std::error_code ec;
+    const fs::file_type there = fs::symlink_status(fs::path(file.safetyPath.toStdU16String()), ec).type();
+    if (there != fs::file_type::not_found && there != fs::file_type::regular) return false;
+    if (!os::copyFile(file.path, file.safetyPath)) return false;
+    if (FileDigest(file.safetyPath) != received) return false;
+    digest_ = received;
+    return true;
+}
+
+bool SafetyCopy::restore() const {
+    if (!taken()) return false;
+    if (isRegularFile(file_.path) && FileDigest(file_.path) == digest_) return true;
+    // Only the copy that still holds what was received, and never over a newer file.
+    if (!isRegularFile(file_.safetyPath) || FileDigest(file_.safetyPath) != digest_) return false;
+    const QFileInfo received(file_.path), copy(file_.safetyPath);
+    if (received.exists() && received.lastModified() > copy.lastModified()) return false;
+    std::error_code ec;
+    const fs::file_type there = fs::symlink_status(fs::path(file_.path.toStdU16String()), ec).type();
+    if (there != fs::file_type::not_found && there != fs::file_type::regular) return false;
+    if (!os::copyFile(file_.safetyPath, file_.path)) return false;
+    return FileDigest(file_.path) == digest_;
+}
+
+ReplayResult ReplayOwnLogOnCopy(db::Database& headOffice, ReceivedPackage& package,
+                                const ReplayScope& scope) {
+    const QString last = package.sender(core::SenderLogNumber).toString();
+    const auto entries = ChangeLogAbove(headOffice, tables::MasterDataChangeLog, last);
+    if (entries.empty()) return {};
+    const auto copy = package.openCopyForWriting();
+    return ReplayChangeLog(*copy, entries, scope);
+}
+
+ColumnValues ValuesOf(ReceivedPackage& package, const QString& table, const QString& column) {
+    db::Database& d = package.database();
+    const QString t = d.checkedTable(table);
+    const QString c = d.checkedColumn(table, column);
+    ColumnValues v;
+    v.rows = d.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(t)).toLongLong();
+    if (v.rows == 0) return v;
+    v.first = d.scalar(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid LIMIT 1").arg(c, t)).toString();
+    v.distinct = d.column(QStringLiteral("SELECT DISTINCT coalesce(%1, '') FROM %2 LIMIT 2").arg(c, t));
+    return v;
+}
+
+bool HeadOfficeSendsTo(db::Database& headOffice, const QString& warehouse) {
+    db::Database& d = headOffice;
+    const QString sql =
+        QStringLiteral(
+            "SELECT EXISTS (SELECT 1 FROM %1 WHERE %2=?1) AND (EXISTS (SELECT 1 FROM %3 WHERE %4=?1) "
+            "OR EXISTS (SELECT 1 FROM %5 WHERE %6=?1 AND %7='1'))")
+            .arg(d.checkedTable(tables::Warehouses),
+                 d.checkedColumn(tables::Warehouses, columns::WarehouseName),
+                 d.checkedTable(tables::ReceiptConfirmations),
+                 d.checkedColumn(tables::ReceiptConfirmations, columns::WarehouseName),
+                 d.checkedTable(tables::TransferSlips),
+                 d.checkedColumn(tables::TransferSlips, columns::ToWarehouse),
+                 d.checkedColumn(tables::TransferSlips, columns::Sent));
+    return d.scalar(sql, {warehouse}).toBool();
+}
+
+AttachedCopy::AttachedCopy(db::Database& headOffice, ReceivedPackage& package, const QString& alias)
+    : db_(headOffice), package_(package), alias_(alias) {
+    db_.attach(package.copyPath(), alias_, os::databasePassword());
+}
+
+AttachedCopy::~AttachedCopy() {
+    try {
+        db_.detach(alias_);
+    } catch (const db::DbError&) {
+        // Detached with the connection at the latest; nothing of the books depends on it.
+    }
+}
+
+QString AttachedCopy::table(const QString& packageTable) const {
+    return db::Database::quote(alias_) + u'.' + package_.database().checkedTable(packageTable);
+}
+
+void StageByPosition(db::Database& headOffice, ReceivedPackage& package, const QString& packageTable,
+                     const QString& stagingTable) {
+    const core::PackageTable* t = core::findPackageTable(package.layout(), packageTable);
+    if (!t) throw db::DbError(db::NoSuchObject, packageTable);
+    QStringList from;
+    for (const db::ColumnDef& c : t->columns)
+        from << c.name;
+    const QStringList into = headOffice.columnNames(stagingTable);
+    if (into.size() < from.size())
+        throw db::DbError(db::NoSuchObject,
+                          QStringLiteral("%1: %2 columns").arg(stagingTable).arg(from.size()));
+    AttachedCopy attached(headOffice, package);
+    db::Transaction tr(headOffice);
+    const QString staging = headOffice.checkedTable(stagingTable);
+    headOffice.exec(QStringLiteral("DELETE FROM %1").arg(staging));
+    headOffice.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 ORDER BY rowid")
+                        .arg(staging, quotedList(into.mid(0, from.size())), quotedList(from),
+                             attached.table(packageTable)));
+    tr.commit();
+}
+
+std::optional<core::ProductKey> ProductOutOfBalance(db::Database& headOffice, const QString& keysTable,
+                                                    const QString& decimalPattern, bool industrial) {
+    db::Database& d = headOffice;
+    const QString keys = d.checkedTable(keysTable);
+    d.checkedColumns(keysTable, core::ProductKey::columns());
+    const QString products = d.checkedTable(tables::Products);
+    const QString warehouses = d.checkedTable(tables::Warehouses);
+    const bool anyWarehouse =
+        d.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(warehouses)).toBool();
+    // Σ数量 per product of the movements in warehouses of 仓库档案, for the products named in the rows.
+    const db::BoundSql moves = stock::stockMovements(d, industrial, [&](const QString& warehouseColumn) {
+        return QStringLiteral("产品名称 IN (SELECT 产品名称 FROM %1) AND %2 IN (SELECT 仓库名称 FROM %3)")
+            .arg(keys, warehouseColumn, warehouses);
+    });
+    const QString keyList = stock::productKeyList();
+    const QString sql =
+        QStringLiteral("WITH m AS (%1), S AS (SELECT %2, SUM(q) AS q FROM m GROUP BY %2), "
+                       "K AS (SELECT DISTINCT %2 FROM %3) "
+                       "SELECT %4, (SELECT P.rowid FROM %5 AS P WHERE %6 ORDER BY P.rowid LIMIT 1), "
+                       "(SELECT P.数量 FROM %5 AS P WHERE %6 ORDER BY P.rowid LIMIT 1), COALESCE(S.q, 0) "
+                       "FROM K LEFT JOIN S ON %7")
+            .arg(moves.sql, keyList, keys, stock::productKeyList(QStringLiteral("K")), products,
+                 keyJoin(QStringLiteral("P"), QStringLiteral("K")),
+                 keyJoin(QStringLiteral("S"), QStringLiteral("K")));
+    const vb::Decimals decimals(decimalPattern);
+    for (const db::Row& r : d.rows(sql, moves.params)) {
+        const auto key = [&r] {
+            return core::ProductKey{r.value(0).toString(), r.value(1).toString(), r.value(2).toString(),
+                                    r.value(3).toString(), r.value(4).toString(), r.value(5).toString(),
+                                    r.value(6).toString(), r.value(7).toString()};
+        };
+        if (r.value(8).isNull()) return key(); // head office does not know the product
+        const QVariant total = r.value(9);
+        // A total held as text is damage and agrees with nothing.
+        if (total.typeId() == QMetaType::QString) return key();
+        if (anyWarehouse && !decimals.equal(r.value(10).toDouble(), total.toDouble())) return key();
+    }
+    return std::nullopt;
+}
+
+BookingOutcome BookShopFile(db::Database& headOffice, const std::function<void(db::Database&)>& work,
+                            const QString& keysTable, const SafetyCopy& safety, const ImportTexts& texts) {
+    {
+        db::Transaction t(headOffice);
+        work(headOffice);
+        t.commit();
+    }
+    auto& s = core::session();
+    bool agrees = false;
+    try {
+        agrees = !ProductOutOfBalance(headOffice, keysTable, s.DecimalPattern, s.isIndustrial());
+    } catch (const db::DbError&) {
+        // Figures that cannot be read agree with nothing.
+        agrees = false;
+    }
+    if (!agrees) {
+        // The books go back at the next start (the flag stays "0"); the received file as it came.
+        safety.restore();
+        core::EndWithMessage(texts.unbalanced.isEmpty() ? texts.failedQuit : texts.unbalanced);
+        return BookingOutcome::Ended;
+    }
+    if (!core::SetModifyFlag(QStringLiteral("1"))) {
+        core::EndWithMessage(texts.failedQuit);
+        return BookingOutcome::Ended;
+    }
+    return BookingOutcome::Done;
+}
+
+bool ImportFailed(int errorCode, const ImportTexts& texts) {
+    auto& s = core::session();
+    if (errorCode == db::DiskFull)
+        core::tell(QStringLiteral("接收数据失败,磁盘") + os::driveOf(s.DataPath) +
+                       QStringLiteral("的空间的不足!"),
+                   ui::Icon::Error);
+    const core::Edition& e = core::edition();
+    if (vb::Trim(core::ReadModifyFlag(e.journalFlagTable)) == QLatin1String("1")) {
+        core::tell(texts.failed, ui::Icon::Error);
+        return false;
+    }
+    if (core::RecoverIfModifyFailed(e.journalFlagTable, e.journalFolderSuffix))
+        core::EndWithMessage(texts.failedQuit);
+    else
+        core::EndWithMessage(texts.restoreFailed);
+    return true;
+}
+
+void RemoveShopFiles(const ShopFile& file) {
+    RemoveReceivedFile(file.path);
+    RemoveReceivedFile(file.safetyPath);
+}
+
+} // namespace exchange

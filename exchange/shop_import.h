@@ -1,0 +1,133 @@
+#pragma once
+// What head office's imports of a shop's file share (the sales file and the returns file): the file and
+// its safety copy in the chosen folder, head office's own change log replayed on the private working
+// copy (never on the received file), the shape checks of the file, the file's rows staged by position,
+// the stock check of the products concerned, and the booking under the crash journal with its failure
+// path. The import windows ask their questions between these steps; nothing here asks anything.
+#include "core/product_key.h"
+#include "exchange/change_log_replay.h"
+#include "exchange/package_reader.h"
+#include "platform/db/database.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace exchange {
+
+inline const QString SalesSafetyCopyName = QStringLiteral("发回销售数据备份.mdb");
+inline const QString ReturnsSafetyCopyName = QStringLiteral("调拔回总店的商品数据备份.mdb");
+
+// A shop's file in the folder the user chose and the safety copy beside it.
+struct ShopFile {
+    QString folder;     // as chosen
+    QString path;       // the received file: the package's fixed name in the folder
+    QString safetyPath; // the safety copy's name in the folder
+};
+ShopFile ShopFileIn(const QString& folder, const core::PackageLayout& layout, const QString& safetyName);
+
+// The safety copy of a received file. It is relied on only when it still holds exactly the bytes that
+// were received when it was taken: an older copy, or one changed since, never overwrites the file.
+class SafetyCopy {
+  public:
+    // Copies the received file over an older safety copy and reads the copy back; false (and nothing to
+    // rely on) when the copy could not be written or does not hold the received bytes.
+    bool take(const ShopFile& file);
+    bool taken() const { return !digest_.isEmpty(); }
+    // Puts the received file back from the copy when the file is missing or no longer holds the bytes it
+    // was taken with; only from a copy that still holds them, and never over a file newer than the copy.
+    // True when the received file holds the received bytes afterwards.
+    bool restore() const;
+
+  private:
+    ShopFile file_;
+    QByteArray digest_;
+};
+
+// The SHA-256 of a file's bytes; empty when it cannot be read.
+QByteArray FileDigest(const QString& path);
+
+// Head office's own change log (基础资料修改记录) above the file's 已修改最大编号, the entries of `scope`
+// run on the package's working copy, so that renamed products, categories and warehouses match. The
+// received file is never written. A refused entry refuses the file: the copy stays as it was and the
+// result names the entry. A database error is thrown.
+ReplayResult ReplayOwnLogOnCopy(db::Database& headOffice, ReceivedPackage& package, const ReplayScope& scope);
+
+// Counts of a package table for its shape check: its rows, and the distinct values of one column (the
+// first two, in table order, `first` the value of the first row).
+struct ColumnValues {
+    qint64 rows = 0;
+    QStringList distinct; // at most two
+    QString first;
+};
+ColumnValues ValuesOf(ReceivedPackage& package, const QString& table, const QString& column);
+
+// Whether a warehouse is a shop head office sends to: a warehouse of 仓库档案 that has a confirmation row
+// in 总店已接收记录 or is the receiving warehouse of a sent transfer.
+bool HeadOfficeSendsTo(db::Database& headOffice, const QString& warehouse);
+
+// Empties a staging table of head office and fills it with every row of a package table by position (the
+// staging table's first columns, in its order, take the package table's columns in the layout's order),
+// in one statement through the working copy attached under `alias`; one transaction.
+void StageByPosition(db::Database& headOffice, ReceivedPackage& package, const QString& packageTable,
+                     const QString& stagingTable);
+
+// The working copy attached to head office's connection while an import reads it in bulk; detached when
+// the object goes (outside any transaction, as the engine requires).
+class AttachedCopy {
+  public:
+    AttachedCopy(db::Database& headOffice, ReceivedPackage& package,
+                 const QString& alias = QStringLiteral("shopfile"));
+    ~AttachedCopy();
+    AttachedCopy(const AttachedCopy&) = delete;
+    AttachedCopy& operator=(const AttachedCopy&) = delete;
+    // "alias"."table", the table checked against the copy.
+    QString table(const QString& packageTable) const;
+    const QString& alias() const { return alias_; }
+
+  private:
+    db::Database& db_;
+    ReceivedPackage& package_;
+    QString alias_;
+};
+
+// The first product among the rows of `keysTable` (grouped by the eight key fields) whose stock is out of
+// balance: no 产品明细 row, or its warehouse figures by the stock formula (warehouses of 仓库档案) not
+// adding up to 产品明细.数量 within half a unit of the last place of `decimalPattern`. Every product is
+// checked, in one grouped pass per document table. Nothing when all agree. Throws db::DbError.
+std::optional<core::ProductKey> ProductOutOfBalance(db::Database& headOffice, const QString& keysTable,
+                                                    const QString& decimalPattern, bool industrial);
+
+// The messages of an import's failures.
+struct ImportTexts {
+    QString failed;          // an error before anything changed (flag "1"): shown, the program goes on
+    QString failedQuit;      // the program ends (flag not set, stock check failed, books put back)
+    QString restoreFailed;   // the journal copy could not be put back: the program ends, the flag stays "0"
+    QString unbalanced = {}; // the stock check failed, where an import words it apart; empty: `failedQuit`
+};
+
+enum class BookingOutcome {
+    Done,  // booked, the products agree, the flag reads "1"
+    Ended, // the message was shown and the program ended with the flag at "0"
+};
+
+// The booking of an import, the journal copy taken and the flag already "0": `work` in one transaction,
+// then the stock check of the products of `keysTable`. A product out of balance shows its message, puts
+// the received file back from its safety copy and ends the program with the flag at "0", so that the
+// next start puts the journal copy back; a flag that cannot be set back to "1" ends it likewise. A
+// db::DbError of the work is rolled back and thrown to the caller's failure path (ImportFailed).
+BookingOutcome BookShopFile(db::Database& headOffice, const std::function<void(db::Database&)>& work,
+                            const QString& keysTable, const SafetyCopy& safety, const ImportTexts& texts);
+
+// The failure path of an import after a database error: a full disk is told first; with the flag at "1"
+// nothing had changed, `texts.failed` is shown and the program goes on (false); otherwise the journal
+// copy is put back (both connections reopened, the flag "1") and the program ends with
+// `texts.failedQuit`, or with `texts.restoreFailed` and the flag at "0" when it cannot be put back (true:
+// the program ended).
+bool ImportFailed(int errorCode, const ImportTexts& texts);
+
+// Removes the received file and then its safety copy after a successful import (regular files only).
+void RemoveShopFiles(const ShopFile& file);
+
+} // namespace exchange
