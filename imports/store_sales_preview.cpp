@@ -7,6 +7,7 @@
 #include "core/session.h"
 #include "core/window_openers.h"
 #include "dialogs/form_helpers.h"
+#include "dialogs/received_file_preview.h"
 #include "exchange/shop_import.h"
 #include "platform/db/db_error.h"
 #include "platform/db/recordset.h"
@@ -35,40 +36,17 @@ StoreSalesPreview::StoreSalesPreview(QWidget* owner, exchange::ReceivedPackage& 
     setObjectName(QStringLiteral("Form9"));
     setWindowTitle(QStringLiteral("接收门店销售数据"));
     ui::setupFixedDialog(this, ui::CloseBox::Shown);
-    setFixedSize(ui::twips(10890), ui::twips(6645));
-
-    Toolbar3 = new ui::KeyedToolBar(this);
-    Toolbar3->setObjectName(QStringLiteral("Toolbar3"));
-    Toolbar3->addGap(QStringLiteral("line2"));
-    Toolbar3->addButton(QStringLiteral("print"), QStringLiteral("打印"), QStringLiteral("打印表格内容"))
-        ->setEnabled(core::hasWindowOpener(core::windows::PrintFieldChooser));
-    Toolbar3->addButton(QStringLiteral("TabToExcel"), QStringLiteral("导出"), QStringLiteral("导出到EXCEL"))
-        ->setEnabled(core::hasWindowOpener(core::windows::ExcelExportRunner));
-    Toolbar3->addGap(QStringLiteral("line3"));
-    Toolbar3->addButton(QStringLiteral("add"), QStringLiteral("计算"), QStringLiteral("调出计算器"));
-    Toolbar3->addButton(QStringLiteral("quit"), QStringLiteral("退出"), QStringLiteral("退出"));
-    Toolbar3->setGeometry(0, 0, width(), ui::twips(600));
+    const auto c =
+        core::BuildReceivedFilePreview(this, QStringLiteral("要接收门店的销售数据如下："), 8000, true);
+    Toolbar3 = c.tools;
+    Label1 = c.heading;
+    DBGrid1 = c.grid;
+    Toolbar1 = c.accept;
+    Toolbar2 = c.cancel;
     connect(Toolbar3, &ui::KeyedToolBar::buttonClick, this,
             [this](const QString& k) { Toolbar3_ButtonClick(k); });
-
-    Label1 = new QLabel(QStringLiteral("要接收门店的销售数据如下："), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setStyleSheet(QStringLiteral("color: blue;"));
-    Label1->setGeometry(ui::twipsRect(120, 660, 8000, 300));
-
-    DBGrid1 = new ui::DataGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setEditable(false);
-    DBGrid1->setGeometry(ui::twipsRect(120, 1000, 10650, 4800));
-
-    Toolbar1 = ui::KeyedToolBar::withButton(this, QStringLiteral("Toolbar1"), QStringLiteral("OK"),
-                                            QStringLiteral("接收数据"));
-    Toolbar1->setGeometry(ui::twipsRect(6600, 5950, 2000, 500));
     connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this,
             [this](const QString&) { Toolbar1_ButtonClick(); });
-    Toolbar2 = ui::KeyedToolBar::withButton(this, QStringLiteral("Toolbar2"), QStringLiteral("NO"),
-                                            QStringLiteral("取消接收"));
-    Toolbar2->setGeometry(ui::twipsRect(8700, 5950, 2000, 500));
     connect(Toolbar2, &ui::KeyedToolBar::buttonClick, this,
             [this](const QString&) { Toolbar2_ButtonClick(); });
 

@@ -13,6 +13,7 @@
 #include "core/store_schema.h"
 #include "core/window_openers.h"
 #include "dialogs/form_helpers.h"
+#include "dialogs/received_file_preview.h"
 #include "exchange/package_reader.h"
 #include "exchange/transfer_receipt.h"
 #include "platform/db/recordset.h"
@@ -68,38 +69,16 @@ TransferReceiptWindow::TransferReceiptWindow(QWidget* owner, const QString& fold
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("接收数据"));
     ui::setupFixedDialog(this, ui::CloseBox::Shown);
-    setFixedSize(ui::twips(10890), ui::twips(6645));
-
-    Toolbar3 = new ui::KeyedToolBar(this);
-    Toolbar3->setObjectName(QStringLiteral("Toolbar3"));
-    Toolbar3->addButton(QStringLiteral("print"), QStringLiteral("打印"), QStringLiteral("打印表格内容"))
-        ->setEnabled(core::hasWindowOpener(core::windows::PrintFieldChooser));
-    Toolbar3->addButton(QStringLiteral("TabToExcel"), QStringLiteral("导出"), QStringLiteral("导出到EXCEL"))
-        ->setEnabled(core::hasWindowOpener(core::windows::ExcelExportRunner));
-    Toolbar3->addButton(QStringLiteral("add"), QStringLiteral("计算"), QStringLiteral("调出计算器"));
-    Toolbar3->addButton(QStringLiteral("quit"), QStringLiteral("退出"), QStringLiteral("退出"));
-    Toolbar3->setGeometry(0, 0, width(), ui::twips(600));
+    const auto c = core::BuildReceivedFilePreview(this, QStringLiteral("要接收的数据如下："), 4000, false);
+    Toolbar3 = c.tools;
+    Label1 = c.heading;
+    DBGrid1 = c.grid;
+    Toolbar1 = c.accept;
+    Toolbar2 = c.cancel;
     connect(Toolbar3, &ui::KeyedToolBar::buttonClick, this,
             [this](const QString& k) { Toolbar3_ButtonClick(k); });
-
-    Label1 = new QLabel(QStringLiteral("要接收的数据如下："), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setStyleSheet(QStringLiteral("color: blue;"));
-    Label1->setGeometry(ui::twipsRect(120, 660, 4000, 300));
-
-    DBGrid1 = new ui::DataGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setEditable(false);
-    DBGrid1->setGeometry(ui::twipsRect(120, 1000, 10650, 4800));
-
-    Toolbar1 = ui::KeyedToolBar::withButton(this, QStringLiteral("Toolbar1"), QStringLiteral("OK"),
-                                            QStringLiteral("接收数据"));
-    Toolbar1->setGeometry(ui::twipsRect(6600, 5950, 2000, 500));
     connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this,
             [this](const QString&) { ReceiveFromHeadOffice(); });
-    Toolbar2 = ui::KeyedToolBar::withButton(this, QStringLiteral("Toolbar2"), QStringLiteral("NO"),
-                                            QStringLiteral("取消接收"));
-    Toolbar2->setGeometry(ui::twipsRect(8700, 5950, 2000, 500));
     connect(Toolbar2, &ui::KeyedToolBar::buttonClick, this, [this](const QString&) { cancelReceipt(); });
 
     ui::centreOnScreen(this);
