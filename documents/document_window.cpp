@@ -678,12 +678,16 @@ bool DocumentWindow::previewStockOutReport(const std::function<db::BoundSql()>& 
     } catch (const db::DbError&) {
         // Printed with the design's own title and everything shown.
     }
+    previewReportRows(design);
+    return true;
+}
+
+void DocumentWindow::previewReportRows(const report::ReportDesign& design) {
     const report::ReportData rows = reports::ReportRs().data();
     reports::ReportRs().close();
     report::ReportPreview preview(design, rows, this);
     ui::showModal(&preview);
     afterChildWindow();
-    return true;
 }
 
 void DocumentWindow::wireLineSearch() {

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 namespace documents {
 namespace {
@@ -47,12 +48,15 @@ bool ask(const QString& question) {
 }
 
 DocumentWindowSetup setupOf(const SlipLayout& l) {
-    return {l.stockEffect,
-            QPalette::Window,
-            l.journalCopyFailure,
-            l.closeFailedText,
-            false,
-            ClosePurge::ZeroQuantityLines};
+    DocumentWindowSetup s{l.stockEffect,
+                          QPalette::Window,
+                          l.journalCopyFailure,
+                          l.closeFailedText,
+                          false,
+                          ClosePurge::ZeroQuantityLines};
+    if (!l.journalCopyFailedText.isEmpty()) s.journalCopyFailedText = l.journalCopyFailedText;
+    if (!l.flagZeroFailedText.isEmpty()) s.flagZeroFailedText = l.flagZeroFailedText;
+    return s;
 }
 
 } // namespace
@@ -139,7 +143,8 @@ void SlipWindow::buildControls() {
     DTPicker1->installEventFilter(this);
     place(Label2, DTPicker1, nullptr, n);
     connect(DTPicker1, &QDateEdit::dateChanged, this, [this] { DTPicker1_Change(); });
-    const double headerBottom = 1000 + ((n + 2) / 2) * 450;
+    // The send frame beside the header needs room for its two buttons.
+    const double headerBottom = std::max(1000.0 + ((n + 2) / 2) * 450, 2150.0);
 
     Frame1 = new QGroupBox(QStringLiteral("发送数据："), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -453,6 +458,7 @@ void SlipWindow::Command1_Click(int index) {
     } else {
         return;
     }
+    if (layout_.blankAfterPick && b->text().isEmpty()) b->setText(Blank);
     writeHeader(index, old);
 }
 
@@ -557,7 +563,17 @@ void SlipWindow::AddSlipLine() {
         }
     }
     try {
-        AddLine(database(), layout_.table, newLineValues(), DTPicker1->date());
+        QVariantMap values = newLineValues();
+        if (layout_.lineValuesFromBooks) {
+            ApplySlipGridLayout();
+            const SlipLayout::BookValues books = layout_.lineValuesFromBooks(database());
+            if (!books.refusal.isEmpty()) {
+                tell(books.refusal, ui::Icon::Error);
+                return;
+            }
+            values.insert(books.values);
+        }
+        AddLine(database(), layout_.table, values, DTPicker1->date());
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
     }
@@ -590,6 +606,7 @@ void SlipWindow::slipQuantityCell() {
     if (!mayWrite()) return;
     if (DBGrid1->currentText(nameColumn()) == Blank) {
         tell(layout_.noProductText, ui::Icon::Error);
+        if (layout_.productAfterNoProduct) DBGrid1->setCurrentRow(DBGrid1->currentRow(), nameColumn());
         return;
     }
     if (DBGrid1->currentText(columnOf(DocumentTable::level1())) == Blank) {

@@ -42,6 +42,13 @@ struct SlipLayout {
     QStringList distinctBoxes;
     QString sameValueText;
     QVariantMap newLineValues;
+    // Values a new line takes from the books (the shop's own warehouses), read when 增加 adds it; a refusal
+    // text instead when the books cannot give them yet. None: nothing from the books.
+    struct BookValues {
+        QVariantMap values;
+        QString refusal;
+    };
+    std::function<BookValues(db::Database&)> lineValuesFromBooks;
 
     // Toolbar1: the key and tip of 删除, the tips of 指定, 上张 and 下张.
     QString deleteKey;
@@ -69,6 +76,10 @@ struct SlipLayout {
     QString noProductText;  // a quantity before the product
     QString badProductText; // a quantity on a line without a category
     QString deleteColumn;   // the current column after a delete
+    // The no-product refusal makes 产品名称 the current column.
+    bool productAfterNoProduct = false;
+    // A header box left empty by its picker (cancelled) becomes " " even on a slip without lines.
+    bool blankAfterPick = false;
 
     // The frame "发送数据：": its notes, the 说明 message and the send (none: 发送 is disabled).
     QStringList sendNotes;
@@ -80,6 +91,9 @@ struct SlipLayout {
     stock::StockEffectKind stockEffect = stock::StockEffectKind::Transfer;
     JournalCopyFailure journalCopyFailure = JournalCopyFailure::GoOn;
     QString closeFailedText;
+    // The activation's messages (the journal copy failed, the flag "0" not written); empty: the base's.
+    QString journalCopyFailedText;
+    QString flagZeroFailedText;
 };
 
 class SlipWindow : public DocumentWindow {

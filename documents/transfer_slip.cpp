@@ -6,6 +6,7 @@
 #include "core/schema_names.h"
 #include "core/session.h"
 #include "dialogs/folder_chooser.h"
+#include "documents/store_returns.h"
 #include "exchange/package_writer.h"
 #include "exchange/transfer_send.h"
 #include "platform/db/db_error.h"
@@ -68,9 +69,9 @@ SlipLayout TransferSlipLayout(std::function<void(SlipWindow&)> send) {
     l.numberPrompt = QStringLiteral("请输入调拔单号");
     l.numberLengthText = QStringLiteral("调拔单号是九位数字，请重新输入！");
     l.missingNumberText = QStringLiteral("此调拔单号不存在，或已被删除！");
-    l.limitText = QStringLiteral("已经填制了999999999张调拔单，不能再填制！");
+    l.limitText = TransferNumbersUsedText;
     l.nextLimitText = l.limitText;
-    l.returnMarker = QStringLiteral("此单为分店退库商品！分店单据编号：");
+    l.returnMarker = StoreReturnMarker;
     l.markerLockText = QStringLiteral("此单为接收分店退回商品的数据！不能修改。");
     l.markerEntryText = QStringLiteral("输入的值无效，不能输入“此单为分店退库商品！分店单据编号：”这样的值");
     l.sentTexts = {{SlipAction::Header, SentText},

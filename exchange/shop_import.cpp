@@ -225,7 +225,7 @@ BookingOutcome BookShopFile(db::Database& headOffice, const std::function<void(d
     if (!agrees) {
         // The books go back at the next start (the flag stays "0"); the received file as it came.
         safety.restore();
-        core::EndWithMessage(texts.failedQuit);
+        core::EndWithMessage(texts.unbalanced.isEmpty() ? texts.failedQuit : texts.unbalanced);
         return BookingOutcome::Ended;
     }
     if (!core::SetModifyFlag(QStringLiteral("1"))) {

@@ -101,9 +101,10 @@ std::optional<core::ProductKey> ProductOutOfBalance(db::Database& headOffice, co
 
 // The messages of an import's failures.
 struct ImportTexts {
-    QString failed;        // an error before anything changed (flag "1"): shown, the program goes on
-    QString failedQuit;    // the program ends (flag not set, stock check failed, books put back)
-    QString restoreFailed; // the journal copy could not be put back: the program ends, the flag stays "0"
+    QString failed;          // an error before anything changed (flag "1"): shown, the program goes on
+    QString failedQuit;      // the program ends (flag not set, stock check failed, books put back)
+    QString restoreFailed;   // the journal copy could not be put back: the program ends, the flag stays "0"
+    QString unbalanced = {}; // the stock check failed, where an import words it apart; empty: `failedQuit`
 };
 
 enum class BookingOutcome {
@@ -112,7 +113,7 @@ enum class BookingOutcome {
 };
 
 // The booking of an import, the journal copy taken and the flag already "0": `work` in one transaction,
-// then the stock check of the products of `keysTable`. A product out of balance shows `failedQuit`, puts
+// then the stock check of the products of `keysTable`. A product out of balance shows its message, puts
 // the received file back from its safety copy and ends the program with the flag at "0", so that the
 // next start puts the journal copy back; a flag that cannot be set back to "1" ends it likewise. A
 // db::DbError of the work is rolled back and thrown to the caller's failure path (ImportFailed).

@@ -7,8 +7,11 @@
 #include "catalogue/product_catalogue.h"
 #include "company/backup_commands.h"
 #include "core/window_openers.h"
+#include "dialogs/folder_chooser.h"
 #include "dialogs/form_helpers.h"
+#include "documents/store_returns_import.h"
 #include "documents/transfer_slip.h"
+#include "imports/store_sales_import.h"
 #include "mainwindow/hq_shell.h"
 #include "mainwindow/launcher_table.h"
 #include "mainwindow/master_data_chooser.h"
@@ -45,10 +48,6 @@ namespace {
 template <class Window> void modal(QWidget* owner) {
     Window w(owner);
     ui::showModal(&w);
-}
-
-Target awaiting(const char* name, const char* formName = "") {
-    return {QString::fromUtf8(name), QString::fromUtf8(formName), {}};
 }
 
 // A summary, report-list or free-query command of the reports folder.
@@ -95,8 +94,8 @@ std::vector<Target> table() {
         {"ExcelExportRunner", "Form41", [](QWidget*) { reports::ShowExcelExport(); }},
         {"PrintLayoutSettings", "Form34", modal<reports::PrintLayoutSettings>},
         {"ExportTablePicker", "Form40", reports::ShowExportTablePicker},
-        awaiting("ImportStoreSales"),
-        awaiting("ImportStoreReturns"),
+        {"ImportStoreSales", "Form9", [](QWidget* o) { imports::ImportStoreSales(o, core::ChooseFolder); }},
+        {"ImportStoreReturns", "Form14", documents::ImportStoreReturns},
         {"NewUserTable", "", masterdata::NewUserTableCommand},
         {"EditUserTables", "", masterdata::EditUserTableCommand},
         // This month's summaries and sales profit

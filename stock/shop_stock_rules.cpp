@@ -73,11 +73,37 @@ class ShopSale : public StockEffect {
     vb::Decimals d_;
 };
 
+class ShopReturn : public StockEffect {
+  public:
+    ShopReturn(db::Database& db, const QString& pattern) : StockEffect(db, pattern), d_(pattern) {}
+    EntryReading readQuantity(const QString& typed, double, bool) const override {
+        return ReadShopReturnQuantity(d_, typed);
+    }
+    // A return line has no price.
+    EntryReading readPrice(const QString&, double) const override { return {}; }
+    LineEntry enterQuantity(const QString& table, qint64 rowId, double n) override {
+        return EnterShopQuantity(db_, d_, table, rowId, n, ReturnShortTexts(), false);
+    }
+    LineEntry enterPrice(const QString&, qint64, double) override { return {}; }
+    LineEntry deleteLine(const QString& table, qint64 rowId) override {
+        return DeleteShopLine(db_, d_, table, rowId);
+    }
+    void takeBack(const QString& table, qint64 rowId) override { GiveBackShopLine(db_, d_, table, rowId); }
+
+  private:
+    vb::Decimals d_;
+};
+
 } // namespace
 
 const ShopShortTexts& SaleShortTexts() {
     static const ShopShortTexts t{QStringLiteral("，最多只能发出"),
                                   QStringLiteral("。请从总店调拔商品数据。")};
+    return t;
+}
+
+const ShopShortTexts& ReturnShortTexts() {
+    static const ShopShortTexts t{QStringLiteral("，最多只能退库"), QStringLiteral("。")};
     return t;
 }
 
@@ -100,6 +126,15 @@ EntryReading ReadShopSaleQuantity(const vb::Decimals& d, const QString& typed, d
     if (returned) q = -q;
     q += 0.0;
     if (linePrice * q > Cap) return refused(TooLargeText);
+    if (q == 0) return {};
+    return {EntryReading::Outcome::Accepted, q, {}};
+}
+
+EntryReading ReadShopReturnQuantity(const vb::Decimals& d, const QString& typed) {
+    const std::optional<double> read = vb::ReadNumber(vb::Trim(typed));
+    if (!read) return refused(ReturnTooLargeText);
+    const double q = std::fabs(d.rounded(*read)) + 0.0;
+    if (q > Cap) return refused(ReturnTooLargeText);
     if (q == 0) return {};
     return {EntryReading::Outcome::Accepted, q, {}};
 }
@@ -161,6 +196,10 @@ LineEntry DeleteShopLine(db::Database& db, const vb::Decimals& d, const QString&
 
 std::unique_ptr<StockEffect> MakeShopSaleEffect(db::Database& db, const QString& decimalPattern) {
     return std::make_unique<ShopSale>(db, decimalPattern);
+}
+
+std::unique_ptr<StockEffect> MakeShopReturnEffect(db::Database& db, const QString& decimalPattern) {
+    return std::make_unique<ShopReturn>(db, decimalPattern);
 }
 
 } // namespace stock

@@ -18,6 +18,7 @@ struct ShopShortTexts {
     QString none; // when nothing is left: "。请从总店调拔商品数据。"
 };
 const ShopShortTexts& SaleShortTexts();
+const ShopShortTexts& ReturnShortTexts();
 // "该种产品库存量为：" with the figure as Str() writes it and the unit, then the texts' ending.
 QString ShopStockShortText(double available, const QString& unit, const ShopShortTexts& texts);
 
@@ -26,6 +27,11 @@ QString ShopStockShortText(double available, const QString& unit, const ShopShor
 // blank text or no number at all: silent. A number the books cannot hold is refused like too large.
 EntryReading ReadShopSaleQuantity(const vb::Decimals& d, const QString& typed, double linePrice,
                                   bool returned);
+// A goods-return quantity: the absolute value of the leading number of the typed text at the pattern.
+// Above 1e12 (or a number the books cannot hold): refused (ReturnTooLargeText); zero, blank text or no
+// number: silent.
+inline const QString ReturnTooLargeText = QStringLiteral("请正确输入数量，不能大于壹万亿！");
+EntryReading ReadShopReturnQuantity(const vb::Decimals& d, const QString& typed);
 // A sales-slip price: the absolute value of the leading number at the pattern. Above 1e12 together with the
 // line's quantity: IssuePriceTooLargeText; zero or above 1e12 on its own: ZeroPriceText (silent for blank
 // text).
@@ -47,5 +53,8 @@ LineEntry DeleteShopLine(db::Database& db, const vb::Decimals& d, const QString&
 
 // The store's sales-slip line as a stock effect (the sale price touches the line only).
 std::unique_ptr<StockEffect> MakeShopSaleEffect(db::Database& db, const QString& decimalPattern);
+// The store's goods-return line as a stock effect: the quantity out of the shop's stock, the line without
+// a price.
+std::unique_ptr<StockEffect> MakeShopReturnEffect(db::Database& db, const QString& decimalPattern);
 
 } // namespace stock

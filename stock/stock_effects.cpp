@@ -99,6 +99,8 @@ std::unique_ptr<StockEffect> MakeStockEffect(StockEffectKind kind, db::Database&
         return std::make_unique<Issue>(db, decimalPattern);
     case StockEffectKind::ShopSale:
         return MakeShopSaleEffect(db, decimalPattern);
+    case StockEffectKind::ShopReturn:
+        return MakeShopReturnEffect(db, decimalPattern);
     case StockEffectKind::Transfer:
         break;
     }

@@ -36,6 +36,8 @@ enum class StockEffectKind {
     Issue,    // stock out at the average, checked against the stock (出库单)
     Transfer, // a move between warehouses: the line's quantity only, the stock rows untouched
     ShopSale, // the store's sales slip: out of the shop's stock, given back without revaluing
+    // The store's goods-return slip: out of the shop's stock at once, the line unpriced.
+    ShopReturn,
 };
 
 // A transfer quantity whose leading number the books cannot hold.

@@ -19,11 +19,9 @@
 #include "dialogs/text_entry_box.h"
 #include "documents/stock_in_report.h"
 #include "platform/os/program.h"
-#include "platform/report/report_preview.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/keyed_toolbar.h"
-#include "platform/ui/modal.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_setup.h"
@@ -588,11 +586,7 @@ void StockInDocument::PrintStockInDocument() {
         // A settings row that cannot be read is skipped: printed with the design's own title and
         // everything shown.
     }
-    const report::ReportData rows = reports::ReportRs().data();
-    reports::ReportRs().close();
-    report::ReportPreview preview(design, rows, this);
-    ui::showModal(&preview);
-    afterChildWindow();
+    previewReportRows(design);
     showDocumentLines();
 }
 

@@ -22,6 +22,7 @@
 #include "stock/group_totals.h"
 #include "stocklists/group_field_chooser.h"
 #include "stocklists/group_totals_window.h"
+#include "store/return_slip.h"
 #include "store/sales_sending.h"
 #include "store/sales_slip.h"
 #include "store/store_windows.h"
@@ -311,10 +312,6 @@ template <class Window> void modal(QWidget* owner) {
     ui::showModal(&w);
 }
 
-Target awaiting(const char* name, const char* formName = "") {
-    return {text(name), text(formName), {}};
-}
-
 std::vector<Target> targets() {
     return {
         {QStringLiteral("CompanyWindow"), QStringLiteral("Form17"),
@@ -334,7 +331,8 @@ std::vector<Target> targets() {
          [](QWidget* o) { OpenTransferReceipt(o, [](QWidget* w) { return core::ChooseFolder(w); }); }},
         {QStringLiteral("SalesSending"), QString(),
          [](QWidget* o) { SendSalesToHeadOffice(o, [](QWidget* w) { return core::ChooseFolder(w); }); }},
-        awaiting("StoreReturnSlip", "Form45"),
+        {QStringLiteral("StoreReturnSlip"), QStringLiteral("Form45"),
+         [](QWidget* o) { OpenStoreReturnSlip(o, [](QWidget* w) { return core::ChooseFolder(w); }); }},
         {QStringLiteral("BaseDataBrowser"), QStringLiteral("Form10"), OpenTableBrowser},
         {QStringLiteral("SalesSlip"), QStringLiteral("Form7"),
          [](QWidget* o) { OpenSalesSlip(o, core::handOver().SalesReturnMode); }},

@@ -107,6 +107,10 @@ class PackageTest : public testing_support::ProgramFolderTest {
         return r;
     }
     QString packagePath() const { return QDir(folder).filePath(QStringLiteral("调拔到门店的数据.mdb")); }
+    QByteArray bytes() const {
+        QFile f(packagePath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
     QStringList folderEntries() const {
         return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
@@ -184,11 +188,6 @@ TEST_F(PackageTest, AnOlderPackageIsReplacedAndAnythingButARegularFileIsLeftAlon
 // meanwhile leaves it as it is, and a second reader is told the file is in use.
 TEST_F(PackageTest, AReaderHoldsTheReceivedFileSoThatNoSenderReplacesIt) {
     WritePackage(transfer("000000001", "南店"));
-    const auto bytes = [&] {
-        QFile f(packagePath());
-        f.open(QIODevice::ReadOnly);
-        return f.readAll();
-    };
     const QByteArray sent = bytes();
     using Kind = PackageRefusal::Kind;
     const QString inUse = "数据文件“调拔到门店的数据.mdb”正在使用，不能接收！";
@@ -280,11 +279,6 @@ TEST_F(PackageTest, AFailureWhileWritingLeavesNoFileOfThePackagesName) {
 // The received file is checked on a private copy and never changed; a refusal says what is wrong.
 TEST_F(PackageTest, AReceivedFileIsCheckedForItsSenderAndShapeOnACopyAndNeverChanged) {
     WritePackage(transfer("000000001", "南店"));
-    const auto bytes = [&] {
-        QFile f(packagePath());
-        f.open(QIODevice::ReadOnly);
-        return f.readAll();
-    };
     const QByteArray before = bytes();
     using Kind = PackageRefusal::Kind;
     const auto refusal = [&](const QString& company) -> std::optional<PackageRefusal> {

@@ -179,17 +179,9 @@ TEST(LauncherTableShape, CommandsOfWindowsNotYetBuiltAreUnavailable) {
           "Cash_Bank_B",     "TableToExcel",    "CG_NO_GROUP",     "Pic7_Group",     "NL_GROUP",
           "NL_XS_GROUP",     "Door_Data_GoTo",  "Form45"})
         EXPECT_TRUE(isAvailable(QString::fromUtf8(built))) << built;
-    for (const char* awaiting : {"Door_Data_GoIn_Sale", "Door_Data_GoIn_Ware"})
-        EXPECT_FALSE(isAvailable(QString::fromUtf8(awaiting))) << awaiting;
+    EXPECT_TRUE(isAvailable(QStringLiteral("Door_Data_GoIn_Sale")));
+    EXPECT_TRUE(isAvailable(QStringLiteral("Door_Data_GoIn_Ware")));
     EXPECT_FALSE(isAvailable(QStringLiteral("no such item")));
-}
-
-TEST_F(LauncherTable, ANotYetBuiltTargetOpensNothingAndHandsNothingOver) {
-    signIn(QStringLiteral("甲"), core::IndustrialKind);
-    core::handOver().BaseTableName = Unset;
-    EXPECT_FALSE(launch(QStringLiteral("Door_Data_GoIn_Sale"), nullptr));
-    EXPECT_EQ(core::handOver().BaseTableName, Unset);
-    EXPECT_TRUE(modals.opened().isEmpty());
 }
 
 TEST_F(LauncherTable, ABuiltTargetOpensItsWindowWithTheOwnerTheLauncherNames) {

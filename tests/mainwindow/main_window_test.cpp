@@ -91,10 +91,10 @@ TEST_F(MainWindowTest, MenuBarHoldsTheSevenTopMenusAndThePopUpsOnlyAsPopUps) {
     EXPECT_EQ(w->item(QStringLiteral("Sys_Mn"))->shortcut(), QKeySequence(QStringLiteral("F1")));
 }
 
-TEST_F(MainWindowTest, CommandsWhoseWindowIsNotBuiltAreShownDisabled) {
+TEST_F(MainWindowTest, CommandsWhoseWindowIsBuiltAreEnabled) {
     auto w = openMainWindow(core::IndustrialKind);
-    for (const char* name : {"Door_Data_GoIn_Sale"})
-        EXPECT_FALSE(w->item(QString::fromUtf8(name))->isEnabled()) << name;
+    for (const char* name : {"Door_Data_GoIn_Ware", "Door_Data_GoIn_Sale"})
+        EXPECT_TRUE(w->item(QString::fromUtf8(name))->isEnabled()) << name;
     EXPECT_TRUE(w->item(QStringLiteral("menu_create_table"))->isEnabled())
         << "a submenu stays open to browse";
     EXPECT_TRUE(w->Toolbar1->button(QStringLiteral("KC_now"))->isEnabled()) << "as 库存商品 is";
@@ -102,9 +102,6 @@ TEST_F(MainWindowTest, CommandsWhoseWindowIsNotBuiltAreShownDisabled) {
         EXPECT_TRUE(w->item(QString::fromUtf8(name))->isEnabled()) << name;
     EXPECT_TRUE(w->Toolbar3->button(QStringLiteral("Tool_Cash_Bank"))->isEnabled());
     EXPECT_TRUE(w->Toolbar1->button(QStringLiteral("SC_XM"))->isEnabled());
-    // Triggering a disabled item does nothing.
-    w->item(QStringLiteral("Door_Data_GoIn_Sale"))->trigger();
-    EXPECT_TRUE(modals.opened().isEmpty());
 }
 
 TEST_F(MainWindowTest, StatusBarShowsOperatorDateAndCompanyTrimmed) {

@@ -10,6 +10,7 @@
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/vb/vb.h"
 #include "stock/stock_distribution.h"
+#include "store/return_slip_rules.h"
 #include "store/store_shell.h"
 #include "store/transfer_receipt_window.h"
 #include "tests/store/store_fixture.h"
@@ -215,6 +216,53 @@ TEST_F(TransferRoundTripTest, ASentTransferIsTakenInByTheShopAndTheSameFileAgain
     EXPECT_EQ(after, before);
     EXPECT_EQ(bytesOf(packagePath()), sent);
     EXPECT_EQ(ReadModifyFlag(store_tables::JournalFlag), "1");
+}
+
+// Head office's confirmation of a shop's return slip reaches the shop with the next transfer, and from then
+// on the shop no longer sends that slip.
+TEST_F(TransferRoundTripTest, AReturnSlipHeadOfficeConfirmedComesBackWithTheNextTransferAndIsNotSentAgain) {
+    headOfficeLine("000000001", "一号店", "螺丝", 5);
+    headOfficeSends("000000001");
+    prompts.yes().yes();
+    shopReceives([](mainwindow::MainWindow& w) { w.item("System_SetData_OneDoorData_GetData")->trigger(); });
+    testing_support::insertFilledRow(shop(), tables::TransferSlips,
+                                     {{columns::CategoryLevel1, "五金"},
+                                      {columns::ReturnNumber, "000000001"},
+                                      {columns::TransferDate, QDate(2026, 3, 5)},
+                                      {columns::ProductName, "螺丝"},
+                                      {columns::Specification, "M6"},
+                                      {columns::Unit, "个"},
+                                      {columns::Quantity, 2.35},
+                                      {columns::HandledBy, "李四"},
+                                      {columns::Sent, "0"},
+                                      {columns::FromWarehouse, "一号店"},
+                                      {columns::ToWarehouse, "总仓"}});
+    const store::StoreReturnSend send{session().DatabasePath, folder, "000000001", Company};
+    EXPECT_EQ(store::SendStoreReturn(shop(), send).outcome, store::StoreReturnSendResult::Outcome::Sent);
+    QFile::remove(folder + QStringLiteral("/调拔回总店的商品数据.mdb"));
+    session().closeDatabases();
+
+    // Head office books the return (its import records the shop's slip) and sends its next transfer.
+    Edition hq = Edition::hq();
+    hq.name = edition.name + QStringLiteral("-hq");
+    setEdition(hq);
+    openCompany(Company, CommercialKind);
+    testing_support::insertFilledRow(*session().Db, tables::ReturnReceiptConfirmations,
+                                     {{columns::WarehouseName, "一号店"},
+                                      {columns::ReceiptNumber, "000000001"},
+                                      {columns::ReceiptDate, QDate(2026, 3, 6)}});
+    session().closeDatabases();
+    setEdition(edition);
+    headOfficeLine("000000002", "一号店", "螺丝", 1);
+    // No main-warehouse question now: the send's second Yes answers the receipt's question.
+    headOfficeSends("000000002");
+    prompts.clear();
+    shopReceives([](mainwindow::MainWindow& w) { w.Toolbar1->press("GetData"); });
+    EXPECT_EQ(prompts.last(), "数据已成功接收！");
+    EXPECT_EQ(shop().column("SELECT 仓库名称||接收编号 FROM 总店已接收记录_分店退库"),
+              QStringList{"一号店000000001"});
+    EXPECT_EQ(store::SendStoreReturn(shop(), send).outcome, store::StoreReturnSendResult::Outcome::Confirmed);
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/调拔回总店的商品数据.mdb")));
 }
 
 } // namespace

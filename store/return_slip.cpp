@@ -1,0 +1,133 @@
+#include "store/return_slip.h"
+
+#include "company/company_paths.h"
+#include "company/crash_journal.h"
+#include "core/error_messages.h"
+#include "core/hand_over.h"
+#include "core/messages.h"
+#include "core/schema_names.h"
+#include "core/session.h"
+#include "exchange/package_writer.h"
+#include "platform/db/db_error.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/prompts.h"
+#include "platform/vb/vb.h"
+#include "store/return_slip_rules.h"
+
+namespace store {
+namespace {
+
+namespace tables = core::tables;
+namespace columns = core::columns;
+using documents::SlipAction;
+using documents::SlipLayout;
+
+const QString FailedText = QStringLiteral("操作失败,本系统将自动退出，请重登陆后再试一次！");
+const QString HeaderSentText = QStringLiteral("此单的数据已经发出，不能再修改！");
+
+// The send's messages.
+const QString NothingToSendText = QStringLiteral("此调拔单还没有数据不能发送！");
+const QString CopyFailedText = QStringLiteral("发送退回商品数据失败，请重登陆本系统后再试一次！");
+const QString ConfirmedText = QStringLiteral("此退库单已发出，并且总店已成功接收，不能再次发送！");
+const QString SendQuestion =
+    QStringLiteral("你确定发送此单的数据吗？发送后将不能再修改此单！并且你的库存商品将减少相应数量！");
+const QString InUseText =
+    QStringLiteral("在所选目录下还存在上次的退库数据,并处于打开状态导致本次发送数据失败!");
+const QString DiskFullText = QStringLiteral("数据发送失败,所选磁盘的空间不足!");
+const QString SendFailedText = QStringLiteral("发送退回商品数据失败,本系统将自动退出，请重登陆后再试一次！");
+
+} // namespace
+
+SlipLayout StoreReturnSlipLayout(std::function<void(documents::SlipWindow&)> send) {
+    using Picker = documents::SlipHeaderBox::Picker;
+    SlipLayout l;
+    l.table = StoreReturnTable();
+    l.objectName = QStringLiteral("Form45");
+    l.caption = QStringLiteral("商品退库单");
+    l.boxes = {{columns::ExtraNote, Picker::TextEntry, {}, {}},
+               {columns::ReturnNumber, Picker::None, {}, {}},
+               {columns::HandledBy, Picker::PickList, tables::Staff, columns::PersonName}};
+    l.requiredBoxes = {columns::HandledBy};
+    l.newLineValues = {{columns::Sent, QStringLiteral("0")}, {columns::Remark, QStringLiteral(" ")}};
+    // The two warehouses come from the first transfer receipt, which binds the shop.
+    l.lineValuesFromBooks = [](db::Database& db) -> SlipLayout::BookValues {
+        const ReturnWarehouses w = ReadReturnWarehouses(db);
+        if (vb::Trim(w.shop).isEmpty()) return {{}, ReturnNotBoundText};
+        return {{{columns::FromWarehouse, w.shop}, {columns::ToWarehouse, vb::BlankIfEmpty(w.main)}}, {}};
+    };
+    l.deleteKey = QStringLiteral("Rec_Delete");
+    l.deleteTip = QStringLiteral("删除表格中当前行");
+    l.openTip = QStringLiteral("调入指定出库单");
+    l.previousTip = QStringLiteral("调入上张出库单");
+    l.nextTip = QStringLiteral("调入下单出库单");
+    l.numberPrompt = QStringLiteral("请输入退库单号");
+    l.numberLengthText = QStringLiteral("退库单号是九位数字，请重新输入！");
+    l.missingNumberText = QStringLiteral("此退库单号不存在，或已被删除！");
+    l.limitText = QStringLiteral("已经填制了999999999张调拔单，不能再填制！");
+    l.nextLimitText = QStringLiteral("已经填制了999999999张退库单，不能再填制！");
+    l.sentTexts = {{SlipAction::Header, HeaderSentText},
+                   {SlipAction::Add, HeaderSentText},
+                   {SlipAction::Cell, QStringLiteral("此商品调拔单已发送！不能再修改。")},
+                   {SlipAction::Delete, QStringLiteral("此商品退库单已发送！不能再修改。")}};
+    l.linePicker = QStringLiteral("WarehouseStockList");
+    l.noProductText = QStringLiteral("请先输入“产品名称”！");
+    l.badProductText = QStringLiteral("没有正确选“产品名称”，请删除此行后再添加！");
+    l.deleteColumn = columns::Unit;
+    l.productAfterNoProduct = true;
+    l.blankAfterPick = true;
+    l.sendNotes = {QStringLiteral("说明：将此调拔单的数据发"), QStringLiteral("送回总店的仓库")};
+    l.explainText = QStringLiteral("将此单数据发送回总店后！本门店的库存商品将减少此单表格里的相应数量！");
+    l.send = std::move(send);
+    l.stockEffect = stock::StockEffectKind::ShopReturn;
+    l.journalCopyFailure = documents::JournalCopyFailure::EndProgram;
+    l.closeFailedText = FailedText;
+    l.journalCopyFailedText = QStringLiteral("操作失败，请重登陆本系统后再试一次！");
+    l.flagZeroFailedText = FailedText;
+    return l;
+}
+
+void SendStoreReturnFromSlip(documents::SlipWindow& w, const FolderChooser& chooseFolder) {
+    auto& s = core::session();
+    if (!s.Db) return;
+    db::Database& db = *s.Db;
+    // Any failure on the way ends the program; the flag, "0" while the window is open, stays as it is, so the
+    // next start puts the journal copy back.
+    const auto failed = [](bool diskFull) {
+        if (diskFull) core::tell(DiskFullText, ui::Icon::Error);
+        core::EndWithMessage(SendFailedText);
+    };
+    try {
+        w.ApplySlipGridLayout();
+        PurgeZeroReturnLines(db);
+        w.ApplySlipGridLayout();
+        const QString number = w.slipNumber();
+        if (number.isEmpty() || !w.hasLines()) return core::tell(NothingToSendText, ui::Icon::Error);
+        if (!core::CopyFileToFolder(core::JournalFolder(), s.DatabasePath, core::companyDatabaseName()))
+            return ui::prompts().message(CopyFailedText, ui::Icon::None, QString());
+        if (ReturnSlipConfirmed(db, number)) return core::tell(ConfirmedText, ui::Icon::Error);
+        if (!core::ask(SendQuestion)) return;
+        if (!core::SetModifyFlag(QStringLiteral("0"))) return core::EndWithMessage(SendFailedText);
+        const QString folder = chooseFolder(&w);
+        core::handOver().ChosenFolder.clear();
+        w.afterChildWindow();
+        if (folder.isEmpty()) return;
+        WriteStoreReturn(db, {s.DatabasePath, folder, number, s.CompanyName});
+        w.ApplySlipGridLayout();
+    } catch (const exchange::PackageInTheWay&) {
+        core::tell(InUseText, ui::Icon::Error);
+        return failed(false);
+    } catch (const db::DbError& e) {
+        return failed(e.code() == db::DiskFull);
+    }
+    if (!core::SetModifyFlag(QStringLiteral("1"))) return core::EndWithMessage(SendFailedText);
+    core::tell(QStringLiteral("库存商品数据退回成功！"), ui::Icon::Exclamation);
+}
+
+void OpenStoreReturnSlip(QWidget* owner, const FolderChooser& chooseFolder) {
+    documents::SlipWindow w(owner, StoreReturnSlipLayout([chooseFolder](documents::SlipWindow& slip) {
+                                SendStoreReturnFromSlip(slip, chooseFolder);
+                            }));
+    ui::showModal(&w);
+}
+
+} // namespace store

@@ -1,0 +1,113 @@
+#include "store/return_slip_rules.h"
+
+#include "company/exchange_packages.h"
+#include "company/first_field_value.h"
+#include "core/schema_names.h"
+#include "core/store_schema.h"
+#include "documents/document_lines.h"
+#include "documents/slip_lines.h"
+#include "exchange/package_writer.h"
+#include "platform/os/file_lock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <memory>
+
+namespace store {
+namespace {
+
+namespace tables = core::tables;
+namespace columns = core::columns;
+
+// E5: an older package another program holds (its advisory lock taken) is in use and is not replaced; what
+// is no regular file the writer refuses itself.
+void refuseHeldPackage(const QString& path) {
+    const QFileInfo f(path);
+    if (!f.exists() || f.isSymLink() || !f.isFile()) return;
+    std::unique_ptr<os::FileLock> lock;
+    if (os::FileLock::take(path, lock) == os::FileLock::Result::Held) throw exchange::PackageInTheWay{path};
+}
+
+} // namespace
+
+const documents::DocumentTable& StoreReturnTable() {
+    static const documents::DocumentTable t = [] {
+        documents::DocumentTable d;
+        d.table = tables::TransferSlips;
+        d.number = columns::ReturnNumber;
+        d.date = columns::TransferDate;
+        d.warehouse = columns::FromWarehouse;
+        d.person = columns::HandledBy;
+        d.price.clear();
+        d.total.clear();
+        d.header = {columns::ExtraNote, columns::HandledBy};
+        d.freeText = {columns::Remark};
+        d.hidden = documents::DocumentTable::productKey().mid(0, 5);
+        d.hidden << columns::ReturnNumber << columns::ExtraNote << columns::TransferDate << columns::Sent
+                 << columns::FromWarehouse << columns::ToWarehouse;
+        d.buttons = {columns::ProductName, columns::Quantity, columns::Remark};
+        return d;
+    }();
+    return t;
+}
+
+ReturnWarehouses ReadReturnWarehouses(db::Database& db) {
+    return {core::FirstFieldValue(db, tables::Warehouses, columns::WarehouseName),
+            core::FirstFieldValue(db, core::store_tables::HeadOfficeMainWarehouse, columns::WarehouseName)};
+}
+
+int PurgeZeroReturnLines(db::Database& db) {
+    return documents::DeleteZeroQuantityLines(db, StoreReturnTable());
+}
+
+bool ReturnSlipHasLines(db::Database& db, const QString& number) {
+    return documents::NumberExists(db, StoreReturnTable(), number);
+}
+
+bool ReturnSlipConfirmed(db::Database& db, const QString& number) {
+    const QString t = db.checkedTable(tables::ReturnReceiptConfirmations);
+    return !db.rows(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
+                        .arg(t, db.checkedColumn(tables::ReturnReceiptConfirmations, columns::ReceiptNumber)),
+                    {number})
+                .empty();
+}
+
+QString WriteStoreReturn(db::Database& db, const StoreReturnSend& send) {
+    const core::PackageLayout& layout = core::storeReturnPackage();
+    refuseHeldPackage(QDir(send.folder).filePath(layout.fileName));
+    exchange::PackageRequest r;
+    r.layout = &layout;
+    r.folder = send.folder;
+    r.sourcePath = send.sourcePath;
+    for (const core::PackageTable& t : layout.tables)
+        r.rows.push_back({t.name, columns::ReturnNumber, exchange::RowFilter::Op::Equal, send.number});
+    r.sender = {send.company,
+                core::FirstFieldValue(db, core::store_tables::LastChangeRun, columns::LogNumber)};
+    const QString path = exchange::WritePackage(r);
+    // The slip is marked only once the file is complete; a mark that cannot be written takes the file away
+    // again, so the two always agree.
+    try {
+        db::Transaction t(db);
+        db.exec(QStringLiteral("UPDATE %1 SET %2 = '1' WHERE %3 = ?")
+                    .arg(db.checkedTable(tables::TransferSlips),
+                         db.checkedColumn(tables::TransferSlips, columns::Sent),
+                         db.checkedColumn(tables::TransferSlips, columns::ReturnNumber)),
+                {send.number});
+        t.commit();
+    } catch (...) {
+        QFile::remove(path);
+        throw;
+    }
+    return path;
+}
+
+StoreReturnSendResult SendStoreReturn(db::Database& db, const StoreReturnSend& send) {
+    using Outcome = StoreReturnSendResult::Outcome;
+    PurgeZeroReturnLines(db);
+    if (send.number.isEmpty() || !ReturnSlipHasLines(db, send.number)) return {Outcome::NoLines, {}};
+    if (ReturnSlipConfirmed(db, send.number)) return {Outcome::Confirmed, {}};
+    return {Outcome::Sent, WriteStoreReturn(db, send)};
+}
+
+} // namespace store
