@@ -10,7 +10,7 @@
 #include "reports/query_building.h"
 #include "reports/query_results_window.h"
 #include "stock/group_totals.h"
-#include "stock/group_totals_window.h"
+#include "stocklists/group_totals_window.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>

@@ -17,7 +17,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/prompts.h"
 #include "platform/vb/vb.h"
-#include "stock/scratch_list.h"
+#include "stocklists/scratch_list.h"
 
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>

@@ -21,7 +21,7 @@
 #include "platform/ui/type_ahead.h"
 #include "platform/ui/window_setup.h"
 #include "platform/vb/vb.h"
-#include "stock/scratch_list.h"
+#include "stocklists/scratch_list.h"
 
 #include <QComboBox>
 #include <QEvent>

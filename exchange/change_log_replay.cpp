@@ -1,5 +1,6 @@
 #include "exchange/change_log_replay.h"
 
+#include "core/schema_names.h"
 #include "platform/db/bound_sql.h"
 
 #include <QHash>
@@ -22,18 +23,19 @@ const QStringList& productKey() {
 
 // The tables whose category and product columns the writers change.
 const QStringList& productTables() {
-    static const QStringList t{QStringLiteral("产品明细"), QStringLiteral("发出存货"),
-                               QStringLiteral("销售出货"), QStringLiteral("商品调拔")};
+    using namespace core::tables;
+    static const QStringList t{Products, StockOutLines, SalesLines, TransferSlips};
     return t;
 }
 
 // The warehouse columns the writers rename, table by table.
 QStringList warehouseColumns(const QString& table) {
-    if (table == QStringLiteral("商品调拔")) return {QStringLiteral("发货仓库"), QStringLiteral("收货仓库")};
-    static const QStringList tables{QStringLiteral("发出存货"), QStringLiteral("销售出货"),
-                                    QStringLiteral("总店已接收记录"),
-                                    QStringLiteral("总店已接收记录_分店退库"), QStringLiteral("仓库档案")};
-    if (tables.contains(table)) return {QStringLiteral("仓库名称")};
+    using namespace core::tables;
+    using namespace core::columns;
+    if (table == TransferSlips) return {FromWarehouse, ToWarehouse};
+    static const QStringList named{StockOutLines, SalesLines, ReceiptConfirmations,
+                                   ReturnReceiptConfirmations, Warehouses};
+    if (named.contains(table)) return {WarehouseName};
     return {};
 }
 
@@ -96,15 +98,15 @@ bool ReplayScope::runs(const QString& table) const {
 }
 
 ReplayScope ShopReceiptScope() {
-    return {{}, {QStringLiteral("发出存货")}};
+    return {{}, {core::tables::StockOutLines}};
 }
 
 ReplayScope SalesFileScope() {
-    return {{QStringLiteral("发出存货"), QStringLiteral("销售出货")}, {}};
+    return {{core::tables::StockOutLines, core::tables::SalesLines}, {}};
 }
 
 ReplayScope ReturnsFileScope() {
-    return {{QStringLiteral("商品调拔")}, {}};
+    return {{core::tables::TransferSlips}, {}};
 }
 
 bool IsWriterShape(const ChangeStatement& s) {

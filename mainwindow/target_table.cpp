@@ -32,12 +32,12 @@
 #include "reports/table_pickers.h"
 #include "signin/operator_windows.h"
 #include "signin/startup_screens.h"
-#include "stock/group_field_chooser.h"
-#include "stock/group_totals_window.h"
-#include "stock/monthly_summaries.h"
-#include "stock/product_distribution.h"
-#include "stock/warehouse_stock_list.h"
 #include "stockin/stock_in_document.h"
+#include "stocklists/group_field_chooser.h"
+#include "stocklists/group_totals_window.h"
+#include "stocklists/monthly_summaries.h"
+#include "stocklists/product_distribution.h"
+#include "stocklists/warehouse_stock_list.h"
 #include "stockout/stock_out_document.h"
 
 #include <algorithm>

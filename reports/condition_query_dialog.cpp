@@ -18,7 +18,7 @@
 #include "platform/vb/vb.h"
 #include "reports/query_results_window.h"
 #include "stock/group_totals.h"
-#include "stock/group_totals_window.h"
+#include "stocklists/group_totals_window.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -11,7 +11,7 @@
 #include "platform/ui/window_setup.h"
 #include "platform/vb/vb.h"
 #include "reports/query_building.h"
-#include "stock/group_field_chooser.h"
+#include "stocklists/group_field_chooser.h"
 
 #include <QVBoxLayout>
 

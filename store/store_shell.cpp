@@ -19,14 +19,14 @@
 #include "reports/table_pickers.h"
 #include "signin/operator_windows.h"
 #include "signin/startup_screens.h"
-#include "stock/group_field_chooser.h"
 #include "stock/group_totals.h"
-#include "stock/group_totals_window.h"
+#include "stocklists/group_field_chooser.h"
+#include "stocklists/group_totals_window.h"
 #include "store/return_slip.h"
 #include "store/sales_sending.h"
 #include "store/sales_slip.h"
-#include "store/transfer_receipt_window.h"
 #include "store/store_windows.h"
+#include "store/transfer_receipt_window.h"
 
 #include <QLabel>
 

@@ -6,7 +6,7 @@
 #include "core/window_openers.h"
 #include "masterdata/base_data_browser.h"
 #include "platform/ui/modal.h"
-#include "stock/warehouse_stock_list.h"
+#include "stocklists/warehouse_stock_list.h"
 
 namespace store {
 

@@ -9,7 +9,7 @@
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "stock/stock_distribution.h"
-#include "stock/warehouse_stock_list.h"
+#include "stocklists/warehouse_stock_list.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/table_rows.h"

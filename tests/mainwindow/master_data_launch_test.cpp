@@ -5,7 +5,7 @@
 #include "mainwindow/target_table.h"
 #include "masterdata/base_data_browser.h"
 #include "platform/ui/keyed_toolbar.h"
-#include "stock/monthly_summaries.h"
+#include "stocklists/monthly_summaries.h"
 #include "tests/mainwindow/main_window_fixture.h"
 
 #include <QAction>

@@ -7,8 +7,8 @@
 #include "reports/print_field_chooser.h"
 #include "reports/print_setup_dialog.h"
 #include "stock/group_totals.h"
-#include "stock/group_totals_window.h"
-#include "stock/scratch_list.h"
+#include "stocklists/group_totals_window.h"
+#include "stocklists/scratch_list.h"
 #include "tests/reports/reports_fixture.h"
 #include "tests/support/screenshot.h"
 

@@ -4,9 +4,9 @@
 #include "core/window_openers.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
-#include "stock/product_distribution.h"
 #include "stock/warehouse_stock.h"
-#include "stock/warehouse_stock_list.h"
+#include "stocklists/product_distribution.h"
+#include "stocklists/warehouse_stock_list.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/screenshot.h"
 

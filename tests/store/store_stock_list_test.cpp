@@ -11,7 +11,7 @@
 #include "platform/vb/vb.h"
 #include "reports/print_field_chooser.h"
 #include "reports/query_results_window.h"
-#include "stock/warehouse_stock_list.h"
+#include "stocklists/warehouse_stock_list.h"
 #include "store/store_shell.h"
 #include "store/store_windows.h"
 #include "tests/store/store_fixture.h"

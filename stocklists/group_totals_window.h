@@ -2,7 +2,7 @@
 // "Form5" 分类求和: builds the summary of `SumTable` when it loads, shows it read-only, sorts, prints and
 // exports it, and drops it when it closes. In profit mode it hands the sales summary to the profit report
 // at once and is never shown.
-#include "stock/scratch_list_window.h"
+#include "stocklists/scratch_list_window.h"
 
 #include <functional>
 #include <vector>
@@ -40,7 +40,7 @@ class GroupTotalsWindow : public ScratchListWindow {
 
 // Loads the window over `owner` and shows it unless its load closed it.
 void ShowGroupTotalsWith(QWidget* owner, const GroupTotalsOptions& options);
-// The head office's: with the profit report (stock/sales_profit_report.cpp, so that an edition without
+// The head office's: with the profit report (stocklists/sales_profit_report.cpp, so that an edition without
 // it does not link it).
 void ShowGroupTotals(QWidget* owner);
 // Makes the head office's grouped totals known to the shared windows by its registry name.

@@ -1,4 +1,4 @@
-#include "stock/warehouse_stock_list.h"
+#include "stocklists/warehouse_stock_list.h"
 
 #include "company/disk_guard.h"
 #include "core/document_line_target.h"
@@ -14,8 +14,8 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/window_setup.h"
-#include "stock/scratch_list.h"
 #include "stock/warehouse_stock.h"
+#include "stocklists/scratch_list.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

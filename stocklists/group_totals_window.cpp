@@ -1,4 +1,4 @@
-#include "stock/group_totals_window.h"
+#include "stocklists/group_totals_window.h"
 
 #include "company/disk_guard.h"
 #include "core/error_messages.h"
@@ -10,7 +10,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/prompts.h"
 #include "stock/group_totals.h"
-#include "stock/scratch_list.h"
+#include "stocklists/scratch_list.h"
 
 namespace stock {
 

@@ -1,7 +1,7 @@
 #pragma once
 // "Form44" 销售利润: rebuilds 利润表 from the sales summary it is given and shows it; sorts, prints and
 // exports it; "退出" drops it.
-#include "stock/scratch_list_window.h"
+#include "stocklists/scratch_list_window.h"
 
 #include <vector>
 

@@ -1,10 +1,10 @@
-#include "stock/scratch_list_window.h"
+#include "stocklists/scratch_list_window.h"
 
 #include "dialogs/form_helpers.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/window_setup.h"
-#include "stock/scratch_list.h"
+#include "stocklists/scratch_list.h"
 
 #include <QVBoxLayout>
 

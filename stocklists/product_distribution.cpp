@@ -1,4 +1,4 @@
-#include "stock/product_distribution.h"
+#include "stocklists/product_distribution.h"
 
 #include "company/disk_guard.h"
 #include "core/error_messages.h"
@@ -12,9 +12,9 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/window_setup.h"
-#include "stock/scratch_list.h"
 #include "stock/stock_distribution.h"
-#include "stock/warehouse_stock_list.h"
+#include "stocklists/scratch_list.h"
+#include "stocklists/warehouse_stock_list.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -83,7 +83,8 @@ bool ProductDistribution::Form_Load() {
     Text1[1]->setText(key.spec);
     Text1[2]->setText(key.unit);
     if (key.name.isEmpty()) {
-        ui::prompts().message(QStringLiteral("请正确选要查看分布情况的产品！"), ui::Icon::Exclamation, s.AppTitle);
+        ui::prompts().message(QStringLiteral("请正确选要查看分布情况的产品！"), ui::Icon::Exclamation,
+                              s.AppTitle);
         return true; // opens with the three boxes and an empty list
     }
     try {

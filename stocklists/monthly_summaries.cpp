@@ -1,10 +1,10 @@
-#include "stock/monthly_summaries.h"
+#include "stocklists/monthly_summaries.h"
 #include "core/window_openers.h"
 
 #include "core/error_messages.h"
 #include "core/hand_over.h"
 #include "core/session.h"
-#include "stock/group_totals_window.h"
+#include "stocklists/group_totals_window.h"
 
 namespace stock {
 

@@ -1,4 +1,4 @@
-#include "stock/scratch_list.h"
+#include "stocklists/scratch_list.h"
 
 #include "core/error_messages.h"
 #include "core/hand_over.h"
@@ -12,8 +12,10 @@ namespace stock {
 
 void addScratchToolbarButtons(ui::KeyedToolBar* bar, const QString& printKey, bool withProfit) {
     bar->addButton(QStringLiteral("line1"), QStringLiteral("线"));
-    bar->addButton(QStringLiteral("Menu_Bof"), QStringLiteral("升序"), QStringLiteral("表格中选中的项升序排序"));
-    bar->addButton(QStringLiteral("Menu_Eof"), QStringLiteral("降序"), QStringLiteral("表格中选中的项降序排序"));
+    bar->addButton(QStringLiteral("Menu_Bof"), QStringLiteral("升序"),
+                   QStringLiteral("表格中选中的项升序排序"));
+    bar->addButton(QStringLiteral("Menu_Eof"), QStringLiteral("降序"),
+                   QStringLiteral("表格中选中的项降序排序"));
     bar->addButton(QStringLiteral("Line_32"), QString());
     bar->addButton(printKey, QStringLiteral("打印"), QStringLiteral("打印表格内容"))
         ->setEnabled(core::hasWindowOpener(PrintWindowName));
@@ -22,7 +24,8 @@ void addScratchToolbarButtons(ui::KeyedToolBar* bar, const QString& printKey, bo
     bar->addButton(QStringLiteral("line3"), QStringLiteral("线"));
     bar->addButton(QStringLiteral("add"), QStringLiteral("计算"), QStringLiteral("调出计算器"));
     if (withProfit)
-        bar->addButton(QStringLiteral("Behalf"), QStringLiteral("毛利"), QStringLiteral("求出下列销售报表中的毛利润"));
+        bar->addButton(QStringLiteral("Behalf"), QStringLiteral("毛利"),
+                       QStringLiteral("求出下列销售报表中的毛利润"));
     bar->addButton(QStringLiteral("quit"), QStringLiteral("退出"), QStringLiteral("退出"));
 }
 

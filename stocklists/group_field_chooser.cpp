@@ -1,4 +1,4 @@
-#include "stock/group_field_chooser.h"
+#include "stocklists/group_field_chooser.h"
 #include "core/window_openers.h"
 
 #include "core/error_messages.h"
@@ -9,7 +9,7 @@
 #include "platform/ui/prompts.h"
 #include "platform/ui/window_setup.h"
 #include "stock/group_totals.h"
-#include "stock/group_totals_window.h"
+#include "stocklists/group_totals_window.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
