@@ -19,7 +19,9 @@
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "stock/stock_distribution.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/prompts_with_hook.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/table_rows.h"
 #include "tests/support/table_text.h"
@@ -37,15 +39,12 @@ namespace tables = core::tables;
 
 namespace {
 
+using testing_support::bytesOf;
+
 const QString Company = QStringLiteral("甲公司");
 const QString Question = QStringLiteral("这是“甲公司”的“一号店”门店退回总店的商品数据，你确定接收吗？");
 const QString Done = QStringLiteral("已成功接收了分店退回的商品数据！");
 const QString Again = QStringLiteral("此退库单已接收过！不能重复接收！");
-
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 struct ReturnLine {
     QString number;
@@ -563,16 +562,10 @@ TEST_F(StoreReturnsTest, AFlagThatCannotBeSetBackOrACopyThatCannotBePutBackEndsW
     shopSends({{"000000003", "螺丝", 2.35}});
     db().exec("CREATE TRIGGER refuse_receipt BEFORE INSERT ON 总店已接收记录_分店退库 "
               "BEGIN SELECT RAISE(ABORT, 'no'); END");
-    struct RemovingPrompts : ui::ScriptedPrompts {
-        QString copy;
-        bool question(const QString& text, const QString& title) override {
-            QFile::remove(copy);
-            return ScriptedPrompts::question(text, title);
-        }
-    } removing;
-    removing.copy = core::JournalFolder() + QStringLiteral("/甲公司进销存数据.mdb");
-    ASSERT_TRUE(QFile::exists(removing.copy));
-    ui::setPrompts(&removing);
+    const QString copy = core::JournalFolder() + QStringLiteral("/甲公司进销存数据.mdb");
+    ASSERT_TRUE(QFile::exists(copy));
+    testing_support::PromptsWithHook removing(ui::ScriptedPrompts::Shown::Question, {},
+                                              [&] { QFile::remove(copy); });
     removing.yes();
     import();
     ui::setPrompts(&prompts);
