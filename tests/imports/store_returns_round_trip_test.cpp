@@ -16,7 +16,7 @@
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "stock/stock_distribution.h"
-#include "stock/warehouse_stock_list.h"
+#include "stocklists/warehouse_stock_list.h"
 #include "store/return_slip.h"
 #include "store/store_shell.h"
 #include "store/transfer_receipt_window.h"
