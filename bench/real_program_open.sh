@@ -144,16 +144,19 @@ EMPTY=$(books 0)
 measure "$LINES" "$BIG"
 measure 0 "$EMPTY"
 
-# The bare copy the first opening pays: the company file copied and flushed.
+# The bare copy the first opening pays, made as the journal copy is: the company file copied to a new
+# file, flushed, and renamed over the copy before it.
 DB_FILE="$BIG/DATA/${COMPANY}进销存数据.mdb"
+cp "$DB_FILE" "$WORK/plain-copy.mdb"
 for run in $(seq "$RUNS"); do
     t0=$(date +%s.%N)
-    cp "$DB_FILE" "$WORK/plain-copy.mdb"
-    sync "$WORK/plain-copy.mdb"
+    cp "$DB_FILE" "$WORK/plain-copy.mdb.part"
+    sync "$WORK/plain-copy.mdb.part"
+    mv "$WORK/plain-copy.mdb.part" "$WORK/plain-copy.mdb"
     t1=$(date +%s.%N)
     echo "$LINES copy plain-copy $(python3 -c "print($t1 - $t0)")" >>"$RESULTS"
-    rm -f "$WORK/plain-copy.mdb"
 done
+rm -f "$WORK/plain-copy.mdb"
 
 python3 - "$RESULTS" "$LINES" "$(du -m "$DB_FILE" | cut -f1)" "$(uptime)" <<'EOF'
 import statistics, sys
@@ -175,6 +178,6 @@ for what, when in [("start", "-"), ("入库", "first-of-run"), ("入库", "first
     print("%-14s %-29s %28s %28s" % (name, when, cell(rows.get((lines, what, when), [])), cell(rows.get(("0", what, when), []))))
 print("program start: process start to the main window ready (sign-in keys and the splash's 3 s included);")
 print("floor: xdotool pressing Shift on the main window until it answers, the least any opening can take;")
-print("journal copy: a plain cp and sync of the company file, the bare of the first opening of a run.")
+print("journal copy: cp, sync and mv of the company file over an older copy, the bare of a run's first opening.")
 EOF
 rm -f "$RESULTS"
