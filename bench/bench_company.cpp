@@ -2,6 +2,7 @@
 #include "core/application.h"
 
 #include "company/company_bootstrap.h"
+#include "core/schema_names.h"
 #include "core/session.h"
 #include "platform/os/program.h"
 
@@ -39,16 +40,47 @@ bool BenchCompany::open() {
     return core::LoadCompanyDatabase();
 }
 
+void fillScalingBooks(db::Database& db, int lines) {
+    using namespace core::tables;
+    db.exec(QStringLiteral("INSERT INTO %1 (仓库名称) VALUES (?)").arg(Warehouses), {MainWarehouse});
+    db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < ?1) "
+                           "INSERT INTO %1 (一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,"
+                           "规格型号,单位,数量,单价,总价,最低库存量) "
+                           "SELECT '五金',' ',' ',' ',' ','产品' || i,'规格','个',1000000,5,5000000,0 FROM n")
+                .arg(Products),
+            {ScalingProducts - 1});
+    if (lines == 0) return;
+    // ?1 the last line, ?2 lines a document, ?3 products, ?4 the warehouse.
+    const QString number = QStringLiteral("printf('%04d%02d%04d', 2015 + (i / ?2 / 5000) / 12, (i / ?2 / "
+                                          "5000) % 12 + 1, (i / ?2) % 5000 + 1)");
+    const QVariantList values{lines - 1, ScalingLinesPerDocument, ScalingProducts, MainWarehouse};
+    db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < ?1) "
+                           "INSERT INTO %2 (一级类型,二级类型,三级类型,四级类型,五级类型,进货单号,"
+                           "供货单位,产品名称,规格型号,单位,数量,单价,总价,进货日期,仓库名称,经办人员,"
+                           "入库类别,存放地点,发票号码,特殊说明,备注) "
+                           "SELECT '五金',' ',' ',' ',' ', %1, '甲厂', '产品' || (i % ?3), '规格', '个', 2, "
+                           "5, 10, '2016-01-02', ?4, '李四', '采购入库', ' ', ' ', ' ', ' ' FROM n")
+                .arg(number, StockInLines),
+            values);
+    db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < ?1) "
+                           "INSERT INTO %2 (一级类型,二级类型,三级类型,四级类型,五级类型,出货单号,"
+                           "购货单位,产品名称,规格型号,单位,数量,单价,总价,发货日期,仓库名称,经办人员,"
+                           "出库类别,门店编号) "
+                           "SELECT '五金',' ',' ',' ',' ', %1, '乙商店', '产品' || (i % ?3), '规格', '个', "
+                           "1, 5, 5, '2016-01-02', ?4, '张三', '销售出库', ' ' FROM n")
+                .arg(number, StockOutLines),
+            values);
+}
+
 std::vector<exchange::LogEntry> productRenameLog(int count) {
     std::vector<exchange::LogEntry> log;
     for (int i = 0; i < count; ++i) {
         const QString n = QString::number(i);
-        log.push_back(
-            {QString::number(i + 1).rightJustified(8, u'0'), QStringLiteral("销售出货"),
-             QStringLiteral("UPDATE 销售出货 SET 产品名称='产品%1''' WHERE 一级类型='类%2' AND "
-                            "二级类型=' ' AND 三级类型=' ' AND 四级类型=' ' AND 五级类型=' ' AND "
-                            "产品名称='产品%1' AND 规格型号='规格' AND 单位='个'")
-                 .arg(n, QString::number(i % 10))});
+        log.push_back({QString::number(i + 1).rightJustified(8, u'0'), QStringLiteral("销售出货"),
+                       QStringLiteral("UPDATE 销售出货 SET 产品名称='产品%1''' WHERE 一级类型='类%2' AND "
+                                      "二级类型=' ' AND 三级类型=' ' AND 四级类型=' ' AND 五级类型=' ' AND "
+                                      "产品名称='产品%1' AND 规格型号='规格' AND 单位='个'")
+                           .arg(n, QString::number(i % 10))});
     }
     return log;
 }

@@ -2,6 +2,7 @@
 // What every benchmark over a company needs: the offscreen application, and a company made through the
 // real bootstrap in a temporary program folder.
 #include "exchange/change_log_replay.h"
+#include "platform/db/database.h"
 #include "platform/ui/scripted_prompts.h"
 
 #include <QDate>
@@ -33,7 +34,15 @@ struct BenchCompany {
     bool open();
 };
 
-// A change log of `count` product renames in 销售出货 (产品i to 产品i', category 类(i % 10)), numbered from 1.
+// The books of the scaling benchmarks: the warehouse 主仓库, `ScalingProducts` products all in the one
+// category path 五金, and `lines` lines in each of 进货数据 and 发出存货 (documents of
+// `ScalingLinesPerDocument` lines, numbered from 2015 on, 5000 documents a month).
+constexpr int ScalingProducts = 20000;
+constexpr int ScalingLinesPerDocument = 10;
+void fillScalingBooks(db::Database& db, int lines);
+
+// A change log of `count` product renames in 销售出货 (产品i to 产品i', category 类(i % 10)), numbered
+// from 1.
 std::vector<exchange::LogEntry> productRenameLog(int count);
 
 } // namespace bench

@@ -23,8 +23,7 @@
 
 namespace {
 
-constexpr int Products = 20000;
-constexpr int LinesPerDocument = 10;
+constexpr int Products = bench::ScalingProducts;
 const QDate WorkDate(2020, 6, 15);
 
 const core::ProductKey Key{QStringLiteral("五金"), QStringLiteral(" "), QStringLiteral(" "),
@@ -41,35 +40,8 @@ struct ScalingCompany : bench::BenchCompany {
                        QStringLiteral("0.00"), Windows::Yes),
           lines(n) {
         auto& db = *core::session().Db;
-        db.exec(QStringLiteral("INSERT INTO 仓库档案 (仓库名称) VALUES ('主仓库')"));
-        db.exec(
-            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < %1) "
-                           "INSERT INTO 产品明细 (一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,"
-                           "规格型号,单位,数量,单价,总价,最低库存量) "
-                           "SELECT '五金',' ',' ',' ',' ','产品' || i,'规格','个',1000000,5,5000000,0 FROM n")
-                .arg(Products - 1));
+        bench::fillScalingBooks(db, n);
         if (n == 0) return;
-        // ?1 the last line, ?2 lines a document, ?3 products; numbers from 2015 on, 5000 documents a month.
-        const QString number = QStringLiteral("printf('%04d%02d%04d', 2015 + (i / ?2 / 5000) / 12, (i / ?2 / "
-                                              "5000) % 12 + 1, (i / ?2) % 5000 + 1)");
-        db.exec(
-            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < ?1) "
-                           "INSERT INTO 进货数据 (一级类型,二级类型,三级类型,四级类型,五级类型,进货单号,"
-                           "供货单位,产品名称,规格型号,单位,数量,单价,总价,进货日期,仓库名称,经办人员,"
-                           "入库类别,存放地点,发票号码,特殊说明,备注) "
-                           "SELECT '五金',' ',' ',' ',' ', %1, '甲厂', '产品' || (i % ?3), '规格', '个', 2, "
-                           "5, 10, '2016-01-02', '主仓库', '李四', '采购入库', ' ', ' ', ' ', ' ' FROM n")
-                .arg(number),
-            {n - 1, LinesPerDocument, Products});
-        db.exec(
-            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < ?1) "
-                           "INSERT INTO 发出存货 (一级类型,二级类型,三级类型,四级类型,五级类型,出货单号,"
-                           "购货单位,产品名称,规格型号,单位,数量,单价,总价,发货日期,仓库名称,经办人员,"
-                           "出库类别,门店编号) "
-                           "SELECT '五金',' ',' ',' ',' ', %1, '乙商店', '产品' || (i % ?3), '规格', '个', "
-                           "1, 5, 5, '2016-01-02', '主仓库', '张三', '销售出库', ' ' FROM n")
-                .arg(number),
-            {n - 1, LinesPerDocument, Products});
         // The line of product 1234 nearest the middle, and its document.
         const qint64 middle = n / 2 / Products * Products + 1235;
         inLine = outLine = middle;

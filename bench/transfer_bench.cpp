@@ -1,7 +1,9 @@
 // The transfer slip over 1,000,000 transfer lines (20,000 slips of 50 lines), each operation beside the bare
 // indexed statements it needs: opening a slip by number (through the window, and its rules alone), a
-// quantity entry, the close purge. The same at 100,000 lines shows whether a cost grows with the table.
+// quantity entry, the close purge. The same at 100,000 lines shows whether a cost grows with the table; the
+// opening of the window also at 10,000.
 #include "bench/bench_company.h"
+#include "core/schema_names.h"
 #include "core/session.h"
 #include "documents/slip_lines.h"
 #include "documents/transfer_slip.h"
@@ -136,7 +138,47 @@ void BM_BareClosePurge(benchmark::State& state) {
     }
 }
 
+// Opening the slip window (商品调拔 from the menu): construction, load and activation. The first opening of
+// the run, untimed, takes the journal copy; later ones keep it while the books are as it was taken.
+void BM_OpenTransferSlipWindow(benchmark::State& state) {
+    company(static_cast<int>(state.range(0)));
+    {
+        documents::SlipWindow first(nullptr, documents::TransferSlipLayout());
+        first.show();
+        first.close();
+    }
+    for (auto _ : state) {
+        auto w = std::make_unique<documents::SlipWindow>(nullptr, documents::TransferSlipLayout());
+        w->show();
+        state.PauseTiming();
+        w->close();
+        w.reset();
+        state.ResumeTiming();
+    }
+}
+
+// The floor of the opening: the highest slip number through its index, the (no) lines of the new number,
+// the journal flag "0" and, at the close, "1".
+void BM_BareOpenSlipStatements(benchmark::State& state) {
+    company(static_cast<int>(state.range(0)));
+    auto& db = *core::session().Db;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            db.scalar(QStringLiteral("SELECT max(调拔单号) FROM %1").arg(core::tables::TransferSlips)));
+        benchmark::DoNotOptimize(db.rows(
+            QStringLiteral("SELECT rowid, * FROM %1 WHERE 调拔单号=?").arg(core::tables::TransferSlips),
+            {QStringLiteral("000020001")}));
+        for (const char* flag : {"0", "1"})
+            db.exec(QStringLiteral("UPDATE %1 SET 成功否=?").arg(core::tables::JournalFlag),
+                    {QString::fromLatin1(flag)});
+    }
+}
+
 // All at one size, then all at the other: the company file is made once for each size.
+BENCHMARK(BM_OpenTransferSlipWindow)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareOpenSlipStatements)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenTransferSlipWindow)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareOpenSlipStatements)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenTransferSlipByNumber)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenTransferSlipRules)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareSlipStatements)->Arg(1000000)->Unit(benchmark::kMicrosecond);
@@ -144,6 +186,8 @@ BENCHMARK(BM_TransferQuantityEntry)->Arg(1000000)->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_BareQuantityUpdate)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TransferClosePurge)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareClosePurge)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenTransferSlipWindow)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareOpenSlipStatements)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenTransferSlipByNumber)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenTransferSlipRules)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareSlipStatements)->Arg(100000)->Unit(benchmark::kMicrosecond);

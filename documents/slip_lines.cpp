@@ -29,8 +29,13 @@ NewSlipNumber NextSlipNumber(db::Database& db, const DocumentTable& t) {
 }
 
 int DeleteZeroQuantityLines(db::Database& db, const DocumentTable& t) {
-    return db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = 0")
-                       .arg(db.checkedTable(t.table), db.checkedColumn(t.table, t.quantity)));
+    const QStringList n = db.checkedNames(t.table, {t.quantity});
+    const QString where = QStringLiteral(" WHERE %1 = 0").arg(n[1]);
+    // Without a zero line nothing is written, so a close that changed nothing keeps the journal copy
+    // current.
+    if (db.rows(QStringLiteral("SELECT 1 FROM ") + n[0] + where + QStringLiteral(" LIMIT 1")).empty())
+        return 0;
+    return db.exec(QStringLiteral("DELETE FROM ") + n[0] + where);
 }
 
 } // namespace documents

@@ -30,7 +30,7 @@ struct NewSlipNumber {
 NewSlipNumber NextSlipNumber(db::Database& db, const DocumentTable& t);
 
 // The close purge over the whole table: every line of every slip whose quantity is 0 deleted; returns
-// the number deleted.
+// the number deleted. Without such a line nothing is written.
 int DeleteZeroQuantityLines(db::Database& db, const DocumentTable& t);
 
 } // namespace documents

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <sys/stat.h>
 
 using namespace documents;
 namespace columns = core::columns;
@@ -497,6 +498,42 @@ TEST_F(TransferSlipTest, TheCloseDeletesZeroLinesOfEverySlip) {
     w.show();
     w.Toolbar1->press("append3");
     EXPECT_EQ(column("SELECT 调拔单号 || '/' || 数量 FROM 商品调拔"), QStringList{"000000001/2.0"});
+    EXPECT_EQ(flag(), "1");
+    EXPECT_EQ(programEnds, 0);
+}
+
+TEST_F(TransferSlipTest, AnOpeningAfterACloseThatChangedNothingKeepsTheJournalCopy) {
+    line("000000001", "螺丝", 2);
+    const QString copy = core::JournalFolder() + "/" + core::companyDatabaseName();
+    // A copy taken again is a new file: its status changed at another moment.
+    auto copyId = [&] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(copy).constData(), &st) == 0
+                   ? std::pair(qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec, st.st_ino)
+                   : std::pair(qint64(0), ino_t(0));
+    };
+    auto openAndClose = [] {
+        SlipWindow w(nullptr, TransferSlipLayout());
+        w.show();
+        w.close();
+    };
+    openAndClose();
+    const auto first = copyId();
+    ASSERT_NE(first.first, 0);
+    openAndClose();
+    EXPECT_EQ(copyId(), first) << "no zero line to purge: the close wrote only the flag";
+
+    // A zero line purged at the close changed the books: the next opening copies again.
+    line("000000002", "螺丝", 0);
+    openAndClose();
+    const auto second = copyId();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(column("SELECT 调拔单号 FROM 商品调拔"), QStringList{"000000001"});
+    openAndClose();
+    EXPECT_NE(copyId(), second) << "taken after the purge";
+    const auto third = copyId();
+    openAndClose();
+    EXPECT_EQ(copyId(), third);
     EXPECT_EQ(flag(), "1");
     EXPECT_EQ(programEnds, 0);
 }

@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# The real head-office program under Xvfb, timed from the key press to the window ready: the stock-in
+# window (采购入库, Ctrl+G) and the stock-out window (销售出库, Ctrl+S), each opened twice in one run of the
+# program, over books of LINES lines in each of 进货数据 and 发出存货 (bench::fillScalingBooks), beside the
+# same over empty books and beside the floor of the method (a key press answered by the main window).
+#   bench/real_program_open.sh [LINES (1000000)] [RUNS (5)]
+# Each run starts the program, signs in and opens the windows by their keys through xdotool. Half the runs
+# open the stock-in window first, half the stock-out window: the first opening of a run takes the journal
+# copy of the books (beside it, a plain copy of the file). A window is ready when it is shown and the
+# program has answered pings sent to it after that (bench/real_program_probe.py). It builds the program and
+# the books' maker in the Release build folder (NUMORA_BUILD, default build-rel) and keeps the books it
+# makes in NUMORA_REAL_DIR (default /tmp/numora_real_program). A benchmark: not run by the tests.
+set -euo pipefail
+
+LINES=${1:-1000000}
+RUNS=${2:-5}
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD=${NUMORA_BUILD:-$ROOT/build-rel}
+WORK=${NUMORA_REAL_DIR:-/tmp/numora_real_program}
+PROBE="python3 $ROOT/bench/real_program_probe.py"
+COMPANY=规模公司
+OPERATOR=bench
+PASSWORD=123
+MAIN='V2.0版$'
+STOCK_IN='^入库单$'
+STOCK_OUT='^发出存货$'
+
+missing=()
+for tool in xdotool Xvfb python3 cmake; do
+    command -v "$tool" >/dev/null || missing+=("$tool")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "real_program_open.sh needs: ${missing[*]} (Debian: apt-get install -y xdotool xvfb python3 cmake)" >&2
+    exit 2
+fi
+
+# ---- the program and the books' maker, Release ----
+if [ ! -f "$BUILD/CMakeCache.txt" ]; then
+    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+cmake --build "$BUILD" --target Numorahq numora_make_books >/dev/null
+
+# ---- the books: a program folder per size, made once and kept ----
+books() { # books LINES → the program folder, holding the program built now
+    local folder="$WORK/books-$1"
+    if [ ! -f "$folder/made" ]; then
+        rm -rf "$folder"
+        mkdir -p "$folder"
+        echo "making the books of $1 lines in $folder" >&2
+        "$BUILD/bench/numora_make_books" "$folder" "$COMPANY" "$1" "$OPERATOR" "$PASSWORD" 2>/dev/null
+        touch "$folder/made"
+    fi
+    # The program's folder is the one it runs from.
+    cp "$BUILD/Numorahq" "$folder/Numorahq"
+    echo "$folder"
+}
+
+# ---- the display ----
+XVFB_PID=
+PROGRAM_PID=
+finish() {
+    [ -n "$PROGRAM_PID" ] && kill "$PROGRAM_PID" 2>/dev/null || true
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+}
+trap finish EXIT
+DISPLAY_FILE=$(mktemp)
+# 800×600: the program advises that resolution in a message box on any larger screen.
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$DISPLAY_FILE" 2>/dev/null &
+XVFB_PID=$!
+for _ in $(seq 100); do [ -s "$DISPLAY_FILE" ] && break; sleep 0.05; done
+export DISPLAY=":$(head -n1 "$DISPLAY_FILE")"
+rm -f "$DISPLAY_FILE"
+
+focus() { # focus CAPTION: gives the window the keyboard, waits until it is ready
+    local w
+    w=$($PROBE ready "$1")
+    xdotool windowfocus --sync "$w"
+}
+
+start_program() { # start_program FOLDER: starts it and signs in; STARTED: the seconds to the main window
+    local t0 t1
+    t0=$(date +%s.%N)
+    (cd "$1" && exec ./Numorahq >/dev/null 2>&1) &
+    PROGRAM_PID=$!
+    focus '登陆界面$'
+    xdotool key Tab
+    xdotool type "$OPERATOR"
+    xdotool key Tab
+    xdotool type "$PASSWORD"
+    xdotool key Return
+    focus '确认日期$'
+    xdotool key Return
+    $PROBE ready "$MAIN" >/dev/null
+    t1=$(date +%s.%N)
+    STARTED=$(python3 -c "print('%.3f' % ($t1 - $t0))")
+}
+
+stop_program() {
+    kill "$PROGRAM_PID"
+    wait "$PROGRAM_PID" 2>/dev/null || true
+    PROGRAM_PID=
+}
+
+open_window() { # open_window KEYS CAPTION: the seconds from the key press to the window ready; closes it
+    local shown ready w
+    focus "$MAIN"
+    read -r shown ready w < <($PROBE press "$1" "$2")
+    xdotool key Escape
+    $PROBE gone "$2"
+    echo "$ready"
+}
+
+RESULTS=$(mktemp)
+measure() { # measure SIZE-LABEL FOLDER: RUNS runs of the program, the openings written to $RESULTS
+    local label=$1 folder=$2 run first second
+    for run in $(seq "$RUNS"); do
+        if [ $((run % 2)) -eq 1 ]; then
+            first="ctrl+g $STOCK_IN 入库" second="ctrl+s $STOCK_OUT 出库"
+        else
+            first="ctrl+s $STOCK_OUT 出库" second="ctrl+g $STOCK_IN 入库"
+        fi
+        start_program "$folder"
+        echo "$label start - $STARTED" >>"$RESULTS"
+        local order=0 spec keys caption name
+        for spec in "$first" "$second"; do
+            read -r keys caption name <<<"$spec"
+            order=$((order + 1))
+            if [ $order -eq 1 ]; then
+                echo "$label $name first-of-run $(open_window "$keys" "$caption")" >>"$RESULTS"
+            else
+                echo "$label $name first-after-other $(open_window "$keys" "$caption")" >>"$RESULTS"
+            fi
+            echo "$label $name second $(open_window "$keys" "$caption")" >>"$RESULTS"
+        done
+        # The floor of the method: a key the main window ignores (Shift), answered.
+        focus "$MAIN"
+        echo "$label floor key-and-ping $($PROBE answer shift "$MAIN")" >>"$RESULTS"
+        stop_program
+    done
+}
+
+BIG=$(books "$LINES")
+EMPTY=$(books 0)
+measure "$LINES" "$BIG"
+measure 0 "$EMPTY"
+
+# The bare copy the first opening pays, made as the journal copy is: the company file copied to a new
+# file, flushed, and renamed over the copy before it.
+DB_FILE="$BIG/DATA/${COMPANY}进销存数据.mdb"
+cp "$DB_FILE" "$WORK/plain-copy.mdb"
+for run in $(seq "$RUNS"); do
+    t0=$(date +%s.%N)
+    cp "$DB_FILE" "$WORK/plain-copy.mdb.part"
+    sync "$WORK/plain-copy.mdb.part"
+    mv "$WORK/plain-copy.mdb.part" "$WORK/plain-copy.mdb"
+    t1=$(date +%s.%N)
+    echo "$LINES copy plain-copy $(python3 -c "print($t1 - $t0)")" >>"$RESULTS"
+done
+rm -f "$WORK/plain-copy.mdb"
+
+python3 - "$RESULTS" "$LINES" "$(du -m "$DB_FILE" | cut -f1)" "$(uptime)" <<'EOF'
+import statistics, sys
+from collections import defaultdict
+rows = defaultdict(list)
+for line in open(sys.argv[1]):
+    label, what, when, seconds = line.split()
+    rows[(label, what, when)].append(float(seconds) * 1000)
+lines, size, load = sys.argv[2], sys.argv[3], sys.argv[4]
+print("The real program (Numorahq, Release) under Xvfb, %s lines in each of 进货数据 and 发出存货 (company file %s MB)" % (lines, size))
+print("load:%s" % load.split("load")[-1].split(":", 1)[-1])
+print("%-14s %-20s %-8s %28s %28s" % ("window", "opening", "", "%s lines, ms min/med/max" % lines, "empty books, ms min/med/max"))
+def cell(v):
+    return "%8.1f %8.1f %8.1f (%d)" % (min(v), statistics.median(v), max(v), len(v)) if v else "-"
+for what, when in [("start", "-"), ("入库", "first-of-run"), ("入库", "first-after-other"), ("入库", "second"),
+                   ("出库", "first-of-run"), ("出库", "first-after-other"), ("出库", "second"),
+                   ("floor", "key-and-ping"), ("copy", "plain-copy")]:
+    name = {"start": "program start", "入库": "stock-in", "出库": "stock-out", "floor": "floor", "copy": "journal copy"}[what]
+    print("%-14s %-29s %28s %28s" % (name, when, cell(rows.get((lines, what, when), [])), cell(rows.get(("0", what, when), []))))
+print("program start: process start to the main window ready (sign-in keys and the splash's 3 s included);")
+print("floor: xdotool pressing Shift on the main window until it answers, the least any opening can take;")
+print("journal copy: cp, sync and mv of the company file over an older copy, the bare of a run's first opening.")
+EOF
+rm -f "$RESULTS"
