@@ -207,8 +207,9 @@ class Sequence {
             const EntryReading n = rules_.readIssueQuantity(typed, 0, salesReturn);
             const IssueEntry e =
                 n.accepted() ? rules_.enterIssueQuantity(Issues, l.rowId, n.value) : IssueEntry{};
-            if (what == 2 && n.accepted() && d().less(0, stock))
+            if (what == 2 && n.accepted() && d().less(0, stock)) {
                 EXPECT_TRUE(e.accepted()) << "whole stock " << typed.toStdString();
+            }
             if (e.accepted())
                 issues_.push_back(l);
             else
