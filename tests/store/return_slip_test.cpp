@@ -14,6 +14,7 @@
 #include "store/return_slip.h"
 #include "store/return_slip_rules.h"
 #include "store/store_shell.h"
+#include "tests/documents/slip_dialogs.h"
 #include "tests/store/shop_slip_fixture.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/table_rows.h"
@@ -73,38 +74,13 @@ class ShopReturnTest : public ShopSlipTest {
     }
     // The store's stock list picking `name` into the current line, with its give-back.
     void stockListGives(const QString& name) {
-        core::registerLinePicker(
-            "WarehouseStockList", [this, name](QWidget*, core::DocumentLineTarget& target) {
-                EXPECT_EQ(core::handOver().StockListWarehouse, "") << "the shop's own stock";
-                const auto row = target.currentLineRowId();
-                ASSERT_TRUE(row);
-                EXPECT_EQ(target.figuresClearedByPick(), QStringList{"数量"});
-                db::Transaction t(db());
-                target.takeBackLine(db(), *row);
-                db().exec(
-                    "UPDATE 商品调拔 SET (一级类型,产品名称,规格型号,单位,数量) = "
-                    "(SELECT 一级类型,产品名称,规格型号,单位,0 FROM 产品明细 WHERE 产品名称=?) WHERE rowid=?",
-                    {name, *row});
-                t.commit();
-                target.lineWritten(*row);
-            });
-    }
-    // The pick list hands back `value` as typed; an empty value: the list is closed without a pick.
-    void pickListGives(const QString& value) {
-        modals.off(QStringLiteral("Form8"));
-        modals.on(QStringLiteral("Form8"), [value](QDialog& d) {
-            if (value.isEmpty()) return d.reject();
-            d.findChild<QComboBox*>(QStringLiteral("Combo1"))->setEditText(value);
-            d.findChild<ui::KeyedToolBar*>(QStringLiteral("Toolbar1"))->press(QStringLiteral("append1"));
+        ShopSlipTest::stockListGives(name, TransferSlips, {Quantity}, [](core::DocumentLineTarget& target) {
+            EXPECT_EQ(core::handOver().StockListWarehouse, "") << "the shop's own stock";
+            EXPECT_EQ(target.figuresClearedByPick(), QStringList{"数量"});
         });
     }
-    void textEntryGives(const QString& value) {
-        modals.off(QStringLiteral("Form13"));
-        modals.on(QStringLiteral("Form13"), [value](QDialog& d) {
-            d.findChild<QPlainTextEdit*>()->setPlainText(value);
-            d.findChild<ui::KeyedToolBar*>(QStringLiteral("Toolbar1"))->press(QStringLiteral("append1"));
-        });
-    }
+    void pickListGives(const QString& value) { testing_support::pickListGives(modals, value); }
+    void textEntryGives(const QString& value) { testing_support::textEntryGives(modals, value); }
 };
 
 TEST_F(ShopReturnTest, ReadingsOfTypedReturnQuantities) {

@@ -52,19 +52,7 @@ class ShopSalesTest : public ShopSlipTest {
     }
     // The store's stock list picking `name` into the current line, with its give-back.
     void stockListGives(const QString& name) {
-        core::registerLinePicker("WarehouseStockList", [this, name](QWidget*,
-                                                                    core::DocumentLineTarget& target) {
-            const auto row = target.currentLineRowId();
-            ASSERT_TRUE(row);
-            db::Transaction t(db());
-            target.takeBackLine(db(), *row);
-            db().exec(
-                "UPDATE 销售出货 SET (一级类型,产品名称,规格型号,单位,数量,单价,总价) = "
-                "(SELECT 一级类型,产品名称,规格型号,单位,0,0,0 FROM 产品明细 WHERE 产品名称=?) WHERE rowid=?",
-                {name, *row});
-            t.commit();
-            target.lineWritten(*row);
-        });
+        ShopSlipTest::stockListGives(name, SalesLines, {Quantity, UnitPrice, TotalPrice});
     }
 };
 

@@ -13,6 +13,8 @@
 #include "tests/store/store_fixture.h"
 #include "tests/support/table_rows.h"
 
+#include <functional>
+
 // A product's 数量 and 总价 in 产品明细.
 struct Stock {
     double quantity, value;
@@ -53,6 +55,32 @@ class ShopSlipTest : public StoreTest {
         w.DBGrid1->setCurrentRow(row, c);
         ASSERT_TRUE(w.DBGrid1->hasButton(c)) << field.toStdString();
         emit w.DBGrid1->buttonClick(c);
+    }
+
+    // The store's stock list picking `name` into the current line of `table`, as its pick does: the line
+    // given back, then the product's key and `figures` at 0 written in one transaction. `check` looks at
+    // what the window hands the list first.
+    void stockListGives(const QString& name, const QString& table, const QStringList& figures,
+                        std::function<void(core::DocumentLineTarget&)> check = {}) {
+        core::registerLinePicker("WarehouseStockList", [this, name, table, figures,
+                                                        check](QWidget*, core::DocumentLineTarget& target) {
+            if (check) check(target);
+            const auto row = target.currentLineRowId();
+            ASSERT_TRUE(row);
+            QStringList zeros;
+            for (qsizetype i = 0; i < figures.size(); ++i)
+                zeros << QStringLiteral("0");
+            db::Transaction t(db());
+            target.takeBackLine(db(), *row);
+            db().exec(
+                QStringLiteral("UPDATE %1 SET (一级类型,产品名称,规格型号,单位,%2) = "
+                               "(SELECT 一级类型,产品名称,规格型号,单位,%3 FROM 产品明细 WHERE 产品名称=?) "
+                               "WHERE rowid=?")
+                    .arg(table, figures.join(','), zeros.join(',')),
+                {name, *row});
+            t.commit();
+            target.lineWritten(*row);
+        });
     }
 
     enum class Do { Enter, Delete, TakeBack };
