@@ -1,15 +1,18 @@
 #pragma once
-// What the start-up tests of both editions look at: the windows shown, and the add-operator window's
-// answers to a table of entries.
+// What the start-up tests of both editions look at: the windows shown, the new-company window's boxes,
+// and the add-operator window's answers to a table of entries.
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/scripted_prompts.h"
+#include "signin/company_window.h"
 #include "signin/operator_windows.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <optional>
 
 namespace testing_support {
 
@@ -27,6 +30,17 @@ template <class T> T* topLevel() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) return t;
     return nullptr;
+}
+
+// The new-company window's boxes: company, operator, password and its confirmation; head office's window
+// also takes the company's kind (the index of its list), the shop's has none.
+inline void fillCompanyWindow(core::CompanyWindow& w, const QString& name, const QString& op,
+                              const QString& pw, const QString& confirm, std::optional<int> kind = {}) {
+    w.Text1[0]->setText(name);
+    if (kind) w.Combo1->setCurrentIndex(*kind);
+    w.Text1[1]->setText(op);
+    w.Text1[2]->setText(pw);
+    w.Text1[3]->setText(confirm);
 }
 
 // One entry of the add-operator window: operator, password, its confirmation, and the message shown.

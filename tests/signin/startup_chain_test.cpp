@@ -61,11 +61,7 @@ class StartupTest : public testing_support::ProgramFolderTest {
     }
     static void fill(CompanyWindow* w, const QString& name, int kind, const QString& op, const QString& pw,
                      const QString& confirm) {
-        w->Text1[0]->setText(name);
-        w->Combo1->setCurrentIndex(kind);
-        w->Text1[1]->setText(op);
-        w->Text1[2]->setText(pw);
-        w->Text1[3]->setText(confirm);
+        testing_support::fillCompanyWindow(*w, name, op, pw, confirm, kind);
     }
 };
 

@@ -45,10 +45,7 @@ class StoreStartupTest : public StoreTest {
     QString parameterFile() const { return storeDataPath() + QStringLiteral("门店_控制系统参数数据库.mdb"); }
     static void fill(CompanyWindow* w, const QString& name, const QString& op, const QString& pw,
                      const QString& confirm) {
-        w->Text1[0]->setText(name);
-        w->Text1[1]->setText(op);
-        w->Text1[2]->setText(pw);
-        w->Text1[3]->setText(confirm);
+        testing_support::fillCompanyWindow(*w, name, op, pw, confirm);
     }
 };
 
