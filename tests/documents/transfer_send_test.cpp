@@ -11,6 +11,7 @@
 #include "platform/os/file_lock.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
+#include "tests/support/folder_choice.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/table_rows.h"
@@ -83,15 +84,7 @@ class TransferSendTest : public testing_support::ProgramFolderTest {
         return w;
     }
     // The folder chooser picks the exchange folder (or is left with 退出).
-    void chooserGives(const QString& chosen) {
-        modals.off("Form27");
-        modals.on("Form27", [chosen](QDialog& d) {
-            auto& f = static_cast<core::FolderChooser&>(d);
-            if (chosen.isEmpty()) return f.Toolbar2->press("NO");
-            f.setFolder(chosen);
-            f.Toolbar1->press("OK");
-        });
-    }
+    void chooserGives(const QString& chosen) { testing_support::chooserGives(modals, chosen); }
     QStringList sentFlags() {
         return db().column("SELECT DISTINCT 发送否 FROM 商品调拔 WHERE 调拔单号='000000001'");
     }

@@ -10,6 +10,7 @@
 #include "platform/ui/keyed_toolbar.h"
 #include "stock/stock_distribution.h"
 #include "stocklists/warehouse_stock_list.h"
+#include "tests/documents/slip_dialogs.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/table_rows.h"
@@ -100,21 +101,8 @@ class TransferSlipTest : public testing_support::ProgramFolderTest {
     }
     QString flag() { return core::ReadModifyFlag(FlagTable); }
     QString text(SlipWindow& w, Box b) { return w.Text1[b]->text(); }
-    // The pick list hands back `value` as typed.
-    void pickListGives(const QString& value) {
-        modals.off(QStringLiteral("Form8"));
-        modals.on(QStringLiteral("Form8"), [value](QDialog& d) {
-            d.findChild<QComboBox*>(QStringLiteral("Combo1"))->setEditText(value);
-            d.findChild<ui::KeyedToolBar*>(QStringLiteral("Toolbar1"))->press(QStringLiteral("append1"));
-        });
-    }
-    void textEntryGives(const QString& value) {
-        modals.off(QStringLiteral("Form13"));
-        modals.on(QStringLiteral("Form13"), [value](QDialog& d) {
-            d.findChild<QPlainTextEdit*>()->setPlainText(value);
-            d.findChild<ui::KeyedToolBar*>(QStringLiteral("Toolbar1"))->press(QStringLiteral("append1"));
-        });
-    }
+    void pickListGives(const QString& value) { testing_support::pickListGives(modals, value); }
+    void textEntryGives(const QString& value) { testing_support::textEntryGives(modals, value); }
     void fillHeader(SlipWindow& w) {
         w.Text1[From]->setText("主仓库");
         w.Text1[To]->setText("一号店");

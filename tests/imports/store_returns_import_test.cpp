@@ -20,6 +20,7 @@
 #include "platform/ui/keyed_toolbar.h"
 #include "stock/stock_distribution.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/folder_choice.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/prompts_with_hook.h"
 #include "tests/support/screenshot.h"
@@ -147,14 +148,7 @@ class StoreReturnsTest : public testing_support::ProgramFolderTest {
         exchange::WritePackage(r);
         sent = bytesOf(packagePath());
     }
-    void chooseFolder() {
-        modals.off("Form27");
-        modals.on("Form27", [this](QDialog& d) {
-            auto& f = static_cast<core::FolderChooser&>(d);
-            f.setFolder(folder);
-            f.Toolbar1->press("OK");
-        });
-    }
+    void chooseFolder() { testing_support::chooserGives(modals, folder); }
     // The preview answers with the key pressed ("OK", "NO", "quit"; "close" closes it).
     void previewAnswers(const QString& key) {
         modals.off("Form14");

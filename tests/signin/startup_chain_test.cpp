@@ -1,8 +1,8 @@
 #include "company/company_lock.h"
 #include "company/parameter_database.h"
-#include "platform/os/file_lock.h"
 #include "company/password_hash.h"
 #include "platform/db/database.h"
+#include "platform/os/file_lock.h"
 #include "platform/os/program.h"
 #include "platform/os/single_instance.h"
 #include "platform/ui/keyed_toolbar.h"
@@ -11,6 +11,7 @@
 #include "signin/operator_windows.h"
 #include "signin/startup.h"
 #include "signin/startup_screens.h"
+#include "tests/signin/signin_fixture.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/screenshot.h"
 
@@ -28,19 +29,8 @@ using namespace core;
 
 namespace {
 
-QStringList visibleWindows() {
-    QStringList out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible()) out << w->objectName();
-    out.sort();
-    return out;
-}
-
-template <class T> T* topLevel() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) return t;
-    return nullptr;
-}
+using testing_support::topLevel;
+using testing_support::visibleWindows;
 
 class StartupTest : public testing_support::ProgramFolderTest {
   protected:
@@ -71,11 +61,7 @@ class StartupTest : public testing_support::ProgramFolderTest {
     }
     static void fill(CompanyWindow* w, const QString& name, int kind, const QString& op, const QString& pw,
                      const QString& confirm) {
-        w->Text1[0]->setText(name);
-        w->Combo1->setCurrentIndex(kind);
-        w->Text1[1]->setText(op);
-        w->Text1[2]->setText(pw);
-        w->Text1[3]->setText(confirm);
+        testing_support::fillCompanyWindow(*w, name, op, pw, confirm, kind);
     }
 };
 
@@ -302,25 +288,15 @@ TEST_F(StartupTest, OperatorWindowChecksAndAdds) {
     signIn(QStringLiteral("甲公司"), CommercialKind);
     session().Db = openParameterDatabase();
     OperatorWindow w;
-    const struct {
-        const char* op;
-        const char* pw;
-        const char* confirm;
-        const char* message;
-    } cases[] = {
-        {" ", "a", "a", "请正确输入“操作人员”！"},
-        {"赵六", "", "", "请正确输入“操作密码”！"},
-        {"赵六", "a", "b", "两次输入的密码不一样！注:“操作密码”和“确认码密”要相等！"},
-        {" 李四 ", "a", "a", "系统里已有该“操作人员”！请重新输入操作员！"},
-        {"赵六", "  ", "  ", "已成功增加了操作人员！"},
-    };
-    for (const auto& c : cases) {
-        w.Text1[1]->setText(QString::fromUtf8(c.op));
-        w.Text1[2]->setText(QString::fromUtf8(c.pw));
-        w.Text1[3]->setText(QString::fromUtf8(c.confirm));
-        w.Toolbar1->press(QStringLiteral("OK"));
-        EXPECT_EQ(prompts.last(), QString::fromUtf8(c.message)) << c.op;
-    }
+    testing_support::expectOperatorMessages(
+        w, prompts,
+        {
+            {" ", "a", "a", "请正确输入“操作人员”！"},
+            {"赵六", "", "", "请正确输入“操作密码”！"},
+            {"赵六", "a", "b", "两次输入的密码不一样！注:“操作密码”和“确认码密”要相等！"},
+            {" 李四 ", "a", "a", "系统里已有该“操作人员”！请重新输入操作员！"},
+            {"赵六", "  ", "  ", "已成功增加了操作人员！"},
+        });
     EXPECT_EQ(
         checkLogin(*session().Db, QStringLiteral("甲公司"), QStringLiteral("赵六"), QStringLiteral("  "))
             .result,

@@ -3,9 +3,8 @@
 // office's edition under a name of this test process, and the exchange folder the two hand their files
 // through.
 #include "company/disk_guard.h"
-#include "dialogs/folder_chooser.h"
-#include "platform/ui/keyed_toolbar.h"
 #include "tests/store/store_fixture.h"
+#include "tests/support/folder_choice.h"
 
 #include <QDir>
 
@@ -36,14 +35,7 @@ class ExchangeTest : public StoreTest {
         core::session().AppTitle = edition.appTitle;
     }
     // The folder chooser "Form27" answers with the exchange folder.
-    void chooseFolder() {
-        modals.off("Form27");
-        modals.on("Form27", [this](QDialog& d) {
-            auto& f = static_cast<core::FolderChooser&>(d);
-            f.setFolder(folder);
-            f.Toolbar1->press("OK");
-        });
-    }
+    void chooseFolder() { testing_support::chooserGives(modals, folder); }
 
     QString folder;
     core::Edition hq; // held by address while it is current

@@ -14,7 +14,8 @@
 #include "store/return_slip.h"
 #include "store/return_slip_rules.h"
 #include "store/store_shell.h"
-#include "tests/store/store_fixture.h"
+#include "tests/documents/slip_dialogs.h"
+#include "tests/store/shop_slip_fixture.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/table_rows.h"
 
@@ -32,7 +33,6 @@ using namespace core::columns;
 using core::tables::Products;
 using core::tables::TransferSlips;
 using documents::SlipWindow;
-using stock::LineEntry;
 
 namespace {
 
@@ -40,36 +40,12 @@ const QString HeaderSent = QStringLiteral("此单的数据已经发出，不能�
 const QString CellSent = QStringLiteral("此商品调拔单已发送！不能再修改。");
 const QString DeleteSent = QStringLiteral("此商品退库单已发送！不能再修改。");
 
-struct Stock {
-    double quantity, value;
-    bool operator==(const Stock&) const = default;
-};
-
-class ShopReturnTest : public StoreTest {
+class ShopReturnTest : public ShopSlipTest {
   protected:
-    void SetUp() override {
-        StoreTest::SetUp();
-        ASSERT_TRUE(loadShop());
-    }
-    void TearDown() override {
-        core::registerLinePicker("WarehouseStockList", [](QWidget*, core::DocumentLineTarget&) {});
-        StoreTest::TearDown();
-    }
-    db::Database& db() { return *core::session().Db; }
     // What the first receipt from head office leaves: the shop's warehouse and head office's main one.
     void bindShop() {
         db().exec("UPDATE 仓库档案 SET 仓库名称='甲店仓'");
         db().exec("INSERT INTO 总店主仓库 (仓库名称) VALUES ('总仓')");
-    }
-    void product(const QString& name, double q, double a, double v) {
-        testing_support::insertFilledRow(db(), Products,
-                                         {{CategoryLevel1, "五金"},
-                                          {ProductName, name},
-                                          {Specification, "M6"},
-                                          {Unit, "个"},
-                                          {Quantity, q},
-                                          {UnitPrice, a},
-                                          {TotalPrice, v}});
     }
     qint64 line(const QString& number, const QString& name, double q = 0, const QString& sent = "0") {
         const bool blank = name == " ";
@@ -87,12 +63,6 @@ class ShopReturnTest : public StoreTest {
                                                  {FromWarehouse, "甲店仓"},
                                                  {ToWarehouse, "总仓"}});
     }
-    Stock stock(const QString& name) {
-        const auto r = db().rows("SELECT 数量, 总价 FROM 产品明细 WHERE 产品名称=?", {name}).front();
-        return {r[0].toDouble(), r[1].toDouble()};
-    }
-    QStringList column(const QString& sql) { return db().column(sql); }
-    QString flag() { return core::ReadModifyFlag(core::store_tables::JournalFlag); }
     std::unique_ptr<SlipWindow> open() {
         auto w = std::make_unique<SlipWindow>(nullptr, StoreReturnSlipLayout({}));
         w->show();
@@ -102,46 +72,15 @@ class ShopReturnTest : public StoreTest {
         prompts.type(number);
         w.Toolbar1->press("append4");
     }
-    void press(SlipWindow& w, int row, const QString& field) {
-        const int c = w.DBGrid1->fieldColumn(field);
-        w.DBGrid1->setCurrentRow(row, c);
-        ASSERT_TRUE(w.DBGrid1->hasButton(c)) << field.toStdString();
-        emit w.DBGrid1->buttonClick(c);
-    }
     // The store's stock list picking `name` into the current line, with its give-back.
     void stockListGives(const QString& name) {
-        core::registerLinePicker(
-            "WarehouseStockList", [this, name](QWidget*, core::DocumentLineTarget& target) {
-                EXPECT_EQ(core::handOver().StockListWarehouse, "") << "the shop's own stock";
-                const auto row = target.currentLineRowId();
-                ASSERT_TRUE(row);
-                EXPECT_EQ(target.figuresClearedByPick(), QStringList{"数量"});
-                db::Transaction t(db());
-                target.takeBackLine(db(), *row);
-                db().exec(
-                    "UPDATE 商品调拔 SET (一级类型,产品名称,规格型号,单位,数量) = "
-                    "(SELECT 一级类型,产品名称,规格型号,单位,0 FROM 产品明细 WHERE 产品名称=?) WHERE rowid=?",
-                    {name, *row});
-                t.commit();
-                target.lineWritten(*row);
-            });
-    }
-    // The pick list hands back `value` as typed; an empty value: the list is closed without a pick.
-    void pickListGives(const QString& value) {
-        modals.off(QStringLiteral("Form8"));
-        modals.on(QStringLiteral("Form8"), [value](QDialog& d) {
-            if (value.isEmpty()) return d.reject();
-            d.findChild<QComboBox*>(QStringLiteral("Combo1"))->setEditText(value);
-            d.findChild<ui::KeyedToolBar*>(QStringLiteral("Toolbar1"))->press(QStringLiteral("append1"));
+        ShopSlipTest::stockListGives(name, TransferSlips, {Quantity}, [](core::DocumentLineTarget& target) {
+            EXPECT_EQ(core::handOver().StockListWarehouse, "") << "the shop's own stock";
+            EXPECT_EQ(target.figuresClearedByPick(), QStringList{"数量"});
         });
     }
-    void textEntryGives(const QString& value) {
-        modals.off(QStringLiteral("Form13"));
-        modals.on(QStringLiteral("Form13"), [value](QDialog& d) {
-            d.findChild<QPlainTextEdit*>()->setPlainText(value);
-            d.findChild<ui::KeyedToolBar*>(QStringLiteral("Toolbar1"))->press(QStringLiteral("append1"));
-        });
-    }
+    void pickListGives(const QString& value) { testing_support::pickListGives(modals, value); }
+    void textEntryGives(const QString& value) { testing_support::textEntryGives(modals, value); }
 };
 
 TEST_F(ShopReturnTest, ReadingsOfTypedReturnQuantities) {
@@ -175,7 +114,6 @@ TEST_F(ShopReturnTest, ReadingsOfTypedReturnQuantities) {
 }
 
 TEST_F(ShopReturnTest, StockEffectsOfReturnLines) {
-    enum class Do { Enter, Delete, TakeBack };
     const struct Case {
         const char* what;
         Stock before; // the product: 数量, 总价 (单价 5)
@@ -231,19 +169,8 @@ TEST_F(ShopReturnTest, StockEffectsOfReturnLines) {
         db().exec("DELETE FROM 商品调拔");
         product("螺丝", c.before.quantity, 5, c.before.value);
         const qint64 id = line("000000001", "螺丝", c.lineQuantity);
-        const auto effect = stock::MakeStockEffect(stock::StockEffectKind::ShopReturn, db(), "0.00");
-        const QString refusal = QString::fromUtf8(c.refusal);
-        if (c.action == Do::Enter) {
-            const LineEntry e = effect->enterQuantity(TransferSlips, id, c.q);
-            EXPECT_EQ(e.accepted(), refusal.isEmpty());
-            EXPECT_EQ(e.message, refusal);
-        } else if (c.action == Do::Delete) {
-            EXPECT_TRUE(effect->deleteLine(TransferSlips, id).accepted());
-        } else {
-            db::Transaction t(db());
-            effect->takeBack(TransferSlips, id);
-            t.commit();
-        }
+        effectOnLine(stock::StockEffectKind::ShopReturn, TransferSlips, id, c.action, c.q,
+                     QString::fromUtf8(c.refusal));
         EXPECT_EQ(stock("螺丝"), c.after);
         const auto rows = db().rows("SELECT 数量 FROM 商品调拔 WHERE rowid=?", {id});
         if (c.action == Do::Delete) {

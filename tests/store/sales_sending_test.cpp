@@ -2,15 +2,16 @@
 #include "core/schema_names.h"
 #include "core/store_schema.h"
 #include "dialogs/folder_chooser.h"
-#include "mainwindow/shell.h"
-#include "store/store_shell.h"
 #include "exchange/package_reader.h"
 #include "exchange/package_writer.h"
+#include "mainwindow/shell.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "store/sales_sending.h"
 #include "store/sales_slip_rules.h"
+#include "store/store_shell.h"
 #include "tests/store/store_fixture.h"
+#include "tests/support/folder_choice.h"
 #include "tests/support/table_rows.h"
 
 #include <QDir>
@@ -200,11 +201,7 @@ TEST_F(SalesSendingTest, TheMenuItemSendsIntoTheFolderChosen) {
     slip("XS00000001", 0.1);
     mainwindow::registerShellWindows(storeShell());
     core::setDriveLister([this] { return QStringList{folder_.path()}; });
-    modals.on("Form27", [this](QDialog& d) {
-        auto& f = static_cast<core::FolderChooser&>(d);
-        f.setFolder(folder_.path());
-        f.Toolbar1->press("OK");
-    });
+    testing_support::chooserGives(modals, folder_.path());
     prompts.yes();
     ASSERT_TRUE(mainwindow::launch("System_SetData_OneDoorData_SendData_Sale", nullptr));
     core::setDriveLister({});

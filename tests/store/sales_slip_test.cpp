@@ -11,7 +11,7 @@
 #include "store/sales_slip.h"
 #include "store/sales_slip_rules.h"
 #include "store/store_shell.h"
-#include "tests/store/store_fixture.h"
+#include "tests/store/shop_slip_fixture.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/table_rows.h"
 
@@ -29,33 +29,9 @@ using stock::LineEntry;
 
 namespace {
 
-struct Stock {
-    double quantity, value;
-    bool operator==(const Stock&) const = default;
-};
-
-class ShopSalesTest : public StoreTest {
+class ShopSalesTest : public ShopSlipTest {
   protected:
-    void SetUp() override {
-        StoreTest::SetUp();
-        ASSERT_TRUE(loadShop());
-    }
-    void TearDown() override {
-        core::registerLinePicker("WarehouseStockList", [](QWidget*, core::DocumentLineTarget&) {});
-        StoreTest::TearDown();
-    }
-    db::Database& db() { return *core::session().Db; }
     void bindShop() { db().exec("UPDATE 仓库档案 SET 仓库名称='甲店仓'"); }
-    void product(const QString& name, double q, double a, double v) {
-        testing_support::insertFilledRow(db(), Products,
-                                         {{CategoryLevel1, "五金"},
-                                          {ProductName, name},
-                                          {Specification, "M6"},
-                                          {Unit, "个"},
-                                          {Quantity, q},
-                                          {UnitPrice, a},
-                                          {TotalPrice, v}});
-    }
     qint64 line(const QString& number, const QString& name, double q = 0, double price = 0,
                 const QString& kind = SaleKind) {
         const bool blank = name == " ";
@@ -74,33 +50,9 @@ class ShopSalesTest : public StoreTest {
                                                  {HandledBy, "张三"},
                                                  {StockOutKind, kind}});
     }
-    Stock stock(const QString& name) {
-        const auto r = db().rows("SELECT 数量, 总价 FROM 产品明细 WHERE 产品名称=?", {name}).front();
-        return {r[0].toDouble(), r[1].toDouble()};
-    }
-    QStringList column(const QString& sql) { return db().column(sql); }
-    QString flag() { return core::ReadModifyFlag(core::store_tables::JournalFlag); }
-    void press(SalesSlip& w, int row, const QString& field) {
-        const int c = w.DBGrid1->fieldColumn(field);
-        w.DBGrid1->setCurrentRow(row, c);
-        ASSERT_TRUE(w.DBGrid1->hasButton(c)) << field.toStdString();
-        emit w.DBGrid1->buttonClick(c);
-    }
     // The store's stock list picking `name` into the current line, with its give-back.
     void stockListGives(const QString& name) {
-        core::registerLinePicker("WarehouseStockList", [this, name](QWidget*,
-                                                                    core::DocumentLineTarget& target) {
-            const auto row = target.currentLineRowId();
-            ASSERT_TRUE(row);
-            db::Transaction t(db());
-            target.takeBackLine(db(), *row);
-            db().exec(
-                "UPDATE 销售出货 SET (一级类型,产品名称,规格型号,单位,数量,单价,总价) = "
-                "(SELECT 一级类型,产品名称,规格型号,单位,0,0,0 FROM 产品明细 WHERE 产品名称=?) WHERE rowid=?",
-                {name, *row});
-            t.commit();
-            target.lineWritten(*row);
-        });
+        ShopSlipTest::stockListGives(name, SalesLines, {Quantity, UnitPrice, TotalPrice});
     }
 };
 
@@ -163,7 +115,6 @@ TEST_F(ShopSalesTest, ReadingsOfTypedQuantitiesAndPrices) {
 }
 
 TEST_F(ShopSalesTest, StockEffectsOfSalesAndReturnLines) {
-    enum class Do { Enter, Delete, TakeBack };
     struct Case {
         const char* what;
         Stock before; // the product: 数量, 总价 (单价 5)
@@ -228,18 +179,7 @@ TEST_F(ShopSalesTest, StockEffectsOfSalesAndReturnLines) {
         db().exec("DELETE FROM 销售出货");
         product("螺丝", c.before.quantity, 5, c.before.value);
         const qint64 id = line("XS00000001", "螺丝", c.lineQuantity, c.linePrice);
-        const auto effect = stock::MakeStockEffect(stock::StockEffectKind::ShopSale, db(), "0.00");
-        if (c.action == Do::Enter) {
-            const LineEntry e = effect->enterQuantity(SalesLines, id, c.q);
-            EXPECT_EQ(e.accepted(), c.refusal.isEmpty());
-            EXPECT_EQ(e.message, c.refusal);
-        } else if (c.action == Do::Delete) {
-            EXPECT_TRUE(effect->deleteLine(SalesLines, id).accepted());
-        } else {
-            db::Transaction t(db());
-            effect->takeBack(SalesLines, id);
-            t.commit();
-        }
+        effectOnLine(stock::StockEffectKind::ShopSale, SalesLines, id, c.action, c.q, c.refusal);
         EXPECT_EQ(stock("螺丝"), c.after);
         const auto rows = db().rows("SELECT 数量, 总价 FROM 销售出货 WHERE rowid=?", {id});
         if (c.action == Do::Delete) {

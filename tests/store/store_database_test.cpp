@@ -44,33 +44,7 @@ TEST_F(StoreTest, FirstStartMakesTheShopFileWithItsTwentySevenTablesInOrderAndTh
     auto& s = session();
     EXPECT_EQ(s.DatabasePath, storeFile());
     db::Database& db = *s.Db;
-    const QStringList expected = {"联系人",
-                                  "应收帐款结算方式",
-                                  "应收帐款",
-                                  "人事库",
-                                  "客户资料",
-                                  "开户银行",
-                                  "现金银行",
-                                  "出库报表设置",
-                                  "销售出货",
-                                  "小数位数",
-                                  "产品明细",
-                                  "产品分类",
-                                  "接收数据编号",
-                                  "属性",
-                                  "基础资料修改记录",
-                                  "已修改记录",
-                                  "属性_查寻",
-                                  "总店已接收记录",
-                                  "总店已接收记录_分店退库",
-                                  "已发送的最大记录",
-                                  "仓库档案",
-                                  "总店主仓库",
-                                  "商品调拔",
-                                  "已接收数据",
-                                  "接收数据成功否",
-                                  "已执行修改最大编号",
-                                  "发送数据_待接收数据"};
+    const QStringList& expected = ShopTables;
     EXPECT_EQ(tableNames(storeSchema(QDate())), expected);
     EXPECT_EQ(db.tables(), expected);
     EXPECT_EQ(db.columnNames(QStringLiteral("销售出货")).size(), 19);

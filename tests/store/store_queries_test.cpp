@@ -85,28 +85,10 @@ class StoreQueriesTest : public StoreTest {
 TEST_F(StoreQueriesTest, BothPickersOfferTheShopsTwentyTwoTables) {
     // A grouped-totals table an interrupted window left behind in the file is not offered.
     db().exec(QStringLiteral("CREATE TABLE 产品明细汇总表 (产品名称 TEXT)"));
-    const QSet<QString> expected = {"联系人",
-                                    "应收帐款",
-                                    "人事库",
-                                    "客户资料",
-                                    "开户银行",
-                                    "现金银行",
-                                    "出库报表设置",
-                                    "小数位数",
-                                    "产品明细",
-                                    "产品分类",
-                                    "接收数据编号",
-                                    "已修改记录",
-                                    "总店已接收记录",
-                                    "总店已接收记录_分店退库",
-                                    "已发送的最大记录",
-                                    "仓库档案",
-                                    "总店主仓库",
-                                    "商品调拔",
-                                    "已接收数据",
-                                    "接收数据成功否",
-                                    "已执行修改最大编号",
-                                    "发送数据_待接收数据"};
+    // Every table of the shop's file but the five it does not offer.
+    QSet<QString> expected(ShopTables.begin(), ShopTables.end());
+    for (const char* t : {"应收帐款结算方式", "销售出货", "属性", "基础资料修改记录", "属性_查寻"})
+        expected.remove(QString::fromUtf8(t));
     ASSERT_EQ(expected.size(), 22);
     const auto listed = [](QListWidget* list) {
         QSet<QString> out;

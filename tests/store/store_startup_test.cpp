@@ -10,6 +10,7 @@
 #include "signin/startup.h"
 #include "signin/startup_screens.h"
 #include "store/store_shell.h"
+#include "tests/signin/signin_fixture.h"
 #include "tests/store/store_fixture.h"
 #include "tests/support/screenshot.h"
 
@@ -28,19 +29,8 @@ using namespace core;
 
 namespace {
 
-QStringList visibleWindows() {
-    QStringList out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible()) out << w->objectName();
-    out.sort();
-    return out;
-}
-
-template <class T> T* topLevel() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) return t;
-    return nullptr;
-}
+using testing_support::topLevel;
+using testing_support::visibleWindows;
 
 class StoreStartupTest : public StoreTest {
   protected:
@@ -55,10 +45,7 @@ class StoreStartupTest : public StoreTest {
     QString parameterFile() const { return storeDataPath() + QStringLiteral("门店_控制系统参数数据库.mdb"); }
     static void fill(CompanyWindow* w, const QString& name, const QString& op, const QString& pw,
                      const QString& confirm) {
-        w->Text1[0]->setText(name);
-        w->Text1[1]->setText(op);
-        w->Text1[2]->setText(pw);
-        w->Text1[3]->setText(confirm);
+        testing_support::fillCompanyWindow(*w, name, op, pw, confirm);
     }
 };
 
@@ -165,25 +152,15 @@ TEST_F(StoreStartupTest, TheAddOperatorWindowRefusesAndAddsWithTheShopsTexts) {
     createCompany(*session().Db, QStringLiteral("甲店"), QStringLiteral("张三"), QStringLiteral("pw"),
                   QString());
     OperatorWindow w;
-    const struct {
-        const char* op;
-        const char* pw;
-        const char* confirm;
-        const char* message;
-    } cases[] = {
-        {" ", "a", "a", "请正确输入“操作人员”！"},
-        {"李四", "", "", "请正确输入“操作密码”！"},
-        {"李四", "a", "b", "两次输入的密码不一样！注:“操作密码”和“确认码密”要相等！"},
-        {" 张三 ", "a", "a", "系统里已有该“操作人员”！请重新输入操作员！"},
-        {"李四", "a ", "a ", "已成功增加了操作人员！"},
-    };
-    for (const auto& c : cases) {
-        w.Text1[1]->setText(QString::fromUtf8(c.op));
-        w.Text1[2]->setText(QString::fromUtf8(c.pw));
-        w.Text1[3]->setText(QString::fromUtf8(c.confirm));
-        w.Toolbar1->press(QStringLiteral("OK"));
-        EXPECT_EQ(prompts.last(), QString::fromUtf8(c.message)) << c.op;
-    }
+    testing_support::expectOperatorMessages(
+        w, prompts,
+        {
+            {" ", "a", "a", "请正确输入“操作人员”！"},
+            {"李四", "", "", "请正确输入“操作密码”！"},
+            {"李四", "a", "b", "两次输入的密码不一样！注:“操作密码”和“确认码密”要相等！"},
+            {" 张三 ", "a", "a", "系统里已有该“操作人员”！请重新输入操作员！"},
+            {"李四", "a ", "a ", "已成功增加了操作人员！"},
+        });
     EXPECT_EQ(operatorNames(*session().Db, QStringLiteral("甲店")), (QStringList{"张三", "李四"}));
     EXPECT_EQ(session().Db->scalar(QStringLiteral("SELECT 级别 FROM 甲店 WHERE 操作人员='李四'")).toString(),
               QStringLiteral("1"));

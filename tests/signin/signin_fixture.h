@@ -1,0 +1,66 @@
+#pragma once
+// What the start-up tests of both editions look at: the windows shown, the new-company window's boxes,
+// and the add-operator window's answers to a table of entries.
+#include "platform/ui/keyed_toolbar.h"
+#include "platform/ui/scripted_prompts.h"
+#include "signin/company_window.h"
+#include "signin/operator_windows.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <initializer_list>
+#include <optional>
+
+namespace testing_support {
+
+// The object names of the visible top-level windows, sorted.
+inline QStringList visibleWindows() {
+    QStringList out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) out << w->objectName();
+    out.sort();
+    return out;
+}
+
+// The visible top-level window of a class, or null.
+template <class T> T* topLevel() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) return t;
+    return nullptr;
+}
+
+// The new-company window's boxes: company, operator, password and its confirmation; head office's window
+// also takes the company's kind (the index of its list), the shop's has none.
+inline void fillCompanyWindow(core::CompanyWindow& w, const QString& name, const QString& op,
+                              const QString& pw, const QString& confirm, std::optional<int> kind = {}) {
+    w.Text1[0]->setText(name);
+    if (kind) w.Combo1->setCurrentIndex(*kind);
+    w.Text1[1]->setText(op);
+    w.Text1[2]->setText(pw);
+    w.Text1[3]->setText(confirm);
+}
+
+// One entry of the add-operator window: operator, password, its confirmation, and the message shown.
+struct OperatorEntry {
+    const char* op;
+    const char* pw;
+    const char* confirm;
+    const char* message;
+};
+
+// Types each entry into the window, presses 确定 and checks the message shown last.
+inline void expectOperatorMessages(core::OperatorWindow& w, const ui::ScriptedPrompts& prompts,
+                                   std::initializer_list<OperatorEntry> entries) {
+    for (const OperatorEntry& e : entries) {
+        w.Text1[1]->setText(QString::fromUtf8(e.op));
+        w.Text1[2]->setText(QString::fromUtf8(e.pw));
+        w.Text1[3]->setText(QString::fromUtf8(e.confirm));
+        w.Toolbar1->press(QStringLiteral("OK"));
+        EXPECT_EQ(prompts.last(), QString::fromUtf8(e.message)) << e.op;
+    }
+}
+
+} // namespace testing_support
