@@ -5,6 +5,7 @@
 #include "bench/bench_company.h"
 #include "company/crash_journal.h"
 #include "core/hand_over.h"
+#include "core/schema_names.h"
 #include "core/session.h"
 #include "platform/db/recordset.h"
 #include "platform/os/program.h"
@@ -22,6 +23,8 @@
 #include <memory>
 
 namespace {
+
+namespace tables = core::tables;
 
 constexpr int Products = 20000;
 constexpr int LinesPerDocument = 10;
@@ -41,41 +44,54 @@ struct ScalingCompany : bench::BenchCompany {
                        QStringLiteral("0.00"), Windows::Yes),
           lines(n) {
         auto& db = *core::session().Db;
-        db.exec(QStringLiteral("INSERT INTO 仓库档案 (仓库名称) VALUES ('主仓库')"));
-        db.exec(
-            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < %1) "
-                           "INSERT INTO 产品明细 (一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,"
-                           "规格型号,单位,数量,单价,总价,最低库存量) "
-                           "SELECT '五金',' ',' ',' ',' ','产品' || i,'规格','个',1000000,5,5000000,0 FROM n")
-                .arg(Products - 1));
+        db.exec(QStringLiteral("INSERT INTO ") + tables::Warehouses +
+                QStringLiteral(" (仓库名称) VALUES ('") + tables::MainWarehouse + QStringLiteral("')"));
+        db.exec((QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < %1) "
+                                "INSERT INTO ") +
+                 tables::Products +
+                 QStringLiteral(
+                     " (一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,"
+                     "规格型号,单位,数量,单价,总价,最低库存量) "
+                     "SELECT '五金',' ',' ',' ',' ','产品' || i,'规格','个',1000000,5,5000000,0 FROM n"))
+                    .arg(Products - 1));
         if (n == 0) return;
         // ?1 the last line, ?2 lines a document, ?3 products; numbers from 2015 on, 5000 documents a month.
         const QString number = QStringLiteral("printf('%04d%02d%04d', 2015 + (i / ?2 / 5000) / 12, (i / ?2 / "
                                               "5000) % 12 + 1, (i / ?2) % 5000 + 1)");
         db.exec(
-            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < ?1) "
-                           "INSERT INTO 进货数据 (一级类型,二级类型,三级类型,四级类型,五级类型,进货单号,"
-                           "供货单位,产品名称,规格型号,单位,数量,单价,总价,进货日期,仓库名称,经办人员,"
-                           "入库类别,存放地点,发票号码,特殊说明,备注) "
-                           "SELECT '五金',' ',' ',' ',' ', %1, '甲厂', '产品' || (i % ?3), '规格', '个', 2, "
-                           "5, 10, '2016-01-02', '主仓库', '李四', '采购入库', ' ', ' ', ' ', ' ' FROM n")
+            (QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < ?1) "
+                            "INSERT INTO ") +
+             tables::StockInLines +
+             QStringLiteral(" (一级类型,二级类型,三级类型,四级类型,五级类型,进货单号,"
+                            "供货单位,产品名称,规格型号,单位,数量,单价,总价,进货日期,仓库名称,经办人员,"
+                            "入库类别,存放地点,发票号码,特殊说明,备注) "
+                            "SELECT '五金',' ',' ',' ',' ', %1, '甲厂', '产品' || (i % ?3), '规格', '个', 2, "
+                            "5, 10, '2016-01-02', '") +
+             tables::MainWarehouse + QStringLiteral("', '李四', '采购入库', ' ', ' ', ' ', ' ' FROM n"))
                 .arg(number),
             {n - 1, LinesPerDocument, Products});
         db.exec(
-            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < ?1) "
-                           "INSERT INTO 发出存货 (一级类型,二级类型,三级类型,四级类型,五级类型,出货单号,"
-                           "购货单位,产品名称,规格型号,单位,数量,单价,总价,发货日期,仓库名称,经办人员,"
-                           "出库类别,门店编号) "
-                           "SELECT '五金',' ',' ',' ',' ', %1, '乙商店', '产品' || (i % ?3), '规格', '个', "
-                           "1, 5, 5, '2016-01-02', '主仓库', '张三', '销售出库', ' ' FROM n")
+            (QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < ?1) "
+                            "INSERT INTO ") +
+             tables::StockOutLines +
+             QStringLiteral(" (一级类型,二级类型,三级类型,四级类型,五级类型,出货单号,"
+                            "购货单位,产品名称,规格型号,单位,数量,单价,总价,发货日期,仓库名称,经办人员,"
+                            "出库类别,门店编号) "
+                            "SELECT '五金',' ',' ',' ',' ', %1, '乙商店', '产品' || (i % ?3), '规格', '个', "
+                            "1, 5, 5, '2016-01-02', '") +
+             tables::MainWarehouse + QStringLiteral("', '张三', '销售出库', ' ' FROM n"))
                 .arg(number),
             {n - 1, LinesPerDocument, Products});
         // The line of product 1234 nearest the middle, and its document.
         const qint64 middle = n / 2 / Products * Products + 1235;
         inLine = outLine = middle;
-        inNumber = db.scalar(QStringLiteral("SELECT Trim(进货单号) FROM 进货数据 WHERE rowid=?"), {middle})
+        inNumber = db.scalar(QStringLiteral("SELECT Trim(进货单号) FROM ") + tables::StockInLines +
+                                 QStringLiteral(" WHERE rowid=?"),
+                             {middle})
                        .toString();
-        outNumber = db.scalar(QStringLiteral("SELECT Trim(出货单号) FROM 发出存货 WHERE rowid=?"), {middle})
+        outNumber = db.scalar(QStringLiteral("SELECT Trim(出货单号) FROM ") + tables::StockOutLines +
+                                  QStringLiteral(" WHERE rowid=?"),
+                              {middle})
                         .toString();
     }
 
@@ -148,12 +164,13 @@ void BM_ScaleBareOpenStatements(benchmark::State& state) {
     company(state);
     auto& d = db();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            d.scalar(QStringLiteral("SELECT max(进货单号) FROM 进货数据 WHERE 进货单号 < '202007'")));
-        benchmark::DoNotOptimize(
-            d.rows(QStringLiteral("SELECT rowid, * FROM 进货数据 WHERE 进货单号 = '2020060001'")));
-        d.exec(QStringLiteral("UPDATE 修改数据成功否 SET 成功否='0'"));
-        d.exec(QStringLiteral("UPDATE 修改数据成功否 SET 成功否='1'"));
+        benchmark::DoNotOptimize(d.scalar(QStringLiteral("SELECT max(进货单号) FROM ") +
+                                          tables::StockInLines +
+                                          QStringLiteral(" WHERE 进货单号 < '202007'")));
+        benchmark::DoNotOptimize(d.rows(QStringLiteral("SELECT rowid, * FROM ") + tables::StockInLines +
+                                        QStringLiteral(" WHERE 进货单号 = '2020060001'")));
+        d.exec(QStringLiteral("UPDATE ") + tables::JournalFlag + QStringLiteral(" SET 成功否='0'"));
+        d.exec(QStringLiteral("UPDATE ") + tables::JournalFlag + QStringLiteral(" SET 成功否='1'"));
     }
 }
 BENCHMARK(BM_ScaleBareOpenStatements)->Apply(lineSizes);
@@ -182,8 +199,9 @@ BENCHMARK(BM_ScaleOpenDocumentByNumber)->Apply(lineSizes);
 void BM_ScaleBareDocumentLines(benchmark::State& state) {
     auto& c = company(state);
     for (auto _ : state)
-        benchmark::DoNotOptimize(db().rows(
-            QStringLiteral("SELECT rowid, * FROM 进货数据 WHERE 进货单号 = ? ORDER BY rowid"), {c.inNumber}));
+        benchmark::DoNotOptimize(db().rows(QStringLiteral("SELECT rowid, * FROM ") + tables::StockInLines +
+                                               QStringLiteral(" WHERE 进货单号 = ? ORDER BY rowid"),
+                                           {c.inNumber}));
 }
 BENCHMARK(BM_ScaleBareDocumentLines)->Apply(lineSizes);
 
@@ -205,16 +223,20 @@ void BM_ScaleBarePreviousAndNext(benchmark::State& state) {
     auto& c = company(state);
     auto& d = db();
     for (auto _ : state) {
-        const QString previous =
-            d.scalar(QStringLiteral("SELECT max(进货单号) FROM 进货数据 WHERE 进货单号 < ?"), {c.inNumber})
-                .toString();
-        benchmark::DoNotOptimize(d.rows(
-            QStringLiteral("SELECT rowid, * FROM 进货数据 WHERE 进货单号 = ? ORDER BY rowid"), {previous}));
-        const QString next =
-            d.scalar(QStringLiteral("SELECT min(进货单号) FROM 进货数据 WHERE 进货单号 > ?"), {previous})
-                .toString();
-        benchmark::DoNotOptimize(d.rows(
-            QStringLiteral("SELECT rowid, * FROM 进货数据 WHERE 进货单号 = ? ORDER BY rowid"), {next}));
+        const QString previous = d.scalar(QStringLiteral("SELECT max(进货单号) FROM ") +
+                                              tables::StockInLines + QStringLiteral(" WHERE 进货单号 < ?"),
+                                          {c.inNumber})
+                                     .toString();
+        benchmark::DoNotOptimize(d.rows(QStringLiteral("SELECT rowid, * FROM ") + tables::StockInLines +
+                                            QStringLiteral(" WHERE 进货单号 = ? ORDER BY rowid"),
+                                        {previous}));
+        const QString next = d.scalar(QStringLiteral("SELECT min(进货单号) FROM ") + tables::StockInLines +
+                                          QStringLiteral(" WHERE 进货单号 > ?"),
+                                      {previous})
+                                 .toString();
+        benchmark::DoNotOptimize(d.rows(QStringLiteral("SELECT rowid, * FROM ") + tables::StockInLines +
+                                            QStringLiteral(" WHERE 进货单号 = ? ORDER BY rowid"),
+                                        {next}));
     }
 }
 BENCHMARK(BM_ScaleBarePreviousAndNext)->Apply(lineSizes);
@@ -251,15 +273,20 @@ void BM_ScaleBareEntry(benchmark::State& state) {
         benchmark::DoNotOptimize(
             d.rows(QStringLiteral(
                        "SELECT 一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,数量,单价,"
-                       "总价 FROM 进货数据 WHERE rowid=?"),
+                       "总价 FROM ") +
+                       tables::StockInLines + QStringLiteral(" WHERE rowid=?"),
                    {c.inLine}));
-        const qint64 product =
-            d.scalar(QStringLiteral("SELECT rowid FROM 产品明细 INDEXED BY 产品明细_产品名称 WHERE ") +
-                         core::ProductKey::condition() + QStringLiteral(" LIMIT 1"),
-                     Key.values())
-                .toLongLong();
-        d.exec(QStringLiteral("UPDATE 产品明细 SET 数量=数量+?, 总价=? WHERE rowid=?"), {n, n * 5, product});
-        d.exec(QStringLiteral("UPDATE 进货数据 SET 数量=?, 总价=? WHERE rowid=?"), {n, n * 5, c.inLine});
+        const qint64 product = d.scalar(QStringLiteral("SELECT rowid FROM ") + tables::Products +
+                                            QStringLiteral(" INDEXED BY 产品明细_产品名称 WHERE ") +
+                                            core::ProductKey::condition() + QStringLiteral(" LIMIT 1"),
+                                        Key.values())
+                                   .toLongLong();
+        d.exec(QStringLiteral("UPDATE ") + tables::Products +
+                   QStringLiteral(" SET 数量=数量+?, 总价=? WHERE rowid=?"),
+               {n, n * 5, product});
+        d.exec(QStringLiteral("UPDATE ") + tables::StockInLines +
+                   QStringLiteral(" SET 数量=?, 总价=? WHERE rowid=?"),
+               {n, n * 5, c.inLine});
         t.commit();
     }
 }
@@ -280,19 +307,19 @@ void BM_ScaleBareProductDistribution(benchmark::State& state) {
     company(state);
     auto& d = db();
     const struct {
-        const char* table;
+        QString table;
         const char* warehouse;
-    } passes[] = {{"进货数据", "仓库名称"},
-                  {"发出存货", "仓库名称"},
-                  {"商品调拔", "发货仓库"},
-                  {"商品调拔", "收货仓库"}};
+    } passes[] = {{tables::StockInLines, "仓库名称"},
+                  {tables::StockOutLines, "仓库名称"},
+                  {tables::TransferSlips, "发货仓库"},
+                  {tables::TransferSlips, "收货仓库"}};
     for (auto _ : state) {
-        benchmark::DoNotOptimize(d.column(QStringLiteral("SELECT 仓库名称 FROM 仓库档案 GROUP BY 仓库名称")));
+        benchmark::DoNotOptimize(d.column(QStringLiteral("SELECT 仓库名称 FROM ") + tables::Warehouses +
+                                          QStringLiteral(" GROUP BY 仓库名称")));
         for (const auto& p : passes)
             benchmark::DoNotOptimize(d.rows(
                 QStringLiteral("SELECT %2, SUM(数量) FROM %1 INDEXED BY %1_产品名称 WHERE %3 GROUP BY %2")
-                    .arg(QString::fromUtf8(p.table), QString::fromUtf8(p.warehouse),
-                         core::ProductKey::condition()),
+                    .arg(p.table, QString::fromUtf8(p.warehouse), core::ProductKey::condition()),
                 Key.values()));
     }
 }
@@ -318,8 +345,7 @@ void BM_ScaleBareCloseCleanUp(benchmark::State& state) {
     company(state);
     auto& d = db();
     for (auto _ : state)
-        for (const char* t : {"进货数据", "发出存货"}) {
-            const QString table = QString::fromUtf8(t);
+        for (const QString& table : {tables::StockInLines, tables::StockOutLines}) {
             benchmark::DoNotOptimize(d.rows(
                 QStringLiteral("SELECT 1 FROM %1 WHERE 产品名称=' ' AND 规格型号=' ' AND 单位=' ' LIMIT 1")
                     .arg(table)));

@@ -2,6 +2,7 @@
 // indexed statements it needs: opening a slip by number (through the window, and its rules alone), a
 // quantity entry, the close purge. The same at 100,000 lines shows whether a cost grows with the table.
 #include "bench/bench_company.h"
+#include "core/schema_names.h"
 #include "core/session.h"
 #include "documents/slip_lines.h"
 #include "documents/transfer_slip.h"
@@ -15,16 +16,21 @@
 
 namespace {
 
+namespace tables = core::tables;
+
 struct TransferCompany : bench::BenchCompany {
     explicit TransferCompany(int lines)
         : BenchCompany(QStringLiteral("调拔公司%1").arg(lines), core::CommercialKind, QDate(2026, 12, 14),
                        QStringLiteral("0.00"), Windows::Yes) {
         core::session().Db->exec(
-            QStringLiteral(
-                "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < ?) "
-                "INSERT INTO 商品调拔 SELECT '五金',' ',' ',' ',' ', printf('%09d', 1 + i / 50), ' ', "
-                "'2026-12-01', '主仓库', '一号店', '产品' || (i % 20000), '规格', '个', 1 + i % 7, "
-                "'张三', ' ', '0' FROM n"),
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < ?) "
+                           "INSERT INTO ") +
+                tables::TransferSlips +
+                QStringLiteral(" SELECT '五金',' ',' ',' ',' ', printf('%09d', 1 + i / 50), ' ', "
+                               "'2026-12-01', '") +
+                tables::MainWarehouse +
+                QStringLiteral("', '一号店', '产品' || (i % 20000), '规格', '个', 1 + i % 7, "
+                               "'张三', ' ', '0' FROM n"),
             {lines - 1});
     }
 };
@@ -79,32 +85,39 @@ void BM_BareSlipStatements(benchmark::State& state) {
     auto& db = *core::session().Db;
     for (auto _ : state)
         for (const QString& number : {Shown, Number})
-            benchmark::DoNotOptimize(
-                db.rows(QStringLiteral("SELECT rowid, * FROM 商品调拔 WHERE 调拔单号=?"), {number}));
+            benchmark::DoNotOptimize(db.rows(QStringLiteral("SELECT rowid, * FROM ") + tables::TransferSlips +
+                                                 QStringLiteral(" WHERE 调拔单号=?"),
+                                             {number}));
 }
 
 // A typed quantity read and written into one line.
 void BM_TransferQuantityEntry(benchmark::State& state) {
     company(static_cast<int>(state.range(0)));
     auto& db = *core::session().Db;
-    const qint64 row =
-        db.scalar(QStringLiteral("SELECT max(rowid) FROM 商品调拔 WHERE 调拔单号=?"), {Number}).toLongLong();
+    const qint64 row = db.scalar(QStringLiteral("SELECT max(rowid) FROM ") + tables::TransferSlips +
+                                     QStringLiteral(" WHERE 调拔单号=?"),
+                                 {Number})
+                           .toLongLong();
     const auto effect = stock::MakeStockEffect(stock::StockEffectKind::Transfer, db, QStringLiteral("0.00"));
     int i = 0;
     for (auto _ : state) {
         const stock::EntryReading r = effect->readQuantity(QStringLiteral("%1.5").arg(++i % 9 + 1), 0, false);
-        benchmark::DoNotOptimize(effect->enterQuantity(QStringLiteral("商品调拔"), row, r.value));
+        benchmark::DoNotOptimize(effect->enterQuantity(tables::TransferSlips, row, r.value));
     }
 }
 
 void BM_BareQuantityUpdate(benchmark::State& state) {
     company(static_cast<int>(state.range(0)));
     auto& db = *core::session().Db;
-    const qint64 row =
-        db.scalar(QStringLiteral("SELECT max(rowid) FROM 商品调拔 WHERE 调拔单号=?"), {Number}).toLongLong();
+    const qint64 row = db.scalar(QStringLiteral("SELECT max(rowid) FROM ") + tables::TransferSlips +
+                                     QStringLiteral(" WHERE 调拔单号=?"),
+                                 {Number})
+                           .toLongLong();
     int i = 0;
     for (auto _ : state)
-        db.exec(QStringLiteral("UPDATE 商品调拔 SET 数量=? WHERE rowid=?"), {++i % 9 + 1.5, row});
+        db.exec(QStringLiteral("UPDATE ") + tables::TransferSlips +
+                    QStringLiteral(" SET 数量=? WHERE rowid=?"),
+                {++i % 9 + 1.5, row});
 }
 
 // The close purge: one waiting line of 0 deleted from the whole table, then the damage check.
@@ -114,8 +127,10 @@ void BM_TransferClosePurge(benchmark::State& state) {
     const documents::DocumentTable& t = documents::TransferTable();
     for (auto _ : state) {
         state.PauseTiming();
-        db.exec(QStringLiteral("INSERT INTO 商品调拔 SELECT * FROM 商品调拔 WHERE rowid=1"));
-        db.exec(QStringLiteral("UPDATE 商品调拔 SET 数量=0 WHERE rowid=last_insert_rowid()"));
+        db.exec(QStringLiteral("INSERT INTO ") + tables::TransferSlips + QStringLiteral(" SELECT * FROM ") +
+                tables::TransferSlips + QStringLiteral(" WHERE rowid=1"));
+        db.exec(QStringLiteral("UPDATE ") + tables::TransferSlips +
+                QStringLiteral(" SET 数量=0 WHERE rowid=last_insert_rowid()"));
         state.ResumeTiming();
         benchmark::DoNotOptimize(documents::DeleteZeroQuantityLines(db, t));
         benchmark::DoNotOptimize(documents::FindDamagedLine(db, t));
@@ -127,12 +142,14 @@ void BM_BareClosePurge(benchmark::State& state) {
     auto& db = *core::session().Db;
     for (auto _ : state) {
         state.PauseTiming();
-        db.exec(QStringLiteral("INSERT INTO 商品调拔 SELECT * FROM 商品调拔 WHERE rowid=1"));
-        db.exec(QStringLiteral("UPDATE 商品调拔 SET 数量=0 WHERE rowid=last_insert_rowid()"));
+        db.exec(QStringLiteral("INSERT INTO ") + tables::TransferSlips + QStringLiteral(" SELECT * FROM ") +
+                tables::TransferSlips + QStringLiteral(" WHERE rowid=1"));
+        db.exec(QStringLiteral("UPDATE ") + tables::TransferSlips +
+                QStringLiteral(" SET 数量=0 WHERE rowid=last_insert_rowid()"));
         state.ResumeTiming();
-        db.exec(QStringLiteral("DELETE FROM 商品调拔 WHERE 数量=0"));
-        benchmark::DoNotOptimize(
-            db.rows(QStringLiteral("SELECT 调拔单号 FROM 商品调拔 WHERE 一级类型=' ' LIMIT 1")));
+        db.exec(QStringLiteral("DELETE FROM ") + tables::TransferSlips + QStringLiteral(" WHERE 数量=0"));
+        benchmark::DoNotOptimize(db.rows(QStringLiteral("SELECT 调拔单号 FROM ") + tables::TransferSlips +
+                                         QStringLiteral(" WHERE 一级类型=' ' LIMIT 1")));
     }
 }
 
