@@ -97,6 +97,18 @@ void addTransfers(db::Database& db, int count, int products, int warehouses, con
             {sent});
 }
 
+void addSalesIssueLines(db::Database& db, int count) {
+    db.exec(
+        numbers(count) + QStringLiteral("INSERT INTO ") + tables::StockOutLines +
+            QStringLiteral(
+                " (一级类型,二级类型,三级类型,四级类型,五级类型,出货单号,购货单位,产品名称,规格型号,单位,"
+                "数量,单价,总价,发货日期,仓库名称,经办人员,出库类别,门店编号) SELECT '五金',' ',' ',' ',' ', "
+                "printf('%04d%02d%04d', 2020 + (i / 50) / 9999 / 12, 1 + ((i / 50) / 9999) % 12, "
+                "1 + (i / 50) % 9999), '乙商店','产品' || (i % 20000),'规格','个', 1, 2, 2, '2026-12-01', ?,"
+                "'张三','销售出库',' ' FROM n"),
+        {tables::MainWarehouse});
+}
+
 const char* copyFlushed(const QString& source, const QString& target) {
     if (!os::copyFile(source, target)) return "copy failed";
     QFile f(target);

@@ -49,6 +49,9 @@ void addStockLines(db::Database& db, const QString& table, int count, int produc
 // `sent`.
 void addTransfers(db::Database& db, int count, int products, int warehouses, const QString& sent,
                   const QString& category = Hardware);
+// `count` sales lines in 发出存货 from the main warehouse, 50 a slip numbered yyyymm + 4 digits from 202001,
+// of product i % 20,000 (数量 1, 单价 2), dated 2026-12-01.
+void addSalesIssueLines(db::Database& db, int count);
 
 // Copies a file and flushes the copy to the disk, as the journal copy is before the flag may say "0"; the
 // failure's words, or null.

@@ -19,17 +19,7 @@ struct IssueCompany : bench::BenchCompany {
     IssueCompany() : BenchCompany(QStringLiteral("出库公司"), core::CommercialKind, QDate(2026, 12, 14)) {
         auto& s = core::session();
         auto& db = *s.Db;
-        db.exec(
-            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 999999) "
-                           "INSERT INTO ") +
-            tables::StockOutLines +
-            QStringLiteral(
-                " (一级类型,二级类型,三级类型,四级类型,五级类型,出货单号,购货单位,产品名称,规格型号,单位,"
-                "数量,单价,总价,发货日期,仓库名称,经办人员,出库类别,门店编号) SELECT '五金',' ',' ',' ',' ', "
-                "printf('%04d%02d%04d', 2020 + (i / 50) / 9999 / 12, 1 + ((i / 50) / 9999) % 12, 1 + (i / "
-                "50) % 9999), "
-                "'乙商店','产品' || (i % 20000),'规格','个', 1, 2, 2, '2026-12-01','") +
-            tables::MainWarehouse + QStringLiteral("','张三','销售出库',' ' FROM n"));
+        bench::addSalesIssueLines(db, 1000000);
         layout = stockout::ReadLayout(db, stockout::IssueTable);
     }
 };
