@@ -90,14 +90,20 @@ void BM_BareSlipStatements(benchmark::State& state) {
                                              {number}));
 }
 
+// The row id of the slip's last line.
+qint64 lastLineOf(db::Database& db, const QString& number) {
+    return db
+        .scalar(QStringLiteral("SELECT max(rowid) FROM ") + tables::TransferSlips +
+                    QStringLiteral(" WHERE 调拔单号=?"),
+                {number})
+        .toLongLong();
+}
+
 // A typed quantity read and written into one line.
 void BM_TransferQuantityEntry(benchmark::State& state) {
     company(static_cast<int>(state.range(0)));
     auto& db = *core::session().Db;
-    const qint64 row = db.scalar(QStringLiteral("SELECT max(rowid) FROM ") + tables::TransferSlips +
-                                     QStringLiteral(" WHERE 调拔单号=?"),
-                                 {Number})
-                           .toLongLong();
+    const qint64 row = lastLineOf(db, Number);
     const auto effect = stock::MakeStockEffect(stock::StockEffectKind::Transfer, db, QStringLiteral("0.00"));
     int i = 0;
     for (auto _ : state) {
@@ -109,10 +115,7 @@ void BM_TransferQuantityEntry(benchmark::State& state) {
 void BM_BareQuantityUpdate(benchmark::State& state) {
     company(static_cast<int>(state.range(0)));
     auto& db = *core::session().Db;
-    const qint64 row = db.scalar(QStringLiteral("SELECT max(rowid) FROM ") + tables::TransferSlips +
-                                     QStringLiteral(" WHERE 调拔单号=?"),
-                                 {Number})
-                           .toLongLong();
+    const qint64 row = lastLineOf(db, Number);
     int i = 0;
     for (auto _ : state)
         db.exec(QStringLiteral("UPDATE ") + tables::TransferSlips +
