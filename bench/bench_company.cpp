@@ -4,12 +4,17 @@
 #include "company/company_bootstrap.h"
 #include "core/schema_names.h"
 #include "core/session.h"
+#include "platform/os/files.h"
 #include "platform/os/program.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <unistd.h>
 
 namespace bench {
+
+namespace tables = core::tables;
 
 void needApplication() {
     if (QCoreApplication::instance()) return;
@@ -70,16 +75,87 @@ void fillScalingBooks(db::Database& db, int lines) {
                            "1, 5, 5, '2016-01-02', ?4, '张三', '销售出库', ' ' FROM n")
                 .arg(number, StockOutLines),
             values);
+
+namespace {
+
+// The numbers 0 to count - 1 as n(i).
+QString numbers(int count) {
+    return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < ") +
+           QString::number(count - 1) + QStringLiteral(") ");
+}
+
+const QString KeyColumns =
+    QStringLiteral("一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位");
+
+QString keyValues(const QString& category) {
+    return category + QStringLiteral(",' ',' ',' ',' ','产品' || p,'规格','个'");
+}
+
+// The line numbers i with their product numbers p.
+QString linesOf(int products) {
+    return QStringLiteral(" FROM (SELECT i, i % ") + QString::number(products) +
+           QStringLiteral(" AS p FROM n)");
+}
+
+} // namespace
+
+void addProducts(db::Database& db, int count, const QString& category) {
+    db.exec(numbers(count) + QStringLiteral("INSERT INTO ") + tables::Products + QStringLiteral(" (") +
+            KeyColumns + QStringLiteral(",数量,单价,总价) SELECT ") + keyValues(category) +
+            QStringLiteral(",0,1.5,0 FROM (SELECT i AS p FROM n)"));
+}
+
+void addWarehouses(db::Database& db, int count) {
+    db.exec(numbers(count) + QStringLiteral("INSERT INTO ") + tables::Warehouses +
+            QStringLiteral(" (仓库名称) SELECT '仓库' || i FROM n"));
+}
+
+void addStockLines(db::Database& db, const QString& table, int count, int products, int warehouses,
+                   const QString& category) {
+    db.exec(numbers(count) + QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + KeyColumns +
+            QStringLiteral(",仓库名称,数量) SELECT ") + keyValues(category) +
+            QStringLiteral(",'仓库' || (i % ") + QString::number(warehouses) +
+            QStringLiteral("), 1 + i % 7") + linesOf(products));
+}
+
+void addTransfers(db::Database& db, int count, int products, int warehouses, const QString& sent,
+                  const QString& category) {
+    const QString w = QString::number(warehouses);
+    db.exec(numbers(count) + QStringLiteral("INSERT INTO ") + tables::TransferSlips + QStringLiteral(" (") +
+                KeyColumns + QStringLiteral(",发货仓库,收货仓库,数量,发送否) SELECT ") + keyValues(category) +
+                QStringLiteral(",'仓库' || (i % ") + w + QStringLiteral("),'仓库' || ((i+1) % ") + w +
+                QStringLiteral("), 1, ?") + linesOf(products),
+            {sent});
+}
+
+void addSalesIssueLines(db::Database& db, int count) {
+    db.exec(
+        numbers(count) + QStringLiteral("INSERT INTO ") + tables::StockOutLines +
+            QStringLiteral(
+                " (一级类型,二级类型,三级类型,四级类型,五级类型,出货单号,购货单位,产品名称,规格型号,单位,"
+                "数量,单价,总价,发货日期,仓库名称,经办人员,出库类别,门店编号) SELECT '五金',' ',' ',' ',' ', "
+                "printf('%04d%02d%04d', 2020 + (i / 50) / 9999 / 12, 1 + ((i / 50) / 9999) % 12, "
+                "1 + (i / 50) % 9999), '乙商店','产品' || (i % 20000),'规格','个', 1, 2, 2, '2026-12-01', ?,"
+                "'张三','销售出库',' ' FROM n"),
+        {tables::MainWarehouse});
+}
+
+const char* copyFlushed(const QString& source, const QString& target) {
+    if (!os::copyFile(source, target)) return "copy failed";
+    QFile f(target);
+    if (!f.open(QIODevice::ReadWrite) || ::fdatasync(f.handle()) != 0) return "flush failed";
+    return nullptr;
 }
 
 std::vector<exchange::LogEntry> productRenameLog(int count) {
     std::vector<exchange::LogEntry> log;
     for (int i = 0; i < count; ++i) {
         const QString n = QString::number(i);
-        log.push_back({QString::number(i + 1).rightJustified(8, u'0'), QStringLiteral("销售出货"),
-                       QStringLiteral("UPDATE 销售出货 SET 产品名称='产品%1''' WHERE 一级类型='类%2' AND "
-                                      "二级类型=' ' AND 三级类型=' ' AND 四级类型=' ' AND 五级类型=' ' AND "
-                                      "产品名称='产品%1' AND 规格型号='规格' AND 单位='个'")
+        log.push_back({QString::number(i + 1).rightJustified(8, u'0'), tables::SalesLines,
+                       (QStringLiteral("UPDATE ") + tables::SalesLines +
+                        QStringLiteral(" SET 产品名称='产品%1''' WHERE 一级类型='类%2' AND "
+                                       "二级类型=' ' AND 三级类型=' ' AND 四级类型=' ' AND 五级类型=' ' AND "
+                                       "产品名称='产品%1' AND 规格型号='规格' AND 单位='个'"))
                            .arg(n, QString::number(i % 10))});
     }
     return log;

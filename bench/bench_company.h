@@ -41,6 +41,29 @@ constexpr int ScalingProducts = 20000;
 constexpr int ScalingLinesPerDocument = 10;
 void fillScalingBooks(db::Database& db, int lines);
 
+// Generated books: rows numbered i from 0; products 产品p (规格 "规格", 单位 "个"), warehouses 仓库w. A
+// category is an SQL expression of the product number p: '五金', or '类' || (p % 10) for ten categories.
+inline const QString Hardware = QStringLiteral("'五金'");
+// `count` products, 数量 0, 单价 1.5, 总价 0.
+void addProducts(db::Database& db, int count, const QString& category = Hardware);
+// `count` warehouses.
+void addWarehouses(db::Database& db, int count);
+// `count` lines of 进货数据 or 发出存货, 数量 1 + i % 7, of product i % `products` in warehouse i %
+// `warehouses`.
+void addStockLines(db::Database& db, const QString& table, int count, int products, int warehouses,
+                   const QString& category = Hardware);
+// `count` transfers of 1 of product i % `products` from warehouse i % `warehouses` to the next, 发送否
+// `sent`.
+void addTransfers(db::Database& db, int count, int products, int warehouses, const QString& sent,
+                  const QString& category = Hardware);
+// `count` sales lines in 发出存货 from the main warehouse, 50 a slip numbered yyyymm + 4 digits from 202001,
+// of product i % 20,000 (数量 1, 单价 2), dated 2026-12-01.
+void addSalesIssueLines(db::Database& db, int count);
+
+// Copies a file and flushes the copy to the disk, as the journal copy is before the flag may say "0"; the
+// failure's words, or null.
+const char* copyFlushed(const QString& source, const QString& target);
+
 // A change log of `count` product renames in 销售出货 (产品i to 产品i', category 类(i % 10)), numbered
 // from 1.
 std::vector<exchange::LogEntry> productRenameLog(int count);

@@ -5,6 +5,7 @@
 #include "catalogue/product_catalogue.h"
 #include "core/hand_over.h"
 #include "core/product_key.h"
+#include "core/schema_names.h"
 #include "core/session.h"
 #include "dialogs/group_tree.h"
 #include "platform/ui/data_grid.h"
@@ -15,6 +16,8 @@
 
 namespace {
 
+namespace tables = core::tables;
+
 // Levels: 5 top categories, 4 below each on levels 2 to 4, 5 below each on level 5 (1,600 leaves), one
 // row of 产品分类 per category; the products spread over the leaves, 12 or 13 each.
 struct CatalogueCompany : bench::BenchCompany {
@@ -24,26 +27,33 @@ struct CatalogueCompany : bench::BenchCompany {
         auto& s = core::session();
         auto& db = *s.Db;
         // Category k of level n: "Ln-k"; its parent is k / fan-out of the level.
-        db.exec(QStringLiteral(
-            "WITH RECURSIVE c(lv, k, a, b, cc, d, e) AS ("
-            " SELECT 1, i, 'L1-' || i, ' ', ' ', ' ', ' ' FROM (SELECT 0 i UNION SELECT 1 UNION SELECT 2 "
-            "UNION "
-            "SELECT 3 UNION SELECT 4)"
-            " UNION ALL SELECT lv + 1, k * (CASE WHEN lv = 4 THEN 5 ELSE 4 END) + j.j,"
-            "  a,"
-            "  CASE WHEN lv = 1 THEN 'L2-' || (k * 4 + j.j) ELSE b END,"
-            "  CASE WHEN lv = 2 THEN 'L3-' || (k * 4 + j.j) ELSE cc END,"
-            "  CASE WHEN lv = 3 THEN 'L4-' || (k * 4 + j.j) ELSE d END,"
-            "  CASE WHEN lv = 4 THEN 'L5-' || (k * 5 + j.j) ELSE e END"
-            " FROM c, (SELECT 0 j UNION SELECT 1 UNION SELECT 2 UNION SELECT 3 UNION SELECT 4) j"
-            " WHERE lv < 5 AND j.j < (CASE WHEN lv = 4 THEN 5 ELSE 4 END))"
-            " INSERT INTO 产品分类 SELECT a, b, cc, d, e FROM c"));
-        db.exec(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 19999), "
-            "leaf(r, a, b, c, d, e) AS (SELECT CAST(substr(五级类型, 4) AS INTEGER), 一级类型, 二级类型, "
-            "三级类型, 四级类型, 五级类型 FROM 产品分类 WHERE 五级类型 <> ' ') "
-            "INSERT INTO 产品明细 SELECT a, b, c, d, e, '产品' || i, '规格' || (i % 7), '个', i % 50, 1.5, "
-            "(i % 50) * 1.5, 0, ' ' FROM n JOIN leaf ON leaf.r = n.i % 1600"));
+        db.exec(
+            QStringLiteral(
+                "WITH RECURSIVE c(lv, k, a, b, cc, d, e) AS ("
+                " SELECT 1, i, 'L1-' || i, ' ', ' ', ' ', ' ' FROM (SELECT 0 i UNION SELECT 1 UNION SELECT 2 "
+                "UNION "
+                "SELECT 3 UNION SELECT 4)"
+                " UNION ALL SELECT lv + 1, k * (CASE WHEN lv = 4 THEN 5 ELSE 4 END) + j.j,"
+                "  a,"
+                "  CASE WHEN lv = 1 THEN 'L2-' || (k * 4 + j.j) ELSE b END,"
+                "  CASE WHEN lv = 2 THEN 'L3-' || (k * 4 + j.j) ELSE cc END,"
+                "  CASE WHEN lv = 3 THEN 'L4-' || (k * 4 + j.j) ELSE d END,"
+                "  CASE WHEN lv = 4 THEN 'L5-' || (k * 5 + j.j) ELSE e END"
+                " FROM c, (SELECT 0 j UNION SELECT 1 UNION SELECT 2 UNION SELECT 3 UNION SELECT 4) j"
+                " WHERE lv < 5 AND j.j < (CASE WHEN lv = 4 THEN 5 ELSE 4 END))"
+                " INSERT INTO ") +
+            tables::Categories + QStringLiteral(" SELECT a, b, cc, d, e FROM c"));
+        db.exec(
+            QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 19999), "
+                "leaf(r, a, b, c, d, e) AS (SELECT CAST(substr(五级类型, 4) AS INTEGER), 一级类型, 二级类型, "
+                "三级类型, 四级类型, 五级类型 FROM ") +
+            tables::Categories +
+            QStringLiteral(" WHERE 五级类型 <> ' ') "
+                           "INSERT INTO ") +
+            tables::Products +
+            QStringLiteral(" SELECT a, b, c, d, e, '产品' || i, '规格' || (i % 7), '个', i % 50, 1.5, "
+                           "(i % 50) * 1.5, 0, ' ' FROM n JOIN leaf ON leaf.r = n.i % 1600"));
     }
 };
 
@@ -68,10 +78,11 @@ void BM_OpenCatalogueBareQueries(benchmark::State& state) {
     company();
     auto& db = *core::session().Db;
     for (auto _ : state) {
-        auto tree =
-            db.rows(QStringLiteral("SELECT 一级类型, 二级类型, 三级类型, 四级类型, 五级类型 FROM 产品分类 "
-                                   "ORDER BY 一级类型, 二级类型, 三级类型, 四级类型, 五级类型"));
-        auto list = db.rows(QStringLiteral("SELECT rowid, * FROM 产品明细 WHERE 一级类型=? ORDER BY rowid"),
+        auto tree = db.rows(QStringLiteral("SELECT 一级类型, 二级类型, 三级类型, 四级类型, 五级类型 FROM ") +
+                            tables::Categories +
+                            QStringLiteral(" ORDER BY 一级类型, 二级类型, 三级类型, 四级类型, 五级类型"));
+        auto list = db.rows(QStringLiteral("SELECT rowid, * FROM ") + tables::Products +
+                                QStringLiteral(" WHERE 一级类型=? ORDER BY rowid"),
                             {QStringLiteral("L1-0")});
         benchmark::DoNotOptimize(tree.size() + list.size());
     }
@@ -115,8 +126,9 @@ void BM_CategoryClickBareQuery(benchmark::State& state) {
     auto& db = *core::session().Db;
     const catalogue::CategoryCondition where =
         catalogue::CategoryWhereFor(catalogue::CataloguePathFor(Nodes[state.range(0)]));
-    const QString from = state.range(1) ? QStringLiteral(" FROM 产品明细 NOT INDEXED WHERE ")
-                                        : QStringLiteral(" FROM 产品明细 WHERE ");
+    const QString from =
+        state.range(1) ? QStringLiteral(" FROM ") + tables::Products + QStringLiteral(" NOT INDEXED WHERE ")
+                       : QStringLiteral(" FROM ") + tables::Products + QStringLiteral(" WHERE ");
     for (auto _ : state) {
         auto rows = db.rows(QStringLiteral("SELECT rowid, *") + from + where.tests() +
                                 QStringLiteral(" ORDER BY rowid"),
@@ -132,7 +144,7 @@ void BM_FillCategoryTree(benchmark::State& state) {
     auto& db = *core::session().Db;
     for (auto _ : state) {
         QTreeWidget tree;
-        core::FillGroupTree(db, QStringLiteral("产品分类"), core::ProductKey::columns().mid(0, 5), &tree);
+        core::FillGroupTree(db, tables::Categories, core::ProductKey::columns().mid(0, 5), &tree);
         benchmark::DoNotOptimize(tree.topLevelItemCount());
     }
 }

@@ -5,12 +5,15 @@
 #include "catalogue/category_changes.h"
 #include "company/company_paths.h"
 #include "company/crash_journal.h"
+#include "core/schema_names.h"
 #include "core/session.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
 
 namespace {
+
+namespace tables = core::tables;
 
 // 20,000 products in 10 top-level categories of 2,000; 600,000 receipt lines, 300,000 issue lines and
 // 100,000 transfers over 10 warehouses; each product's 数量 agrees with its warehouses.
@@ -19,41 +22,20 @@ struct CategoryCompany : bench::BenchCompany {
     CategoryCompany()
         : BenchCompany(QStringLiteral("分类公司"), core::CommercialKind, QDate(2020, 6, 15),
                        QStringLiteral("0.00")) {
-        auto& s = core::session();
-        auto& db = *s.Db;
+        auto& db = *core::session().Db;
+        const QString category = QStringLiteral("'类' || (p % 10)");
+        bench::addWarehouses(db, 10);
         db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 9) "
-                               "INSERT INTO 仓库档案 (仓库名称) SELECT '仓库' || i FROM n"));
-        db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 9) "
-                               "INSERT INTO 产品分类 SELECT '类' || i,' ',' ',' ',' ' FROM n"));
-        db.exec(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 19999) "
-            "INSERT INTO 产品明细 "
-            "(一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,数量,单价,总价) "
-            "SELECT '类' || (i % 10),' ',' ',' ',' ','产品' || i,'规格','个',0,1.5,0 FROM n"));
-        const QString lines = QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < %1) "
-            "INSERT INTO %2 "
-            "(一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,仓库名称,数量) "
-            "SELECT '类' || (i %% 10),' ',' ',' ',' ','产品' || (i %% 20000),'规格','个','仓库' || (i %% "
-            "10), "
-            "1 + i %% 7 FROM n");
-        db.exec(lines.arg(599999)
-                    .arg(QStringLiteral("进货数据"))
-                    .replace(QStringLiteral("%%"), QStringLiteral("%")));
-        db.exec(lines.arg(299999)
-                    .arg(QStringLiteral("发出存货"))
-                    .replace(QStringLiteral("%%"), QStringLiteral("%")));
-        db.exec(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 99999) "
-            "INSERT INTO 商品调拔 "
-            "(一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,发货仓库,收货仓库,数量,"
-            "发送否) "
-            "SELECT '类' || (i % 10),' ',' ',' ',' ','产品' || (i % 20000),'规格','个','仓库' || (i % 10),"
-            "'仓库' || ((i+1) % 10), 1, '1' FROM n"));
-        db.exec(QStringLiteral(
-            "UPDATE 产品明细 SET 数量 = "
-            "COALESCE((SELECT SUM(数量) FROM 进货数据 d WHERE d.产品名称=产品明细.产品名称),0) - "
-            "COALESCE((SELECT SUM(数量) FROM 发出存货 d WHERE d.产品名称=产品明细.产品名称),0)"));
+                               "INSERT INTO ") +
+                tables::Categories + QStringLiteral(" SELECT '类' || i,' ',' ',' ',' ' FROM n"));
+        bench::addProducts(db, 20000, category);
+        bench::addStockLines(db, tables::StockInLines, 600000, 20000, 10, category);
+        bench::addStockLines(db, tables::StockOutLines, 300000, 20000, 10, category);
+        bench::addTransfers(db, 100000, 20000, 10, QStringLiteral("1"), category);
+        db.exec(QStringLiteral("UPDATE %1 SET 数量 = "
+                               "COALESCE((SELECT SUM(数量) FROM %2 d WHERE d.产品名称=%1.产品名称),0) - "
+                               "COALESCE((SELECT SUM(数量) FROM %3 d WHERE d.产品名称=%1.产品名称),0)")
+                    .arg(tables::Products, tables::StockInLines, tables::StockOutLines));
     }
 };
 
@@ -87,10 +69,10 @@ void BM_BareGroupByPass(benchmark::State& state) {
     const QString keys =
         QStringLiteral("一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位");
     for (auto _ : state)
-        for (const char* t : {"进货数据", "发出存货", "商品调拔"})
+        for (const QString& t : {tables::StockInLines, tables::StockOutLines, tables::TransferSlips})
             benchmark::DoNotOptimize(
                 db.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT %1, SUM(数量) FROM %2 GROUP BY %1)")
-                              .arg(keys, QString::fromUtf8(t))));
+                              .arg(keys, t)));
 }
 BENCHMARK(BM_BareGroupByPass)->Unit(benchmark::kMillisecond)->Iterations(6);
 
@@ -101,7 +83,8 @@ void BM_JournalCopy(benchmark::State& state) {
     auto& s = core::session();
     for (auto _ : state) {
         state.PauseTiming();
-        s.Db->exec(QStringLiteral("UPDATE 产品明细 SET 最低库存量 = 最低库存量 WHERE rowid = 1"));
+        s.Db->exec(QStringLiteral("UPDATE ") + tables::Products +
+                   QStringLiteral(" SET 最低库存量 = 最低库存量 WHERE rowid = 1"));
         state.ResumeTiming();
         if (!core::CopyFileToFolder(core::JournalFolder(), s.DatabasePath, core::companyDatabaseName()))
             state.SkipWithError("copy failed");

@@ -5,17 +5,18 @@
 #include "company/company_paths.h"
 #include "company/crash_journal.h"
 #include "company/doc_numbering.h"
+#include "core/schema_names.h"
 #include "core/session.h"
 #include "platform/os/files.h"
 #include "platform/os/program.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <benchmark/benchmark.h>
 #include <memory>
-#include <unistd.h>
 
 namespace {
+
+namespace tables = core::tables;
 
 // A program folder with one signed-in company, made through the real bootstrap.
 struct Company : bench::BenchCompany {
@@ -32,7 +33,9 @@ Company& bigCompany() {
         auto& db = *core::session().Db;
         db.exec(
             QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 999999) "
-                           "INSERT INTO 进货数据 (一级类型, 二级类型, 三级类型, 四级类型, 五级类型, "
+                           "INSERT INTO ") +
+            tables::StockInLines +
+            QStringLiteral(" (一级类型, 二级类型, 三级类型, 四级类型, 五级类型, "
                            "进货单号, 供货单位, 产品名称, 规格型号, "
                            "单位, 数量, 单价, 总价, 进货日期, 仓库名称, 经办人员, 入库类别, 存放地点, "
                            "发票号码, 特殊说明, 备注) "
@@ -40,7 +43,9 @@ Company& bigCompany() {
                            "(i/9000)%12 + 1, i%9000 + 1), "
                            "'供货单位' || (i % 300), '产品' || (i % 5000), '规格' || (i % 40), '个', i % 97, "
                            "1.25, (i % 97) * 1.25, "
-                           "'2020-01-01', '主仓库', '经办人', '采购入库', ' ', printf('FP%010d', i), ' ', "
+                           "'2020-01-01', '") +
+            tables::MainWarehouse +
+            QStringLiteral("', '经办人', '采购入库', ' ', printf('FP%010d', i), ' ', "
                            "printf('第%d', i) FROM n"));
     }
     return *c;
@@ -71,7 +76,9 @@ void BM_JournalCopy(benchmark::State& state) {
     for (auto _ : state) {
         if (written) {
             state.PauseTiming();
-            db.exec(QStringLiteral("UPDATE 进货数据 SET 备注=? WHERE rowid=1"), {QString::number(++n)});
+            db.exec(QStringLiteral("UPDATE ") + tables::StockInLines +
+                        QStringLiteral(" SET 备注=? WHERE rowid=1"),
+                    {QString::number(++n)});
             state.ResumeTiming();
         }
         if (!core::CopyFileToFolder(core::JournalFolder(), core::session().DatabasePath,
@@ -101,10 +108,7 @@ void BM_PlainFileCopyFlushed(benchmark::State& state) {
     const QString source = core::session().DatabasePath;
     const QString target = c.dir.path() + QStringLiteral("/plain.mdb");
     for (auto _ : state) {
-        if (!os::copyFile(source, target)) state.SkipWithError("copy failed");
-        QFile f(target);
-        if (!f.open(QIODevice::ReadWrite) || ::fdatasync(f.handle()) != 0)
-            state.SkipWithError("flush failed");
+        if (const char* error = bench::copyFlushed(source, target)) state.SkipWithError(error);
     }
 }
 BENCHMARK(BM_PlainFileCopyFlushed)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -125,15 +129,18 @@ void BM_NextDocNumber(benchmark::State& state) {
     auto& db = *core::session().Db;
     const bool indexed = state.range(0) != 0;
     db.exec(QStringLiteral("DROP INDEX IF EXISTS \"进货数据_进货单号\""));
-    if (indexed) db.exec(QStringLiteral("CREATE INDEX \"进货数据_进货单号\" ON 进货数据 (进货单号)"));
+    if (indexed)
+        db.exec(QStringLiteral("CREATE INDEX \"进货数据_进货单号\" ON ") + tables::StockInLines +
+                QStringLiteral(" (进货单号)"));
     QString number;
     for (auto _ : state) {
-        number = core::NumberNewDocument(db, QStringLiteral("进货数据"), QStringLiteral("进货单号"),
+        number = core::NumberNewDocument(db, tables::StockInLines, QStringLiteral("进货单号"),
                                          core::session().WorkDate, QStringLiteral("入库单"))
                      .number;
         benchmark::DoNotOptimize(number);
     }
-    state.counters["rows"] = db.scalar(QStringLiteral("SELECT count(*) FROM 进货数据")).toDouble();
+    state.counters["rows"] =
+        db.scalar(QStringLiteral("SELECT count(*) FROM ") + tables::StockInLines).toDouble();
     if (number != QLatin1String("2020069001")) state.SkipWithError("unexpected number");
 }
 BENCHMARK(BM_NextDocNumber)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

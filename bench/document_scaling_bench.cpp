@@ -5,6 +5,7 @@
 #include "bench/bench_company.h"
 #include "company/crash_journal.h"
 #include "core/hand_over.h"
+#include "core/schema_names.h"
 #include "core/session.h"
 #include "platform/db/recordset.h"
 #include "platform/os/program.h"
@@ -22,6 +23,8 @@
 #include <memory>
 
 namespace {
+
+namespace tables = core::tables;
 
 constexpr int Products = bench::ScalingProducts;
 const QDate WorkDate(2020, 6, 15);
@@ -45,9 +48,13 @@ struct ScalingCompany : bench::BenchCompany {
         // The line of product 1234 nearest the middle, and its document.
         const qint64 middle = n / 2 / Products * Products + 1235;
         inLine = outLine = middle;
-        inNumber = db.scalar(QStringLiteral("SELECT Trim(进货单号) FROM 进货数据 WHERE rowid=?"), {middle})
+        inNumber = db.scalar(QStringLiteral("SELECT Trim(进货单号) FROM ") + tables::StockInLines +
+                                 QStringLiteral(" WHERE rowid=?"),
+                             {middle})
                        .toString();
-        outNumber = db.scalar(QStringLiteral("SELECT Trim(出货单号) FROM 发出存货 WHERE rowid=?"), {middle})
+        outNumber = db.scalar(QStringLiteral("SELECT Trim(出货单号) FROM ") + tables::StockOutLines +
+                                  QStringLiteral(" WHERE rowid=?"),
+                              {middle})
                         .toString();
     }
 
@@ -120,12 +127,13 @@ void BM_ScaleBareOpenStatements(benchmark::State& state) {
     company(state);
     auto& d = db();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            d.scalar(QStringLiteral("SELECT max(进货单号) FROM 进货数据 WHERE 进货单号 < '202007'")));
-        benchmark::DoNotOptimize(
-            d.rows(QStringLiteral("SELECT rowid, * FROM 进货数据 WHERE 进货单号 = '2020060001'")));
-        d.exec(QStringLiteral("UPDATE 修改数据成功否 SET 成功否='0'"));
-        d.exec(QStringLiteral("UPDATE 修改数据成功否 SET 成功否='1'"));
+        benchmark::DoNotOptimize(d.scalar(QStringLiteral("SELECT max(进货单号) FROM ") +
+                                          tables::StockInLines +
+                                          QStringLiteral(" WHERE 进货单号 < '202007'")));
+        benchmark::DoNotOptimize(d.rows(QStringLiteral("SELECT rowid, * FROM ") + tables::StockInLines +
+                                        QStringLiteral(" WHERE 进货单号 = '2020060001'")));
+        d.exec(QStringLiteral("UPDATE ") + tables::JournalFlag + QStringLiteral(" SET 成功否='0'"));
+        d.exec(QStringLiteral("UPDATE ") + tables::JournalFlag + QStringLiteral(" SET 成功否='1'"));
     }
 }
 BENCHMARK(BM_ScaleBareOpenStatements)->Apply(lineSizes);
@@ -154,8 +162,9 @@ BENCHMARK(BM_ScaleOpenDocumentByNumber)->Apply(lineSizes);
 void BM_ScaleBareDocumentLines(benchmark::State& state) {
     auto& c = company(state);
     for (auto _ : state)
-        benchmark::DoNotOptimize(db().rows(
-            QStringLiteral("SELECT rowid, * FROM 进货数据 WHERE 进货单号 = ? ORDER BY rowid"), {c.inNumber}));
+        benchmark::DoNotOptimize(db().rows(QStringLiteral("SELECT rowid, * FROM ") + tables::StockInLines +
+                                               QStringLiteral(" WHERE 进货单号 = ? ORDER BY rowid"),
+                                           {c.inNumber}));
 }
 BENCHMARK(BM_ScaleBareDocumentLines)->Apply(lineSizes);
 
@@ -177,16 +186,20 @@ void BM_ScaleBarePreviousAndNext(benchmark::State& state) {
     auto& c = company(state);
     auto& d = db();
     for (auto _ : state) {
-        const QString previous =
-            d.scalar(QStringLiteral("SELECT max(进货单号) FROM 进货数据 WHERE 进货单号 < ?"), {c.inNumber})
-                .toString();
-        benchmark::DoNotOptimize(d.rows(
-            QStringLiteral("SELECT rowid, * FROM 进货数据 WHERE 进货单号 = ? ORDER BY rowid"), {previous}));
-        const QString next =
-            d.scalar(QStringLiteral("SELECT min(进货单号) FROM 进货数据 WHERE 进货单号 > ?"), {previous})
-                .toString();
-        benchmark::DoNotOptimize(d.rows(
-            QStringLiteral("SELECT rowid, * FROM 进货数据 WHERE 进货单号 = ? ORDER BY rowid"), {next}));
+        const QString previous = d.scalar(QStringLiteral("SELECT max(进货单号) FROM ") +
+                                              tables::StockInLines + QStringLiteral(" WHERE 进货单号 < ?"),
+                                          {c.inNumber})
+                                     .toString();
+        benchmark::DoNotOptimize(d.rows(QStringLiteral("SELECT rowid, * FROM ") + tables::StockInLines +
+                                            QStringLiteral(" WHERE 进货单号 = ? ORDER BY rowid"),
+                                        {previous}));
+        const QString next = d.scalar(QStringLiteral("SELECT min(进货单号) FROM ") + tables::StockInLines +
+                                          QStringLiteral(" WHERE 进货单号 > ?"),
+                                      {previous})
+                                 .toString();
+        benchmark::DoNotOptimize(d.rows(QStringLiteral("SELECT rowid, * FROM ") + tables::StockInLines +
+                                            QStringLiteral(" WHERE 进货单号 = ? ORDER BY rowid"),
+                                        {next}));
     }
 }
 BENCHMARK(BM_ScaleBarePreviousAndNext)->Apply(lineSizes);
@@ -223,15 +236,20 @@ void BM_ScaleBareEntry(benchmark::State& state) {
         benchmark::DoNotOptimize(
             d.rows(QStringLiteral(
                        "SELECT 一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,数量,单价,"
-                       "总价 FROM 进货数据 WHERE rowid=?"),
+                       "总价 FROM ") +
+                       tables::StockInLines + QStringLiteral(" WHERE rowid=?"),
                    {c.inLine}));
-        const qint64 product =
-            d.scalar(QStringLiteral("SELECT rowid FROM 产品明细 INDEXED BY 产品明细_产品名称 WHERE ") +
-                         core::ProductKey::condition() + QStringLiteral(" LIMIT 1"),
-                     Key.values())
-                .toLongLong();
-        d.exec(QStringLiteral("UPDATE 产品明细 SET 数量=数量+?, 总价=? WHERE rowid=?"), {n, n * 5, product});
-        d.exec(QStringLiteral("UPDATE 进货数据 SET 数量=?, 总价=? WHERE rowid=?"), {n, n * 5, c.inLine});
+        const qint64 product = d.scalar(QStringLiteral("SELECT rowid FROM ") + tables::Products +
+                                            QStringLiteral(" INDEXED BY 产品明细_产品名称 WHERE ") +
+                                            core::ProductKey::condition() + QStringLiteral(" LIMIT 1"),
+                                        Key.values())
+                                   .toLongLong();
+        d.exec(QStringLiteral("UPDATE ") + tables::Products +
+                   QStringLiteral(" SET 数量=数量+?, 总价=? WHERE rowid=?"),
+               {n, n * 5, product});
+        d.exec(QStringLiteral("UPDATE ") + tables::StockInLines +
+                   QStringLiteral(" SET 数量=?, 总价=? WHERE rowid=?"),
+               {n, n * 5, c.inLine});
         t.commit();
     }
 }
@@ -252,19 +270,19 @@ void BM_ScaleBareProductDistribution(benchmark::State& state) {
     company(state);
     auto& d = db();
     const struct {
-        const char* table;
+        QString table;
         const char* warehouse;
-    } passes[] = {{"进货数据", "仓库名称"},
-                  {"发出存货", "仓库名称"},
-                  {"商品调拔", "发货仓库"},
-                  {"商品调拔", "收货仓库"}};
+    } passes[] = {{tables::StockInLines, "仓库名称"},
+                  {tables::StockOutLines, "仓库名称"},
+                  {tables::TransferSlips, "发货仓库"},
+                  {tables::TransferSlips, "收货仓库"}};
     for (auto _ : state) {
-        benchmark::DoNotOptimize(d.column(QStringLiteral("SELECT 仓库名称 FROM 仓库档案 GROUP BY 仓库名称")));
+        benchmark::DoNotOptimize(d.column(QStringLiteral("SELECT 仓库名称 FROM ") + tables::Warehouses +
+                                          QStringLiteral(" GROUP BY 仓库名称")));
         for (const auto& p : passes)
             benchmark::DoNotOptimize(d.rows(
                 QStringLiteral("SELECT %2, SUM(数量) FROM %1 INDEXED BY %1_产品名称 WHERE %3 GROUP BY %2")
-                    .arg(QString::fromUtf8(p.table), QString::fromUtf8(p.warehouse),
-                         core::ProductKey::condition()),
+                    .arg(p.table, QString::fromUtf8(p.warehouse), core::ProductKey::condition()),
                 Key.values()));
     }
 }
@@ -290,8 +308,7 @@ void BM_ScaleBareCloseCleanUp(benchmark::State& state) {
     company(state);
     auto& d = db();
     for (auto _ : state)
-        for (const char* t : {"进货数据", "发出存货"}) {
-            const QString table = QString::fromUtf8(t);
+        for (const QString& table : {tables::StockInLines, tables::StockOutLines}) {
             benchmark::DoNotOptimize(d.rows(
                 QStringLiteral("SELECT 1 FROM %1 WHERE 产品名称=' ' AND 规格型号=' ' AND 单位=' ' LIMIT 1")
                     .arg(table)));

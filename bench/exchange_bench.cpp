@@ -3,6 +3,7 @@
 // 200,000 lines beside running the same UPDATEs already parsed and bound.
 #include "bench/bench_company.h"
 #include "company/exchange_packages.h"
+#include "core/schema_names.h"
 #include "core/session.h"
 #include "exchange/change_log_replay.h"
 #include "exchange/package_writer.h"
@@ -16,6 +17,9 @@
 
 namespace {
 
+namespace tables = core::tables;
+namespace package_tables = core::package_tables;
+
 struct ExchangeCompany : bench::BenchCompany {
     QString folder;
     std::vector<exchange::LogEntry> log;
@@ -25,26 +29,37 @@ struct ExchangeCompany : bench::BenchCompany {
         auto& db = *core::session().Db;
         folder = dir.path() + QStringLiteral("/out");
         QDir().mkpath(folder);
+        db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 4999) "
+                               "INSERT INTO ") +
+                tables::Categories +
+                QStringLiteral(" SELECT '类' || (i / 100),'子类' || i,' ',' ',' ' FROM n"));
         db.exec(
-            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 4999) "
-                           "INSERT INTO 产品分类 SELECT '类' || (i / 100),'子类' || i,' ',' ',' ' FROM n"));
-        db.exec(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 99999) "
-            "INSERT INTO 基础资料修改记录 SELECT substr('0000000' || (i+1), -8), '销售出货', "
-            "'UPDATE 销售出货 SET 仓库名称=''北'' WHERE 仓库名称=''南''', '否', '2020-06-15' FROM n"));
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 99999) "
+                           "INSERT INTO ") +
+            tables::MasterDataChangeLog + QStringLiteral(" SELECT substr('0000000' || (i+1), -8), '") +
+            tables::SalesLines +
+            QStringLiteral("', "
+                           "'UPDATE ") +
+            tables::SalesLines +
+            QStringLiteral(" SET 仓库名称=''北'' WHERE 仓库名称=''南''', '否', '2020-06-15' FROM n"));
         // 20 slips of 500 lines; the package takes one.
-        db.exec(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 9999) "
-            "INSERT INTO 商品调拔 SELECT '类1','子类1',' ',' ',' ', substr('00000000' || (i / 500), -9), ' "
-            "', "
-            "'2020-06-15', '总仓', '南店', '产品' || i, '规格', '个', 1.5, ' ', ' ', '0' FROM n"));
-        db.exec(QStringLiteral("INSERT INTO 总店已接收记录 VALUES ('南店', 'XS00000000', '2020-06-15')"));
+        db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 9999) "
+                               "INSERT INTO ") +
+                tables::TransferSlips +
+                QStringLiteral(
+                    " SELECT '类1','子类1',' ',' ',' ', substr('00000000' || (i / 500), -9), ' "
+                    "', "
+                    "'2020-06-15', '总仓', '南店', '产品' || i, '规格', '个', 1.5, ' ', ' ', '0' FROM n"));
+        db.exec(QStringLiteral("INSERT INTO ") + tables::ReceiptConfirmations +
+                QStringLiteral(" VALUES ('南店', 'XS00000000', '2020-06-15')"));
         // 200,000 sales lines of 20,000 products, and a log of 10,000 product renames among them.
-        db.exec(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 199999) "
-            "INSERT INTO 销售出货 "
-            "(一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,仓库名称,数量) "
-            "SELECT '类' || (i % 10),' ',' ',' ',' ','产品' || (i % 20000),'规格','个','南店',1 FROM n"));
+        db.exec(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 199999) "
+                           "INSERT INTO ") +
+            tables::SalesLines +
+            QStringLiteral(
+                " (一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,仓库名称,数量) "
+                "SELECT '类' || (i % 10),' ',' ',' ',' ','产品' || (i % 20000),'规格','个','南店',1 FROM n"));
         log = bench::productRenameLog(10000);
     }
     exchange::PackageRequest request() const {
@@ -52,11 +67,11 @@ struct ExchangeCompany : bench::BenchCompany {
         r.layout = &core::transferPackage();
         r.folder = folder;
         r.sourcePath = core::session().DatabasePath;
-        r.rows = {{QStringLiteral("发送数据_商品调拔"), QStringLiteral("调拔单号"),
-                   exchange::RowFilter::Op::Equal, QStringLiteral("000000007")},
-                  {QStringLiteral("发送数据_总店已接收记录"), QStringLiteral("仓库名称"),
+        r.rows = {{package_tables::TransferSlips, QStringLiteral("调拔单号"), exchange::RowFilter::Op::Equal,
+                   QStringLiteral("000000007")},
+                  {package_tables::ReceiptConfirmations, QStringLiteral("仓库名称"),
                    exchange::RowFilter::Op::Equal, QStringLiteral("南店")},
-                  {QStringLiteral("发送数据_总店已接收记录_分店退库"), QStringLiteral("仓库名称"),
+                  {package_tables::ReturnReceiptConfirmations, QStringLiteral("仓库名称"),
                    exchange::RowFilter::Op::Equal, QStringLiteral("南店")}};
         r.sender = {core::session().CompanyName};
         return r;
@@ -90,10 +105,10 @@ void BM_BareTransferPackage(benchmark::State& state) {
             QString sql = QStringLiteral("INSERT INTO main.\"%1\" SELECT * FROM src.\"%2\"")
                               .arg(table.name, table.source);
             QVariantList p;
-            if (table.source == QStringLiteral("商品调拔")) {
+            if (table.source == tables::TransferSlips) {
                 sql += QStringLiteral(" WHERE 调拔单号=?");
                 p << QStringLiteral("000000007");
-            } else if (table.source.startsWith(QStringLiteral("总店已接收记录"))) {
+            } else if (table.source.startsWith(tables::ReceiptConfirmations)) {
                 sql += QStringLiteral(" WHERE 仓库名称=?");
                 p << QStringLiteral("南店");
             }

@@ -4,6 +4,7 @@
 // grid holds.
 #include "bench/bench_company.h"
 #include "core/company_schema.h"
+#include "core/schema_names.h"
 #include "platform/db/database.h"
 #include "platform/db/list_query.h"
 #include "platform/db/table_def.h"
@@ -24,9 +25,11 @@
 
 namespace {
 
+namespace tables = core::tables;
+
 constexpr int Lines = 1000000;
 const QString Password = QStringLiteral("384961");
-const QString Table = QStringLiteral("发出存货");
+const QString Table = tables::StockOutLines;
 
 double residentMB() {
     QFile f(QStringLiteral("/proc/self/statm"));
@@ -40,11 +43,14 @@ double residentMB() {
 db::Database& bigFile() {
     static std::unique_ptr<db::Database> d;
     if (d) return *d;
-    const QString path = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget() + QStringLiteral("_1m_lines.db");
+    const QString path =
+        QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget() + QStringLiteral("_1m_lines.db");
     auto ready = [&] {
         try {
             d = db::Database::open(path, Password);
-            return d->hasTable(Table) && d->scalar(QStringLiteral("SELECT count(*) FROM 发出存货")).toInt() == Lines;
+            return d->hasTable(Table) &&
+                   d->scalar(QStringLiteral("SELECT count(*) FROM ") + tables::StockOutLines).toInt() ==
+                       Lines;
         } catch (const db::DbError&) {
             return false;
         }
@@ -55,14 +61,20 @@ db::Database& bigFile() {
     d = db::Database::open(path, Password, db::Database::Mode::CreateNew);
     db::createMissingTables(*d, core::companySchema(true, QStringLiteral("大公司")));
     db::Transaction t(*d);
-    d->exec(QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < %1) "
-        "INSERT INTO 发出存货 (一级类型, 二级类型, 三级类型, 四级类型, 五级类型, 出库单号, 领料人员, 产品名称, "
-        "规格型号, 单位, 数量, 单价, 总价, 领料日期, 仓库名称, 所属项目, 出库类别, 特殊说明, 备注) "
-        "SELECT '五金', ' ', ' ', ' ', ' ', printf('%04d%02d%04d', 2015 + (i/9000)/12, (i/9000)%12 + 1, "
-        "i%9000 + 1), '领料人' || (i % 50), '产品' || (i % 5000), '规格' || (i % 40), '个', i % 97, 1.25, "
-        "(i % 97) * 1.25, '2020-01-01', '主仓库', '项目' || (i % 20), '生产领用', ' ', printf('第%d', i) FROM n")
-                .arg(Lines - 1));
+    d->exec(
+        (QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < %1) "
+                        "INSERT INTO ") +
+         tables::StockOutLines +
+         QStringLiteral(
+             " (一级类型, 二级类型, 三级类型, 四级类型, 五级类型, 出库单号, 领料人员, 产品名称, "
+             "规格型号, 单位, 数量, 单价, 总价, 领料日期, 仓库名称, 所属项目, 出库类别, 特殊说明, 备注) "
+             "SELECT '五金', ' ', ' ', ' ', ' ', printf('%04d%02d%04d', 2015 + (i/9000)/12, (i/9000)%12 + 1, "
+             "i%9000 + 1), '领料人' || (i % 50), '产品' || (i % 5000), '规格' || (i % 40), '个', i % 97, "
+             "1.25, "
+             "(i % 97) * 1.25, '2020-01-01', '") +
+         tables::MainWarehouse +
+         QStringLiteral("', '项目' || (i % 20), '生产领用', ' ', printf('第%d', i) FROM n"))
+            .arg(Lines - 1));
     t.commit();
     return *d;
 }
@@ -98,7 +110,8 @@ double seconds(std::chrono::steady_clock::time_point from) {
 
 double bareLimit200(db::Database& d) {
     const auto t0 = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(d.rows(QStringLiteral("SELECT * FROM 发出存货 LIMIT 200")));
+    benchmark::DoNotOptimize(
+        d.rows(QStringLiteral("SELECT * FROM ") + tables::StockOutLines + QStringLiteral(" LIMIT 200")));
     return seconds(t0);
 }
 
@@ -154,9 +167,9 @@ void BM_OpenBigTableInGrid(benchmark::State& state) {
         const double b = bareLimit200(d);
         // The statements a list that shows its row count and opens on its last row cannot do without.
         t0 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(d.scalar(QStringLiteral("SELECT count(*) FROM 发出存货")));
-        benchmark::DoNotOptimize(
-            d.rows(QStringLiteral("SELECT rowid, * FROM 发出存货 ORDER BY rowid DESC LIMIT 200")));
+        benchmark::DoNotOptimize(d.scalar(QStringLiteral("SELECT count(*) FROM ") + tables::StockOutLines));
+        benchmark::DoNotOptimize(d.rows(QStringLiteral("SELECT rowid, * FROM ") + tables::StockOutLines +
+                                        QStringLiteral(" ORDER BY rowid DESC LIMIT 200")));
         const double c = seconds(t0);
         state.SetIterationTime(a);
         grid += a;
@@ -222,8 +235,10 @@ void BM_BigTableGridMemory(benchmark::State& state) {
             state.SkipWithError("the fresh process failed");
             return;
         }
-        const QJsonArray runs =
-            QJsonDocument::fromJson(p.readAllStandardOutput()).object().value(QStringLiteral("benchmarks")).toArray();
+        const QJsonArray runs = QJsonDocument::fromJson(p.readAllStandardOutput())
+                                    .object()
+                                    .value(QStringLiteral("benchmarks"))
+                                    .toArray();
         if (runs.isEmpty()) {
             state.SkipWithError("the fresh process measured nothing");
             return;

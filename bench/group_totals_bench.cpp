@@ -1,6 +1,7 @@
 // Grouped totals of a month's sales by product over a million stock-out lines, and the profit join over
 // their 20,000 groups, each beside the bare statement that reads the same rows.
 #include "bench/bench_company.h"
+#include "core/schema_names.h"
 #include "core/session.h"
 #include "stock/group_totals.h"
 
@@ -9,21 +10,23 @@
 
 namespace {
 
+namespace tables = core::tables;
+
 // 1,000,000 sales lines of December 2026 over 20,000 products.
 struct SalesCompany : bench::BenchCompany {
     SalesCompany() : BenchCompany(QStringLiteral("汇总公司"), core::CommercialKind, QDate(2026, 12, 14)) {
         auto& s = core::session();
         auto& db = *s.Db;
-        db.exec(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 19999) "
-            "INSERT INTO 产品明细 (一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,数量,单价,总价) "
-            "SELECT '五金',' ',' ',' ',' ','产品' || i,'规格','个',0,1.5,0 FROM n"));
-        db.exec(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 999999) "
-            "INSERT INTO 发出存货 (一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,数量,单价,"
-            "总价,发货日期,出库类别) SELECT '五金',' ',' ',' ',' ','产品' || (i % 20000),'规格','个', 1 + i % 7, 2, "
-            "2 * (1 + i % 7), '2026-12-' || printf('%02d', 1 + i % 28), "
-            "CASE WHEN i % 10 = 0 THEN '销售退回' ELSE '销售出库' END FROM n"));
+        bench::addProducts(db, 20000);
+        db.exec(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 999999) "
+                           "INSERT INTO ") +
+            tables::StockOutLines +
+            QStringLiteral(" (一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,数量,单价,"
+                           "总价,发货日期,出库类别) SELECT '五金',' ',' ',' ',' ','产品' || (i % "
+                           "20000),'规格','个', 1 + i % 7, 2, "
+                           "2 * (1 + i % 7), '2026-12-' || printf('%02d', 1 + i % 28), "
+                           "CASE WHEN i % 10 = 0 THEN '销售退回' ELSE '销售出库' END FROM n"));
     }
 };
 
@@ -52,10 +55,11 @@ void BM_BareGroupByOfAMonthsSales(benchmark::State& state) {
     const stock::SumSpec spec = monthSpec();
     auto& db = *core::session().Db;
     for (auto _ : state)
-        benchmark::DoNotOptimize(db.rows(
-            QStringLiteral("SELECT 产品名称,规格型号,单位,SUM(数量),SUM(单价),SUM(总价) FROM 发出存货 WHERE ") +
-                spec.condition.sql + QStringLiteral(" GROUP BY 产品名称,规格型号,单位"),
-            spec.condition.params));
+        benchmark::DoNotOptimize(
+            db.rows(QStringLiteral("SELECT 产品名称,规格型号,单位,SUM(数量),SUM(单价),SUM(总价) FROM ") +
+                        tables::StockOutLines + QStringLiteral(" WHERE ") + spec.condition.sql +
+                        QStringLiteral(" GROUP BY 产品名称,规格型号,单位"),
+                    spec.condition.params));
 }
 BENCHMARK(BM_BareGroupByOfAMonthsSales)->Unit(benchmark::kMillisecond);
 
@@ -64,7 +68,7 @@ void BM_ProfitOf20000Products(benchmark::State& state) {
     auto& db = *core::session().Db;
     stock::buildGroupTotals(db, monthSpec(), QStringLiteral("0.00"));
     for (auto _ : state)
-        stock::buildProfitTable(db, QStringLiteral("发出存货汇总表"), QStringLiteral("0.00"));
+        stock::buildProfitTable(db, stock::summaryTableName(tables::StockOutLines), QStringLiteral("0.00"));
 }
 BENCHMARK(BM_ProfitOf20000Products)->Unit(benchmark::kMillisecond);
 
@@ -73,11 +77,14 @@ void BM_BareProfitJoin(benchmark::State& state) {
     company();
     auto& db = *core::session().Db;
     stock::buildGroupTotals(db, monthSpec(), QStringLiteral("0.00"));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(db.rows(QStringLiteral(
+    const QString join =
+        QStringLiteral(
             "SELECT S.产品名称, S.规格型号, S.单位, S.数量, S.单价, P.单价, S.总价 - S.数量*P.单价 "
-            "FROM temp.发出存货汇总表 AS S JOIN main.产品明细 AS P ON S.产品名称=P.产品名称 AND "
-            "S.规格型号=P.规格型号 AND S.单位=P.单位")));
+            "FROM temp.%1 AS S JOIN main.%2 AS P ON S.产品名称=P.产品名称 AND "
+            "S.规格型号=P.规格型号 AND S.单位=P.单位")
+            .arg(stock::summaryTableName(tables::StockOutLines), tables::Products);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(db.rows(join));
 }
 BENCHMARK(BM_BareProfitJoin)->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,7 @@
 // 100,000 and 1,000,000 stock-out lines, beside the bare statements: a plain scan of the rows it reads, and
 // the same GROUP BY read out by one bare statement.
 #include "bench/bench_company.h"
+#include "core/schema_names.h"
 #include "core/session.h"
 #include "platform/db/statement.h"
 #include "stock/group_totals.h"
@@ -10,6 +11,8 @@
 #include <memory>
 
 namespace {
+
+namespace tables = core::tables;
 
 // How the lines lie in the file: all of them in the working month with its days interleaved (documents of
 // several counters, the worst case for the date index), or twelve months entered day by day, the working
@@ -25,23 +28,21 @@ struct MonthCompany : bench::BenchCompany {
                        QDate(2026, 12, 14)),
           lines(n), layout(l) {
         auto& db = *core::session().Db;
-        db.exec(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 19999) "
-            "INSERT INTO 产品明细 "
-            "(一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,数量,单价,总价) "
-            "SELECT '五金',' ',' ',' ',' ','产品' || i,'规格','个',0,1.5,0 FROM n"));
+        bench::addProducts(db, 20000);
         const QString date = l == OneMonthInterleaved
                                  ? QStringLiteral("'2026-12-' || printf('%02d', 1 + i % 28)")
                                  : QStringLiteral("date('2026-01-01', '+' || (i * 365 / ?1) || ' days')");
-        db.exec(QStringLiteral(
-                    "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < ?1 - 1) "
-                    "INSERT INTO 发出存货 "
-                    "(一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,数量,单价,"
-                    "总价,发货日期,出库类别) SELECT '五金',' ',' ',' ',' ','产品' || (i % "
-                    "20000),'规格','个', 1 + i % 7, "
-                    "2, 2 * (1 + i % 7), %1, CASE WHEN i % 10 = 0 THEN '销售退回' ELSE '销售出库' END FROM n")
-                    .arg(date),
-                {n});
+        db.exec(
+            (QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < ?1 - 1) "
+                            "INSERT INTO ") +
+             tables::StockOutLines +
+             QStringLiteral(
+                 " (一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,数量,单价,"
+                 "总价,发货日期,出库类别) SELECT '五金',' ',' ',' ',' ','产品' || (i % "
+                 "20000),'规格','个', 1 + i % 7, "
+                 "2, 2 * (1 + i % 7), %1, CASE WHEN i % 10 = 0 THEN '销售退回' ELSE '销售出库' END FROM n"))
+                .arg(date),
+            {n});
     }
 };
 
@@ -78,12 +79,11 @@ void BM_MonthTotals(benchmark::State& state) {
             const stock::SumSpec plain =
                 stock::monthlySummary(db, stock::MonthlySummary::Sales, false, s.WorkDate);
             state.ResumeTiming();
-            db::Statement st(
-                db,
-                QStringLiteral(
-                    "SELECT 产品名称,规格型号,单位,数量,单价,总价 FROM 发出存货 NOT INDEXED WHERE ") +
-                    plain.condition.sql,
-                plain.condition.params);
+            db::Statement st(db,
+                             QStringLiteral("SELECT 产品名称,规格型号,单位,数量,单价,总价 FROM ") +
+                                 tables::StockOutLines + QStringLiteral(" NOT INDEXED WHERE ") +
+                                 plain.condition.sql,
+                             plain.condition.params);
             rows = 0;
             while (st.next())
                 ++rows;
@@ -93,9 +93,9 @@ void BM_MonthTotals(benchmark::State& state) {
             const stock::SumSpec spec =
                 stock::monthlySummary(db, stock::MonthlySummary::Sales, false, s.WorkDate);
             rows = static_cast<int64_t>(
-                db.rows(QStringLiteral("SELECT 产品名称,规格型号,单位,SUM(数量),SUM(单价),SUM(总价) FROM "
-                                       "发出存货 WHERE ") +
-                            spec.condition.sql + QStringLiteral(" GROUP BY 产品名称,规格型号,单位"),
+                db.rows(QStringLiteral("SELECT 产品名称,规格型号,单位,SUM(数量),SUM(单价),SUM(总价) FROM ") +
+                            tables::StockOutLines + QStringLiteral(" WHERE ") + spec.condition.sql +
+                            QStringLiteral(" GROUP BY 产品名称,规格型号,单位"),
                         spec.condition.params)
                     .size());
             break;

@@ -8,7 +8,9 @@
 #include "core/company_schema.h"
 #include "core/edition.h"
 #include "core/product_key.h"
+#include "core/schema_names.h"
 #include "core/session.h"
+#include "core/store_schema.h"
 #include "exchange/change_log_replay.h"
 #include "exchange/package_reader.h"
 #include "exchange/package_writer.h"
@@ -21,6 +23,10 @@
 #include <memory>
 
 namespace {
+
+namespace tables = core::tables;
+namespace store_tables = core::store_tables;
+namespace package_tables = core::package_tables;
 
 const QString Shop = QStringLiteral("收货门店");
 
@@ -35,19 +41,24 @@ struct ReceiptShop {
                                                         QStringLiteral("0.00"));
         auto& db = *core::session().Db;
         // 20,000 products, 200,000 sales lines of them.
-        db.exec(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 19999) "
-            "INSERT INTO 产品明细 "
-            "(一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,数量,单价,总价,"
-            "最低库存量,备注) SELECT '类' || (i % 10),' ',' ',' ',' ','产品' || i,'规格','个',10,2,20,0,' ' "
-            "FROM n"));
-        db.exec(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 199999) "
-            "INSERT INTO 销售出货 "
-            "(一级类型,二级类型,三级类型,四级类型,五级类型,销售单号,购货单位,产品名称,规格型号,"
-            "单位,数量,单价,总价,仓库名称,经办人员,出库类别,附加说明,备注) "
-            "SELECT '类' || (i % 10),' ',' ',' ',' ', 'XS' || substr('0000000' || (i / 5), -8),' ',"
-            "'产品' || (i % 20000),'规格','个',1,2,2,'南店',' ',' ',' ',' ' FROM n"));
+        db.exec(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 19999) "
+                           "INSERT INTO ") +
+            tables::Products +
+            QStringLiteral(
+                " (一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,数量,单价,总价,"
+                "最低库存量,备注) SELECT '类' || (i % 10),' ',' ',' ',' ','产品' || "
+                "i,'规格','个',10,2,20,0,' ' "
+                "FROM n"));
+        db.exec(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 199999) "
+                           "INSERT INTO ") +
+            tables::SalesLines +
+            QStringLiteral(
+                " (一级类型,二级类型,三级类型,四级类型,五级类型,销售单号,购货单位,产品名称,规格型号,"
+                "单位,数量,单价,总价,仓库名称,经办人员,出库类别,附加说明,备注) "
+                "SELECT '类' || (i % 10),' ',' ',' ',' ', 'XS' || substr('0000000' || (i / 5), -8),' ',"
+                "'产品' || (i % 20000),'规格','个',1,2,2,'南店',' ',' ',' ',' ' FROM n"));
         original = company->dir.path() + QStringLiteral("/original.mdb");
         db.copyFileTo(original);
 
@@ -57,7 +68,9 @@ struct ReceiptShop {
         auto hq = db::Database::open(hqPath, os::databasePassword(), db::Database::Mode::CreateNew);
         db::createMissingTables(*hq, core::companySchema(false, Shop));
         hq->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 499) "
-                                "INSERT INTO 商品调拔 SELECT '类' || (i % 10),' ',' ',' ',' ','000000001',' "
+                                "INSERT INTO ") +
+                 tables::TransferSlips +
+                 QStringLiteral(" SELECT '类' || (i % 10),' ',' ',' ',' ','000000001',' "
                                 "','2026-12-01','总仓','南店',"
                                 "CASE WHEN i < 250 THEN '产品' || (i * 40 + 10000) ELSE '新产品' || i "
                                 "END,'规格','个',1.5,' ',' ','1' "
@@ -66,7 +79,8 @@ struct ReceiptShop {
         {
             db::Transaction t(*hq);
             for (const exchange::LogEntry& e : log)
-                hq->exec(QStringLiteral("INSERT INTO 基础资料修改记录 VALUES (?, ?, ?, '否', '2026-12-01')"),
+                hq->exec(QStringLiteral("INSERT INTO ") + tables::MasterDataChangeLog +
+                             QStringLiteral(" VALUES (?, ?, ?, '否', '2026-12-01')"),
                          {e.number, e.table, e.statement});
             t.commit();
         }
@@ -77,8 +91,8 @@ struct ReceiptShop {
         r.layout = &core::transferPackage();
         r.folder = folder;
         r.sourcePath = hqPath;
-        r.rows = {
-            {"发送数据_商品调拔", "调拔单号", exchange::RowFilter::Op::Equal, QStringLiteral("000000001")}};
+        r.rows = {{package_tables::TransferSlips, "调拔单号", exchange::RowFilter::Op::Equal,
+                   QStringLiteral("000000001")}};
         r.sender = {Shop};
         package = exchange::WritePackage(r);
         core::setEdition(core::Edition::hq());
@@ -133,39 +147,44 @@ void BM_BareReceiptStatements(benchmark::State& state) {
         db.attach(s.package, QStringLiteral("pkg"), os::databasePassword());
         {
             db::Transaction t(db);
-            db.exec(QStringLiteral("DELETE FROM 发送数据_待接收数据"));
-            db.exec(QStringLiteral("INSERT INTO 发送数据_待接收数据 SELECT * FROM pkg.发送数据_商品调拔"));
+            db.exec(QStringLiteral("DELETE FROM ") + store_tables::TransferToReceive);
+            db.exec(QStringLiteral("INSERT INTO ") + store_tables::TransferToReceive +
+                    QStringLiteral(" SELECT * FROM pkg.") + package_tables::TransferSlips);
             for (const db::BoundSql& b : updates)
                 db.exec(b.sql, b.params);
-            db.exec(QStringLiteral("UPDATE 已执行修改最大编号 SET 编号='00010000'"));
+            db.exec(QStringLiteral("UPDATE ") + store_tables::LastChangeRun +
+                    QStringLiteral(" SET 编号='00010000'"));
             for (const auto& [from, to] : std::vector<std::pair<QString, QString>>{
-                     {"发送数据_产品分类", "产品分类"},
-                     {"发送数据_小数位数", "小数位数"},
-                     {"发送数据_基础资料修改记录", "基础资料修改记录"},
-                     {"发送数据_总店已接收记录", "总店已接收记录"},
-                     {"发送数据_总店已接收记录_分店退库", "总店已接收记录_分店退库"}}) {
+                     {package_tables::Categories, tables::Categories},
+                     {package_tables::DecimalPattern, tables::DecimalPattern},
+                     {package_tables::MasterDataChangeLog, tables::MasterDataChangeLog},
+                     {package_tables::ReceiptConfirmations, tables::ReceiptConfirmations},
+                     {package_tables::ReturnReceiptConfirmations, tables::ReturnReceiptConfirmations}}) {
                 db.exec(QStringLiteral("DELETE FROM %1").arg(to));
                 db.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM pkg.%2").arg(to, from));
             }
-            db.exec(QStringLiteral("INSERT INTO 已接收数据 SELECT * FROM 发送数据_待接收数据"));
-            const auto lines = db.rows(QStringLiteral(
-                "SELECT 一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,数量 FROM "
-                "发送数据_待接收数据"));
+            db.exec(QStringLiteral("INSERT INTO ") + store_tables::ReceivedTransfers +
+                    QStringLiteral(" SELECT * FROM ") + store_tables::TransferToReceive);
+            const auto lines = db.rows(
+                QStringLiteral(
+                    "SELECT 一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,数量 FROM ") +
+                store_tables::TransferToReceive);
             for (const db::Row& l : lines) {
                 QVariantList key;
                 for (int i = 0; i < 8; ++i)
                     key << l.value(i);
-                const int changed = db.exec(QStringLiteral("UPDATE 产品明细 SET 数量=数量+? WHERE ") +
-                                                core::ProductKey::condition(),
-                                            QVariantList{l.value(8)} + key);
+                const int changed =
+                    db.exec(QStringLiteral("UPDATE ") + tables::Products +
+                                QStringLiteral(" SET 数量=数量+? WHERE ") + core::ProductKey::condition(),
+                            QVariantList{l.value(8)} + key);
                 if (changed == 0)
-                    db.exec(QStringLiteral(
-                                "INSERT INTO 产品明细 (一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,"
-                                "规格型号,单位,数量) VALUES (?,?,?,?,?,?,?,?,?)"),
+                    db.exec(QStringLiteral("INSERT INTO ") + tables::Products +
+                                QStringLiteral(" (一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,"
+                                               "规格型号,单位,数量) VALUES (?,?,?,?,?,?,?,?,?)"),
                             key + QVariantList{l.value(8)});
             }
-            db.exec(
-                QStringLiteral("INSERT INTO 接收数据编号 VALUES ('000000001', '2026-12-14', '10:00:00')"));
+            db.exec(QStringLiteral("INSERT INTO ") + store_tables::ReceivedTransferNumbers +
+                    QStringLiteral(" VALUES ('000000001', '2026-12-14', '10:00:00')"));
             t.commit();
         }
         db.detach(QStringLiteral("pkg"));

@@ -2,6 +2,7 @@
 // beside the bare indexed statement it needs: opening a document, the neighbour for 上张, a header change
 // of a 50-line document, the close clean-up.
 #include "bench/bench_company.h"
+#include "core/schema_names.h"
 #include "core/session.h"
 #include "platform/db/recordset.h"
 #include "stockout/stock_out_lines.h"
@@ -11,17 +12,14 @@
 
 namespace {
 
+namespace tables = core::tables;
+
 struct IssueCompany : bench::BenchCompany {
     stockout::Layout layout;
     IssueCompany() : BenchCompany(QStringLiteral("出库公司"), core::CommercialKind, QDate(2026, 12, 14)) {
         auto& s = core::session();
         auto& db = *s.Db;
-        db.exec(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 999999) "
-            "INSERT INTO 发出存货 (一级类型,二级类型,三级类型,四级类型,五级类型,出货单号,购货单位,产品名称,规格型号,单位,"
-            "数量,单价,总价,发货日期,仓库名称,经办人员,出库类别,门店编号) SELECT '五金',' ',' ',' ',' ', "
-            "printf('%04d%02d%04d', 2020 + (i / 50) / 9999 / 12, 1 + ((i / 50) / 9999) % 12, 1 + (i / 50) % 9999), "
-            "'乙商店','产品' || (i % 20000),'规格','个', 1, 2, 2, '2026-12-01','主仓库','张三','销售出库',' ' FROM n"));
+        bench::addSalesIssueLines(db, 1000000);
         layout = stockout::ReadLayout(db, stockout::IssueTable);
     }
 };
@@ -49,7 +47,9 @@ void BM_BareLinesOfOneNumber(benchmark::State& state) {
     company();
     auto& db = *core::session().Db;
     for (auto _ : state)
-        benchmark::DoNotOptimize(db.rows(QStringLiteral("SELECT rowid, * FROM 发出存货 WHERE 出货单号=?"), {Number}));
+        benchmark::DoNotOptimize(db.rows(QStringLiteral("SELECT rowid, * FROM ") + tables::StockOutLines +
+                                             QStringLiteral(" WHERE 出货单号=?"),
+                                         {Number}));
 }
 BENCHMARK(BM_BareLinesOfOneNumber)->Unit(benchmark::kMicrosecond);
 
@@ -57,16 +57,19 @@ BENCHMARK(BM_BareLinesOfOneNumber)->Unit(benchmark::kMicrosecond);
 void BM_PreviousStockOutNumber(benchmark::State& state) {
     auto& c = company();
     for (auto _ : state)
-        benchmark::DoNotOptimize(core::StepDocNumber(*core::session().Db, c.layout.table, c.layout.number, Number,
-                                                     QDate(2026, 12, 14), core::NumberStep::Previous));
+        benchmark::DoNotOptimize(core::StepDocNumber(*core::session().Db, c.layout.table, c.layout.number,
+                                                     Number, QDate(2026, 12, 14),
+                                                     core::NumberStep::Previous));
 }
 BENCHMARK(BM_PreviousStockOutNumber)->Unit(benchmark::kMicrosecond);
 
 void BM_BarePreviousNumber(benchmark::State& state) {
     company();
     for (auto _ : state)
-        benchmark::DoNotOptimize(core::session().Db->scalar(
-            QStringLiteral("SELECT max(出货单号) FROM 发出存货 WHERE 出货单号 < ?"), {Number}));
+        benchmark::DoNotOptimize(core::session().Db->scalar(QStringLiteral("SELECT max(出货单号) FROM ") +
+                                                                tables::StockOutLines +
+                                                                QStringLiteral(" WHERE 出货单号 < ?"),
+                                                            {Number}));
 }
 BENCHMARK(BM_BarePreviousNumber)->Unit(benchmark::kMicrosecond);
 
@@ -75,7 +78,7 @@ void BM_HeaderChangeOf50Lines(benchmark::State& state) {
     int i = 0;
     for (auto _ : state)
         documents::WriteHeaderField(*core::session().Db, c.layout, QStringLiteral("购货单位"),
-                                   QStringLiteral("丙商店%1").arg(i++ % 2), Number);
+                                    QStringLiteral("丙商店%1").arg(i++ % 2), Number);
 }
 BENCHMARK(BM_HeaderChangeOf50Lines)->Unit(benchmark::kMillisecond);
 
@@ -83,7 +86,8 @@ void BM_BareUpdateOf50Lines(benchmark::State& state) {
     company();
     int i = 0;
     for (auto _ : state)
-        core::session().Db->exec(QStringLiteral("UPDATE 发出存货 SET 购货单位=? WHERE 出货单号=?"),
+        core::session().Db->exec(QStringLiteral("UPDATE ") + tables::StockOutLines +
+                                     QStringLiteral(" SET 购货单位=? WHERE 出货单号=?"),
                                  {QStringLiteral("丁商店%1").arg(i++ % 2), Number});
 }
 BENCHMARK(BM_BareUpdateOf50Lines)->Unit(benchmark::kMillisecond);
@@ -106,8 +110,10 @@ void BM_BareStockOutCleanUp(benchmark::State& state) {
     company();
     auto& db = *core::session().Db;
     for (auto _ : state) {
-        db.exec(QStringLiteral("DELETE FROM 发出存货 WHERE 产品名称=' ' AND 规格型号=' ' AND 单位=' '"));
-        benchmark::DoNotOptimize(db.rows(QStringLiteral("SELECT 出货单号 FROM 发出存货 WHERE 一级类型=' ' LIMIT 1")));
+        db.exec(QStringLiteral("DELETE FROM ") + tables::StockOutLines +
+                QStringLiteral(" WHERE 产品名称=' ' AND 规格型号=' ' AND 单位=' '"));
+        benchmark::DoNotOptimize(db.rows(QStringLiteral("SELECT 出货单号 FROM ") + tables::StockOutLines +
+                                         QStringLiteral(" WHERE 一级类型=' ' LIMIT 1")));
     }
 }
 BENCHMARK(BM_BareStockOutCleanUp)->Unit(benchmark::kMicrosecond);

@@ -2,6 +2,7 @@
 // number, a quantity entry, a price entry and the close clean-up, each beside the bare indexed statements
 // the same work needs.
 #include "bench/bench_company.h"
+#include "core/schema_names.h"
 #include "core/session.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/vb.h"
@@ -13,6 +14,8 @@
 #include <memory>
 
 namespace {
+
+namespace tables = core::tables;
 
 constexpr int Products = 20000;
 constexpr int LinesPerDocument = 10;
@@ -29,28 +32,33 @@ struct LinesCompany : bench::BenchCompany {
         db = std::move(s.Db);
         s.closeDatabases();
         db->exec(
-            QStringLiteral(
-                "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < %1) "
-                "INSERT INTO 产品明细 "
-                "(一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,数量,单价,"
-                "总价,最低库存量) SELECT '五金',' ',' ',' ',' ','产品' || i,'规格','个',1000,5,5000,0 FROM n")
+            (QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < %1) "
+                            "INSERT INTO ") +
+             tables::Products +
+             QStringLiteral(" (一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,数量,单价,"
+                            "总价,最低库存量) SELECT '五金',' ',' ',' ',' ','产品' || "
+                            "i,'规格','个',1000,5,5000,0 FROM n"))
                 .arg(Products - 1));
         // ?1 the last line, ?2 lines a document, ?3 products.
-        db->exec(
-            QStringLiteral(
-                "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < ?1) "
-                "INSERT INTO 进货数据 "
-                "(一级类型,二级类型,三级类型,四级类型,五级类型,进货单号,供货单位,产品名称,"
-                "规格型号,单位,数量,单价,总价,进货日期,仓库名称,经办人员,入库类别,存放地点,发票号码,特殊说明,"
-                "备注) SELECT '五金',' ',' ',' ',' ', "
-                "printf('%04d%02d%04d', 2015 + (i / ?2 / 5000) / 12, (i / ?2 / 5000) % 12 + 1, "
-                "(i / ?2) % 5000 + 1), '甲厂', '产品' || (i % ?3), '规格', '个', 2, 5, 10, '2016-01-02', "
-                "'主仓库', '李四', '采购入库', ' ', ' ', ' ', ' ' FROM n"),
-            {lines - 1, LinesPerDocument, Products});
+        db->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < ?1) "
+                                "INSERT INTO ") +
+                     tables::StockInLines +
+                     QStringLiteral(
+                         " (一级类型,二级类型,三级类型,四级类型,五级类型,进货单号,供货单位,产品名称,"
+                         "规格型号,单位,数量,单价,总价,进货日期,仓库名称,经办人员,入库类别,存放地点,发票号码,"
+                         "特殊说明,"
+                         "备注) SELECT '五金',' ',' ',' ',' ', "
+                         "printf('%04d%02d%04d', 2015 + (i / ?2 / 5000) / 12, (i / ?2 / 5000) % 12 + 1, "
+                         "(i / ?2) % 5000 + 1), '甲厂', '产品' || (i % ?3), '规格', '个', 2, 5, 10, "
+                         "'2016-01-02', '") +
+                     tables::MainWarehouse +
+                     QStringLiteral("', '李四', '采购入库', ' ', ' ', ' ', ' ' FROM n"),
+                 {lines - 1, LinesPerDocument, Products});
         lineRowId = lines / 2 + 1;
-        number =
-            vb::Trim(db->scalar(QStringLiteral("SELECT 进货单号 FROM 进货数据 WHERE rowid=?"), {lineRowId})
-                         .toString());
+        number = vb::Trim(db->scalar(QStringLiteral("SELECT 进货单号 FROM ") + tables::StockInLines +
+                                         QStringLiteral(" WHERE rowid=?"),
+                                     {lineRowId})
+                              .toString());
     }
 };
 
@@ -78,8 +86,9 @@ BENCHMARK(BM_OpenDocumentByNumber)->Apply(lineSizes);
 void BM_BareOpenDocument(benchmark::State& state) {
     auto& c = company(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(c.db->rows(
-            QStringLiteral("SELECT rowid, * FROM 进货数据 WHERE 进货单号 = ? ORDER BY rowid"), {c.number}));
+        benchmark::DoNotOptimize(c.db->rows(QStringLiteral("SELECT rowid, * FROM ") + tables::StockInLines +
+                                                QStringLiteral(" WHERE 进货单号 = ? ORDER BY rowid"),
+                                            {c.number}));
 }
 BENCHMARK(BM_BareOpenDocument)->Apply(lineSizes);
 
@@ -95,7 +104,8 @@ BENCHMARK(BM_QuantityEntry)->Apply(lineSizes);
 // The floor of an entry: one transaction with the product's UPDATE by its key, found through the index of
 // its name (the best plan: checked below), and the line's by rowid.
 const QString BareProductUpdate =
-    QStringLiteral("UPDATE 产品明细 SET 数量 = 数量 + ?, 总价 = round(数量 * 单价, 2) WHERE ") +
+    QStringLiteral("UPDATE ") + tables::Products +
+    QStringLiteral(" SET 数量 = 数量 + ?, 总价 = round(数量 * 单价, 2) WHERE ") +
     core::ProductKey::condition();
 
 void bareEntry(LinesCompany& c, double n) {
@@ -103,7 +113,8 @@ void bareEntry(LinesCompany& c, double n) {
     c.db->exec(BareProductUpdate,
                {n, QStringLiteral("五金"), QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "),
                 QStringLiteral(" "), QStringLiteral("产品1"), QStringLiteral("规格"), QStringLiteral("个")});
-    c.db->exec(QStringLiteral("UPDATE 进货数据 SET 数量 = ?, 总价 = ? WHERE rowid = ?"),
+    c.db->exec(QStringLiteral("UPDATE ") + tables::StockInLines +
+                   QStringLiteral(" SET 数量 = ?, 总价 = ? WHERE rowid = ?"),
                {n, n * 5, c.lineRowId});
     t.commit();
 }
@@ -141,11 +152,12 @@ BENCHMARK(BM_CloseCleanUp)->Apply(lineSizes);
 void BM_BareIndexedLookups(benchmark::State& state) {
     auto& c = company(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            c.db->rows(QStringLiteral("SELECT rowid FROM 进货数据 WHERE 产品名称 = ? LIMIT 1"),
-                       {QStringLiteral("产品7")}));
-        benchmark::DoNotOptimize(
-            c.db->rows(QStringLiteral("SELECT rowid FROM 进货数据 WHERE 进货单号 = ? LIMIT 1"), {c.number}));
+        benchmark::DoNotOptimize(c.db->rows(QStringLiteral("SELECT rowid FROM ") + tables::StockInLines +
+                                                QStringLiteral(" WHERE 产品名称 = ? LIMIT 1"),
+                                            {QStringLiteral("产品7")}));
+        benchmark::DoNotOptimize(c.db->rows(QStringLiteral("SELECT rowid FROM ") + tables::StockInLines +
+                                                QStringLiteral(" WHERE 进货单号 = ? LIMIT 1"),
+                                            {c.number}));
     }
 }
 BENCHMARK(BM_BareIndexedLookups)->Apply(lineSizes);

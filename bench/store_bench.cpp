@@ -6,20 +6,23 @@
 #include "company/company_paths.h"
 #include "company/crash_journal.h"
 #include "core/edition.h"
+#include "core/schema_names.h"
 #include "core/session.h"
+#include "core/store_schema.h"
 #include "mainwindow/main_window.h"
 #include "platform/db/database.h"
 #include "platform/os/files.h"
 #include "platform/os/program.h"
 #include "store/store_shell.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <benchmark/benchmark.h>
 #include <memory>
-#include <unistd.h>
 
 namespace {
+
+namespace tables = core::tables;
+namespace store_tables = core::store_tables;
 
 // The store edition while a benchmark of this file runs; the head office's again afterwards.
 struct StoreEdition {
@@ -30,16 +33,18 @@ struct StoreEdition {
 struct ShopCompany : bench::BenchCompany {
     ShopCompany() : BenchCompany(QStringLiteral("甲店"), QString(), QDate(2026, 3, 5), {}, Windows::Yes) {
         auto& db = *core::session().Db;
-        db.exec(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 199999) "
-            "INSERT INTO 销售出货 "
-            "(一级类型,二级类型,三级类型,四级类型,五级类型,销售单号,购货单位,产品名称,规格型号,"
-            "单位,数量,单价,总价,销售日期,仓库名称,经办人员,出库类别,备注) "
-            "SELECT '类' || (i % 10),' ',' ',' ',' ', printf('XS%08d', i / 20), '零售', '产品' || (i % "
-            "20000), "
-            "'规格','个', 1 + i % 5, 2.5, 2.5 * (1 + i % 5), '2026-03-' || printf('%02d', 1 + i % 28), "
-            "'甲店', "
-            "'张三', '销售出库', printf('第%d', i) FROM n"));
+        db.exec(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 199999) "
+                           "INSERT INTO ") +
+            tables::SalesLines +
+            QStringLiteral(
+                " (一级类型,二级类型,三级类型,四级类型,五级类型,销售单号,购货单位,产品名称,规格型号,"
+                "单位,数量,单价,总价,销售日期,仓库名称,经办人员,出库类别,备注) "
+                "SELECT '类' || (i % 10),' ',' ',' ',' ', printf('XS%08d', i / 20), '零售', '产品' || (i % "
+                "20000), "
+                "'规格','个', 1 + i % 5, 2.5, 2.5 * (1 + i % 5), '2026-03-' || printf('%02d', 1 + i % 28), "
+                "'甲店', "
+                "'张三', '销售出库', printf('第%d', i) FROM n"));
     }
 };
 
@@ -80,9 +85,10 @@ void BM_StoreBareOpen(benchmark::State& state) {
     for (auto _ : state) {
         auto db = db::Database::open(path, password);
         benchmark::DoNotOptimize(db->tables());
-        benchmark::DoNotOptimize(db->scalar(QStringLiteral("SELECT 位数 FROM 小数位数")));
+        benchmark::DoNotOptimize(db->scalar(QStringLiteral("SELECT 位数 FROM ") + tables::DecimalPattern));
         auto second = db::Database::open(path, password);
-        benchmark::DoNotOptimize(second->scalar(QStringLiteral("SELECT * FROM 接收数据成功否")));
+        benchmark::DoNotOptimize(
+            second->scalar(QStringLiteral("SELECT * FROM ") + store_tables::JournalFlag));
     }
     if (!c.open()) state.SkipWithError("load failed");
 }
@@ -98,7 +104,8 @@ void BM_StoreJournalCopy(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        db.exec(QStringLiteral("UPDATE 销售出货 SET 备注=? WHERE rowid=1"), {QString::number(++n)});
+        db.exec(QStringLiteral("UPDATE ") + tables::SalesLines + QStringLiteral(" SET 备注=? WHERE rowid=1"),
+                {QString::number(++n)});
         state.ResumeTiming();
         if (!core::CopyFileToFolder(core::JournalFolder(), core::session().DatabasePath,
                                     core::companyDatabaseName()))
@@ -114,10 +121,7 @@ void BM_StorePlainFileCopy(benchmark::State& state) {
     const QString source = core::session().DatabasePath;
     const QString target = c.dir.path() + QStringLiteral("/plain.mdb");
     for (auto _ : state) {
-        if (!os::copyFile(source, target)) state.SkipWithError("copy failed");
-        QFile f(target);
-        if (!f.open(QIODevice::ReadWrite) || ::fdatasync(f.handle()) != 0)
-            state.SkipWithError("flush failed");
+        if (const char* error = bench::copyFlushed(source, target)) state.SkipWithError(error);
     }
 }
 BENCHMARK(BM_StorePlainFileCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);

@@ -5,6 +5,7 @@
 #include "bench/bench_company.h"
 #include "core/edition.h"
 #include "core/hand_over.h"
+#include "core/schema_names.h"
 #include "core/session.h"
 #include "platform/db/recordset.h"
 #include "reports/query_building.h"
@@ -17,6 +18,8 @@
 
 namespace {
 
+namespace tables = core::tables;
+
 // A shop's file: 200,000 lines of 销售出货 of 20 products over 2026 in the order of their dates, sales and
 // returns in turn with a tenth of other kinds; the working month is December 2026.
 struct StoreCompany {
@@ -27,17 +30,21 @@ struct StoreCompany {
             std::make_unique<bench::BenchCompany>(QStringLiteral("甲店"), QString(), QDate(2026, 12, 14),
                                                   QStringLiteral("0.00"), bench::BenchCompany::Windows::Yes);
         core::setEdition(hq);
-        core::session().Db->exec(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 199999) "
-            "INSERT INTO 销售出货 "
-            "(一级类型,二级类型,三级类型,四级类型,五级类型,销售单号,购货单位,产品名称,规格型号,"
-            "单位,数量,单价,总价,销售日期,仓库名称,经办人员,出库类别,附加说明,备注) SELECT '五金',' ',' ',' "
-            "',' ', "
-            "'XS' || printf('%08d', i / 20), '客户甲', '产品' || (i % 20), '规格', '个', 1 + i % 7, 2.5, "
-            "2.5 * (1 + i % 7), date('2026-01-01', '+' || (i * 365 / 200000) || ' days'), '甲店', '张三', "
-            "CASE WHEN i % 10 = 0 THEN '其他出库' WHEN i % 2 = 0 THEN '销售出库' ELSE '销售退回' END, ' ', ' "
-            "' "
-            "FROM n"));
+        core::session().Db->exec(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 199999) "
+                           "INSERT INTO ") +
+            tables::SalesLines +
+            QStringLiteral(
+                " (一级类型,二级类型,三级类型,四级类型,五级类型,销售单号,购货单位,产品名称,规格型号,"
+                "单位,数量,单价,总价,销售日期,仓库名称,经办人员,出库类别,附加说明,备注) SELECT '五金',' ',' "
+                "',' "
+                "',' ', "
+                "'XS' || printf('%08d', i / 20), '客户甲', '产品' || (i % 20), '规格', '个', 1 + i % 7, 2.5, "
+                "2.5 * (1 + i % 7), date('2026-01-01', '+' || (i * 365 / 200000) || ' days'), '甲店', "
+                "'张三', "
+                "CASE WHEN i % 10 = 0 THEN '其他出库' WHEN i % 2 = 0 THEN '销售出库' ELSE '销售退回' END, ' "
+                "', ' "
+                "' FROM n"));
     }
     std::unique_ptr<bench::BenchCompany> company;
 };
@@ -56,7 +63,7 @@ StoreCompany& store() {
     return *c;
 }
 
-const QString Sales = QStringLiteral("销售出货");
+const QString Sales = tables::SalesLines;
 
 void BM_StoreConditionQueryOneRow(benchmark::State& state) {
     store();
@@ -77,7 +84,8 @@ BENCHMARK(BM_StoreConditionQueryOneRow)->Unit(benchmark::kMillisecond);
 void BM_StoreBareOneRowList(benchmark::State& state) {
     store();
     auto& db = *core::session().Db;
-    const QString sql = QStringLiteral("SELECT * FROM 销售出货 WHERE 产品名称=?");
+    const QString sql =
+        QStringLiteral("SELECT * FROM ") + tables::SalesLines + QStringLiteral(" WHERE 产品名称=?");
     const QVariantList params{QStringLiteral("产品7")};
     for (auto _ : state) {
         benchmark::DoNotOptimize(
@@ -117,8 +125,9 @@ void BM_StoreBareGroupBy(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(
             db.rows(QStringLiteral("SELECT 产品名称,规格型号,单位,SUM(数量),SUM(总价)/SUM(数量),SUM(总价) "
-                                   "FROM 销售出货 WHERE ") +
-                        spec.condition.sql + QStringLiteral(" GROUP BY 产品名称,规格型号,单位"),
+                                   "FROM ") +
+                        tables::SalesLines + QStringLiteral(" WHERE ") + spec.condition.sql +
+                        QStringLiteral(" GROUP BY 产品名称,规格型号,单位"),
                     spec.condition.params));
 }
 BENCHMARK(BM_StoreBareGroupBy)->Unit(benchmark::kMillisecond);

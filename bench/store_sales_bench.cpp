@@ -3,6 +3,7 @@
 // purge; and the sales send of 10,000 slips (50,000 lines) beside the bare ATTACH + INSERT … SELECT.
 #include "bench/bench_company.h"
 #include "core/edition.h"
+#include "core/schema_names.h"
 #include "core/session.h"
 #include "documents/document_lines.h"
 #include "platform/db/recordset.h"
@@ -19,6 +20,8 @@
 
 namespace {
 
+namespace tables = core::tables;
+
 struct ShopCompany : bench::BenchCompany {
     qint64 line = 0;
     ShopCompany() : BenchCompany(QStringLiteral("甲店"), QString(), QDate(2026, 12, 14)) {}
@@ -27,31 +30,38 @@ struct ShopCompany : bench::BenchCompany {
 ShopCompany& shop() {
     static std::unique_ptr<ShopCompany> c;
     if (!c) {
-        const core::Edition before = core::edition();
+        const core::Edition& before = core::edition(); // the edition keeps a pointer: a lasting object
         core::setEdition(core::Edition::store());
         c = std::make_unique<ShopCompany>();
         core::setEdition(before);
         auto& db = *core::session().Db;
-        db.exec(QStringLiteral("UPDATE 仓库档案 SET 仓库名称='甲店仓'"));
-        db.exec(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 1999) "
-            "INSERT INTO 产品明细 "
-            "(一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,数量,单价,总价,"
-            "最低库存量,备注) SELECT '五金',' ',' ',' ',' ','产品' || i,'规格','个', 1e9, 2, 2e9, 0, ' ' "
-            "FROM n"));
-        db.exec(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 199999) "
-            "INSERT INTO 销售出货 "
-            "(一级类型,二级类型,三级类型,四级类型,五级类型,销售单号,购货单位,产品名称,规格型号,单位,"
-            "数量,单价,总价,销售日期,仓库名称,经办人员,出库类别,附加说明,备注) SELECT '五金',' ',' ',' ',' "
-            "', "
-            "printf('XS%08d', 1 + i / 5),'乙商店','产品' || (i % 2000),'规格','个', 1, 2.5, 2.5, "
-            "'2026-12-01',"
-            "'甲店仓','张三','销售出库',' ',' ' FROM n"));
-        c->line = db.scalar(QStringLiteral("SELECT rowid FROM 销售出货 WHERE 销售单号='XS00020000' LIMIT 1"))
+        db.exec(QStringLiteral("UPDATE ") + tables::Warehouses + QStringLiteral(" SET 仓库名称='甲店仓'"));
+        db.exec(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 1999) "
+                           "INSERT INTO ") +
+            tables::Products +
+            QStringLiteral(
+                " (一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,数量,单价,总价,"
+                "最低库存量,备注) SELECT '五金',' ',' ',' ',' ','产品' || i,'规格','个', 1e9, 2, 2e9, 0, ' ' "
+                "FROM n"));
+        db.exec(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 199999) "
+                           "INSERT INTO ") +
+            tables::SalesLines +
+            QStringLiteral(
+                " (一级类型,二级类型,三级类型,四级类型,五级类型,销售单号,购货单位,产品名称,规格型号,单位,"
+                "数量,单价,总价,销售日期,仓库名称,经办人员,出库类别,附加说明,备注) SELECT '五金',' ',' ',' "
+                "',' "
+                "', "
+                "printf('XS%08d', 1 + i / 5),'乙商店','产品' || (i % 2000),'规格','个', 1, 2.5, 2.5, "
+                "'2026-12-01',"
+                "'甲店仓','张三','销售出库',' ',' ' FROM n"));
+        c->line = db.scalar(QStringLiteral("SELECT rowid FROM ") + tables::SalesLines +
+                            QStringLiteral(" WHERE 销售单号='XS00020000' LIMIT 1"))
                       .toLongLong();
         // Head office has confirmed the first 30,000 slips: 10,000 are left to send.
-        db.exec(QStringLiteral("UPDATE 总店已接收记录 SET 接收编号='XS00030000'"));
+        db.exec(QStringLiteral("UPDATE ") + tables::ReceiptConfirmations +
+                QStringLiteral(" SET 接收编号='XS00030000'"));
     }
     return *c;
 }
@@ -63,7 +73,7 @@ void BM_ShopOpenSlip(benchmark::State& state) {
     auto& db = *core::session().Db;
     for (auto _ : state) {
         const documents::NumberCondition n = documents::LinesOfNumber(store::SalesSlipTable(), Number);
-        db::Recordset rs = db.table(QStringLiteral("销售出货"), n.where, n.params);
+        db::Recordset rs = db.table(tables::SalesLines, n.where, n.params);
         benchmark::DoNotOptimize(rs.recordCount());
     }
 }
@@ -73,8 +83,9 @@ void BM_BareLinesOfOneSlip(benchmark::State& state) {
     shop();
     auto& db = *core::session().Db;
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            db.rows(QStringLiteral("SELECT rowid, * FROM 销售出货 WHERE 销售单号=?"), {Number}));
+        benchmark::DoNotOptimize(db.rows(QStringLiteral("SELECT rowid, * FROM ") + tables::SalesLines +
+                                             QStringLiteral(" WHERE 销售单号=?"),
+                                         {Number}));
 }
 BENCHMARK(BM_BareLinesOfOneSlip)->Unit(benchmark::kMicrosecond);
 
@@ -84,8 +95,7 @@ void BM_ShopQuantityEntry(benchmark::State& state) {
     const vb::Decimals d(QStringLiteral("0.00"));
     int i = 0;
     for (auto _ : state)
-        stock::EnterShopQuantity(db, d, QStringLiteral("销售出货"), c.line, 1 + (i++ % 2),
-                                 stock::SaleShortTexts());
+        stock::EnterShopQuantity(db, d, tables::SalesLines, c.line, 1 + (i++ % 2), stock::SaleShortTexts());
 }
 BENCHMARK(BM_ShopQuantityEntry)->Unit(benchmark::kMicrosecond);
 
@@ -96,15 +106,20 @@ void BM_BareQuantityEntry(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         db::Transaction t(db);
-        const auto l =
-            db.rows(QStringLiteral("SELECT 产品名称, 数量, 单价 FROM 销售出货 WHERE rowid=?"), {c.line});
-        const auto p =
-            db.rows(QStringLiteral("SELECT rowid, 数量, 单价 FROM 产品明细 WHERE 产品名称=? AND 规格型号=? "
-                                   "AND 单位=? LIMIT 1"),
-                    {l[0][0], QStringLiteral("规格"), QStringLiteral("个")});
+        const auto l = db.rows(QStringLiteral("SELECT 产品名称, 数量, 单价 FROM ") + tables::SalesLines +
+                                   QStringLiteral(" WHERE rowid=?"),
+                               {c.line});
+        const auto p = db.rows(QStringLiteral("SELECT rowid, 数量, 单价 FROM ") + tables::Products +
+                                   QStringLiteral(" WHERE 产品名称=? AND 规格型号=? "
+                                                  "AND 单位=? LIMIT 1"),
+                               {l[0][0], QStringLiteral("规格"), QStringLiteral("个")});
         const double q = 1 + (i++ % 2);
-        db.exec(QStringLiteral("UPDATE 产品明细 SET 数量=?, 总价=? WHERE rowid=?"), {1e9, 2e9, p[0][0]});
-        db.exec(QStringLiteral("UPDATE 销售出货 SET 数量=?, 总价=? WHERE rowid=?"), {q, q * 2.5, c.line});
+        db.exec(QStringLiteral("UPDATE ") + tables::Products +
+                    QStringLiteral(" SET 数量=?, 总价=? WHERE rowid=?"),
+                {1e9, 2e9, p[0][0]});
+        db.exec(QStringLiteral("UPDATE ") + tables::SalesLines +
+                    QStringLiteral(" SET 数量=?, 总价=? WHERE rowid=?"),
+                {q, q * 2.5, c.line});
         t.commit();
     }
 }
@@ -121,7 +136,7 @@ void BM_BareMaxSlipNumber(benchmark::State& state) {
     shop();
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            core::session().Db->scalar(QStringLiteral("SELECT max(销售单号) FROM 销售出货")));
+            core::session().Db->scalar(QStringLiteral("SELECT max(销售单号) FROM ") + tables::SalesLines));
 }
 BENCHMARK(BM_BareMaxSlipNumber)->Unit(benchmark::kMicrosecond);
 
@@ -139,9 +154,10 @@ void BM_BareClosePurge(benchmark::State& state) {
     shop();
     auto& db = *core::session().Db;
     for (auto _ : state) {
-        db.exec(QStringLiteral("DELETE FROM 销售出货 WHERE 产品名称=' ' AND 规格型号=' ' AND 单位=' '"));
-        benchmark::DoNotOptimize(
-            db.rows(QStringLiteral("SELECT 销售单号 FROM 销售出货 WHERE 一级类型=' ' LIMIT 1")));
+        db.exec(QStringLiteral("DELETE FROM ") + tables::SalesLines +
+                QStringLiteral(" WHERE 产品名称=' ' AND 规格型号=' ' AND 单位=' '"));
+        benchmark::DoNotOptimize(db.rows(QStringLiteral("SELECT 销售单号 FROM ") + tables::SalesLines +
+                                         QStringLiteral(" WHERE 一级类型=' ' LIMIT 1")));
     }
 }
 BENCHMARK(BM_BareClosePurge)->Unit(benchmark::kMicrosecond);
@@ -156,7 +172,7 @@ void BM_SendSales(benchmark::State& state) {
     state.counters["lines"] =
         double(db::Database::open(QDir(folder.path()).filePath(QStringLiteral("发回销售数据.mdb")),
                                   os::databasePassword())
-                   ->scalar(QStringLiteral("SELECT count(*) FROM 销售出货"))
+                   ->scalar(QStringLiteral("SELECT count(*) FROM ") + tables::SalesLines)
                    .toLongLong());
 }
 BENCHMARK(BM_SendSales)->Unit(benchmark::kMillisecond);
@@ -172,11 +188,13 @@ void BM_BareAttachAndCopy(benchmark::State& state) {
         auto pkg = db::Database::open(path, os::databasePassword(), db::Database::Mode::CreateNew);
         pkg->attach(s.DatabasePath, QStringLiteral("src"), os::databasePassword());
         db::Transaction t(*pkg);
-        for (const char* table : {"销售出货", "发出存货"}) {
-            pkg->exec(QStringLiteral("CREATE TABLE \"%1\" AS SELECT * FROM src.销售出货 WHERE 0")
-                          .arg(QString::fromUtf8(table)));
-            pkg->exec(QStringLiteral("INSERT INTO \"%1\" SELECT * FROM src.销售出货 WHERE 销售单号>?")
-                          .arg(QString::fromUtf8(table)),
+        for (const QString& table : {tables::SalesLines, tables::StockOutLines}) {
+            pkg->exec((QStringLiteral("CREATE TABLE \"%1\" AS SELECT * FROM src.") + tables::SalesLines +
+                       QStringLiteral(" WHERE 0"))
+                          .arg(table));
+            pkg->exec((QStringLiteral("INSERT INTO \"%1\" SELECT * FROM src.") + tables::SalesLines +
+                       QStringLiteral(" WHERE 销售单号>?"))
+                          .arg(table),
                       {QStringLiteral("XS00030000")});
         }
         t.commit();

@@ -18,6 +18,8 @@
 
 namespace {
 
+namespace tables = core::tables;
+
 const QString Shop = QStringLiteral("一号店");
 const QString Confirmed = QStringLiteral("XS00000001");
 
@@ -28,24 +30,20 @@ struct ImportCompany : bench::BenchCompany {
 
     ImportCompany() : BenchCompany(QStringLiteral("总店公司"), core::CommercialKind, QDate(2026, 12, 14)) {
         auto& db = *core::session().Db;
-        db.exec(QStringLiteral("INSERT INTO 仓库档案 (仓库名称) VALUES ('主仓库'), ('一号店')"));
-        db.exec(QStringLiteral("INSERT INTO 总店已接收记录 (仓库名称, 接收编号, 接收日期) VALUES "
+        db.exec(QStringLiteral("INSERT INTO ") + tables::Warehouses +
+                QStringLiteral(" (仓库名称) VALUES ('") + tables::MainWarehouse +
+                QStringLiteral("'), ('一号店')"));
+        db.exec(QStringLiteral("INSERT INTO ") + tables::ReceiptConfirmations +
+                QStringLiteral(" (仓库名称, 接收编号, 接收日期) VALUES "
                                "('一号店', 'XS00000000', '2026-01-02')"));
         db.exec(
             QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 19999) "
-                           "INSERT INTO 产品明细 "
-                           "(一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,数量,单价,"
+                           "INSERT INTO ") +
+            tables::Products +
+            QStringLiteral(" (一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,数量,单价,"
                            "总价,最低库存量,备注) SELECT '五金',' ',' ',' ',' ','产品' || i,'规格','个', "
                            "1e6, 2, 2e6, 0, ' ' FROM n"));
-        db.exec(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 999999) "
-            "INSERT INTO 发出存货 "
-            "(一级类型,二级类型,三级类型,四级类型,五级类型,出货单号,购货单位,产品名称,规格型号,单位,"
-            "数量,单价,总价,发货日期,仓库名称,经办人员,出库类别,门店编号) SELECT '五金',' ',' ',' ',' ', "
-            "printf('%04d%02d%04d', 2020 + (i / 50) / 9999 / 12, 1 + ((i / 50) / 9999) % 12, 1 + (i / 50) % "
-            "9999), "
-            "'乙商店','产品' || (i % 20000),'规格','个', 1, 2, 2, '2026-12-01','主仓库','张三','销售出库',' "
-            "' FROM n"));
+        bench::addSalesIssueLines(db, 1000000);
 
         // The shop's file: its sales table written by the package writer from a file of the shop's layout.
         folder = dir.filePath(QStringLiteral("交换"));
@@ -54,15 +52,19 @@ struct ImportCompany : bench::BenchCompany {
         {
             auto src = db::Database::open(source, os::databasePassword(), db::Database::Mode::CreateNew);
             src->createTable(core::tables::SalesLines, core::storeSalesPackage().tables.front().columns);
-            src->exec(QStringLiteral(
-                "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 49999) "
-                "INSERT INTO 销售出货 "
-                "(一级类型,二级类型,三级类型,四级类型,五级类型,销售单号,购货单位,产品名称,规格型号,"
-                "单位,数量,单价,总价,销售日期,仓库名称,经办人员,出库类别,附加说明,备注) SELECT '五金',' ',' "
-                "',' ',' ',"
-                "printf('XS%08d', 1 + i / 5),'乙商店','产品' || (i % 2000),'规格','个', 0.7, 2.5, 1.75, "
-                "'2026-12-01',"
-                "'一号店','张三','销售出库',' ',' ' FROM n"));
+            src->exec(
+                QStringLiteral(
+                    "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 49999) "
+                    "INSERT INTO ") +
+                tables::SalesLines +
+                QStringLiteral(
+                    " (一级类型,二级类型,三级类型,四级类型,五级类型,销售单号,购货单位,产品名称,规格型号,"
+                    "单位,数量,单价,总价,销售日期,仓库名称,经办人员,出库类别,附加说明,备注) SELECT '五金',' "
+                    "',' "
+                    "',' ',' ',"
+                    "printf('XS%08d', 1 + i / 5),'乙商店','产品' || (i % 2000),'规格','个', 0.7, 2.5, 1.75, "
+                    "'2026-12-01',"
+                    "'一号店','张三','销售出库',' ',' ' FROM n"));
         }
         exchange::PackageRequest r;
         r.layout = &core::storeSalesPackage();
@@ -115,39 +117,56 @@ void BM_BareBookingStatements(benchmark::State& state) {
         {
             db::Transaction t(db);
             const QString last =
-                db.scalar(QStringLiteral("SELECT max(出货单号) FROM 发出存货 WHERE 出货单号 < '202701'"))
+                db.scalar(QStringLiteral("SELECT max(出货单号) FROM ") + tables::StockOutLines +
+                          QStringLiteral(" WHERE 出货单号 < '202701'"))
                     .toString();
             const int base = last.startsWith(QLatin1String("202612")) ? last.mid(6).toInt() : 0;
             db.exec(
-                QStringLiteral(
-                    "INSERT INTO 发出存货 "
-                    "(一级类型,二级类型,三级类型,四级类型,五级类型,出货单号,购货单位,产品名称,"
-                    "规格型号,单位,数量,单价,总价,发货日期,仓库名称,经办人员,出库类别,特殊说明,备注,始发站,"
-                    "到达站,收货人,"
-                    "托运商,附加说明,门店编号) SELECT 一级类型,二级类型,三级类型,四级类型,五级类型,"
-                    "printf('202612%04d', ? + CAST(substr(销售单号, 3) AS "
-                    "INTEGER) - 1),购货单位,产品名称,规格型号,"
-                    "单位,数量,单价,总价,销售日期,仓库名称,经办人员,出库类别,' ',备注,' ',' ',' ',' ',"
-                    "'此单为接收：'||仓库名称||'的数据！门店销售单号：'||销售单号,销售单号 FROM f.发出存货 "
-                    "WHERE 销售单号 > 'XS00000001'"),
+                QStringLiteral("INSERT INTO ") + tables::StockOutLines +
+                    QStringLiteral(
+                        " (一级类型,二级类型,三级类型,四级类型,五级类型,出货单号,购货单位,产品名称,"
+                        "规格型号,单位,数量,单价,总价,发货日期,仓库名称,经办人员,出库类别,特殊说明,备注,"
+                        "始发站,"
+                        "到达站,收货人,"
+                        "托运商,附加说明,门店编号) SELECT 一级类型,二级类型,三级类型,四级类型,五级类型,"
+                        "printf('202612%04d', ? + CAST(substr(销售单号, 3) AS "
+                        "INTEGER) - 1),购货单位,产品名称,规格型号,"
+                        "单位,数量,单价,总价,销售日期,仓库名称,经办人员,出库类别,' ',备注,' ',' ',' ',' ',"
+                        "'此单为接收：'||仓库名称||'的数据！门店销售单号：'||销售单号,销售单号 FROM f.") +
+                    tables::StockOutLines + QStringLiteral(" WHERE 销售单号 > 'XS00000001'"),
                 {base});
             // The quantities per product, then one UPDATE of the catalogue through them.
             db.exec(QStringLiteral(
-                "CREATE TEMP TABLE sold AS SELECT 一级类型,二级类型,三级类型,四级类型,五级类型,"
-                "产品名称,规格型号,单位,SUM(数量) AS q FROM f.发出存货 WHERE 销售单号 > 'XS00000001' "
-                "GROUP BY 一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位"));
+                        "CREATE TEMP TABLE sold AS SELECT 一级类型,二级类型,三级类型,四级类型,五级类型,"
+                        "产品名称,规格型号,单位,SUM(数量) AS q FROM f.") +
+                    tables::StockOutLines +
+                    QStringLiteral(
+                        " WHERE 销售单号 > 'XS00000001' "
+                        "GROUP BY 一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位"));
             db.exec(QStringLiteral("CREATE INDEX temp.sold_name ON sold (产品名称)"));
-            db.exec(
-                QStringLiteral("UPDATE 产品明细 SET 数量 = round(数量 - (SELECT q FROM sold AS g WHERE "
-                               "g.产品名称=产品明细.产品名称 AND "
-                               "g.一级类型=产品明细.一级类型 AND g.二级类型=产品明细.二级类型 AND "
-                               "g.三级类型=产品明细.三级类型 AND "
-                               "g.四级类型=产品明细.四级类型 AND g.五级类型=产品明细.五级类型 AND "
-                               "g.规格型号=产品明细.规格型号 AND "
-                               "g.单位=产品明细.单位), 2) WHERE 产品名称 IN (SELECT 产品名称 FROM sold)"));
+            db.exec(QStringLiteral("UPDATE ") + tables::Products +
+                    QStringLiteral(" SET 数量 = round(数量 - (SELECT q FROM sold AS g WHERE "
+                                   "g.产品名称=") +
+                    tables::Products +
+                    QStringLiteral(".产品名称 AND "
+                                   "g.一级类型=") +
+                    tables::Products + QStringLiteral(".一级类型 AND g.二级类型=") + tables::Products +
+                    QStringLiteral(".二级类型 AND "
+                                   "g.三级类型=") +
+                    tables::Products +
+                    QStringLiteral(".三级类型 AND "
+                                   "g.四级类型=") +
+                    tables::Products + QStringLiteral(".四级类型 AND g.五级类型=") + tables::Products +
+                    QStringLiteral(".五级类型 AND "
+                                   "g.规格型号=") +
+                    tables::Products +
+                    QStringLiteral(".规格型号 AND "
+                                   "g.单位=") +
+                    tables::Products +
+                    QStringLiteral(".单位), 2) WHERE 产品名称 IN (SELECT 产品名称 FROM sold)"));
             db.exec(QStringLiteral("DROP TABLE temp.sold"));
-            db.exec(
-                QStringLiteral("UPDATE 总店已接收记录 SET 接收编号='XS00010000' WHERE 仓库名称='一号店'"));
+            db.exec(QStringLiteral("UPDATE ") + tables::ReceiptConfirmations +
+                    QStringLiteral(" SET 接收编号='XS00010000' WHERE 仓库名称='一号店'"));
         }
         db.detach(QStringLiteral("f"));
     }

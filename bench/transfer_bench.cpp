@@ -17,16 +17,21 @@
 
 namespace {
 
+namespace tables = core::tables;
+
 struct TransferCompany : bench::BenchCompany {
     explicit TransferCompany(int lines)
         : BenchCompany(QStringLiteral("调拔公司%1").arg(lines), core::CommercialKind, QDate(2026, 12, 14),
                        QStringLiteral("0.00"), Windows::Yes) {
         core::session().Db->exec(
-            QStringLiteral(
-                "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < ?) "
-                "INSERT INTO 商品调拔 SELECT '五金',' ',' ',' ',' ', printf('%09d', 1 + i / 50), ' ', "
-                "'2026-12-01', '主仓库', '一号店', '产品' || (i % 20000), '规格', '个', 1 + i % 7, "
-                "'张三', ' ', '0' FROM n"),
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < ?) "
+                           "INSERT INTO ") +
+                tables::TransferSlips +
+                QStringLiteral(" SELECT '五金',' ',' ',' ',' ', printf('%09d', 1 + i / 50), ' ', "
+                               "'2026-12-01', '") +
+                tables::MainWarehouse +
+                QStringLiteral("', '一号店', '产品' || (i % 20000), '规格', '个', 1 + i % 7, "
+                               "'张三', ' ', '0' FROM n"),
             {lines - 1});
     }
 };
@@ -81,32 +86,42 @@ void BM_BareSlipStatements(benchmark::State& state) {
     auto& db = *core::session().Db;
     for (auto _ : state)
         for (const QString& number : {Shown, Number})
-            benchmark::DoNotOptimize(
-                db.rows(QStringLiteral("SELECT rowid, * FROM 商品调拔 WHERE 调拔单号=?"), {number}));
+            benchmark::DoNotOptimize(db.rows(QStringLiteral("SELECT rowid, * FROM ") + tables::TransferSlips +
+                                                 QStringLiteral(" WHERE 调拔单号=?"),
+                                             {number}));
+}
+
+// The row id of the slip's last line.
+qint64 lastLineOf(db::Database& db, const QString& number) {
+    return db
+        .scalar(QStringLiteral("SELECT max(rowid) FROM ") + tables::TransferSlips +
+                    QStringLiteral(" WHERE 调拔单号=?"),
+                {number})
+        .toLongLong();
 }
 
 // A typed quantity read and written into one line.
 void BM_TransferQuantityEntry(benchmark::State& state) {
     company(static_cast<int>(state.range(0)));
     auto& db = *core::session().Db;
-    const qint64 row =
-        db.scalar(QStringLiteral("SELECT max(rowid) FROM 商品调拔 WHERE 调拔单号=?"), {Number}).toLongLong();
+    const qint64 row = lastLineOf(db, Number);
     const auto effect = stock::MakeStockEffect(stock::StockEffectKind::Transfer, db, QStringLiteral("0.00"));
     int i = 0;
     for (auto _ : state) {
         const stock::EntryReading r = effect->readQuantity(QStringLiteral("%1.5").arg(++i % 9 + 1), 0, false);
-        benchmark::DoNotOptimize(effect->enterQuantity(QStringLiteral("商品调拔"), row, r.value));
+        benchmark::DoNotOptimize(effect->enterQuantity(tables::TransferSlips, row, r.value));
     }
 }
 
 void BM_BareQuantityUpdate(benchmark::State& state) {
     company(static_cast<int>(state.range(0)));
     auto& db = *core::session().Db;
-    const qint64 row =
-        db.scalar(QStringLiteral("SELECT max(rowid) FROM 商品调拔 WHERE 调拔单号=?"), {Number}).toLongLong();
+    const qint64 row = lastLineOf(db, Number);
     int i = 0;
     for (auto _ : state)
-        db.exec(QStringLiteral("UPDATE 商品调拔 SET 数量=? WHERE rowid=?"), {++i % 9 + 1.5, row});
+        db.exec(QStringLiteral("UPDATE ") + tables::TransferSlips +
+                    QStringLiteral(" SET 数量=? WHERE rowid=?"),
+                {++i % 9 + 1.5, row});
 }
 
 // The close purge: one waiting line of 0 deleted from the whole table, then the damage check.
@@ -116,8 +131,10 @@ void BM_TransferClosePurge(benchmark::State& state) {
     const documents::DocumentTable& t = documents::TransferTable();
     for (auto _ : state) {
         state.PauseTiming();
-        db.exec(QStringLiteral("INSERT INTO 商品调拔 SELECT * FROM 商品调拔 WHERE rowid=1"));
-        db.exec(QStringLiteral("UPDATE 商品调拔 SET 数量=0 WHERE rowid=last_insert_rowid()"));
+        db.exec(QStringLiteral("INSERT INTO ") + tables::TransferSlips + QStringLiteral(" SELECT * FROM ") +
+                tables::TransferSlips + QStringLiteral(" WHERE rowid=1"));
+        db.exec(QStringLiteral("UPDATE ") + tables::TransferSlips +
+                QStringLiteral(" SET 数量=0 WHERE rowid=last_insert_rowid()"));
         state.ResumeTiming();
         benchmark::DoNotOptimize(documents::DeleteZeroQuantityLines(db, t));
         benchmark::DoNotOptimize(documents::FindDamagedLine(db, t));
@@ -129,12 +146,14 @@ void BM_BareClosePurge(benchmark::State& state) {
     auto& db = *core::session().Db;
     for (auto _ : state) {
         state.PauseTiming();
-        db.exec(QStringLiteral("INSERT INTO 商品调拔 SELECT * FROM 商品调拔 WHERE rowid=1"));
-        db.exec(QStringLiteral("UPDATE 商品调拔 SET 数量=0 WHERE rowid=last_insert_rowid()"));
+        db.exec(QStringLiteral("INSERT INTO ") + tables::TransferSlips + QStringLiteral(" SELECT * FROM ") +
+                tables::TransferSlips + QStringLiteral(" WHERE rowid=1"));
+        db.exec(QStringLiteral("UPDATE ") + tables::TransferSlips +
+                QStringLiteral(" SET 数量=0 WHERE rowid=last_insert_rowid()"));
         state.ResumeTiming();
-        db.exec(QStringLiteral("DELETE FROM 商品调拔 WHERE 数量=0"));
-        benchmark::DoNotOptimize(
-            db.rows(QStringLiteral("SELECT 调拔单号 FROM 商品调拔 WHERE 一级类型=' ' LIMIT 1")));
+        db.exec(QStringLiteral("DELETE FROM ") + tables::TransferSlips + QStringLiteral(" WHERE 数量=0"));
+        benchmark::DoNotOptimize(db.rows(QStringLiteral("SELECT 调拔单号 FROM ") + tables::TransferSlips +
+                                         QStringLiteral(" WHERE 一级类型=' ' LIMIT 1")));
     }
 }
 

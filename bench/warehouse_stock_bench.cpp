@@ -1,6 +1,7 @@
 // The stock list of one warehouse over a million document lines (20,000 products, 30 warehouses), beside
 // the bare grouped passes over the same rows that it needs.
 #include "bench/bench_company.h"
+#include "core/schema_names.h"
 #include "core/session.h"
 #include "stock/warehouse_stock.h"
 
@@ -9,25 +10,15 @@
 
 namespace {
 
+namespace tables = core::tables;
+
 struct WarehouseCompany : bench::BenchCompany {
     WarehouseCompany() : BenchCompany(QStringLiteral("仓库公司"), core::CommercialKind, QDate(2026, 12, 14)) {
-        auto& s = core::session();
-        auto& db = *s.Db;
-        db.exec(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 19999) "
-            "INSERT INTO 产品明细 (一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,数量,单价,总价) "
-            "SELECT '五金',' ',' ',' ',' ','产品' || i,'规格','个',0,1.5,0 FROM n"));
-        const QString lines = QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < %1) "
-            "INSERT INTO %2 (一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,仓库名称,数量) "
-            "SELECT '五金',' ',' ',' ',' ','产品' || (i % 20000),'规格','个','仓库' || (i % 30), 1 + i % 7 FROM n");
-        db.exec(lines.arg(599999).arg(QStringLiteral("进货数据")));
-        db.exec(lines.arg(299999).arg(QStringLiteral("发出存货")));
-        db.exec(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 99999) "
-            "INSERT INTO 商品调拔 (一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,发货仓库,"
-            "收货仓库,数量,发送否) SELECT '五金',' ',' ',' ',' ','产品' || (i % 20000),'规格','个','仓库' || (i % 30),"
-            "'仓库' || ((i+1) % 30), 1, '0' FROM n"));
+        auto& db = *core::session().Db;
+        bench::addProducts(db, 20000);
+        bench::addStockLines(db, tables::StockInLines, 600000, 20000, 30);
+        bench::addStockLines(db, tables::StockOutLines, 300000, 20000, 30);
+        bench::addTransfers(db, 100000, 20000, 30, QStringLiteral("0"));
     }
 };
 
@@ -40,7 +31,8 @@ WarehouseCompany& company() {
 void BM_WarehouseStockListOfOneWarehouse(benchmark::State& state) {
     company();
     for (auto _ : state)
-        benchmark::DoNotOptimize(stock::BuildWarehouseStockList(*core::session().Db, QStringLiteral("仓库7"), false));
+        benchmark::DoNotOptimize(
+            stock::BuildWarehouseStockList(*core::session().Db, QStringLiteral("仓库7"), false));
 }
 BENCHMARK(BM_WarehouseStockListOfOneWarehouse)->Unit(benchmark::kMillisecond);
 
@@ -48,13 +40,18 @@ BENCHMARK(BM_WarehouseStockListOfOneWarehouse)->Unit(benchmark::kMillisecond);
 void BM_BareGroupedPassesOfOneWarehouse(benchmark::State& state) {
     company();
     auto& db = *core::session().Db;
-    const QString keys = QStringLiteral("一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位");
+    const QString keys =
+        QStringLiteral("一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位");
+    const std::pair<QString, QString> passes[] = {{tables::StockInLines, QStringLiteral("仓库名称")},
+                                                  {tables::StockOutLines, QStringLiteral("仓库名称")},
+                                                  {tables::TransferSlips, QStringLiteral("发货仓库")},
+                                                  {tables::TransferSlips, QStringLiteral("收货仓库")}};
     for (auto _ : state) {
-        for (const char* pass : {"进货数据 WHERE 仓库名称", "发出存货 WHERE 仓库名称", "商品调拔 WHERE 发货仓库",
-                                 "商品调拔 WHERE 收货仓库"})
-            benchmark::DoNotOptimize(db.rows(QStringLiteral("SELECT %1, SUM(数量) FROM %2=? GROUP BY %1")
-                                                 .arg(keys, QString::fromUtf8(pass)),
-                                             {QStringLiteral("仓库7")}));
+        for (const auto& [table, warehouse] : passes)
+            benchmark::DoNotOptimize(
+                db.rows(QStringLiteral("SELECT %1, SUM(数量) FROM %2 WHERE %3=? GROUP BY %1")
+                            .arg(keys, table, warehouse),
+                        {QStringLiteral("仓库7")}));
     }
 }
 BENCHMARK(BM_BareGroupedPassesOfOneWarehouse)->Unit(benchmark::kMillisecond);
