@@ -126,19 +126,7 @@ void StockRules::writeLine(const QString& table, qint64 rowId, const LineFigures
         {f.quantity, f.price, f.total, rowId});
 }
 
-LineFigures StockRules::replaceQuantity(const QString& table, qint64 rowId, const ProductRow& p,
-                                        const LineFigures& old, double n, Direction direction) {
-    StockRow s = p.stock;
-    s.quantity = direction == Direction::In ? rounded(s.quantity - old.quantity + n)
-                                            : rounded(s.quantity + old.quantity - n);
-    s.value = rounded(s.quantity * s.price);
-    writeStock(p.rowId, s);
-    const LineFigures now{n, old.price, rounded(old.price * n)};
-    writeLine(table, rowId, now);
-    return now;
-}
-
-LineEntry StockRules::enterReceiptQuantity(const QString& table, qint64 rowId, double n) {
+LineEntry StockRules::enterQuantity(const QString& table, qint64 rowId, double n, Direction direction) {
     db::Transaction t(db_);
     // The old quantity is the stored one, read inside the transaction: a retried entry never counts twice.
     const auto line = readLine(table, rowId);
@@ -146,9 +134,25 @@ LineEntry StockRules::enterReceiptQuantity(const QString& table, qint64 rowId, d
     const LineFigures& old = line->figures;
     const ProductRow p = productRow(line->key);
     if (p.state != ProductRow::State::Found) return refusedFor(p, old);
-    const LineFigures now = replaceQuantity(table, rowId, p, old, n, Direction::In);
+    if (direction == Direction::Out) {
+        // The line's old quantity counts as given back before the new one is taken.
+        const double available = rounded(p.stock.quantity + old.quantity);
+        if (n > 0 && d_.less(old.quantity, n) && d_.less(available, n))
+            return {LineEntry::Outcome::ShortOfStock, StockShortText(available, line->key.unit), old};
+    }
+    StockRow s = p.stock;
+    s.quantity = direction == Direction::In ? rounded(s.quantity - old.quantity + n)
+                                            : rounded(s.quantity + old.quantity - n);
+    s.value = rounded(s.quantity * s.price);
+    writeStock(p.rowId, s);
+    const LineFigures now{n, old.price, rounded(old.price * n)};
+    writeLine(table, rowId, now);
     t.commit();
     return {LineEntry::Outcome::Done, {}, now};
+}
+
+LineEntry StockRules::enterReceiptQuantity(const QString& table, qint64 rowId, double n) {
+    return enterQuantity(table, rowId, n, Direction::In);
 }
 
 LineEntry StockRules::enterReceiptPrice(const QString& table, qint64 rowId, double r) {
@@ -221,19 +225,7 @@ QString StockRules::StockShortText(double available, const QString& unit) {
 }
 
 IssueEntry StockRules::enterIssueQuantity(const QString& table, qint64 rowId, double n) {
-    db::Transaction t(db_);
-    const auto line = readLine(table, rowId);
-    if (!line) return {};
-    const LineFigures& old = line->figures;
-    const ProductRow p = productRow(line->key);
-    if (p.state != ProductRow::State::Found) return refusedFor(p, old);
-    // The line's old quantity counts as given back before the new one is taken.
-    const double available = rounded(p.stock.quantity + old.quantity);
-    if (n > 0 && d_.less(old.quantity, n) && d_.less(available, n))
-        return {LineEntry::Outcome::ShortOfStock, StockShortText(available, line->key.unit), old};
-    const LineFigures now = replaceQuantity(table, rowId, p, old, n, Direction::Out);
-    t.commit();
-    return {LineEntry::Outcome::Done, {}, now};
+    return enterQuantity(table, rowId, n, Direction::Out);
 }
 
 LineFigures StockRules::enterIssuePrice(const QString& table, qint64 rowId, double r) {

@@ -160,11 +160,10 @@ class StockRules {
     // Deletes a line in one transaction after `takeBack` has taken it out of its product.
     LineEntry deleteLine(const QString& table, qint64 rowId,
                          void (StockRules::*takeBack)(const DocumentLine&));
-    // The line's quantity q replaced by n, the product's stock moved by the difference (In: received,
-    // Out: issued) at its unit cost; the line's new figures. Inside the caller's transaction.
+    // The line's quantity q replaced by n in one transaction, the product's stock moved by the difference
+    // (In: received; Out: issued, checked against the stock) at its unit cost.
     enum class Direction { In, Out };
-    LineFigures replaceQuantity(const QString& table, qint64 rowId, const ProductRow& p,
-                                const LineFigures& old, double n, Direction direction);
+    LineEntry enterQuantity(const QString& table, qint64 rowId, double n, Direction direction);
     void writeStock(qint64 productRowId, const StockRow& row);
     void writeLine(const QString& table, qint64 rowId, const LineFigures& f);
 

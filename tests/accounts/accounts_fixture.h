@@ -3,11 +3,13 @@
 // of the ledger, cash and issue tables written the way the windows write them.
 #include "accounts/account_windows.h"
 #include "core/hand_over.h"
+#include "core/schema_names.h"
 #include "core/session.h"
 #include "dialogs/pick_list_dialog.h"
 #include "platform/db/database.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/table_rows.h"
 
 #include <QDate>
 #include <QListWidget>
@@ -55,6 +57,17 @@ class AccountsTest : public testing_support::ProgramFolderTest {
         db().exec(QStringLiteral("INSERT INTO 现金银行 VALUES (?,?,?,?,?,?,?,?,?)"),
                   {bank, QStringLiteral("摘要"), QStringLiteral(" "), QDate(2026, 3, 1),
                    QStringLiteral("王五"), increase, decrease, kind, QStringLiteral(" ")});
+    }
+    // A requisition line of 发出存货 for a project: 数量 1, 单价 and 总价 as given (either may be empty),
+    // dated 2026-03-01, every other text " ".
+    void addProjectIssue(const QString& project, const QVariant& price, const QVariant& total) {
+        namespace columns = core::columns;
+        testing_support::insertFilledRow(db(), core::tables::StockOutLines,
+                                         {{columns::Quantity, 1.0},
+                                          {columns::UnitPrice, price},
+                                          {columns::TotalPrice, total},
+                                          {columns::RequisitionDate, QDate(2026, 3, 1)},
+                                          {columns::Project, project}});
     }
     void addPartner(const QString& name, const QString& kind) {
         QVariantList v;

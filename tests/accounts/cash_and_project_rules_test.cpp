@@ -128,20 +128,7 @@ TEST_F(CashRulesTest, NewMovementsAreCheckedInOrderAndWrittenAsTheBoxesStand) {
 }
 
 TEST_F(AccountsTest, ProjectLinesAreSelectedByTheWholeNameAndSummed) {
-    const QString blank = QStringLiteral(" ");
-    auto issue = [&](const QString& project, const QVariant& total) {
-        QVariantList v;
-        for (int i = 0; i < 24; ++i)
-            v << blank;
-        v[10] = 1.0;
-        v[11] = 1.0;
-        v[12] = total;
-        v[13] = QDate(2026, 3, 1);
-        v[15] = project;
-        db().exec(QStringLiteral("INSERT INTO 发出存货 VALUES (%1)")
-                      .arg(QStringList(24, QStringLiteral("?")).join(u',')),
-                  v);
-    };
+    auto issue = [&](const QString& project, const QVariant& total) { addProjectIssue(project, 1.0, total); };
     issue(QStringLiteral("O'Neil楼"), 1234.5);
     issue(QStringLiteral("O'Neil楼"), 0.25);
     issue(QStringLiteral("O"), 7);

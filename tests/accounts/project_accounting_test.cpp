@@ -17,19 +17,7 @@ class ProjectTest : public AccountsTest {
     void addProject(const QString& name) {
         db().exec(QStringLiteral("INSERT INTO 项目名称 VALUES (?, ' ')"), {name});
     }
-    void issue(const QString& project, double total) {
-        QVariantList v;
-        for (int i = 0; i < 24; ++i)
-            v << QStringLiteral(" ");
-        v[10] = 1.0;
-        v[11] = total;
-        v[12] = total;
-        v[13] = QDate(2026, 3, 1);
-        v[15] = project;
-        db().exec(QStringLiteral("INSERT INTO 发出存货 VALUES (%1)")
-                      .arg(QStringList(24, QStringLiteral("?")).join(u',')),
-                  v);
-    }
+    void issue(const QString& project, double total) { addProjectIssue(project, total, total); }
 };
 
 } // namespace

@@ -19,14 +19,7 @@ class CategoryChangeTest : public CategoryTest {
   protected:
     void SetUp() override {
         CategoryTest::SetUp();
-        addWarehouse(QStringLiteral("主仓"));
-        addCategory({"A", "B"});
-        addCategory({"A", "X"});
-        addCategory({"Z", "B"});
-        stocked({"A", "B"}, "P1", 5);
-        stocked({"A", "B", "深"}, "P2", 3);
-        stocked({"A", "X"}, "P3", 2);
-        stocked({"Z", "B"}, "P4", 7);
+        fourProducts();
     }
 };
 
@@ -149,8 +142,7 @@ TEST_F(CategoryChangeTest, MovingACategoryTakesEveryRowBelowItAndKeepsTheTrailin
               "UPDATE 产品明细 SET 一级类型='新''类',二级类型=' ',三级类型=' ',四级类型=' ',"
               "五级类型=' ' WHERE 一级类型='A' AND 二级类型='B' ");
     for (const char* t : {"产品明细", "进货数据", "发出存货", "销售出货", "商品调拔"}) {
-        EXPECT_EQ(rowsWhere(t, "一级类型=? AND 二级类型=' ' AND 三级类型=' '", {"新'类"}), 2)
-            << t;
+        EXPECT_EQ(rowsWhere(t, "一级类型=? AND 二级类型=' ' AND 三级类型=' '", {"新'类"}), 2) << t;
         EXPECT_EQ(rowsWhere(t, "一级类型='Z'"), 1) << t;
     }
     EXPECT_EQ(flag(), "1");

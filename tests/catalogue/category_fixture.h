@@ -41,6 +41,18 @@ class CategoryTest : public masterdata_tests::MasterDataTest {
         for (const QString& t : {tables::StockOutLines, tables::SalesLines, tables::TransferSlips})
             testing_support::insertFilledRow(db(), t, keyCells(levels, name));
     }
+    // 主仓, the categories A/B, A/X and Z/B, and in stock P1 (A/B, 5), P2 (A/B/深, 3), P3 (A/X, 2) and
+    // P4 (Z/B, 7).
+    void fourProducts() {
+        addWarehouse(QStringLiteral("主仓"));
+        addCategory({"A", "B"});
+        addCategory({"A", "X"});
+        addCategory({"Z", "B"});
+        stocked({"A", "B"}, "P1", 5);
+        stocked({"A", "B", "深"}, "P2", 3);
+        stocked({"A", "X"}, "P3", 2);
+        stocked({"Z", "B"}, "P4", 7);
+    }
     void sendTransfer() {
         testing_support::insertFilledRow(db(), tables::TransferSlips, {{columns::Sent, QStringLiteral("1")}});
     }

@@ -19,15 +19,8 @@ class ShopLogTest : public CategoryTest {
   protected:
     void SetUp() override {
         CategoryTest::SetUp();
-        addWarehouse("主仓");
+        fourProducts();
         addWarehouse("南'店");
-        addCategory({"A", "B"});
-        addCategory({"A", "X"});
-        addCategory({"Z", "B"});
-        stocked({"A", "B"}, "P1", 5);
-        stocked({"A", "B", "深"}, "P2", 3);
-        stocked({"A", "X"}, "P3", 2);
-        stocked({"Z", "B"}, "P4", 7);
         db().exec("UPDATE 销售出货 SET 仓库名称='南''店'");
         db().exec("UPDATE 发出存货 SET 仓库名称='南''店'");
         sendTransfer();

@@ -5,6 +5,7 @@
 #include "mainwindow/menu_tree.h"
 #include "mainwindow/navigation_panels.h"
 #include "mainwindow/target_table.h"
+#include "tests/catalogue/category_picker_script.h"
 #include "tests/support/program_fixture.h"
 
 #include <QDialog>
@@ -269,16 +270,7 @@ TEST_F(LauncherTable, CategoryListsListThePickedCategoryOfTheirTwoKinds) {
             line("销售出货", "出库类别", "A", " ", "销售退回");
         }
         QString pick;
-        modals.on(QStringLiteral("Form30"), [&](QDialog& dlg) {
-            auto& p = static_cast<catalogue::CategoryTreeDialog&>(dlg);
-            if (pick.isEmpty()) {
-                p.Toolbar1->press(QStringLiteral("App_quit"));
-                return;
-            }
-            p.TreeView1->setCurrentItem(
-                p.TreeView1->findItems(pick, Qt::MatchExactly | Qt::MatchRecursive).value(0));
-            p.Command1_Click();
-        });
+        catalogue_tests::answerCategoryPicker(modals, pick);
         int shown = -1;
         modals.on(QStringLiteral("Form31"), [&](QDialog& d) {
             shown = d.findChild<ui::DataGrid*>(QStringLiteral("DBGrid1"))->rowCount();

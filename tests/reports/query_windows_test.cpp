@@ -9,6 +9,7 @@
 #include "reports/condition_query_dialog.h"
 #include "reports/print_field_chooser.h"
 #include "reports/query_results_window.h"
+#include "tests/catalogue/category_picker_script.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/screenshot.h"
 
@@ -31,8 +32,8 @@ class QueryWindowsTest : public testing_support::ProgramFolderTest {
         ProgramFolderTest::SetUp();
         openCompany(QStringLiteral("甲"), core::CommercialKind);
         core::session().WorkDate = QDate(2024, 3, 10);
-        for (const auto& [name, qty] : std::vector<std::pair<QString, double>>{
-                 {"螺丝", 10}, {"螺母", 3}, {"O'Neil", 7}, {"垫片", 20}})
+        for (const auto& [name, qty] :
+             std::vector<std::pair<QString, double>>{{"螺丝", 10}, {"螺母", 3}, {"O'Neil", 7}, {"垫片", 20}})
             db().exec(QStringLiteral("INSERT INTO 产品明细 (一级类型,产品名称,规格型号,单位,数量,单价,总价) "
                                      "VALUES ('五金',?,'M6','个',?,1,?)"),
                       {name, qty, qty});
@@ -267,16 +268,7 @@ TEST_F(QueryWindowsTest, TheCategoryRowQueriesThePickedCategoryWithItsNamesBound
     core::handOver().QueryTable = core::tables::Products;
 
     QString pick; // the node the picker chooses; empty: it is left by 退出
-    modals.on(QStringLiteral("Form30"), [&](QDialog& dlg) {
-        auto& p = static_cast<catalogue::CategoryTreeDialog&>(dlg);
-        if (pick.isEmpty()) {
-            p.Toolbar1->press(QStringLiteral("App_quit"));
-            return;
-        }
-        p.TreeView1->setCurrentItem(
-            p.TreeView1->findItems(pick, Qt::MatchExactly | Qt::MatchRecursive).value(0));
-        p.Command1_Click();
-    });
+    catalogue_tests::answerCategoryPicker(modals, pick);
     QStringList shown;
     modals.on(QStringLiteral("Form31"), [&](QDialog& r) { shown = shownNames(r); });
 
