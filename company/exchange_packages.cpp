@@ -32,18 +32,18 @@ const PackageLayout& transferPackage() {
     static const PackageLayout p{
         QStringLiteral("调拔到门店的数据.mdb"),
         {
-            {QStringLiteral("发送数据_商品调拔"), TransferSlips,
+            {package_tables::TransferSlips, TransferSlips,
              layout((QByteArray(Levels) + "调拔单号 Text, 附加说明 Text, 调拔日期 Date, 发货仓库 Text, "
                                           "收货仓库 Text, 产品名称 Text, 规格型号 Text, 单位 Text, "
                                           "数量 Double, 经办人员 Text, 备注 Memo, 发送否 Text")
                         .constData())},
-            {QStringLiteral("发送数据_产品分类"), Categories,
+            {package_tables::Categories, Categories,
              layout("一级类型 Text, 二级类型 Text, 三级类型 Text, 四级类型 Text, 五级类型 Text")},
-            {QStringLiteral("发送数据_小数位数"), DecimalPattern, layout("位数 Text")},
-            {QStringLiteral("发送数据_基础资料修改记录"), MasterDataChangeLog,
+            {package_tables::DecimalPattern, DecimalPattern, layout("位数 Text")},
+            {package_tables::MasterDataChangeLog, MasterDataChangeLog,
              layout("编号 Text, 修改表名 Text, 修改语句 Memo, 执行否 Text, 创建时间 Date")},
-            {QStringLiteral("发送数据_总店已接收记录"), ReceiptConfirmations, receipts()},
-            {QStringLiteral("发送数据_总店已接收记录_分店退库"), ReturnReceiptConfirmations, receipts()},
+            {package_tables::ReceiptConfirmations, ReceiptConfirmations, receipts()},
+            {package_tables::ReturnReceiptConfirmations, ReturnReceiptConfirmations, receipts()},
         },
         layout("单位名称 Text"),
         {}};

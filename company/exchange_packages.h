@@ -25,6 +25,16 @@ struct PackageLayout {
     std::vector<std::pair<QString, QString>> receivedBy;
 };
 
+// The transfer package's tables, each a copy of the head-office table of the same name after "发送数据_".
+namespace package_tables {
+inline const QString TransferSlips = QStringLiteral("发送数据_商品调拔");
+inline const QString Categories = QStringLiteral("发送数据_产品分类");
+inline const QString DecimalPattern = QStringLiteral("发送数据_小数位数");
+inline const QString MasterDataChangeLog = QStringLiteral("发送数据_基础资料修改记录");
+inline const QString ReceiptConfirmations = QStringLiteral("发送数据_总店已接收记录");
+inline const QString ReturnReceiptConfirmations = QStringLiteral("发送数据_总店已接收记录_分店退库");
+} // namespace package_tables
+
 inline const QString SenderTable = QStringLiteral("使用单位");
 inline const QString SenderCompany = QStringLiteral("单位名称");
 inline const QString SenderLogNumber = QStringLiteral("已修改最大编号");

@@ -1,6 +1,5 @@
 #include "documents/document_window.h"
 
-#include "accounts/account_windows.h"
 #include "company/company_paths.h"
 #include "company/crash_journal.h"
 #include "core/date_box.h"
@@ -100,15 +99,24 @@ const QStringList& DocumentWindow::panelLabels() {
     return labels;
 }
 
-void DocumentWindow::buildToolbar(const ToolbarKeys& keys) {
+void DocumentWindow::buildToolbarOf(const std::vector<ToolbarButton>& buttons) {
     Toolbar1 = new ui::KeyedToolBar(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    for (const ToolbarButton& b : buttons) {
+        if (!b.caption.isEmpty())
+            Toolbar1->addButton(b.key, b.caption, b.tip, b.icon);
+        else if (b.key.isEmpty())
+            Toolbar1->addSeparator();
+        else
+            Toolbar1->addGap(b.key);
+    }
+    Toolbar1->setGeometry(0, 0, ui::twips(11880), ui::twips(780));
+}
+
+void DocumentWindow::buildToolbar(const ToolbarKeys& keys) {
     auto tipOf = [&](int i) { return keys.tips.value(i); };
-    const struct {
-        QString key, caption, tip;
-        QStyle::StandardPixmap icon;
-    } buttons[] = {
+    const ToolbarButton all[] = {
         {QStringLiteral("append1"), QStringLiteral("保存"), QStringLiteral("保存新输入内容"),
          QStyle::SP_DialogSaveButton},
         {QStringLiteral("append2"), QStringLiteral("增加"), tipOf(0), QStyle::SP_FileDialogNewFolder},
@@ -125,23 +133,26 @@ void DocumentWindow::buildToolbar(const ToolbarKeys& keys) {
         {QStringLiteral("append3"), QStringLiteral("退出"), QStringLiteral("退出"),
          QStyle::SP_DialogCloseButton},
     };
-    for (const auto& b : buttons) {
+    // A window without a key for a button has no such button.
+    std::vector<ToolbarButton> buttons;
+    for (const ToolbarButton& b : all) {
         if (b.key.isEmpty()) continue;
-        QAction* a = Toolbar1->addButton(b.key, b.caption, b.tip, b.icon);
-        if (b.caption == QStringLiteral("往来") && WL) {
-            // Its arrow opens the 往来帐 menu below the button.
-            a->setMenu(WL);
-            if (auto* tb = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(a)))
-                tb->setPopupMode(QToolButton::MenuButtonPopup);
-        }
+        buttons.push_back(b);
         if (keys.gaps && (b.caption == QStringLiteral("增加") || b.caption == QStringLiteral("下张")))
-            Toolbar1->addSeparator();
+            buttons.push_back({});
     }
-    Toolbar1->setGeometry(0, 0, ui::twips(11880), ui::twips(780));
+    buildToolbarOf(buttons);
+    if (QAction* a = keys.accounts.isEmpty() ? nullptr : Toolbar1->button(keys.accounts); a && WL) {
+        // Its arrow opens the 往来帐 menu below the button.
+        a->setMenu(WL);
+        if (auto* tb = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(a)))
+            tb->setPopupMode(QToolButton::MenuButtonPopup);
+    }
 }
 
 QAction* DocumentWindow::buildAccountsMenu(const QString& addCaption, const QString& settleCaption,
-                                           const QString& settleName) {
+                                           const QString& settleName, const QString& ledger) {
+    ledger_ = ledger;
     WL = new QMenu(QStringLiteral("往来帐"), this);
     WL->setObjectName(QStringLiteral("WL"));
     WL_add = WL->addAction(addCaption);
@@ -149,7 +160,17 @@ QAction* DocumentWindow::buildAccountsMenu(const QString& addCaption, const QStr
     WL->addSeparator();
     QAction* settle = WL->addAction(settleCaption);
     settle->setObjectName(settleName);
+    const bool built = core::hasWindowOpener(ledger);
+    WL_add->setEnabled(built);
+    settle->setEnabled(built);
     return settle;
+}
+
+void DocumentWindow::openLedger(const QString& party, const QString& action) {
+    auto& h = core::handOver();
+    h.AccountParty = vb::Trim(party);
+    h.AccountAction = action;
+    if (core::openRegisteredWindow(ledger_, this)) afterChildWindow();
 }
 
 QLabel* DocumentWindow::buildReturnNote(const QString& name, const QString& text, const QString& colour) {
@@ -178,6 +199,7 @@ QString DocumentWindow::numberNewDocument(QLineEdit* box, const std::function<co
             box->setText(n.number);
         }
     } catch (const db::DbError&) {
+        // The load skips a failing step without a message: the box keeps what it showed.
     }
     return lastNumber;
 }
@@ -286,6 +308,7 @@ void DocumentWindow::showProductStatus(QString (*number)(double)) {
         for (int i = 0; i < 5; ++i)
             Panels[i]->setText(vb::Trim(panelLabels()[i] + values[i]));
     } catch (const db::DbError&) {
+        // The line status skips a failing step without a message: the panels show their labels.
     }
 }
 

@@ -19,6 +19,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -178,9 +179,20 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
         bool gaps = false;                // a gap after 增加 and after 下张
     };
     void buildToolbar(const ToolbarKeys& keys);
-    // WL "往来帐": WL_add with addCaption, a separator, and the settling item, returned.
+    // Toolbar1 along the top, text under the icons, with the buttons in order: one without a caption is a
+    // gap of its key, or a separator when it has no key either.
+    struct ToolbarButton {
+        QString key, caption, tip;
+        QStyle::StandardPixmap icon = QStyle::SP_CustomBase;
+    };
+    void buildToolbarOf(const std::vector<ToolbarButton>& buttons);
+    // WL "往来帐": WL_add with addCaption, a separator, and the settling item, returned. Both open the
+    // registered window `ledger` (openLedger) and are disabled while the program has none.
     QAction* buildAccountsMenu(const QString& addCaption, const QString& settleCaption,
-                               const QString& settleName);
+                               const QString& settleName, const QString& ledger);
+    // The ledger of the accounts menu over this window, on `party` (trimmed, handed over also when empty:
+    // the ledger must not open on an earlier partner) in the mode `action`.
+    void openLedger(const QString& party, const QString& action);
     // The note beside the title that a return is a negative document, hidden until the title is a return's.
     QLabel* buildReturnNote(const QString& name, const QString& text, const QString& colour);
     // DTPicker1, the date box of every window.
@@ -278,6 +290,7 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     bool loading_ = false;
     bool journalCopied_ = false;
     QString shownNumber_; // the number whose lines the grid shows
+    QString ledger_;      // the registered ledger the accounts menu opens
 
   private:
     QString storedNumber(const QString& from, core::NumberStep step) const;

@@ -67,24 +67,19 @@ SlipWindow::SlipWindow(QWidget* owner, SlipLayout layout)
 }
 
 void SlipWindow::buildControls() {
-    Toolbar1 = new ui::KeyedToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    const struct {
-        QString key, caption, tip;
-        QStyle::StandardPixmap icon;
-    } buttons[] = {
+    buildToolbarOf({
+        {QStringLiteral("line1"), {}, {}},
         {QStringLiteral("append1"), QStringLiteral("保存"), QStringLiteral("保存新输入内容"),
          QStyle::SP_DialogSaveButton},
         {QStringLiteral("append2"), QStringLiteral("增加"), QStringLiteral("增加新内容"),
          QStyle::SP_FileDialogNewFolder},
-        {QStringLiteral("line2"), QString(), QString(), QStyle::SP_CustomBase},
+        {QStringLiteral("line2"), {}, {}},
         {layout_.deleteKey, QStringLiteral("删除"), layout_.deleteTip, QStyle::SP_TrashIcon},
         {QStringLiteral("append4"), QStringLiteral("指定"), layout_.openTip,
          QStyle::SP_FileDialogContentsView},
         {QStringLiteral("Fin_Back"), QStringLiteral("上张"), layout_.previousTip, QStyle::SP_ArrowUp},
         {QStringLiteral("Fin_Next"), QStringLiteral("下张"), layout_.nextTip, QStyle::SP_ArrowDown},
-        {QStringLiteral("line3"), QString(), QString(), QStyle::SP_CustomBase},
+        {QStringLiteral("line3"), {}, {}},
         {QStringLiteral("add"), QStringLiteral("计算"), QStringLiteral("计算器"), QStyle::SP_ComputerIcon},
         {QStringLiteral("append5"), QStringLiteral("打印"), QStringLiteral("打印表格内容"),
          QStyle::SP_FileIcon},
@@ -93,19 +88,11 @@ void SlipWindow::buildControls() {
         {QStringLiteral("Help"), QStringLiteral("帮助"), QStringLiteral("帮助"), QStyle::SP_DialogHelpButton},
         {QStringLiteral("append3"), QStringLiteral("退出"), QStringLiteral("退出"),
          QStyle::SP_DialogCloseButton},
-    };
-    Toolbar1->addGap(QStringLiteral("line1"));
-    for (const auto& b : buttons) {
-        if (b.caption.isEmpty())
-            Toolbar1->addGap(b.key);
-        else
-            Toolbar1->addButton(b.key, b.caption, b.tip, b.icon);
-    }
+    });
     Toolbar1->button(QStringLiteral("append5"))
         ->setEnabled(core::hasWindowOpener(core::windows::PrintFieldChooser));
     Toolbar1->button(QStringLiteral("ToExcel"))
         ->setEnabled(core::hasWindowOpener(core::windows::ExcelExportRunner));
-    Toolbar1->setGeometry(0, 0, ui::twips(11880), ui::twips(780));
     connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this, &SlipWindow::Toolbar1_ButtonClick);
 
     // The header: two boxes to a row, the date after the last box.

@@ -229,7 +229,7 @@ BookingOutcome BookShopFile(db::Database& headOffice, const std::function<void(d
         return BookingOutcome::Ended;
     }
     if (!core::SetModifyFlag(QStringLiteral("1"))) {
-        core::EndWithMessage(texts.failedQuit);
+        core::EndWithMessage(texts.flagText());
         return BookingOutcome::Ended;
     }
     return BookingOutcome::Done;

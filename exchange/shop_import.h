@@ -102,9 +102,12 @@ std::optional<core::ProductKey> ProductOutOfBalance(db::Database& headOffice, co
 // The messages of an import's failures.
 struct ImportTexts {
     QString failed;          // an error before anything changed (flag "1"): shown, the program goes on
-    QString failedQuit;      // the program ends (flag not set, stock check failed, books put back)
+    QString failedQuit;      // the program ends (stock check failed, books put back)
     QString restoreFailed;   // the journal copy could not be put back: the program ends, the flag stays "0"
     QString unbalanced = {}; // the stock check failed, where an import words it apart; empty: `failedQuit`
+    QString flagFailed = {}; // the journal flag cannot be set: the program ends; empty: `failedQuit`
+
+    const QString& flagText() const { return flagFailed.isEmpty() ? failedQuit : flagFailed; }
 };
 
 enum class BookingOutcome {

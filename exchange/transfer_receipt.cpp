@@ -17,6 +17,7 @@ namespace {
 namespace tables = core::tables;
 namespace columns = core::columns;
 namespace store_tables = core::store_tables;
+namespace package_tables = core::package_tables;
 
 // The package tables the receipt copies in, each with the store table it replaces (none for the lines,
 // which go through the staging table), in the order they are filled.
@@ -26,12 +27,12 @@ struct TakenOver {
 };
 const std::vector<TakenOver>& takenOver() {
     static const std::vector<TakenOver> t{
-        {QStringLiteral("发送数据_产品分类"), tables::Categories},
+        {package_tables::Categories, tables::Categories},
         {TransferLinesCopy, QString()},
-        {QStringLiteral("发送数据_小数位数"), tables::DecimalPattern},
-        {QStringLiteral("发送数据_基础资料修改记录"), tables::MasterDataChangeLog},
-        {QStringLiteral("发送数据_总店已接收记录"), tables::ReceiptConfirmations},
-        {QStringLiteral("发送数据_总店已接收记录_分店退库"), tables::ReturnReceiptConfirmations},
+        {package_tables::DecimalPattern, tables::DecimalPattern},
+        {package_tables::MasterDataChangeLog, tables::MasterDataChangeLog},
+        {package_tables::ReceiptConfirmations, tables::ReceiptConfirmations},
+        {package_tables::ReturnReceiptConfirmations, tables::ReturnReceiptConfirmations},
     };
     return t;
 }
@@ -216,8 +217,7 @@ QString BoundWarehouse(db::Database& store) {
 
 ReplayResult ReplayTransferLog(db::Database& store, ReceivedPackage& package) {
     const QString last = firstValue(store, store_tables::LastChangeRun, columns::LogNumber);
-    const auto entries =
-        ChangeLogAbove(package.database(), QStringLiteral("发送数据_基础资料修改记录"), last);
+    const auto entries = ChangeLogAbove(package.database(), package_tables::MasterDataChangeLog, last);
     if (entries.empty()) return {};
     db::Transaction t(store);
     ReplayResult r = ReplayChangeLog(store, entries, ShopReceiptScope());
@@ -274,9 +274,8 @@ QString TakeOverTransfer(db::Database& store, const AttachedPackage& package, co
                                    tables::Warehouses, store_tables::HeadOfficeMainWarehouse})
         store.exec(QStringLiteral("DELETE FROM %1").arg(store.checkedTable(emptied)));
     for (const QString& copy :
-         {QStringLiteral("发送数据_产品分类"), QStringLiteral("发送数据_小数位数"),
-          QStringLiteral("发送数据_基础资料修改记录"), QStringLiteral("发送数据_总店已接收记录_分店退库"),
-          QStringLiteral("发送数据_总店已接收记录")}) {
+         {package_tables::Categories, package_tables::DecimalPattern, package_tables::MasterDataChangeLog,
+          package_tables::ReturnReceiptConfirmations, package_tables::ReceiptConfirmations}) {
         for (const TakenOver& o : takenOver())
             if (o.package == copy) copyTableByPosition(store, o.replaces, copy);
     }

@@ -14,7 +14,7 @@
 namespace exchange {
 
 // The package's tables as the receipt copies them into the store file while it runs.
-inline const QString TransferLinesCopy = QStringLiteral("发送数据_商品调拔");
+inline const QString& TransferLinesCopy = core::package_tables::TransferSlips;
 
 // Empties 发送数据_待接收数据 and fills it with the package's transfer lines by position (one transaction).
 void FillTransferPreview(db::Database& store, ReceivedPackage& package);

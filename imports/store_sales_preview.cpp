@@ -1,20 +1,13 @@
 #include "imports/store_sales_preview.h"
 
-#include "company/disk_guard.h"
-#include "core/hand_over.h"
 #include "core/messages.h"
 #include "core/schema_names.h"
 #include "core/session.h"
-#include "core/window_openers.h"
-#include "dialogs/form_helpers.h"
-#include "dialogs/received_file_preview.h"
 #include "exchange/shop_import.h"
 #include "platform/db/db_error.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
-#include "platform/ui/twips.h"
-#include "platform/ui/window_setup.h"
 
 #include <QLabel>
 
@@ -32,35 +25,13 @@ db::Database& headOffice() {
 
 StoreSalesPreview::StoreSalesPreview(QWidget* owner, exchange::ReceivedPackage& package,
                                      const QString& fileTable, const QString& lastReceivedNo)
-    : QDialog(owner), package_(package), fileTable_(fileTable), lastReceivedNo_(lastReceivedNo) {
-    setObjectName(QStringLiteral("Form9"));
-    setWindowTitle(QStringLiteral("接收门店销售数据"));
-    ui::setupFixedDialog(this, ui::CloseBox::Shown);
-    const auto c =
-        core::BuildReceivedFilePreview(this, QStringLiteral("要接收门店的销售数据如下："), 8000, true);
-    Toolbar3 = c.tools;
-    Label1 = c.heading;
-    DBGrid1 = c.grid;
-    Toolbar1 = c.accept;
-    Toolbar2 = c.cancel;
-    connect(Toolbar3, &ui::KeyedToolBar::buttonClick, this,
-            [this](const QString& k) { Toolbar3_ButtonClick(k); });
-    connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this,
-            [this](const QString&) { Toolbar1_ButtonClick(); });
-    connect(Toolbar2, &ui::KeyedToolBar::buttonClick, this,
-            [this](const QString&) { Toolbar2_ButtonClick(); });
-
-    ui::centreOnScreen(this);
-    LoadStoreSalesPreview();
+    : ShopFilePreview(owner, {QStringLiteral("Form9"), QStringLiteral("接收门店销售数据"),
+                              QStringLiteral("要接收门店的销售数据如下："), 8000, true, StoreSalesToReceive}),
+      package_(package), fileTable_(fileTable), lastReceivedNo_(lastReceivedNo) {
+    load();
 }
 
-void StoreSalesPreview::LoadStoreSalesPreview() {
-    // A preview that did not load offers only the way out.
-    Toolbar1->button(QStringLiteral("OK"))->setEnabled(false);
-    if (!core::CheckDiskSpace()) {
-        ended_ = true;
-        return;
-    }
+bool StoreSalesPreview::loadRows() {
     db::Database& db = headOffice();
     try {
         exchange::StageByPosition(db, package_, fileTable_, StoreSalesToReceive);
@@ -86,40 +57,9 @@ void StoreSalesPreview::LoadStoreSalesPreview() {
         core::tell(QStringLiteral("读取门店发回的销售数据失败，只能取消接收！错误编号：") +
                        QString::number(e.code()),
                    ui::Icon::Error);
-        return;
+        return false;
     }
-    loaded_ = true;
-    Toolbar1->button(QStringLiteral("OK"))->setEnabled(true);
-}
-
-void StoreSalesPreview::Toolbar1_ButtonClick() {
-    if (!loaded_) return;
-    accepted_ = true;
-    DBGrid1->setRecordset(db::Recordset());
-    accept();
-}
-
-void StoreSalesPreview::Toolbar2_ButtonClick() {
-    accepted_ = false;
-    DBGrid1->setRecordset(db::Recordset());
-    reject();
-}
-
-void StoreSalesPreview::Toolbar3_ButtonClick(const QString& key) {
-    auto& h = core::handOver();
-    if (key == QLatin1String("print")) {
-        h.PrintTable = StoreSalesToReceive;
-        h.PrintSql = {QStringLiteral("select* from ") + StoreSalesToReceive, {}};
-        core::openRegisteredWindow(core::windows::PrintFieldChooser, this);
-    } else if (key == QLatin1String("TabToExcel")) {
-        const db::Recordset& rs = DBGrid1->recordset();
-        h.ExportSql = {rs.sql(), rs.params()};
-        core::openRegisteredWindow(core::windows::ExcelExportRunner, this);
-    } else if (key == QLatin1String("add")) {
-        core::RunCalculator();
-    } else if (key == QLatin1String("quit")) {
-        Toolbar2_ButtonClick();
-    }
+    return true;
 }
 
 } // namespace imports

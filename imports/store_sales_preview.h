@@ -4,21 +4,15 @@
 // it) in 发送数据_待接门店销售收数据, lists the lines of the slips above the store's confirmation, and
 // lets the user accept the file or decline it; it prints the staged lines, exports the listed ones and
 // starts the calculator. A load that fails is told and leaves only the way out.
-#include <QDialog>
-
-class QLabel;
+#include "imports/shop_file_preview.h"
 
 namespace exchange {
 class ReceivedPackage;
 }
-namespace ui {
-class DataGrid;
-class KeyedToolBar;
-} // namespace ui
 
 namespace imports {
 
-class StoreSalesPreview : public QDialog {
+class StoreSalesPreview : public ShopFilePreview {
     Q_OBJECT
   public:
     // `fileTable` is the file's sales table the import reads; `lastReceivedNo` the store's confirmation.
@@ -26,30 +20,17 @@ class StoreSalesPreview : public QDialog {
                       const QString& lastReceivedNo);
 
     // True only when the user accepted ("接收数据") a preview that loaded.
-    bool ImportAccepted() const { return accepted_; }
-    bool loaded() const { return loaded_; }
-    // The disk-space check of the load ended the program: the window is not shown.
-    bool programEnded() const { return ended_; }
+    bool ImportAccepted() const { return accepted(); }
 
-    QLabel* Label1;
-    ui::DataGrid* DBGrid1;
-    ui::KeyedToolBar* Toolbar1; // 接收数据
-    ui::KeyedToolBar* Toolbar2; // 取消接收
-    ui::KeyedToolBar* Toolbar3; // print, export, calculator, quit
-
-    void Toolbar1_ButtonClick();
-    void Toolbar2_ButtonClick();
-    void Toolbar3_ButtonClick(const QString& key);
+    void Toolbar1_ButtonClick() { acceptFile(); }
+    void Toolbar2_ButtonClick() { cancelFile(); }
 
   private:
-    void LoadStoreSalesPreview();
+    bool loadRows() override;
 
     exchange::ReceivedPackage& package_;
     QString fileTable_;
     QString lastReceivedNo_;
-    bool loaded_ = false;
-    bool accepted_ = false;
-    bool ended_ = false;
 };
 
 } // namespace imports

@@ -240,7 +240,7 @@ QString missingProfitColumnsText() {
 
 ProfitRefusal checkProfitSource(db::Database& db, const QString& summaryTable) {
     const QString t = vb::Trim(summaryTable);
-    if (t != QStringLiteral("销售出货汇总表") && t != QStringLiteral("发出存货汇总表"))
+    if (t != summaryTableName(core::tables::SalesLines) && t != summaryTableName(core::tables::StockOutLines))
         return ProfitRefusal::NotSalesSummary;
     if (!hasScratchTable(db, t)) return ProfitRefusal::MissingColumns;
     const db::ColumnList c = scratchColumns(db, t);
@@ -267,9 +267,9 @@ void buildProfitTable(db::Database& db, const QString& summaryTable, const QStri
                  db::declaredType(db::FieldType::Double)));
     db.exec(QStringLiteral("INSERT INTO %1 SELECT S.\"产品名称\", S.\"规格型号\", S.\"单位\", S.\"数量\", "
                            "S.\"单价\", P.\"单价\", CDbl(Format(%3 - S.\"数量\"*P.\"单价\", ?)) "
-                           "FROM %2 AS S JOIN main.\"产品明细\" AS P ON S.\"产品名称\"=P.\"产品名称\" AND "
+                           "FROM %2 AS S JOIN main.%4 AS P ON S.\"产品名称\"=P.\"产品名称\" AND "
                            "S.\"规格型号\"=P.\"规格型号\" AND S.\"单位\"=P.\"单位\"")
-                .arg(scratchTable(ProfitTable), s, sold),
+                .arg(scratchTable(ProfitTable), s, sold, db::Database::quote(core::tables::Products)),
             {pattern});
     tr.commit();
 }

@@ -1,5 +1,6 @@
 #include "stock/shop_stock_rules.h"
 
+#include "core/schema_names.h"
 #include "platform/db/db_error.h"
 
 #include <cmath>
@@ -45,7 +46,7 @@ void giveBack(db::Database& db, const vb::Decimals& d, const ShopLine& line) {
     StockRules rules(db, QString());
     const auto row = rules.takeBackRow(line.key);
     if (!row) return;
-    db.exec(QStringLiteral("UPDATE 产品明细 SET 数量=? WHERE rowid=?"),
+    db.exec(QStringLiteral("UPDATE ") + core::tables::Products + QStringLiteral(" SET 数量=? WHERE rowid=?"),
             {d.rounded(row->stock.quantity + line.quantity), row->rowId});
 }
 
@@ -163,7 +164,8 @@ LineEntry EnterShopQuantity(db::Database& db, const vb::Decimals& d, const QStri
     if (q > 0 && d.less(line->quantity, q) && d.less(available, q))
         return {LineEntry::Outcome::ShortOfStock, ShopStockShortText(available, line->key.unit, texts), old};
     const double stock = d.rounded(p.stock.quantity + line->quantity - q);
-    db.exec(QStringLiteral("UPDATE 产品明细 SET 数量=?, 总价=? WHERE rowid=?"),
+    db.exec(QStringLiteral("UPDATE ") + core::tables::Products +
+                QStringLiteral(" SET 数量=?, 总价=? WHERE rowid=?"),
             {stock, d.rounded(stock * p.stock.price), p.rowId});
     LineFigures now{q, line->price, 0};
     if (priced) {

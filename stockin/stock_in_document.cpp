@@ -1,6 +1,5 @@
 #include "stockin/stock_in_document.h"
 
-#include "accounts/account_windows.h"
 #include "company/company_paths.h"
 #include "company/crash_journal.h"
 #include "company/disk_guard.h"
@@ -66,7 +65,7 @@ StockInDocument::StockInDocument(QWidget* owner)
 
 void StockInDocument::buildControls() {
     WL_ZH = buildAccountsMenu(QStringLiteral("增加应付帐款"), QStringLiteral("支付货款"),
-                              QStringLiteral("WL_ZH"));
+                              QStringLiteral("WL_ZH"), QStringLiteral("PayablesLedger"));
     connect(WL_add, &QAction::triggered, this, &StockInDocument::WL_add_Click);
     connect(WL_ZH, &QAction::triggered, this, &StockInDocument::WL_ZH_Click);
     // The 往来 button's face only runs the common closing.
@@ -277,6 +276,7 @@ void StockInDocument::Command5_Click() {
         const auto total = documents::DocumentTotal(database(), StockInTable(), Text1[3]->text());
         Text5->setText(total ? documents::PlainNumber(*total) : QString());
     } catch (const db::DbError&) {
+        // The total skips a failing step without a message: the box stays as it was.
     }
 }
 
@@ -592,20 +592,12 @@ void StockInDocument::PrintStockInDocument() {
 
 // ---- the account links ----
 
-void StockInDocument::openPayables(const QString& action) {
-    // Handed over as it stands, also when empty: the ledger must not open on an earlier partner.
-    const QString party = vb::Trim(Text1[0]->text());
-    core::handOver().AccountParty = party;
-    accounts::OpenLedger(this, accounts::LedgerKind::Payables, party, action);
-    afterChildWindow();
-}
-
 void StockInDocument::WL_add_Click() {
-    openPayables(QStringLiteral("增加"));
+    openLedger(Text1[0]->text(), QStringLiteral("增加"));
 }
 
 void StockInDocument::WL_ZH_Click() {
-    openPayables(QStringLiteral("支付"));
+    openLedger(Text1[0]->text(), QStringLiteral("支付"));
 }
 
 // ---- focus, blink and the header boxes' double click ----

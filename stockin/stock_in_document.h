@@ -82,7 +82,6 @@ class StockInDocument : public documents::DocumentWindow {
     void writeHeader(int index, const QString& oldValue);
     void setBoxFocusColour(int index);
     QString category() const;
-    void openPayables(const QString& action);
 };
 
 } // namespace stockin

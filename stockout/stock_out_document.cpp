@@ -1,6 +1,5 @@
 #include "stockout/stock_out_document.h"
 
-#include "accounts/account_windows.h"
 #include "company/company_paths.h"
 #include "company/crash_journal.h"
 #include "company/disk_guard.h"
@@ -66,8 +65,8 @@ StockOutDocument::StockOutDocument(QWidget* owner)
 }
 
 void StockOutDocument::buildControls() {
-    WL_SH =
-        buildAccountsMenu(QStringLiteral("增加应收帐款"), QStringLiteral("收货款"), QStringLiteral("WL_SH"));
+    WL_SH = buildAccountsMenu(QStringLiteral("增加应收帐款"), QStringLiteral("收货款"),
+                              QStringLiteral("WL_SH"), QStringLiteral("ReceivablesLedger"));
     connect(WL_add, &QAction::triggered, this, [this] { OpenStockOutReceivables(QStringLiteral("增加")); });
     connect(WL_SH, &QAction::triggered, this, [this] { OpenStockOutReceivables(QStringLiteral("收回")); });
     buildToolbar(
@@ -559,6 +558,7 @@ void StockOutDocument::Command4_Click() {
         if (const auto total = documents::DocumentTotal(database(), layout_, Text1[1]->text()))
             Text5->setText(documents::PlainNumber(*total));
     } catch (const db::DbError&) {
+        // The total skips a failing step without a message: the box stays as it was.
     }
 }
 
@@ -639,8 +639,7 @@ void StockOutDocument::ShowLineDistribution() {
 
 void StockOutDocument::OpenStockOutReceivables(const QString& mode) {
     if (IsRequisitionTable(core::session().CompanyKind, layout_.table)) return;
-    accounts::OpenLedger(this, accounts::LedgerKind::Receivables, vb::Trim(Text1[0]->text()), mode);
-    afterChildWindow();
+    openLedger(Text1[0]->text(), mode);
 }
 
 // ---- focus, blink and the header boxes' double click ----

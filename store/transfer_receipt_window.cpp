@@ -65,23 +65,10 @@ void OpenTransferReceipt(QWidget* owner, const FolderChooser& chooseFolder) {
 }
 
 TransferReceiptWindow::TransferReceiptWindow(QWidget* owner, const QString& folder)
-    : QDialog(owner), folder_(folder) {
-    setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("接收数据"));
-    ui::setupFixedDialog(this, ui::CloseBox::Shown);
-    const auto c = core::BuildReceivedFilePreview(this, QStringLiteral("要接收的数据如下："), 4000, false);
-    Toolbar3 = c.tools;
-    Label1 = c.heading;
-    DBGrid1 = c.grid;
-    Toolbar1 = c.accept;
-    Toolbar2 = c.cancel;
-    connect(Toolbar3, &ui::KeyedToolBar::buttonClick, this,
-            [this](const QString& k) { Toolbar3_ButtonClick(k); });
-    connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this,
-            [this](const QString&) { ReceiveFromHeadOffice(); });
-    connect(Toolbar2, &ui::KeyedToolBar::buttonClick, this, [this](const QString&) { cancelReceipt(); });
-
-    ui::centreOnScreen(this);
+    : ReceivedFilePreview(owner, {QStringLiteral("Form2"), QStringLiteral("接收数据"),
+                                  QStringLiteral("要接收的数据如下："), 4000, false,
+                                  core::store_tables::TransferToReceive}),
+      folder_(folder) {
     LoadTransferPreview();
 }
 
@@ -114,23 +101,6 @@ void TransferReceiptWindow::cancelReceipt() {
     package_.reset();
     DBGrid1->setRecordset(db::Recordset());
     reject();
-}
-
-void TransferReceiptWindow::Toolbar3_ButtonClick(const QString& key) {
-    auto& h = core::handOver();
-    if (key == QLatin1String("print")) {
-        h.PrintTable = core::store_tables::TransferToReceive;
-        h.PrintSql = {QStringLiteral("select* from ") + core::store_tables::TransferToReceive, {}};
-        core::openRegisteredWindow(core::windows::PrintFieldChooser, this);
-    } else if (key == QLatin1String("TabToExcel")) {
-        const db::Recordset& rs = DBGrid1->recordset();
-        h.ExportSql = {rs.sql(), rs.params()};
-        core::openRegisteredWindow(core::windows::ExcelExportRunner, this);
-    } else if (key == QLatin1String("add")) {
-        core::RunCalculator();
-    } else if (key == QLatin1String("quit")) {
-        cancelReceipt();
-    }
 }
 
 bool TransferReceiptWindow::flagBack() {

@@ -2,19 +2,14 @@
 // The shop's receipt of a transfer from head office: the receive window "Form2" ("接收数据") over a
 // private copy of the package found in the chosen folder, its preview of the transferred goods, and the
 // receipt itself under the store's crash journal.
-#include <QDialog>
+#include "dialogs/received_file_preview.h"
+
 #include <functional>
 #include <memory>
-
-class QLabel;
 
 namespace exchange {
 class ReceivedPackage;
 }
-namespace ui {
-class DataGrid;
-class KeyedToolBar;
-} // namespace ui
 
 namespace store {
 
@@ -24,7 +19,7 @@ using FolderChooser = std::function<QString(QWidget* owner)>;
 // The menu entry: the folder, a check that the file is there, then the receive window.
 void OpenTransferReceipt(QWidget* owner, const FolderChooser& chooseFolder);
 
-class TransferReceiptWindow : public QDialog {
+class TransferReceiptWindow : public core::ReceivedFilePreview {
     Q_OBJECT
   public:
     // Loads the preview from the package in `folder`; a package that cannot be read is reported and the
@@ -34,17 +29,12 @@ class TransferReceiptWindow : public QDialog {
 
     bool loaded() const { return package_ != nullptr; }
 
-    ui::KeyedToolBar* Toolbar3;
-    QLabel* Label1;
-    ui::DataGrid* DBGrid1;
-    ui::KeyedToolBar* Toolbar1;
-    ui::KeyedToolBar* Toolbar2;
-
     void ReceiveFromHeadOffice();
-    void Toolbar3_ButtonClick(const QString& key);
 
   private:
     void LoadTransferPreview();
+    void acceptFile() override { ReceiveFromHeadOffice(); }
+    void cancelFile() override { cancelReceipt(); }
     void cancelReceipt();
     // Sets the journal flag back to "1" after a refusal; false when that failed and the program ended.
     bool flagBack();

@@ -2,10 +2,12 @@
 #include "company/company_lock.h"
 #include "company/company_paths.h"
 #include "company/crash_journal.h"
+#include "core/edition.h"
 #include "core/session.h"
 #include "platform/os/file_lock.h"
 #include "tests/support/program_fixture.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -123,4 +125,31 @@ TEST_F(CompanyLockTest, ProgramFolderSharingTheDataFolderIsRefused) {
     // Another company of the same data folder is no concern of the lock.
     OtherProgram other(secondFolder.path(), QStringLiteral("乙公司"));
     EXPECT_EQ(other.answer(), QStringLiteral("opened"));
+}
+
+// The store program opens its company file through the same load: a second opener is refused before it
+// makes or changes anything.
+TEST_F(CompanyLockTest, TheStoreProgramLocksItsCompanyFileToo) {
+    edition = Edition::store();
+    edition.name = QStringLiteral("store-test-%1").arg(QCoreApplication::applicationPid());
+    setEdition(edition);
+    signIn(QStringLiteral("甲店"), QString());
+    const QString shop = companyDatabasePath();
+    ASSERT_TRUE(shop.endsWith(QStringLiteral("甲店门店数据.mdb")));
+
+    std::unique_ptr<os::FileLock> first;
+    ASSERT_EQ(os::FileLock::take(CompanyLockPath(shop), first), os::FileLock::Result::Taken);
+    EXPECT_FALSE(LoadCompanyDatabase());
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_EQ(prompts.texts(), QStringList{CompanyFileInUseText(shop)});
+    EXPECT_FALSE(QFile::exists(shop)) << "no books made while another program holds the file";
+    EXPECT_FALSE(session().Db);
+
+    first.reset();
+    prompts.clear();
+    ASSERT_TRUE(LoadCompanyDatabase());
+    std::unique_ptr<os::FileLock> second;
+    EXPECT_EQ(os::FileLock::take(CompanyLockPath(shop), second), os::FileLock::Result::Held);
+    session().closeDatabases();
+    EXPECT_EQ(os::FileLock::take(CompanyLockPath(shop), second), os::FileLock::Result::Taken);
 }

@@ -9,6 +9,7 @@
 #include "exchange/shop_import.h"
 #include "platform/db/db_error.h"
 #include "platform/os/program.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/table_rows.h"
 
@@ -23,12 +24,9 @@ namespace tables = core::tables;
 
 namespace {
 
-const QString Company = QStringLiteral("甲公司");
+using testing_support::bytesOf;
 
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+const QString Company = QStringLiteral("甲公司");
 
 void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile f(path);

@@ -19,7 +19,9 @@
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "stock/stock_distribution.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/prompts_with_hook.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/table_rows.h"
 #include "tests/support/table_text.h"
@@ -37,15 +39,12 @@ namespace tables = core::tables;
 
 namespace {
 
+using testing_support::bytesOf;
+
 const QString Company = QStringLiteral("甲公司");
 const QString Question = QStringLiteral("这是“甲公司”的“一号店”门店退回总店的商品数据，你确定接收吗？");
 const QString Done = QStringLiteral("已成功接收了分店退回的商品数据！");
 const QString Again = QStringLiteral("此退库单已接收过！不能重复接收！");
-
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 struct ReturnLine {
     QString number;
@@ -537,6 +536,45 @@ TEST_F(StoreReturnsTest, ABookingThatFailsHalfWayLeavesNothingOfIt) {
     EXPECT_TRUE(confirmations().isEmpty());
     EXPECT_EQ(flag(), "1");
     EXPECT_EQ(bytesOf(packagePath()), sent);
+}
+
+} // namespace
+
+namespace {
+
+// The failure path's last steps: a journal flag that cannot be set back after the booking ends the
+// program with the flag's own message; a journal copy that cannot be put back leaves the flag at "0" and
+// says that the file is to be taken in again.
+TEST_F(StoreReturnsTest, AFlagThatCannotBeSetBackOrACopyThatCannotBePutBackEndsWithItsOwnMessage) {
+    shopSends({{"000000003", "螺丝", 2.35}});
+    db().exec("CREATE TRIGGER keep_flag BEFORE UPDATE ON 修改数据成功否 WHEN NEW.成功否='1' "
+              "BEGIN SELECT RAISE(ABORT, 'no'); END");
+    prompts.yes();
+    import();
+    EXPECT_EQ(prompts.last(), "接收门店退回商品数据失败,本系统将自动退出，请重登陆后再试一次！");
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_EQ(flag(), "0");
+    ASSERT_TRUE(core::RecoverIfModifyFailed(tables::JournalFlag, core::edition().journalFolderSuffix));
+    db().exec("DROP TRIGGER keep_flag");
+    ASSERT_EQ(flag(), "1");
+
+    // The copy is gone when the booking fails: a second program's removal stands in.
+    shopSends({{"000000003", "螺丝", 2.35}});
+    db().exec("CREATE TRIGGER refuse_receipt BEFORE INSERT ON 总店已接收记录_分店退库 "
+              "BEGIN SELECT RAISE(ABORT, 'no'); END");
+    const QString copy = core::JournalFolder() + QStringLiteral("/甲公司进销存数据.mdb");
+    ASSERT_TRUE(QFile::exists(copy));
+    testing_support::PromptsWithHook removing(ui::ScriptedPrompts::Shown::Question, {},
+                                              [&] { QFile::remove(copy); });
+    removing.yes();
+    import();
+    ui::setPrompts(&prompts);
+    EXPECT_EQ(removing.texts(),
+              (QStringList{Question, "上次修改数据没有正常完成，恢复修改前的备份数据失败！",
+                           "接收门店退回商品数据失败，本系统将自动退出，请重登陆后再接收！"}));
+    EXPECT_EQ(programEnds, 2);
+    EXPECT_EQ(flag(), "0");
+    EXPECT_TRUE(transfers().isEmpty());
 }
 
 } // namespace

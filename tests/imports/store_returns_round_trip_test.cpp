@@ -20,7 +20,8 @@
 #include "store/return_slip.h"
 #include "store/store_shell.h"
 #include "store/transfer_receipt_window.h"
-#include "tests/store/store_fixture.h"
+#include "tests/store/exchange_fixture.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/table_rows.h"
 #include "tests/support/table_text.h"
@@ -37,38 +38,19 @@ namespace store_tables = core::store_tables;
 
 namespace {
 
+using testing_support::bytesOf;
+
 const QString Company = QStringLiteral("甲公司");
 const QString ReturnsFile = QStringLiteral("调拔回总店的商品数据.mdb");
 
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-class ReturnRoundTripTest : public StoreTest {
+class ReturnRoundTripTest : public ExchangeTest {
   protected:
-    void SetUp() override {
-        StoreTest::SetUp();
-        folder = programFolder() + QStringLiteral("/交换");
-        QDir().mkpath(folder);
-        setDriveLister([this] { return QStringList{programFolder()}; });
-    }
-    void TearDown() override {
-        setDriveLister({});
-        StoreTest::TearDown();
-    }
     // Works in head office's books of the same company, then goes back to the shop's edition.
     void atHeadOffice(const std::function<void(db::Database&)>& work) {
-        Edition hq = Edition::hq();
-        hq.name = edition.name + QStringLiteral("-hq");
-        setEdition(hq);
-        session().AppTitle = hq.appTitle;
-        openCompany(Company, CommercialKind);
+        openHeadOffice(Company);
         session().WorkDate = QDate(2026, 3, 6);
         work(*session().Db);
-        session().closeDatabases();
-        setEdition(edition);
-        session().AppTitle = edition.appTitle;
+        closeHeadOffice();
     }
     static void headOfficeBooks(db::Database& db) {
         testing_support::insertFilledRow(db, tables::Categories, {{columns::CategoryLevel1, "五金"}});
@@ -116,14 +98,6 @@ class ReturnRoundTripTest : public StoreTest {
             w.Toolbar2->press("OK");
             EXPECT_EQ(prompts.last(), "数据发送成功！");
             w.close();
-        });
-    }
-    void chooseFolder() {
-        modals.off("Form27");
-        modals.on("Form27", [this](QDialog& d) {
-            auto& f = static_cast<FolderChooser&>(d);
-            f.setFolder(folder);
-            f.Toolbar1->press("OK");
         });
     }
     // The shop's main window: 接收总店商品数据 from the menu, 接收数据 in the receive window.
@@ -196,7 +170,6 @@ class ReturnRoundTripTest : public StoreTest {
         return -1e9;
     }
     QString returnsPath() const { return QDir(folder).filePath(ReturnsFile); }
-    QString folder;
 };
 
 TEST_F(ReturnRoundTripTest, GoodsReturnedByAShopComeBackToTheMainWarehouseOnce) {

@@ -16,7 +16,8 @@
 #include "stock/stock_distribution.h"
 #include "stockout/stock_out_document.h"
 #include "store/sales_sending.h"
-#include "tests/store/store_fixture.h"
+#include "tests/store/exchange_fixture.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/table_rows.h"
 #include "tests/support/table_text.h"
@@ -32,14 +33,11 @@ namespace tables = core::tables;
 
 namespace {
 
+using testing_support::bytesOf;
+
 const QString Company = QStringLiteral("甲公司");
 const QString Shop = QStringLiteral("一号店");
 const QString FailedAndQuit = QStringLiteral("接收门店销售数据失败,本系统将自动退出，请重登陆后再试一次！");
-
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 struct Slip {
     QString number;
@@ -47,26 +45,17 @@ struct Slip {
     double quantity; // negative on a return
 };
 
-class StoreSalesImportTest : public StoreTest {
+class StoreSalesImportTest : public ExchangeTest {
   protected:
     void SetUp() override {
-        StoreTest::SetUp();
-        folder = programFolder() + QStringLiteral("/交换/");
-        QDir().mkpath(folder);
-        setDriveLister([this] { return QStringList{programFolder()}; });
-    }
-    void TearDown() override {
-        setDriveLister({});
-        StoreTest::TearDown();
+        ExchangeTest::SetUp();
+        // As the folder chooser gives it, with its closing separator.
+        folder += QLatin1Char('/');
     }
 
     void asHeadOffice(const QString& kind = CommercialKind) {
         session().closeDatabases();
-        hq = Edition::hq();
-        hq.name = edition.name + QStringLiteral("-hq");
-        setEdition(hq);
-        session().AppTitle = hq.appTitle;
-        openCompany(Company, kind);
+        openHeadOffice(Company, kind);
     }
     // Head office's books: its warehouses, the shop it sends to, and products in stock at the shop.
     void headOfficeBooks(const QString& kind = CommercialKind) {
@@ -98,9 +87,7 @@ class StoreSalesImportTest : public StoreTest {
     }
     // The shop enters its slips and sends them with its own command.
     void shopSends(const std::vector<Slip>& slips, const QString& company = Company) {
-        session().closeDatabases();
-        setEdition(edition);
-        session().AppTitle = edition.appTitle;
+        closeHeadOffice();
         ASSERT_TRUE(loadShop(company));
         db().exec("UPDATE 仓库档案 SET 仓库名称=?", {Shop});
         for (const Slip& s : slips)
@@ -184,9 +171,6 @@ class StoreSalesImportTest : public StoreTest {
             EXPECT_EQ(r.value(1).toString() == "main" || r.value(1).toString() == "temp", true)
                 << r.value(1).toString().toStdString();
     }
-
-    QString folder;
-    Edition hq; // the edition is held by address while it is current
 };
 
 TEST_F(StoreSalesImportTest, EachSlipBecomesOneNumberedDocumentAndTheStockFollows) {

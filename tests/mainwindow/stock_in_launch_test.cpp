@@ -42,3 +42,25 @@ TEST_F(MainWindowTest, StockOutCommandsOpenTheStockOutWindow) {
                                    "退料单/退料/领料人员：", "领料出库单/领料出库/领料人员：",
                                    "盘点损失/盘点损失/领料人员：", "其他方式出库单/其他方式出库/领料人员："}));
 }
+
+// The accounts menus of the two document windows open the ledgers the head office's target table
+// registered.
+TEST_F(MainWindowTest, DocumentAccountMenusOpenTheLedgersOfTheTargetTable) {
+    auto w = openMainWindow(core::CommercialKind);
+    QStringList seen;
+    const auto ledger = [&](QDialog& d) {
+        seen << d.objectName() + u'/' + d.windowTitle() + u'/' +
+                    d.findChild<QLineEdit*>(QStringLiteral("Text1_0"))->text();
+    };
+    modals.on(QStringLiteral("Form2"), ledger).on(QStringLiteral("Form6"), ledger);
+    const auto settle = [](const char* action) {
+        return [action](QDialog& d) {
+            d.findChild<QLineEdit*>(QStringLiteral("Text1_0"))->setText(QStringLiteral("甲方"));
+            d.findChild<QAction*>(QString::fromUtf8(action))->trigger();
+        };
+    };
+    modals.on(QStringLiteral("Form18"), settle("WL_ZH")).on(QStringLiteral("Form7"), settle("WL_SH"));
+    w->item(QStringLiteral("ZK_Cg"))->trigger();
+    w->item(QStringLiteral("menu_Xiao_Sou"))->trigger();
+    EXPECT_EQ(seen, (QStringList{"Form2/支付：应付帐款/甲方", "Form6/收回：应收帐款/甲方"}));
+}

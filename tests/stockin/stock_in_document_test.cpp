@@ -48,6 +48,10 @@ class StockInDocumentTest : public testing_support::ProgramFolderTest {
         ProgramFolderTest::SetUp();
         reports::registerPrintAndExport();
         accounts::registerAccountWindows();
+        // The head office's ledger, as its target table registers it.
+        core::registerWindowOpener(QStringLiteral("PayablesLedger"), [](QWidget* o) {
+            accounts::OpenLedgerWindow(o, accounts::LedgerKind::Payables);
+        });
         openCompany(QStringLiteral("入库公司"), core::CommercialKind);
         core::session().WorkDate = QDate(2024, 5, 9);
         core::handOver().DocTypeName = QStringLiteral("采购入库单");
@@ -845,6 +849,23 @@ TEST_F(StockInDocumentTest, AccountLinksOpenThePayablesLedgerForTheSupplierAndTh
     w.Toolbar2->press("OK");
     EXPECT_EQ(modals.opened(), (QStringList{"Form2", "Form2", "Form2", "Form39"}));
     EXPECT_EQ(w.WL->actions().size(), 3);
+}
+
+// The ledger the accounts menu opens is the one the program registered under "PayablesLedger".
+TEST_F(StockInDocumentTest, AccountLinksOpenTheRegisteredLedger) {
+    QStringList seen;
+    core::registerWindowOpener(QStringLiteral("PayablesLedger"), [&](QWidget* owner) {
+        const auto& h = core::handOver();
+        seen << h.AccountAction + u'/' + h.AccountParty + u'/' + owner->objectName();
+    });
+    StockInDocument w;
+    w.show();
+    ASSERT_TRUE(w.WL_add->isEnabled());
+    w.Text1[0]->setText(" 甲厂 ");
+    w.WL_add->trigger();
+    w.WL_ZH->trigger();
+    EXPECT_EQ(seen, (QStringList{"增加/甲厂/Form18", "支付/甲厂/Form18"}));
+    EXPECT_TRUE(modals.opened().isEmpty());
 }
 
 } // namespace

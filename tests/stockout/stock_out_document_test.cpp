@@ -37,6 +37,10 @@ class StockOutDocumentTest : public testing_support::ProgramFolderTest {
     void SetUp() override {
         ProgramFolderTest::SetUp();
         accounts::registerAccountWindows();
+        // The head office's ledger, as its target table registers it.
+        core::registerWindowOpener(QStringLiteral("ReceivablesLedger"), [](QWidget* o) {
+            accounts::OpenLedgerWindow(o, accounts::LedgerKind::Receivables);
+        });
     }
     // A company of the kind with three products in stock as received into 主仓库.
     void open(const QString& kind, const QString& table = IssueTable, const QString& docType = "销售出库单") {
@@ -602,6 +606,26 @@ TEST_F(StockOutDocumentTest, GridExtras) {
     EXPECT_EQ(modals.opened(), (QStringList{"Form6", "Form39"}));
     EXPECT_EQ(party, "乙商店");
     EXPECT_EQ(core::handOver().AccountAction, "增加");
+}
+
+// The ledger the accounts menu opens is the one the program registered under "ReceivablesLedger".
+TEST_F(StockOutDocumentTest, AccountLinksOpenTheRegisteredLedger) {
+    open(core::CommercialKind);
+    QStringList seen;
+    core::registerWindowOpener(QStringLiteral("ReceivablesLedger"), [&](QWidget* owner) {
+        const auto& h = core::handOver();
+        seen << h.AccountAction + u'/' + h.AccountParty + u'/' + owner->objectName();
+    });
+    StockOutDocument w;
+    w.show();
+    ASSERT_TRUE(w.WL_add->isEnabled());
+    w.Text1[0]->setText(" 乙商店 ");
+    w.WL_add->trigger();
+    w.WL_SH->trigger();
+    w.Text1[0]->setText("");
+    w.WL_add->trigger();
+    EXPECT_EQ(seen, (QStringList{"增加/乙商店/Form7", "收回/乙商店/Form7", "增加//Form7"}));
+    EXPECT_TRUE(modals.opened().isEmpty());
 }
 
 TEST_F(StockOutDocumentTest, RequisitionsAreNeverShopLines) {

@@ -4,6 +4,7 @@
 #include "core/store_schema.h"
 #include "platform/os/program.h"
 #include "tests/store/store_fixture.h"
+#include "tests/support/file_bytes.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,8 @@
 using namespace core;
 
 namespace {
+
+using testing_support::bytesOf;
 
 QStringList tableNames(const db::Schema& schema) {
     QStringList out;
@@ -32,11 +35,6 @@ std::map<QString, qint64> rowCounts(db::Database& db) {
     for (const QString& t : db.tables())
         out[t] = db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(db.quote(t))).toLongLong();
     return out;
-}
-
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include "platform/ui/scripted_prompts.h"
 #include "store/transfer_receipt_window.h"
 #include "tests/store/store_fixture.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/prompts_with_hook.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/table_rows.h"
 #include "tests/support/table_text.h"
@@ -31,28 +33,11 @@ namespace store_tables = core::store_tables;
 
 namespace {
 
+using testing_support::bytesOf;
+
 const QString Shop = QStringLiteral("甲店");
 const QString Received = QStringLiteral("数据已成功接收！");
 const QString Fatal = QStringLiteral("接收数据失败!本系统将自动退出,请重新登陆后再试一次!");
-
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Scripted prompts that run `hook` when a message of the given text shows.
-class PromptsWithHook : public ui::ScriptedPrompts {
-  public:
-    PromptsWithHook(const QString& text, std::function<void()> hook) : text_(text), hook_(std::move(hook)) {}
-    void message(const QString& text, ui::Icon icon, const QString& title) override {
-        if (text == text_) hook_();
-        ScriptedPrompts::message(text, icon, title);
-    }
-
-  private:
-    QString text_;
-    std::function<void()> hook_;
-};
 
 class TransferReceiptTest : public StoreTest {
   protected:
@@ -439,7 +424,7 @@ TEST_F(TransferReceiptTest, TheReceivedFileIsHeldUntilTheReceiptHasRemovedIt) {
     send("000000001");
     bool sentMeanwhile = true;
     {
-        PromptsWithHook p(Received, [&] {
+        testing_support::PromptsWithHook p(ui::ScriptedPrompts::Shown::Message, Received, [&] {
             try {
                 send("000000002");
             } catch (const exchange::PackageInTheWay&) {
@@ -510,14 +495,9 @@ TEST_F(TransferReceiptTest, AnErrorRestoresTheCopyAtOnceAndAFailedRestoreLeavesT
 
     // Now the copy is gone when the error comes: a second program's removal stands in.
     prompts.clear();
-    struct RemovingPrompts : ui::ScriptedPrompts {
-        QString copy;
-        bool question(const QString& text, const QString& title) override {
-            QFile::remove(copy);
-            return ScriptedPrompts::question(text, title);
-        }
-    } removing;
-    removing.copy = JournalFolder() + QStringLiteral("/甲店门店数据.mdb");
+    const QString copy = JournalFolder() + QStringLiteral("/甲店门店数据.mdb");
+    testing_support::PromptsWithHook removing(ui::ScriptedPrompts::Shown::Question, {},
+                                              [&] { QFile::remove(copy); });
     removing.yes().yes();
     receive();
     EXPECT_EQ(

@@ -13,7 +13,8 @@
 #include "store/return_slip_rules.h"
 #include "store/store_shell.h"
 #include "store/transfer_receipt_window.h"
-#include "tests/store/store_fixture.h"
+#include "tests/store/exchange_fixture.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/table_rows.h"
 #include "tests/support/table_text.h"
 
@@ -28,31 +29,15 @@ namespace store_tables = core::store_tables;
 
 namespace {
 
+using testing_support::bytesOf;
+
 const QString Company = QStringLiteral("甲公司");
 
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-class TransferRoundTripTest : public StoreTest {
+class TransferRoundTripTest : public ExchangeTest {
   protected:
-    void SetUp() override {
-        StoreTest::SetUp();
-        folder = programFolder() + QStringLiteral("/交换");
-        QDir().mkpath(folder);
-        setDriveLister([this] { return QStringList{programFolder()}; });
-    }
-    void TearDown() override {
-        setDriveLister({});
-        StoreTest::TearDown();
-    }
     // Head office of the same company: its books, then the slip sent from its window.
     void headOfficeSends(const QString& number) {
-        Edition hq = Edition::hq();
-        hq.name = edition.name + QStringLiteral("-hq");
-        setEdition(hq);
-        openCompany(Company, CommercialKind);
+        openHeadOffice();
         db::Database& db = *session().Db;
         if (db.column("SELECT 一级类型 FROM 产品分类").isEmpty())
             testing_support::insertFilledRow(db, tables::Categories, {{columns::CategoryLevel1, "五金"}});
@@ -67,14 +52,10 @@ class TransferRoundTripTest : public StoreTest {
         EXPECT_EQ(prompts.last(), "数据发送成功！");
         w->close();
         w.reset();
-        session().closeDatabases();
-        setEdition(edition);
+        closeHeadOffice();
     }
     void headOfficeLine(const QString& number, const QString& to, const QString& product, double quantity) {
-        Edition hq = Edition::hq();
-        hq.name = edition.name + QStringLiteral("-hq");
-        setEdition(hq);
-        openCompany(Company, CommercialKind);
+        openHeadOffice();
         testing_support::insertFilledRow(*session().Db, tables::TransferSlips,
                                          {{columns::CategoryLevel1, "五金"},
                                           {columns::TransferNumber, number},
@@ -87,8 +68,7 @@ class TransferRoundTripTest : public StoreTest {
                                           {columns::Quantity, quantity},
                                           {columns::HandledBy, "张三"},
                                           {columns::Sent, "0"}});
-        session().closeDatabases();
-        setEdition(edition);
+        closeHeadOffice();
     }
     // Head office's books: the warehouses, and goods taken into 总仓 (进货数据, with 产品明细's total).
     void headOfficeStock(const QString& product, double quantity) {
@@ -125,24 +105,7 @@ class TransferRoundTripTest : public StoreTest {
         closeHeadOffice();
         return out;
     }
-    void openHeadOffice() {
-        Edition hq = Edition::hq();
-        hq.name = edition.name + QStringLiteral("-hq");
-        setEdition(hq);
-        openCompany(Company, CommercialKind);
-    }
-    void closeHeadOffice() {
-        session().closeDatabases();
-        setEdition(edition);
-    }
-    void chooseFolder() {
-        modals.off("Form27");
-        modals.on("Form27", [this](QDialog& d) {
-            auto& f = static_cast<FolderChooser&>(d);
-            f.setFolder(folder);
-            f.Toolbar1->press("OK");
-        });
-    }
+    void openHeadOffice() { ExchangeTest::openHeadOffice(Company); }
     // The shop's main window: 接收总店商品数据 from the menu, 接收数据 pressed in the receive window.
     void shopReceives(const std::function<void(mainwindow::MainWindow&)>& command) {
         EXPECT_TRUE(loadShop(Company));
@@ -159,7 +122,6 @@ class TransferRoundTripTest : public StoreTest {
         return shop().column("SELECT 产品名称||'='||数量||'@'||单价 FROM 产品明细 ORDER BY rowid");
     }
     QString packagePath() const { return folder + QStringLiteral("/调拔到门店的数据.mdb"); }
-    QString folder;
 };
 
 TEST_F(TransferRoundTripTest, ASentTransferIsTakenInByTheShopAndTheSameFileAgainChangesNothing) {
