@@ -27,7 +27,7 @@ struct ShopCompany : bench::BenchCompany {
 ShopCompany& shop() {
     static std::unique_ptr<ShopCompany> c;
     if (!c) {
-        const core::Edition before = core::edition();
+        const core::Edition& before = core::edition(); // the edition keeps a pointer: a lasting object
         core::setEdition(core::Edition::store());
         c = std::make_unique<ShopCompany>();
         core::setEdition(before);
