@@ -75,6 +75,7 @@ void fillScalingBooks(db::Database& db, int lines) {
                            "1, 5, 5, '2016-01-02', ?4, '张三', '销售出库', ' ' FROM n")
                 .arg(number, StockOutLines),
             values);
+}
 
 namespace {
 
