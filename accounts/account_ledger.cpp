@@ -52,7 +52,7 @@ LedgerOptions storeLedgerOptions() {
 AccountLedger::AccountLedger(LedgerKind kind, QWidget* owner, const LedgerOptions& options)
     : QDialog(owner), kind_(kind), options_(options) {
     const auto& l = literals(kind);
-    Toolbar1 = StartAccountWindow(this, l.formName, l.table);
+    Toolbar1 = ui::startToolbarWindow(this, l.formName, l.table);
     AddJournalButtons(Toolbar1, options_.exportKey);
     connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this, &AccountLedger::Toolbar1_ButtonClick);
 

@@ -26,20 +26,6 @@ db::Database* database() {
     return core::session().Db.get();
 }
 
-ui::KeyedToolBar* StartAccountWindow(QDialog* window, const QString& objectName, const QString& title) {
-    window->setObjectName(objectName);
-    window->setWindowTitle(title);
-    QFont f = window->font();
-    f.setPixelSize(12);
-    window->setFont(f);
-
-    auto* toolbar = new ui::KeyedToolBar(window);
-    toolbar->setObjectName(QStringLiteral("Toolbar1"));
-    toolbar->setIconSize(QSize(16, 16));
-    toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    return toolbar;
-}
-
 QAction* AddIconButton(ui::KeyedToolBar* toolbar, const char* key, const char* caption, const char* tip,
                        QStyle::StandardPixmap icon) {
     QAction* a =

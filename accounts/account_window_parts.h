@@ -1,5 +1,5 @@
 #pragma once
-// What the account windows do alike: the window's start and its toolbar, the status
+// What the account windows do alike: the toolbar's buttons, the status
 // panels, the date box, the remark of a grid row entered through the text entry box, and the clean-up of
 // rows left without amounts on closing.
 #include "core/messages.h"
@@ -34,9 +34,6 @@ namespace accounts {
 // The session's company database; null while none is open.
 db::Database* database();
 
-// Names and captions the window, sets its 12-pixel font and makes its Toolbar1: captions under 16-pixel
-// icons.
-ui::KeyedToolBar* StartAccountWindow(QDialog* window, const QString& objectName, const QString& title);
 // A button with a standard icon of the toolbar's window.
 QAction* AddIconButton(ui::KeyedToolBar* toolbar, const char* key, const char* caption, const char* tip,
                        QStyle::StandardPixmap icon);

@@ -52,7 +52,7 @@ CashJournalOptions storeCashJournalOptions() {
 
 CashBankJournal::CashBankJournal(QWidget* owner, const CashJournalOptions& options)
     : QDialog(owner), options_(options) {
-    Toolbar1 = StartAccountWindow(this, QStringLiteral("Form39"), QStringLiteral("现金银行"));
+    Toolbar1 = ui::startToolbarWindow(this, QStringLiteral("Form39"), QStringLiteral("现金银行"));
     AddJournalButtons(Toolbar1, options_.exportKey);
     // Exported through the print field chooser, the export key needs that window alone.
     if (options_.exportsThroughPrint)

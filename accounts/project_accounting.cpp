@@ -31,7 +31,7 @@ constexpr int ClientHeight = 5295;
 } // namespace
 
 ProjectAccounting::ProjectAccounting(QWidget* owner) : QDialog(owner) {
-    Toolbar1 = StartAccountWindow(this, QStringLiteral("Form12"), QStringLiteral("项目核算"));
+    Toolbar1 = ui::startToolbarWindow(this, QStringLiteral("Form12"), QStringLiteral("项目核算"));
     AddPrintAndExport(Toolbar1, "ToExcel_12");
     AddIconButton(Toolbar1, "add", "计算", "调出计算器", QStyle::SP_ComputerIcon);
     AddIconButton(Toolbar1, "Quit", "退出", "退出", QStyle::SP_DialogCloseButton);

@@ -37,16 +37,7 @@ using core::tell;
 CategoryTreeDialog::CategoryTreeDialog(QWidget* parent, std::optional<MoveSource> source,
                                        CategoryDialogOptions options)
     : QDialog(parent), options_(options), source_(std::move(source)) {
-    setObjectName(QStringLiteral("Form30"));
-    setWindowTitle(QStringLiteral("存货分类目录"));
-    QFont f = font();
-    f.setPixelSize(12);
-    setFont(f);
-
-    Toolbar1 = new ui::KeyedToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    Toolbar1->setIconSize(QSize(16, 16));
+    Toolbar1 = ui::startToolbarWindow(this, QStringLiteral("Form30"), QStringLiteral("存货分类目录"));
     Toolbar1->addGap(QStringLiteral("line"));
     QAction* add = Toolbar1->addButton(QStringLiteral("App_nods"), QStringLiteral("增加"),
                                        QStringLiteral("增加产品分类"));

@@ -85,16 +85,7 @@ QString cut(const QString& text, int keep, const QString& tail) {
 
 ProductCatalogue::ProductCatalogue(QWidget* parent, core::DocumentLineTarget* line)
     : QDialog(parent), line_(line) {
-    setObjectName(QStringLiteral("Form11"));
-    setWindowTitle(QStringLiteral("产品名称"));
-    QFont f = font();
-    f.setPixelSize(12);
-    setFont(f);
-
-    Toolbar1 = new ui::KeyedToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setIconSize(QSize(16, 16));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    Toolbar1 = ui::startToolbarWindow(this, QStringLiteral("Form11"), QStringLiteral("产品名称"));
     Toolbar1->addGap(QStringLiteral("append0"));
     Toolbar1->addButton(QStringLiteral("append2"), QStringLiteral("增加"),
                         QStringLiteral("增加分类或产品名称"), QStyle::SP_FileDialogNewFolder);

@@ -16,14 +16,10 @@ EntryDialog::EntryDialog(const QString& objectName, const QString& caption, QWid
     setObjectName(objectName);
     setWindowTitle(caption);
     form_ = new QFormLayout;
-    Toolbar1 = ui::KeyedToolBar::withButton(this, QStringLiteral("Toolbar1"), QStringLiteral("OK"),
-                                            QStringLiteral("确定"));
-    Toolbar2 = ui::KeyedToolBar::withButton(this, QStringLiteral("Toolbar2"), QStringLiteral("NO"),
-                                            QStringLiteral("放弃"));
-    connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this,
-            [this](const QString& k) { Toolbar1_ButtonClick(k); });
-    connect(Toolbar2, &ui::KeyedToolBar::buttonClick, this,
-            [this](const QString& k) { Toolbar2_ButtonClick(k); });
+    std::tie(Toolbar1, Toolbar2) = ui::KeyedToolBar::okAndNo(
+        this, QStringLiteral("确定"), QStringLiteral("放弃"),
+        [this](const QString& k) { Toolbar1_ButtonClick(k); },
+        [this](const QString& k) { Toolbar2_ButtonClick(k); });
 }
 
 QLineEdit* EntryDialog::addBox(int index, const QString& label, bool password) {

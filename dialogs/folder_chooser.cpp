@@ -70,14 +70,12 @@ FolderChooser::FolderChooser(QWidget* owner) : QDialog(owner) {
     Drive1 = new QComboBox(this);
     Drive1->setObjectName(QStringLiteral("Drive1"));
     Drive1->setGeometry(ui::twipsRect(120, 3120, 3200, 330));
-    Toolbar1 = ui::KeyedToolBar::withButton(this, QStringLiteral("Toolbar1"), QStringLiteral("OK"),
-                                            QStringLiteral("确定"));
+    std::tie(Toolbar1, Toolbar2) = ui::KeyedToolBar::okAndNo(
+        this, QStringLiteral("确定"), QStringLiteral("退出"),
+        [this](const QString&) { Toolbar1_ButtonClick(); },
+        [this](const QString&) { Toolbar2_ButtonClick(); });
     Toolbar1->setGeometry(ui::twipsRect(600, 3600, 1000, 450));
-    Toolbar2 = ui::KeyedToolBar::withButton(this, QStringLiteral("Toolbar2"), QStringLiteral("NO"),
-                                            QStringLiteral("退出"));
     Toolbar2->setGeometry(ui::twipsRect(1800, 3600, 1000, 450));
-    connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this, [this] { Toolbar1_ButtonClick(); });
-    connect(Toolbar2, &ui::KeyedToolBar::buttonClick, this, [this] { Toolbar2_ButtonClick(); });
 
     // The lists start at the program's current drive and folder.
     fillDrives();

@@ -107,3 +107,4 @@ void ShowInputSourceEditor(QWidget* owner) {
 }
 
 } // namespace core
+#include "moc_input_source_editor.cpp"

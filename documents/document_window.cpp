@@ -182,6 +182,16 @@ QLabel* DocumentWindow::buildReturnNote(const QString& name, const QString& text
     return note;
 }
 
+QLineEdit* DocumentWindow::buildHeaderBox(int index) {
+    auto* box = new QLineEdit(this);
+    box->setObjectName(QStringLiteral("Text1_%1").arg(index));
+    box->setReadOnly(true);
+    box->setMaxLength(int(db::TextFieldWidth)); // the header fields are Text fields
+    ui::installFocusColours(box);
+    box->installEventFilter(this);
+    return box;
+}
+
 void DocumentWindow::buildDatePicker() {
     DTPicker1 = new core::DateBox(this);
     DTPicker1->setObjectName(QStringLiteral("DTPicker1"));

@@ -197,6 +197,9 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     QLabel* buildReturnNote(const QString& name, const QString& text, const QString& colour);
     // DTPicker1, the date box of every window.
     void buildDatePicker();
+    // Header box `index` ("Text1_<index>"): read-only (its picker fills it), a Text field's width, the focus
+    // colours, its focus events to this window's eventFilter.
+    QLineEdit* buildHeaderBox(int index);
     // Puts the next number of the working month into `box`, or, when the month is full, tells so and puts its
     // last number. Returns the month's last number. A database error leaves the box as it was.
     QString numberNewDocument(QLineEdit* box, const std::function<core::NewDocNumber()>& next);

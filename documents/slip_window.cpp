@@ -107,12 +107,7 @@ void SlipWindow::buildControls() {
         const SlipHeaderBox& b = layout_.boxes[i];
         auto* label = new QLabel(b.field + QStringLiteral("："), this);
         label->setObjectName(QStringLiteral("Label1_%1").arg(i));
-        auto* text = new QLineEdit(this);
-        text->setObjectName(QStringLiteral("Text1_%1").arg(i));
-        text->setReadOnly(true);
-        text->setMaxLength(int(db::TextFieldWidth));
-        ui::installFocusColours(text);
-        text->installEventFilter(this);
+        QLineEdit* text = buildHeaderBox(i);
         QPushButton* button = nullptr;
         if (b.picker != SlipHeaderBox::Picker::None) {
             text->setToolTip(BoxTip);

@@ -29,7 +29,7 @@ struct PanelDef {
     std::vector<PanelButtonDef> buttons;
     std::vector<std::pair<int, int>> arrows; // from element to element
     std::vector<std::pair<QString, QPoint>> labels;
-    QString command; // a navigation button that opens a window instead of showing its panel
+    QString command{}; // a navigation button that opens a window instead of showing its panel
 };
 
 // The head office's panels, in the order of the navigation buttons 0 to 5.

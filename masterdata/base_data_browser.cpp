@@ -98,15 +98,7 @@ QString PickFieldOf(const QString& table) {
 
 BaseDataBrowser::BaseDataBrowser(QWidget* parent, BrowserOptions options)
     : QDialog(parent), options_(std::move(options)) {
-    setObjectName(QStringLiteral("Form10"));
-    setWindowTitle(QStringLiteral("Open_Table"));
-    QFont f = font();
-    f.setPixelSize(12);
-    setFont(f);
-
-    Toolbar1 = new ui::KeyedToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setIconSize(QSize(16, 16));
+    Toolbar1 = ui::startToolbarWindow(this, QStringLiteral("Form10"), QStringLiteral("Open_Table"));
     Toolbar1->addGap(QStringLiteral("append0"));
     Toolbar1->addButton(QStringLiteral("append1"), QStringLiteral("保存"), QStringLiteral("保存新输入内容"),
                         QStyle::SP_DialogSaveButton);

@@ -184,3 +184,4 @@ void UserTableDesigner::save() {
 }
 
 } // namespace masterdata
+#include "moc_user_table_designer.cpp"

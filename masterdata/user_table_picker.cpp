@@ -154,3 +154,4 @@ bool UserTablePicker::eventFilter(QObject* o, QEvent* e) {
 }
 
 } // namespace masterdata
+#include "moc_user_table_picker.cpp"

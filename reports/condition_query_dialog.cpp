@@ -159,14 +159,10 @@ ConditionQueryDialog::ConditionQueryDialog(QWidget* owner)
     Command12->hide();
     connect(Command12, &QToolButton::clicked, this, [this] { Command12_Click(); });
 
-    Toolbar1 = ui::KeyedToolBar::withButton(this, QStringLiteral("Toolbar1"), QStringLiteral("OK"),
-                                            QStringLiteral("确定"));
-    Toolbar2 = ui::KeyedToolBar::withButton(this, QStringLiteral("Toolbar2"), QStringLiteral("NO"),
-                                            QStringLiteral("退出"));
-    connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this,
-            [this](const QString& k) { Toolbar1_ButtonClick(k); });
-    connect(Toolbar2, &ui::KeyedToolBar::buttonClick, this,
-            [this](const QString& k) { Toolbar2_ButtonClick(k); });
+    std::tie(Toolbar1, Toolbar2) = ui::KeyedToolBar::okAndNo(
+        this, QStringLiteral("确定"), QStringLiteral("退出"),
+        [this](const QString& k) { Toolbar1_ButtonClick(k); },
+        [this](const QString& k) { Toolbar2_ButtonClick(k); });
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(300);

@@ -1,14 +1,11 @@
 #include "signin/login_dialog.h"
 #include "core/error_messages.h"
 
-#include "signin/company_window.h"
 #include "company/data_files.h"
 #include "company/disk_guard.h"
-#include "core/edition.h"
 #include "company/parameter_database.h"
+#include "core/edition.h"
 #include "core/session.h"
-#include "signin/startup.h"
-#include "signin/startup_screens.h"
 #include "platform/os/files.h"
 #include "platform/os/program.h"
 #include "platform/ui/focus.h"
@@ -16,6 +13,9 @@
 #include "platform/ui/prompts.h"
 #include "platform/ui/window_setup.h"
 #include "platform/vb/vb.h"
+#include "signin/company_window.h"
+#include "signin/startup.h"
+#include "signin/startup_screens.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -44,12 +44,10 @@ LoginDialog::LoginDialog(QWidget* parent) : QDialog(parent) {
     Text2->setEchoMode(QLineEdit::Password);
     for (QComboBox* c : {Combo1, Combo2})
         c->setMinimumWidth(200);
-    Toolbar1 = ui::KeyedToolBar::withButton(this, QStringLiteral("Toolbar1"), QStringLiteral("OK"),
-                                            QStringLiteral("进入"));
-    Toolbar2 = ui::KeyedToolBar::withButton(this, QStringLiteral("Toolbar2"), QStringLiteral("NO"),
-                                            QStringLiteral("退出"));
-    connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this, &LoginDialog::Toolbar1_ButtonClick);
-    connect(Toolbar2, &ui::KeyedToolBar::buttonClick, this, &LoginDialog::Toolbar2_ButtonClick);
+    std::tie(Toolbar1, Toolbar2) = ui::KeyedToolBar::okAndNo(
+        this, QStringLiteral("进入"), QStringLiteral("退出"),
+        [this](const QString& k) { Toolbar1_ButtonClick(k); },
+        [this](const QString& k) { Toolbar2_ButtonClick(k); });
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("单位名称："), Combo1);
@@ -98,7 +96,8 @@ void LoginDialog::OpeningSequence() {
         os::endProgram(1);
     };
     QString problem = DataFolderProblem(dataPath + edition().dataFolderName);
-    if (problem.isEmpty() && QFileInfo::exists(parameterDbPath())) problem = DataFileProblem(parameterDbPath());
+    if (problem.isEmpty() && QFileInfo::exists(parameterDbPath()))
+        problem = DataFileProblem(parameterDbPath());
     if (!problem.isEmpty()) {
         refuse(problem);
         return;

@@ -37,26 +37,36 @@ EntryReading refused(const QString& text) {
 
 StockRules::StockRules(db::Database& db, QString decimalPattern) : db_(db), d_(decimalPattern) {}
 
-EntryReading StockRules::readReceiptQuantity(const QString& typed, double linePrice,
-                                             bool purchaseReturn) const {
+EntryReading StockRules::readQuantity(const QString& typed, double linePrice, Sign sign) const {
     const QString text = vb::Trim(typed);
     const std::optional<double> read = vb::ReadNumber(text);
     if (!read) return refused(TooLargeText);
     double n = rounded(*read);
-    if (purchaseReturn) n = -std::fabs(n) + 0.0;
+    if (sign == Sign::Negative) n = -std::fabs(n) + 0.0;
+    if (sign == Sign::Positive) n = std::fabs(n);
     if (linePrice * n > Cap) return refused(TooLargeText);
     if (n == 0) return text.isEmpty() ? EntryReading{} : refused(ZeroQuantityText);
     return {EntryReading::Outcome::Accepted, n, {}};
 }
 
-EntryReading StockRules::readReceiptPrice(const QString& typed, double lineQuantity) const {
+EntryReading StockRules::readPrice(const QString& typed, double lineQuantity, const QString& zeroText,
+                                   const QString& tooLargeText) const {
     const QString text = vb::Trim(typed);
     const std::optional<double> read = vb::ReadNumber(text);
-    if (!read) return refused(ZeroPriceText);
+    if (!read) return refused(zeroText);
     const double r = rounded(*read);
-    if (lineQuantity * r > Cap) return refused(TooLargeText);
-    if (r == 0 || r > Cap) return text.isEmpty() ? EntryReading{} : refused(ZeroPriceText);
+    if (lineQuantity * r > Cap) return refused(tooLargeText);
+    if (r == 0 || r > Cap) return text.isEmpty() ? EntryReading{} : refused(zeroText);
     return {EntryReading::Outcome::Accepted, r, {}};
+}
+
+EntryReading StockRules::readReceiptQuantity(const QString& typed, double linePrice,
+                                             bool purchaseReturn) const {
+    return readQuantity(typed, linePrice, purchaseReturn ? Sign::Negative : Sign::AsTyped);
+}
+
+EntryReading StockRules::readReceiptPrice(const QString& typed, double lineQuantity) const {
+    return readPrice(typed, lineQuantity, ZeroPriceText, TooLargeText);
 }
 
 std::optional<DocumentLine> StockRules::readLine(const QString& table, qint64 rowId) {
@@ -116,6 +126,18 @@ void StockRules::writeLine(const QString& table, qint64 rowId, const LineFigures
         {f.quantity, f.price, f.total, rowId});
 }
 
+LineFigures StockRules::replaceQuantity(const QString& table, qint64 rowId, const ProductRow& p,
+                                        const LineFigures& old, double n, Direction direction) {
+    StockRow s = p.stock;
+    s.quantity = direction == Direction::In ? rounded(s.quantity - old.quantity + n)
+                                            : rounded(s.quantity + old.quantity - n);
+    s.value = rounded(s.quantity * s.price);
+    writeStock(p.rowId, s);
+    const LineFigures now{n, old.price, rounded(old.price * n)};
+    writeLine(table, rowId, now);
+    return now;
+}
+
 LineEntry StockRules::enterReceiptQuantity(const QString& table, qint64 rowId, double n) {
     db::Transaction t(db_);
     // The old quantity is the stored one, read inside the transaction: a retried entry never counts twice.
@@ -124,12 +146,7 @@ LineEntry StockRules::enterReceiptQuantity(const QString& table, qint64 rowId, d
     const LineFigures& old = line->figures;
     const ProductRow p = productRow(line->key);
     if (p.state != ProductRow::State::Found) return refusedFor(p, old);
-    StockRow s = p.stock;
-    s.quantity = rounded(s.quantity - old.quantity + n);
-    s.value = rounded(s.quantity * s.price);
-    writeStock(p.rowId, s);
-    const LineFigures now{n, old.price, rounded(old.price * n)};
-    writeLine(table, rowId, now);
+    const LineFigures now = replaceQuantity(table, rowId, p, old, n, Direction::In);
     t.commit();
     return {LineEntry::Outcome::Done, {}, now};
 }
@@ -168,38 +185,29 @@ void StockRules::reverseReceipt(const DocumentLine& line) {
     writeStock(row->rowId, s);
 }
 
-LineEntry StockRules::deleteReceiptLine(const QString& table, qint64 rowId) {
+LineEntry StockRules::deleteLine(const QString& table, qint64 rowId,
+                                 void (StockRules::*takeBack)(const DocumentLine&)) {
     db::Transaction t(db_);
     const auto line = readLine(table, rowId);
     if (!line) return {};
     if (const ProductRow p = productRow(line->key); p.state == ProductRow::State::Damaged)
         return refusedFor(p, line->figures);
-    reverseReceipt(*line);
+    (this->*takeBack)(*line);
     db_.exec(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(db_.checkedTable(table)), {rowId});
     t.commit();
     return {LineEntry::Outcome::Done, {}, {}};
 }
 
+LineEntry StockRules::deleteReceiptLine(const QString& table, qint64 rowId) {
+    return deleteLine(table, rowId, &StockRules::reverseReceipt);
+}
+
 EntryReading StockRules::readIssueQuantity(const QString& typed, double linePrice, bool returned) const {
-    const QString text = vb::Trim(typed);
-    const std::optional<double> read = vb::ReadNumber(text);
-    if (!read) return refused(TooLargeText);
-    double n = std::fabs(rounded(*read));
-    if (returned) n = -n;
-    n += 0.0;
-    if (linePrice * n > Cap) return refused(TooLargeText);
-    if (n == 0) return text.isEmpty() ? EntryReading{} : refused(ZeroQuantityText);
-    return {EntryReading::Outcome::Accepted, n, {}};
+    return readQuantity(typed, linePrice, returned ? Sign::Negative : Sign::Positive);
 }
 
 EntryReading StockRules::readIssuePrice(const QString& typed, double lineQuantity) const {
-    const QString text = vb::Trim(typed);
-    const std::optional<double> read = vb::ReadNumber(text);
-    if (!read) return refused(IssueZeroPriceText);
-    const double r = rounded(*read);
-    if (lineQuantity * r > Cap) return refused(IssuePriceTooLargeText);
-    if (r == 0 || r > Cap) return text.isEmpty() ? EntryReading{} : refused(IssueZeroPriceText);
-    return {EntryReading::Outcome::Accepted, r, {}};
+    return readPrice(typed, lineQuantity, IssueZeroPriceText, IssuePriceTooLargeText);
 }
 
 QString StockRules::StockShortText(double available, const QString& unit) {
@@ -223,12 +231,7 @@ IssueEntry StockRules::enterIssueQuantity(const QString& table, qint64 rowId, do
     const double available = rounded(p.stock.quantity + old.quantity);
     if (n > 0 && d_.less(old.quantity, n) && d_.less(available, n))
         return {LineEntry::Outcome::ShortOfStock, StockShortText(available, line->key.unit), old};
-    StockRow s = p.stock;
-    s.quantity = rounded(s.quantity + old.quantity - n);
-    s.value = rounded(s.quantity * s.price);
-    writeStock(p.rowId, s);
-    const LineFigures now{n, old.price, rounded(old.price * n)};
-    writeLine(table, rowId, now);
+    const LineFigures now = replaceQuantity(table, rowId, p, old, n, Direction::Out);
     t.commit();
     return {LineEntry::Outcome::Done, {}, now};
 }
@@ -244,15 +247,7 @@ LineFigures StockRules::enterIssuePrice(const QString& table, qint64 rowId, doub
 }
 
 LineEntry StockRules::deleteIssueLine(const QString& table, qint64 rowId) {
-    db::Transaction t(db_);
-    const auto line = readLine(table, rowId);
-    if (!line) return {};
-    if (const ProductRow p = productRow(line->key); p.state == ProductRow::State::Damaged)
-        return refusedFor(p, line->figures);
-    giveBackIssue(*line);
-    db_.exec(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(db_.checkedTable(table)), {rowId});
-    t.commit();
-    return {LineEntry::Outcome::Done, {}, {}};
+    return deleteLine(table, rowId, &StockRules::giveBackIssue);
 }
 
 void StockRules::giveBackIssue(const DocumentLine& line) {

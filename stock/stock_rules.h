@@ -150,6 +150,21 @@ class StockRules {
     static LineEntry refusedFor(const ProductRow& p, const LineFigures& line);
 
   private:
+    // How a typed quantity takes its sign: as typed, always positive, always negative.
+    enum class Sign { AsTyped, Positive, Negative };
+    EntryReading readQuantity(const QString& typed, double linePrice, Sign sign) const;
+    // A typed price: unreadable, zero or above the cap `zeroText`, with the line's quantity above the
+    // cap `tooLargeText`.
+    EntryReading readPrice(const QString& typed, double lineQuantity, const QString& zeroText,
+                           const QString& tooLargeText) const;
+    // Deletes a line in one transaction after `takeBack` has taken it out of its product.
+    LineEntry deleteLine(const QString& table, qint64 rowId,
+                         void (StockRules::*takeBack)(const DocumentLine&));
+    // The line's quantity q replaced by n, the product's stock moved by the difference (In: received,
+    // Out: issued) at its unit cost; the line's new figures. Inside the caller's transaction.
+    enum class Direction { In, Out };
+    LineFigures replaceQuantity(const QString& table, qint64 rowId, const ProductRow& p,
+                                const LineFigures& old, double n, Direction direction);
     void writeStock(qint64 productRowId, const StockRow& row);
     void writeLine(const QString& table, qint64 rowId, const LineFigures& f);
 

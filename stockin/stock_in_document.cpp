@@ -86,12 +86,7 @@ void StockInDocument::buildControls() {
     for (int i = 0; i < 8; ++i) {
         Label1[i] = new QLabel(QString::fromUtf8(captions[i]));
         Label1[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
-        Text1[i] = new QLineEdit;
-        Text1[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
-        Text1[i]->setReadOnly(true);
-        Text1[i]->setMaxLength(int(db::TextFieldWidth)); // the header fields are Text fields
-        ui::installFocusColours(Text1[i]);
-        Text1[i]->installEventFilter(this);
+        Text1[i] = buildHeaderBox(i);
     }
     for (int i : {0, 1, 2})
         Text1[i]->setToolTip(QStringLiteral("请点击右边的按钮选入"));

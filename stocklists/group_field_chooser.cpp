@@ -30,14 +30,10 @@ GroupFieldChooser::GroupFieldChooser(QWidget* owner) : QDialog(owner) {
     List1->setWrapping(true);
     List1->setResizeMode(QListView::Adjust);
     List1->setGridSize(QSize(150, 22));
-    Toolbar1 = ui::KeyedToolBar::withButton(this, QStringLiteral("Toolbar1"), QStringLiteral("OK"),
-                                            QStringLiteral("确定"));
-    Toolbar2 = ui::KeyedToolBar::withButton(this, QStringLiteral("Toolbar2"), QStringLiteral("NO"),
-                                            QStringLiteral("退出"));
-    connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this,
-            [this](const QString& k) { Toolbar1_ButtonClick(k); });
-    connect(Toolbar2, &ui::KeyedToolBar::buttonClick, this,
-            [this](const QString& k) { Toolbar2_ButtonClick(k); });
+    std::tie(Toolbar1, Toolbar2) = ui::KeyedToolBar::okAndNo(
+        this, QStringLiteral("确定"), QStringLiteral("退出"),
+        [this](const QString& k) { Toolbar1_ButtonClick(k); },
+        [this](const QString& k) { Toolbar2_ButtonClick(k); });
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
     bottom->addWidget(Toolbar1);

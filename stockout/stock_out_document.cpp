@@ -91,12 +91,7 @@ void StockOutDocument::buildControls() {
         Label1[i] = new QLabel(QString::fromUtf8(captions[i]), this);
         Label1[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
         if (i == 9) continue;
-        Text1[i] = new QLineEdit(this);
-        Text1[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
-        Text1[i]->setReadOnly(true);
-        Text1[i]->setMaxLength(int(db::TextFieldWidth)); // the header fields are Text fields
-        ui::installFocusColours(Text1[i]);
-        Text1[i]->installEventFilter(this);
+        Text1[i] = buildHeaderBox(i);
     }
     for (int i : {0, 3, 4, 7})
         Text1[i]->setToolTip(QStringLiteral("请点击右边的按钮选入"));

@@ -182,6 +182,7 @@ void SalesSlip::Form_Load() {
         Text1[2]->setText(n.number);
         if (!n.refusal.isEmpty()) tell(n.refusal, ui::Icon::Error);
     } catch (const db::DbError&) {
+        // The number box stays empty.
     }
     shownNumber_ = number();
     ApplySalesGridLayout();
@@ -191,11 +192,13 @@ void SalesSlip::Form_Load() {
         for (int c = 7; c < fields.size(); ++c)
             Combo2->addItem(fields[c]);
     } catch (const db::DbError&) {
+        // The search offers no column.
     }
     ShopWarehouseName.clear();
     try {
         ShopWarehouseName = store::ShopWarehouseName(shopDb());
     } catch (const db::DbError&) {
+        // No warehouse known: 增加 refuses until one is.
     }
 }
 
@@ -264,6 +267,7 @@ void SalesSlip::ShowSalesSlipTotal() {
     try {
         total = documents::DocumentTotal(shopDb(), SalesSlipTable(), number());
     } catch (const db::DbError&) {
+        // The total skips a failing step without a message: the box stays empty.
     }
     Text5->setFocus();
     if (total) Text5->setText(documents::PlainNumber(*total));
@@ -331,6 +335,7 @@ void SalesSlip::OpenSalesSlipByNumber() {
     try {
         found = !vb::Trim(typed).isEmpty() && documents::NumberExists(shopDb(), SalesSlipTable(), typed);
     } catch (const db::DbError&) {
+        // The toolbar skips a failing step: a number that cannot be looked up is not found.
     }
     if (!found) {
         tell(QStringLiteral("没找到指定的销售单！"), ui::Icon::Exclamation);
@@ -350,6 +355,7 @@ void SalesSlip::ShowPreviousSalesSlip() {
     try {
         step = StepSlipNumber(number(), MaxSalesSlipNumber(shopDb()), false);
     } catch (const db::DbError&) {
+        // The toolbar skips a failing step: no slip is loaded.
     }
     if (!step) return;
     LoadSalesSlip(QStringLiteral("XS") + *step);
@@ -376,6 +382,7 @@ void SalesSlip::ShowNextSalesSlip() {
         }
         step = StepSlipNumber(number(), max, true);
     } catch (const db::DbError&) {
+        // The toolbar skips a failing step: no slip is loaded.
     }
     if (!step) return;
     LoadSalesSlip(QStringLiteral("XS") + *step);

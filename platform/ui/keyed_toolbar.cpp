@@ -18,6 +18,17 @@ KeyedToolBar* KeyedToolBar::withButton(QWidget* parent, const QString& objectNam
     return t;
 }
 
+std::pair<KeyedToolBar*, KeyedToolBar*>
+KeyedToolBar::okAndNo(QWidget* dialog, const QString& okCaption, const QString& noCaption,
+                      const std::function<void(const QString&)>& onOk,
+                      const std::function<void(const QString&)>& onNo) {
+    KeyedToolBar* ok = withButton(dialog, QStringLiteral("Toolbar1"), QStringLiteral("OK"), okCaption);
+    KeyedToolBar* no = withButton(dialog, QStringLiteral("Toolbar2"), QStringLiteral("NO"), noCaption);
+    connect(ok, &KeyedToolBar::buttonClick, dialog, onOk);
+    connect(no, &KeyedToolBar::buttonClick, dialog, onNo);
+    return {ok, no};
+}
+
 QAction* KeyedToolBar::addButton(const QString& key, const QString& caption, const QString& toolTip) {
     QAction* a = addAction(caption);
     a->setObjectName(key);

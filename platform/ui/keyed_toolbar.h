@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QStyle>
 #include <QToolBar>
+#include <functional>
+#include <utility>
 
 namespace ui {
 
@@ -13,6 +15,12 @@ class KeyedToolBar : public QToolBar {
     // A toolbar of one button, named `objectName` ("Toolbar1").
     static KeyedToolBar* withButton(QWidget* parent, const QString& objectName, const QString& key,
                                     const QString& caption);
+    // The two one-button toolbars of a dialog's foot: "Toolbar1" (key "OK") and "Toolbar2" (key "NO")
+    // under their captions, each press handed with its key to its handler while the dialog lives.
+    static std::pair<KeyedToolBar*, KeyedToolBar*> okAndNo(QWidget* dialog, const QString& okCaption,
+                                                           const QString& noCaption,
+                                                           const std::function<void(const QString&)>& onOk,
+                                                           const std::function<void(const QString&)>& onNo);
     QAction* addButton(const QString& key, const QString& caption, const QString& toolTip = QString());
     // A button showing one of the style's standard icons.
     QAction* addButton(const QString& key, const QString& caption, const QString& toolTip,

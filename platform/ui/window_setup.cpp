@@ -1,10 +1,25 @@
 #include "platform/ui/window_setup.h"
 
+#include "platform/ui/keyed_toolbar.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 
 namespace ui {
+
+KeyedToolBar* startToolbarWindow(QWidget* window, const QString& objectName, const QString& title) {
+    window->setObjectName(objectName);
+    window->setWindowTitle(title);
+    QFont f = window->font();
+    f.setPixelSize(12);
+    window->setFont(f);
+
+    auto* toolbar = new KeyedToolBar(window);
+    toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar->setIconSize(QSize(16, 16));
+    return toolbar;
+}
 
 void setupFixedDialog(QWidget* w, CloseBox closeBox) {
     Qt::WindowFlags f = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;

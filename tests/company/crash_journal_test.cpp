@@ -4,6 +4,7 @@
 #include "core/edition.h"
 #include "core/session.h"
 #include "platform/os/files.h"
+#include "tests/company/journal_fixture.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/table_text.h"
 
@@ -17,11 +18,9 @@
 
 using namespace core;
 
-namespace {
+using company_tests::flag;
 
-QString flag(db::Database& d) {
-    return d.scalar(QStringLiteral("SELECT 成功否 FROM 修改数据成功否")).toString();
-}
+namespace {
 
 QByteArray bytes(const QString& path) {
     QFile f(path);
@@ -30,17 +29,8 @@ QByteArray bytes(const QString& path) {
 
 } // namespace
 
-class CrashJournalTest : public testing_support::ProgramFolderTest {
+class CrashJournalTest : public company_tests::JournalTest {
   protected:
-    void SetUp() override {
-        ProgramFolderTest::SetUp();
-        openCompany(QStringLiteral("甲公司"), CommercialKind);
-        db().exec(QStringLiteral("INSERT INTO 产品明细 (产品名称, 数量) VALUES ('螺丝', 5)"));
-    }
-    db::Database& db() { return *session().Db; }
-    QString journalCopy() const {
-        return dataPath() + QStringLiteral("甲公司总店_修改数据前备份/甲公司进销存数据.mdb");
-    }
     // The guarded change's start, as every caller makes it.
     void beginGuardedChange() {
         ASSERT_TRUE(CopyFileToFolder(JournalFolder(), session().DatabasePath, companyDatabaseName()));

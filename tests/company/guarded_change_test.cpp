@@ -2,6 +2,7 @@
 #include "company/crash_journal.h"
 #include "company/guarded_change.h"
 #include "core/session.h"
+#include "tests/company/journal_fixture.h"
 #include "tests/support/program_fixture.h"
 
 #include <QDir>
@@ -9,14 +10,11 @@
 #include <stdexcept>
 
 using namespace core;
+using company_tests::flag;
 
 namespace {
 
 const ProductKey Screw{.name = QStringLiteral("螺丝")};
-
-QString flag(db::Database& d) {
-    return d.scalar(QStringLiteral("SELECT 成功否 FROM 修改数据成功否")).toString();
-}
 
 void addNut(db::Database& d) {
     d.exec(QStringLiteral("INSERT INTO 产品明细 (产品名称, 数量) VALUES ('螺母', 1)"));
@@ -24,18 +22,9 @@ void addNut(db::Database& d) {
 
 } // namespace
 
-class GuardedChangeTest : public testing_support::ProgramFolderTest {
+class GuardedChangeTest : public company_tests::JournalTest {
   protected:
-    void SetUp() override {
-        ProgramFolderTest::SetUp();
-        openCompany(QStringLiteral("甲公司"), CommercialKind);
-        db().exec(QStringLiteral("INSERT INTO 产品明细 (产品名称, 数量) VALUES ('螺丝', 5)"));
-    }
-    db::Database& db() { return *session().Db; }
     int products() { return db().scalar(QStringLiteral("SELECT count(*) FROM 产品明细")).toInt(); }
-    QString journalCopy() const {
-        return dataPath() + QStringLiteral("甲公司总店_修改数据前备份/甲公司进销存数据.mdb");
-    }
     int journalProducts() {
         auto copy = db::Database::open(journalCopy(), QStringLiteral("384961"));
         return copy->scalar(QStringLiteral("SELECT count(*) FROM 产品明细")).toInt();

@@ -556,6 +556,7 @@ TEST_F(TransferSlipTest, ADamagedLineEndsTheProgramAtCloseAndTheNextStartPutsThe
 }
 
 TEST_F(TransferSlipTest, AFailedJournalCopyIsToldAndTheWindowStaysOpen) {
+    line("000000001", "螺丝", 2);
     QDir(core::JournalFolder()).removeRecursively();
     QFile blocker(core::JournalFolder());
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
@@ -568,6 +569,16 @@ TEST_F(TransferSlipTest, AFailedJournalCopyIsToldAndTheWindowStaysOpen) {
     EXPECT_EQ(prompts.shown()[0].icon, ui::Icon::None);
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(flag(), "1");
+    // A change still takes effect, without a copy and with the flag untouched.
+    prompts.clear();
+    prompts.type("000000001");
+    w.Toolbar1->press("append4");
+    prompts.yes();
+    prompts.type("0.7");
+    press(w, "数量");
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT 数量 FROM 商品调拔").toDouble(), 0.7);
+    EXPECT_EQ(flag(), "1");
+    EXPECT_EQ(programEnds, 0);
     QFile::remove(core::JournalFolder());
     w.close();
 }

@@ -1,6 +1,5 @@
 #include "catalogue/product_catalogue.h"
 #include "core/hand_over.h"
-#include "core/session.h"
 #include "core/window_openers.h"
 #include "mainwindow/function_chooser.h"
 #include "mainwindow/target_table.h"
@@ -8,7 +7,6 @@
 #include "platform/ui/keyed_toolbar.h"
 #include "stocklists/monthly_summaries.h"
 #include "tests/mainwindow/main_window_fixture.h"
-#include "tests/support/screenshot.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -49,17 +47,10 @@ TEST_F(MainWindowTest, ChooserOpensAnEntryOnDoubleClickAndStaysOpen) {
 // 库存商品 (menu, toolbar and chooser) opens the catalogue for upkeep, 存货明细 as the plain list.
 TEST_F(MainWindowTest, CatalogueCommandsOpenTheCatalogueInTheirRole) {
     auto w = openMainWindow(core::CommercialKind);
-    // Something to see in the catalogue's screenshot.
-    auto& db = *core::session().Db;
-    db.exec(QStringLiteral("INSERT INTO 产品分类 VALUES ('五金','紧固件',' ',' ',' '), ('电器',' ',' ',' ',' ')"));
-    db.exec(QStringLiteral("INSERT INTO 产品明细 (一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,"
-                           "数量,单价,总价,最低库存量) VALUES ('五金','紧固件',' ',' ',' ','十字螺丝','M4×20','个',"
-                           "1200.5,0.08,96.04,100), ('电器',' ',' ',' ',' ','插座','五孔','只',40,12.35,494,5)"));
     QStringList roles;
     modals.on(QStringLiteral("Form11"), [&](QDialog& d) {
         auto& c = static_cast<catalogue::ProductCatalogue&>(d);
         roles << QStringLiteral("%1%2").arg(int(c.openedFromMenu())).arg(int(c.catalogueMode()));
-        if (roles.size() == 1) testing_support::screenshot(&d, QStringLiteral("Form11"));
     });
     ASSERT_TRUE(w->item(QStringLiteral("CP_Name_1"))->isEnabled());
     w->item(QStringLiteral("CP_Name_1"))->trigger();

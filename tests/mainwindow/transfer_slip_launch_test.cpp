@@ -1,6 +1,5 @@
 #include "platform/ui/keyed_toolbar.h"
 #include "tests/mainwindow/main_window_fixture.h"
-#include "tests/support/screenshot.h"
 
 #include <QAction>
 #include <QDialog>
@@ -13,7 +12,6 @@ TEST_F(MainWindowTest, TransferCommandsOpenTheTransferSlip) {
     QStringList opened;
     modals.on(QStringLiteral("Form45"), [&](QDialog& d) {
         opened << d.windowTitle() + u'/' + d.findChild<QLineEdit*>(QStringLiteral("Text1_1"))->text();
-        if (opened.size() == 1) testing_support::screenshot(&d, QStringLiteral("Form45"));
         EXPECT_TRUE(d.findChild<ui::KeyedToolBar*>(QStringLiteral("Toolbar2"))
                         ->button(QStringLiteral("OK"))
                         ->isEnabled())

@@ -232,11 +232,15 @@ TEST_F(ExportTest, AnExportThatFillsTheDiskLeavesNothingHeldOpen) {
     ASSERT_EQ(prompts.texts().size(), 1);
     EXPECT_EQ(prompts.last(), QStringLiteral("磁盘“") + os::driveOf(folder) +
                                   QStringLiteral("”的空间不足！不能正确导出数据。"));
-    if (disk.mounted()) EXPECT_EQ(os::driveOf(folder), root + u'/') << "the export folder's own disk";
+    if (disk.mounted()) {
+        EXPECT_EQ(os::driveOf(folder), root + u'/') << "the export folder's own disk";
+    }
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(removedFilesHeldOpen(root), 0);
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
-    if (disk.mounted()) EXPECT_EQ(disk.freeBytes(), freeBefore);
+    if (disk.mounted()) {
+        EXPECT_EQ(disk.freeBytes(), freeBefore);
+    }
 
     prompts.clear();
     runExport({QStringLiteral("SELECT * FROM 客户资料 WHERE rowid < 3"), {}});

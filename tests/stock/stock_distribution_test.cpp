@@ -1,7 +1,7 @@
 #include "core/session.h"
 #include "exchange/transfer_state.h"
 #include "stock/stock_distribution.h"
-#include "tests/support/program_fixture.h"
+#include "tests/stock/stock_fixture.h"
 
 using namespace stock;
 using core::ProductKey;
@@ -15,40 +15,13 @@ const ProductKey Nut{QStringLiteral("五金"), QStringLiteral(" "), QStringLiter
                      QStringLiteral(" "),    QStringLiteral(" "), QStringLiteral("螺母"),
                      QStringLiteral("M6"),   QStringLiteral("个")};
 
-class StockDistributionTest : public testing_support::ProgramFolderTest {
+class StockDistributionTest : public stock_tests::StockRowsTest {
   protected:
-    db::Database& db() { return *core::session().Db; }
-    void warehouses(const QStringList& names) {
-        for (const QString& n : names)
-            db().exec(QStringLiteral("INSERT INTO 仓库档案 (仓库名称) VALUES (?)"), {n});
-    }
     void product(const ProductKey& k, double qty, double price) {
-        QVariantList v = k.values();
-        v << qty << price << qty * price;
-        db().exec(
-            QStringLiteral(
-                "INSERT INTO 产品明细 (一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,"
-                "数量,单价,总价) VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
-            v);
+        StockRowsTest::product(k, qty, price, qty * price);
     }
     void line(const QString& table, const ProductKey& k, const QString& warehouse, double qty) {
-        QVariantList v = k.values();
-        v << warehouse << qty;
-        db().exec(QStringLiteral(
-                      "INSERT INTO %1 (一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,"
-                      "仓库名称,数量) VALUES (?,?,?,?,?,?,?,?,?,?)")
-                      .arg(table),
-                  v);
-    }
-    void transfer(const ProductKey& k, const QString& from, const QString& to, double qty,
-                  const QString& sent = "0") {
-        QVariantList v = k.values();
-        v << from << to << qty << sent;
-        db().exec(
-            QStringLiteral(
-                "INSERT INTO 商品调拔 (一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,"
-                "发货仓库,收货仓库,数量,发送否) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"),
-            v);
+        movement(table, k, warehouse, qty);
     }
     QMap<QString, double> distribution() {
         QMap<QString, double> out;
@@ -110,8 +83,7 @@ TEST_F(StockDistributionTest, CheckCases) {
     EXPECT_EQ(CheckStockDistribution(db(), {Nut}), DistributionCheck::Agrees) << "0.1 + 0.2 agrees with 0.3";
     EXPECT_EQ(CheckStockDistribution(db(), {Screw, Nut}), DistributionCheck::Differs)
         << "one product differs";
-    EXPECT_EQ(distribution().value(QStringLiteral("南库")), 0.3)
-        << "the last product is left";
+    EXPECT_EQ(distribution().value(QStringLiteral("南库")), 0.3) << "the last product is left";
 
     const auto keys = keysOf(db(), QStringLiteral("SELECT * FROM 产品明细 ORDER BY rowid"));
     ASSERT_EQ(keys.size(), 2u);

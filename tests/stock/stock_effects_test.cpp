@@ -1,44 +1,28 @@
 #include "core/schema_names.h"
-#include "core/session.h"
 #include "platform/db/db_error.h"
 #include "stock/stock_effects.h"
-#include "tests/support/program_fixture.h"
-#include "tests/support/table_rows.h"
+#include "tests/stock/stock_fixture.h"
 
 using namespace stock;
 using core::ProductKey;
+using stock_tests::X;
 
 namespace {
 
-const ProductKey X{QStringLiteral("五金"), QStringLiteral(" "), QStringLiteral(" "),
-                   QStringLiteral(" "),    QStringLiteral(" "), QStringLiteral("螺丝"),
-                   QStringLiteral("M6"),   QStringLiteral("个")};
 const QString Pattern = QStringLiteral("0.00");
 
-class StockEffectsTest : public testing_support::ProgramFolderTest {
+class StockEffectsTest : public stock_tests::StockBooksTest {
   protected:
-    void SetUp() override {
-        ProgramFolderTest::SetUp();
-        openCompany(QStringLiteral("库存公司"), core::CommercialKind);
-    }
-    db::Database& db() { return *core::session().Db; }
+    // X alone in 产品明细.
     void product(double q, double a, double v) {
         db().exec(QStringLiteral("DELETE FROM 产品明细"));
-        db().exec(
-            QStringLiteral("INSERT INTO 产品明细 (一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,"
-                           "规格型号,单位,数量,单价,总价) VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
-            X.values() + QVariantList{q, a, v});
+        StockBooksTest::product(X, q, a, v);
     }
     // A line of X with no figures yet in 进货数据 or 发出存货.
     qint64 line(const QString& table) {
-        const QString number =
-            table == QStringLiteral("进货数据") ? QStringLiteral("进货单号") : QStringLiteral("出货单号");
-        db().exec(
-            QStringLiteral("INSERT INTO %1 (一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,"
-                           "规格型号,单位,%2,数量,单价,总价) VALUES (?,?,?,?,?,?,?,?,'2024050001',0,0,0)")
-                .arg(table, number),
-            X.values());
-        return db().lastInsertRowId();
+        const QString& number = table == core::tables::StockInLines ? core::columns::StockInNumber
+                                                                    : core::columns::DeliveryNumber;
+        return documentLine(table, X, {}, {{number, QStringLiteral("2024050001")}});
     }
     StockRow stock() { return *StockRules(db(), Pattern).stockOf(X); }
 };
@@ -147,8 +131,12 @@ TEST_F(StockEffectsTest, ATransferLineTakesItsQuantityOnlyAndLeavesTheStockAlone
         SCOPED_TRACE(r.typed);
         const EntryReading read = transfer->readQuantity(QString::fromUtf8(r.typed), 0, false);
         EXPECT_EQ(read.outcome, r.outcome);
-        if (r.outcome == O::Accepted) EXPECT_DOUBLE_EQ(read.value, r.value);
-        if (r.outcome == O::Refused) EXPECT_EQ(read.message, TransferQuantityRefusedText);
+        if (r.outcome == O::Accepted) {
+            EXPECT_DOUBLE_EQ(read.value, r.value);
+        }
+        if (r.outcome == O::Refused) {
+            EXPECT_EQ(read.message, TransferQuantityRefusedText);
+        }
     }
     const qint64 row = testing_support::insertFilledRow(db(), table,
                                                         {{columns::CategoryLevel1, X.level1},

@@ -5,7 +5,7 @@
 #include "platform/vb/vb.h"
 #include "stock/stock_distribution.h"
 #include "stock/stock_rules.h"
-#include "tests/support/program_fixture.h"
+#include "tests/stock/stock_fixture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,9 +17,7 @@ using core::ProductKey;
 
 namespace {
 
-const ProductKey X{QStringLiteral("五金"), QStringLiteral(" "), QStringLiteral(" "),
-                   QStringLiteral(" "),    QStringLiteral(" "), QStringLiteral("螺丝"),
-                   QStringLiteral("M6"),   QStringLiteral("个")};
+using stock_tests::X;
 const ProductKey Y{QStringLiteral("五金"), QStringLiteral(" "), QStringLiteral(" "),
                    QStringLiteral(" "),    QStringLiteral(" "), QStringLiteral("螺母"),
                    QStringLiteral("M6"),   QStringLiteral("个")};
@@ -34,24 +32,16 @@ struct Line {
     ProductKey key;
 };
 
-class StockPropertyTest : public testing_support::ProgramFolderTest {
+class StockPropertyTest : public stock_tests::StockRowsTest {
   public:
+    using StockRowsTest::db;
     void SetUp() override {
-        ProgramFolderTest::SetUp();
+        StockRowsTest::SetUp();
         openCompany(QStringLiteral("性质公司"), core::CommercialKind);
         db().exec(QStringLiteral("INSERT INTO 仓库档案 (仓库名称, 负责人, 备注) VALUES ('主仓库',' ',' ')"));
     }
-    db::Database& db() { return *core::session().Db; }
-
     qint64 newLine(const QString& table, const ProductKey& k) {
-        QVariantList vals = k.values();
-        vals << QStringLiteral("主仓库");
-        db().exec(
-            QStringLiteral("INSERT INTO %1 (一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,"
-                           "单位,数量,单价,总价,仓库名称) VALUES (?,?,?,?,?,?,?,?,0,0,0,?)")
-                .arg(table),
-            vals);
-        return db().lastInsertRowId();
+        return documentLine(table, k, {}, {{core::columns::WarehouseName, QStringLiteral("主仓库")}});
     }
     StockRow stockOf(const ProductKey& k) { return StockRules(db(), pattern).stockOf(k).value(); }
     // The picker's work: the old product's take-back, then the new key with the figures at 0.
@@ -207,8 +197,9 @@ class Sequence {
             const EntryReading n = rules_.readIssueQuantity(typed, 0, salesReturn);
             const IssueEntry e =
                 n.accepted() ? rules_.enterIssueQuantity(Issues, l.rowId, n.value) : IssueEntry{};
-            if (what == 2 && n.accepted() && d().less(0, stock))
+            if (what == 2 && n.accepted() && d().less(0, stock)) {
                 EXPECT_TRUE(e.accepted()) << "whole stock " << typed.toStdString();
+            }
             if (e.accepted())
                 issues_.push_back(l);
             else
@@ -306,13 +297,8 @@ TEST_F(StockPropertyTest, RandomSequencesKeepTheFiguresAtThePattern) {
             SCOPED_TRACE(std::string("pattern ") + p + ", seed " + std::to_string(seed));
             for (const char* t : {"DELETE FROM 产品明细", "DELETE FROM 进货数据", "DELETE FROM 发出存货"})
                 db().exec(QString::fromUtf8(t));
-            for (const ProductKey& k : {X, Y}) {
-                QVariantList vals = k.values();
-                db().exec(QStringLiteral(
-                              "INSERT INTO 产品明细 (一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,"
-                              "规格型号,单位,数量,单价,总价) VALUES (?,?,?,?,?,?,?,?,0,0,0)"),
-                          vals);
-            }
+            for (const ProductKey& k : {X, Y})
+                product(k, 0, 0, 0);
             StockRules rules(db(), pattern);
             Sequence(*this, rules, seed).run();
             if (HasFatalFailure() || HasFailure()) return; // the first failing sequence is enough to read

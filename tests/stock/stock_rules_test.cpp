@@ -1,51 +1,24 @@
-#include "core/session.h"
+#include "core/schema_names.h"
 #include "stock/stock_rules.h"
-#include "tests/support/program_fixture.h"
+#include "tests/stock/stock_fixture.h"
 
 using namespace stock;
 using core::ProductKey;
+using stock_tests::X;
 
 namespace {
 
-const ProductKey X{QStringLiteral("五金"), QStringLiteral(" "), QStringLiteral(" "),
-                   QStringLiteral(" "),    QStringLiteral(" "), QStringLiteral("螺丝"),
-                   QStringLiteral("M6"),   QStringLiteral("个")};
-const QString Lines = QStringLiteral("进货数据");
-const QString Issues = QStringLiteral("发出存货");
+const QString& Lines = core::tables::StockInLines;
+const QString& Issues = core::tables::StockOutLines;
 
-class StockRulesTest : public testing_support::ProgramFolderTest {
+class StockRulesTest : public stock_tests::StockBooksTest {
   protected:
-    void SetUp() override {
-        ProgramFolderTest::SetUp();
-        openCompany(QStringLiteral("库存公司"), core::CommercialKind);
-    }
-    db::Database& db() { return *core::session().Db; }
-    void product(const ProductKey& k, double q, double a, double v) {
-        QVariantList vals = k.values();
-        vals << q << a << v;
-        db().exec(
-            QStringLiteral("INSERT INTO 产品明细 (一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,"
-                           "规格型号,单位,数量,单价,总价) VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
-            vals);
-    }
     qint64 line(const ProductKey& k, LineFigures f = {}) {
-        QVariantList vals = k.values();
-        vals << QStringLiteral("2024050001") << f.quantity << f.price << f.total;
-        db().exec(
-            QStringLiteral("INSERT INTO 进货数据 (一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,"
-                           "规格型号,单位,进货单号,数量,单价,总价) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"),
-            vals);
-        return db().lastInsertRowId();
+        return documentLine(Lines, k, f, {{core::columns::StockInNumber, QStringLiteral("2024050001")}});
     }
     qint64 issueLine(const ProductKey& k, LineFigures f = {},
                      const QString& warehouse = QStringLiteral(" ")) {
-        QVariantList vals = k.values();
-        vals << f.quantity << f.price << f.total << warehouse;
-        db().exec(
-            QStringLiteral("INSERT INTO 发出存货 (一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,"
-                           "规格型号,单位,数量,单价,总价,仓库名称) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"),
-            vals);
-        return db().lastInsertRowId();
+        return documentLine(Issues, k, f, {{core::columns::WarehouseName, warehouse}});
     }
     StockRow stock(const ProductKey& k = X) {
         return StockRules(db(), pattern).stockOf(k).value_or(StockRow{});

@@ -7,7 +7,7 @@
 #include "stock/warehouse_stock.h"
 #include "stocklists/product_distribution.h"
 #include "stocklists/warehouse_stock_list.h"
-#include "tests/support/program_fixture.h"
+#include "tests/stock/stock_fixture.h"
 #include "tests/support/screenshot.h"
 
 #include <QLabel>
@@ -23,47 +23,27 @@ const ProductKey Screw{"五金", "螺丝类", " ", " ", " ", "螺丝", "M6", "�
 const ProductKey Glue{"化工", " ", " ", " ", " ", "胶水", "500ml", "瓶"};
 const ProductKey Loose{"未分类的产品", " ", " ", " ", " ", "绳子", "10m", "卷"};
 
-class WarehouseStockTest : public testing_support::ProgramFolderTest {
+class WarehouseStockTest : public stock_tests::StockRowsTest {
   protected:
-    db::Database& db() { return *core::session().Db; }
     void open(const QString& kind = core::CommercialKind) { openCompany(QStringLiteral("甲"), kind); }
-    void warehouses(const QStringList& names) {
-        for (const QString& n : names)
-            db().exec(QStringLiteral("INSERT INTO 仓库档案 (仓库名称) VALUES (?)"), {n});
-    }
+    // The product, and its category unless it has none.
     void product(const ProductKey& k, double qty, double price) {
-        QVariantList v = k.values();
-        v << qty << price << qty * price;
-        db().exec(QStringLiteral("INSERT INTO 产品明细 (%1,数量,单价,总价) VALUES (?,?,?,?,?,?,?,?,?,?,?)")
-                      .arg(ProductKey::columns().join(u',')),
-                  v);
+        StockRowsTest::product(k, qty, price, qty * price);
         if (k.level1 != QStringLiteral("未分类的产品"))
             db().exec(QStringLiteral("INSERT INTO 产品分类 (一级类型,二级类型,三级类型,四级类型,五级类型) "
-                                 "VALUES (?,?,?,?,?)"),
-                  {k.level1, k.level2, k.level3, k.level4, k.level5});
+                                     "VALUES (?,?,?,?,?)"),
+                      {k.level1, k.level2, k.level3, k.level4, k.level5});
     }
     qint64 line(const QString& table, const ProductKey& k, const QString& warehouse, double qty) {
-        QVariantList v = k.values();
-        v << warehouse << qty;
-        db().exec(QStringLiteral("INSERT INTO %1 (%2,仓库名称,数量) VALUES (?,?,?,?,?,?,?,?,?,?)")
-                      .arg(table, ProductKey::columns().join(u',')),
-                  v);
-        return db().lastInsertRowId();
-    }
-    void transfer(const ProductKey& k, const QString& from, const QString& to, double qty) {
-        QVariantList v = k.values();
-        v << from << to << qty;
-        db().exec(QStringLiteral("INSERT INTO 商品调拔 (%1,发货仓库,收货仓库,数量,发送否) VALUES "
-                                 "(?,?,?,?,?,?,?,?,?,?,?,'0')")
-                      .arg(ProductKey::columns().join(u',')),
-                  v);
+        return movement(table, k, warehouse, qty);
     }
     // 产品名称 → 数量 of the list a window shows.
     static std::map<QString, double> shown(ui::DataGrid* grid, const QString& keyColumn,
                                            const QString& valueColumn) {
         std::map<QString, double> out;
         for (int r = 0; r < grid->rowCount(); ++r)
-            out[grid->text(r, grid->columnOf(keyColumn))] = grid->text(r, grid->columnOf(valueColumn)).toDouble();
+            out[grid->text(r, grid->columnOf(keyColumn))] =
+                grid->text(r, grid->columnOf(valueColumn)).toDouble();
         return out;
     }
 };
@@ -87,8 +67,8 @@ TEST_F(WarehouseStockTest, TheFormulaShowsInBothWindowsForEachCompanyKind) {
             ASSERT_TRUE(w.Form_Load());
             EXPECT_EQ(w.Text1[0]->text(), "螺丝");
             const auto byWarehouse = shown(w.DBGrid1, "仓库名称", "库存量");
-            EXPECT_EQ(byWarehouse, (std::map<QString, double>{
-                                       {"A库", industrial ? 6 : 7}, {"B库", 5}, {"C库", -0.5}}));
+            EXPECT_EQ(byWarehouse,
+                      (std::map<QString, double>{{"A库", industrial ? 6 : 7}, {"B库", 5}, {"C库", -0.5}}));
             EXPECT_DOUBLE_EQ(w.DBGrid1->text(0, w.DBGrid1->columnOf("平均进价")).toDouble(), 2);
             testing_support::screenshot(&w, QStringLiteral("Form46"));
         }
@@ -121,7 +101,8 @@ TEST_F(WarehouseStockTest, StockAndValueAreAtThePattern) {
     line("进货数据", Glue, "总库", 0.7);
     line("发出存货", Glue, "总库", 0.8); // -1.1e-16
     BuildWarehouseStockList(db(), QStringLiteral("总库"), false, QStringLiteral("0.00"));
-    const auto rows = db().rows(QStringLiteral("SELECT 产品名称, 数量, 总价 FROM 仓库商品明细 ORDER BY rowid"));
+    const auto rows =
+        db().rows(QStringLiteral("SELECT 产品名称, 数量, 总价 FROM 仓库商品明细 ORDER BY rowid"));
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0][1].toDouble(), 1.75);
     EXPECT_EQ(rows[0][2].toDouble(), 1.93) << "1.925 rounded half away from zero";
@@ -140,7 +121,8 @@ TEST_F(WarehouseStockTest, TheListHoldsEveryProductAndFiltersByCategory) {
     line("发出存货", Glue, "总库", 2); // received and fully issued: a row at 0, not listed
     line("进货数据", Loose, "总库", 1);
     EXPECT_EQ(BuildWarehouseStockList(db(), QStringLiteral("总库"), false), 3);
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT 数量 FROM 仓库商品明细 WHERE 产品名称='胶水'")).toDouble(), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT 数量 FROM 仓库商品明细 WHERE 产品名称='胶水'")).toDouble(),
+              0);
 
     core::handOver().StockListWarehouse = QStringLiteral("总库");
     WarehouseStockList w;
@@ -152,7 +134,8 @@ TEST_F(WarehouseStockTest, TheListHoldsEveryProductAndFiltersByCategory) {
     struct Case {
         QStringList path;
         QStringList names;
-    } cases[] = {{{"五金"}, {"螺丝"}}, {{"五金", "螺丝类"}, {"螺丝"}}, {{"化工"}, {}}, {{"未分类的产品"}, {"绳子"}}};
+    } cases[] = {
+        {{"五金"}, {"螺丝"}}, {{"五金", "螺丝类"}, {"螺丝"}}, {{"化工"}, {}}, {{"未分类的产品"}, {"绳子"}}};
     for (const auto& c : cases) {
         QTreeWidgetItem* node = nullptr;
         for (int i = 0; i < w.TreeView1->topLevelItemCount(); ++i)
@@ -170,8 +153,10 @@ TEST_F(WarehouseStockTest, TheListHoldsEveryProductAndFiltersByCategory) {
 }
 
 TEST_F(WarehouseStockTest, WarehouseLabelAndRefusals) {
-    EXPECT_EQ(warehouseCaption(QString(15, QChar(u'仓'))), "仓库：" + QString(15, QChar(u'仓')) + "  的存货明细如下");
-    EXPECT_EQ(warehouseCaption(QString(16, QChar(u'仓'))), "仓库：" + QString(14, QChar(u'仓')) + "...  的存货明细如下");
+    EXPECT_EQ(warehouseCaption(QString(15, QChar(u'仓'))),
+              "仓库：" + QString(15, QChar(u'仓')) + "  的存货明细如下");
+    EXPECT_EQ(warehouseCaption(QString(16, QChar(u'仓'))),
+              "仓库：" + QString(14, QChar(u'仓')) + "...  的存货明细如下");
 
     open();
     core::handOver().StockListWarehouse.clear();
@@ -199,10 +184,11 @@ class IssueLine : public core::DocumentLineTarget {
     QString lineTable() const override { return QStringLiteral("发出存货"); }
     std::optional<qint64> currentLineRowId() const override { return row_; }
     void takeBackLine(db::Database& db, qint64 rowId) override {
-        db.exec(QStringLiteral("UPDATE 产品明细 SET 数量 = 数量 + (SELECT 数量 FROM 发出存货 WHERE rowid=?1) "
-                               "WHERE rowid = (SELECT P.rowid FROM 产品明细 P, 发出存货 L WHERE L.rowid=?1 AND "
-                               "P.产品名称=L.产品名称 AND P.规格型号=L.规格型号 AND P.单位=L.单位)"),
-                {rowId});
+        db.exec(
+            QStringLiteral("UPDATE 产品明细 SET 数量 = 数量 + (SELECT 数量 FROM 发出存货 WHERE rowid=?1) "
+                           "WHERE rowid = (SELECT P.rowid FROM 产品明细 P, 发出存货 L WHERE L.rowid=?1 AND "
+                           "P.产品名称=L.产品名称 AND P.规格型号=L.规格型号 AND P.单位=L.单位)"),
+            {rowId});
         if (fail_) db.exec(QStringLiteral("INSERT INTO 没有的表 VALUES (1)"));
     }
     void lineWritten(qint64 rowId) override { written = rowId; }
@@ -231,9 +217,11 @@ TEST_F(WarehouseStockTest, APickWritesTheKeyAndGivesBackTheLinesOldQuantity) {
         ASSERT_TRUE(w.Form_Load());
         w.Toolbar1->press(QStringLiteral("Get_This"));
         EXPECT_TRUE(prompts.last().startsWith("出现未知错误！"));
-        EXPECT_EQ(db().scalar(QStringLiteral("SELECT 数量 FROM 产品明细 WHERE 产品名称='螺丝'")).toDouble(), 10);
-        EXPECT_EQ(db().scalar(QStringLiteral("SELECT 产品名称 FROM 发出存货 WHERE rowid=?"), {row}).toString(),
-                  "螺丝")
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT 数量 FROM 产品明细 WHERE 产品名称='螺丝'")).toDouble(),
+                  10);
+        EXPECT_EQ(
+            db().scalar(QStringLiteral("SELECT 产品名称 FROM 发出存货 WHERE rowid=?"), {row}).toString(),
+            "螺丝")
             << "a failed pick leaves the line and the product as they were";
     }
     IssueLine issue(row);
@@ -258,7 +246,9 @@ TEST_F(WarehouseStockTest, APickWritesTheKeyAndGivesBackTheLinesOldQuantity) {
     // A stock-out line clears its price and total with the quantity, as the catalogue's pick does.
     struct DocumentLine : IssueLine {
         using IssueLine::IssueLine;
-        QStringList figuresClearedByPick() const override { return DocumentLineTarget::figuresClearedByPick(); }
+        QStringList figuresClearedByPick() const override {
+            return DocumentLineTarget::figuresClearedByPick();
+        }
     } document(row);
     db().exec(QStringLiteral("UPDATE 发出存货 SET 数量=0.7, 单价=9, 总价=6.3 WHERE rowid=?"), {row});
     core::handOver().StockListWarehouse = QStringLiteral("总库");
@@ -266,9 +256,10 @@ TEST_F(WarehouseStockTest, APickWritesTheKeyAndGivesBackTheLinesOldQuantity) {
     ASSERT_TRUE(again.Form_Load());
     again.Toolbar1->press(QStringLiteral("Get_This"));
     EXPECT_EQ(document.written, row);
-    EXPECT_EQ(db().column(QStringLiteral("SELECT 数量 || '/' || 单价 || '/' || 总价 FROM 发出存货 WHERE rowid=?"),
-                          {row}),
-              QStringList{"0.0/0.0/0.0"});
+    EXPECT_EQ(
+        db().column(QStringLiteral("SELECT 数量 || '/' || 单价 || '/' || 总价 FROM 发出存货 WHERE rowid=?"),
+                    {row}),
+        QStringList{"0.0/0.0/0.0"});
 }
 
 TEST_F(WarehouseStockTest, PickingWithoutADocumentWritesNothingAndAnEmptyListRefuses) {

@@ -1,5 +1,4 @@
 #include "accounts/account_windows.h"
-#include "reports/print_field_chooser.h"
 #include "company/company_paths.h"
 #include "company/crash_journal.h"
 #include "core/hand_over.h"
@@ -10,9 +9,11 @@
 #include "platform/report/report_preview.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
+#include "reports/print_field_chooser.h"
 #include "reports/report_recordset.h"
 #include "stock/stock_rules.h"
 #include "stockin/stock_in_document.h"
+#include "tests/support/document_books.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/screenshot.h"
 
@@ -37,11 +38,6 @@ namespace {
 
 const QString FlagTable = QStringLiteral("修改数据成功否");
 
-struct Product {
-    QString name, spec, unit;
-    double q, a;
-};
-
 class StockInDocumentTest : public testing_support::ProgramFolderTest {
   protected:
     void SetUp() override {
@@ -55,12 +51,8 @@ class StockInDocumentTest : public testing_support::ProgramFolderTest {
         openCompany(QStringLiteral("入库公司"), core::CommercialKind);
         core::session().WorkDate = QDate(2024, 5, 9);
         core::handOver().DocTypeName = QStringLiteral("采购入库单");
-        for (const Product& p : {Product{"螺丝", "M6", "个", 10, 5}, Product{"螺母", "M6", "个", 0, 0},
-                                 Product{"垫圈", "6mm", "包", 4, 2.5}})
-            db().exec(
-                "INSERT INTO 产品明细 (一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,"
-                "数量,单价,总价,最低库存量) VALUES ('五金',' ',' ',' ',' ',?,?,?,?,?,?,2)",
-                {p.name, p.spec, p.unit, p.q, p.a, p.q * p.a});
+        testing_support::insertProducts(
+            db(), {{"螺丝", "M6", "个", 10, 5}, {"螺母", "M6", "个", 0, 0}, {"垫圈", "6mm", "包", 4, 2.5}});
     }
     db::Database& db() { return *core::session().Db; }
     qint64 line(const QString& number, const QString& name, const QString& category = "采购入库",
@@ -76,17 +68,9 @@ class StockInDocumentTest : public testing_support::ProgramFolderTest {
              blank ? " " : db().scalar("SELECT 单位 FROM 产品明细 WHERE 产品名称=?", {name}), category});
         return db().lastInsertRowId();
     }
-    StockRow stock(const QString& name) {
-        const auto r = db().rows("SELECT 数量, 单价, 总价 FROM 产品明细 WHERE 产品名称=?", {name}).front();
-        return {r[0].toDouble(), r[1].toDouble(), r[2].toDouble()};
-    }
+    StockRow stock(const QString& name) { return testing_support::stockOfProduct(db(), name); }
     QString flag() { return core::ReadModifyFlag(FlagTable); }
-    // Presses the cell button of a line's column.
-    void press(StockInDocument& w, int row, int column) {
-        w.DBGrid1->setCurrentRow(row, column);
-        ASSERT_TRUE(w.DBGrid1->hasButton(column)) << column;
-        emit w.DBGrid1->buttonClick(column);
-    }
+    void press(StockInDocument& w, int row, int column) { testing_support::pressCellButton(w, row, column); }
 };
 
 TEST_F(StockInDocumentTest, KindsOpenWithTitleKindAndCashBox) {

@@ -10,6 +10,7 @@
 #include "stock/stock_distribution.h"
 #include "stock/stock_rules.h"
 #include "stockout/stock_out_document.h"
+#include "tests/support/document_books.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/screenshot.h"
 
@@ -51,20 +52,17 @@ class StockOutDocumentTest : public testing_support::ProgramFolderTest {
         core::handOver().DocTypeName = docType;
         if (db().scalar("SELECT count(*) FROM 仓库档案 WHERE 仓库名称='主仓库'").toInt() == 0)
             db().exec("INSERT INTO 仓库档案 (仓库名称, 负责人, 备注) VALUES ('主仓库',' ',' ')");
-        struct P {
-            const char *name, *spec, *unit;
-            double q, a;
-        };
-        for (const P& p : {P{"螺丝", "M6", "个", 10, 5}, P{"螺母", "M6", "个", 0, 0}, P{"垫圈", "6mm", "包", 3, 2.5}}) {
-            db().exec("INSERT INTO 产品明细 (一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,"
-                      "数量,单价,总价,最低库存量) VALUES ('五金',' ',' ',' ',' ',?,?,?,?,?,?,2)",
-                      {p.name, p.spec, p.unit, p.q, p.a, p.q * p.a});
-            if (p.q != 0)
-                db().exec("INSERT INTO 进货数据 (一级类型,二级类型,三级类型,四级类型,五级类型,进货单号,供货单位,"
-                          "产品名称,规格型号,单位,数量,单价,总价,进货日期,仓库名称,经办人员,入库类别,存放地点,"
-                          "发票号码,特殊说明,备注) VALUES ('五金',' ',' ',' ',' ','2024040001','甲厂',?,?,?,?,?,?,"
-                          "'2024-04-03','主仓库','李四','采购入库',' ',' ',' ',' ')",
-                          {p.name, p.spec, p.unit, p.q, p.a, p.q * p.a});
+        const std::initializer_list<testing_support::StockedProduct> products = {
+            {"螺丝", "M6", "个", 10, 5}, {"螺母", "M6", "个", 0, 0}, {"垫圈", "6mm", "包", 3, 2.5}};
+        testing_support::insertProducts(db(), products);
+        for (const auto& p : products) {
+            if (p.quantity != 0)
+                db().exec(
+                    "INSERT INTO 进货数据 (一级类型,二级类型,三级类型,四级类型,五级类型,进货单号,供货单位,"
+                    "产品名称,规格型号,单位,数量,单价,总价,进货日期,仓库名称,经办人员,入库类别,存放地点,"
+                    "发票号码,特殊说明,备注) VALUES ('五金',' ',' ',' ',' ','2024040001','甲厂',?,?,?,?,?,?,"
+                    "'2024-04-03','主仓库','李四','采购入库',' ',' ',' ',' ')",
+                    {p.name, p.spec, p.unit, p.quantity, p.price, p.quantity * p.price});
         }
     }
     db::Database& db() { return *core::session().Db; }
@@ -73,50 +71,48 @@ class StockOutDocumentTest : public testing_support::ProgramFolderTest {
                 const QString& table = IssueTable, const QString& store = " ") {
         const Layout l = ReadLayout(db(), table);
         const bool blank = name == " ";
-        QVariantMap v{{l.field(0), blank ? " " : "五金"},
-                      {l.field(NumberPos), number},
-                      {l.field(PartyPos), "乙商店"},
-                      {"产品名称", name},
-                      {"规格型号", blank ? QVariant(" ") : db().scalar("SELECT 规格型号 FROM 产品明细 WHERE 产品名称=?", {name})},
-                      {"单位", blank ? QVariant(" ") : db().scalar("SELECT 单位 FROM 产品明细 WHERE 产品名称=?", {name})},
-                      {"数量", q},
-                      {"仓库名称", "主仓库"},
-                      {l.field(PersonPos), "张三"},
-                      {"出库类别", kind}};
+        QVariantMap v{
+            {l.field(0), blank ? " " : "五金"},
+            {l.field(NumberPos), number},
+            {l.field(PartyPos), "乙商店"},
+            {"产品名称", name},
+            {"规格型号",
+             blank ? QVariant(" ") : db().scalar("SELECT 规格型号 FROM 产品明细 WHERE 产品名称=?", {name})},
+            {"单位",
+             blank ? QVariant(" ") : db().scalar("SELECT 单位 FROM 产品明细 WHERE 产品名称=?", {name})},
+            {"数量", q},
+            {"仓库名称", "主仓库"},
+            {l.field(PersonPos), "张三"},
+            {"出库类别", kind}};
         if (l.hasStoreNumber()) v.insert(StoreNumberField, store);
         AddLine(db(), l, v, QDate(2024, 5, 3));
         if (q != 0) db().exec("UPDATE 产品明细 SET 数量 = 数量 - ? WHERE 产品名称 = ?", {q, name});
         return db().lastInsertRowId();
     }
-    StockRow stock(const QString& name) {
-        const auto r = db().rows("SELECT 数量, 单价, 总价 FROM 产品明细 WHERE 产品名称=?", {name}).front();
-        return {r[0].toDouble(), r[1].toDouble(), r[2].toDouble()};
-    }
+    StockRow stock(const QString& name) { return testing_support::stockOfProduct(db(), name); }
     QString flag() { return core::ReadModifyFlag(FlagTable); }
-    void press(StockOutDocument& w, int row, int column) {
-        w.DBGrid1->setCurrentRow(row, column);
-        ASSERT_TRUE(w.DBGrid1->hasButton(column)) << column;
-        emit w.DBGrid1->buttonClick(column);
-    }
+    void press(StockOutDocument& w, int row, int column) { testing_support::pressCellButton(w, row, column); }
     bool distributionAgrees() {
         return stock::CheckStockDistribution(db(), stock::keysOf(db(), "SELECT * FROM 产品明细")) ==
                stock::DistributionCheck::Agrees;
     }
     // Picks 螺丝 into the current line as the catalogue does.
     void catalogueGives(const QString& name, const QString& table) {
-        core::registerLinePicker("ProductCatalogue", [this, name, table](QWidget*, core::DocumentLineTarget& target) {
-            const auto row = target.currentLineRowId();
-            ASSERT_TRUE(row);
-            EXPECT_EQ(target.lineTable(), table);
-            db::Transaction t(db());
-            target.takeBackLine(db(), *row);
-            db().exec(QString("UPDATE %1 SET (一级类型,产品名称,规格型号,单位,数量,单价,总价) = "
-                              "(SELECT 一级类型,产品名称,规格型号,单位,0,0,0 FROM 产品明细 WHERE 产品名称=?) WHERE rowid=?")
-                          .arg(table),
-                      {name, *row});
-            t.commit();
-            target.lineWritten(*row);
-        });
+        core::registerLinePicker(
+            "ProductCatalogue", [this, name, table](QWidget*, core::DocumentLineTarget& target) {
+                const auto row = target.currentLineRowId();
+                ASSERT_TRUE(row);
+                EXPECT_EQ(target.lineTable(), table);
+                db::Transaction t(db());
+                target.takeBackLine(db(), *row);
+                db().exec(QString("UPDATE %1 SET (一级类型,产品名称,规格型号,单位,数量,单价,总价) = "
+                                  "(SELECT 一级类型,产品名称,规格型号,单位,0,0,0 FROM 产品明细 WHERE "
+                                  "产品名称=?) WHERE rowid=?")
+                              .arg(table),
+                          {name, *row});
+                t.commit();
+                target.lineWritten(*row);
+            });
     }
     void TearDown() override {
         core::registerLinePicker("ProductCatalogue", [](QWidget*, core::DocumentLineTarget&) {});
@@ -156,7 +152,8 @@ TEST_F(StockOutDocumentTest, KindsOfBothCompaniesAndTables) {
             EXPECT_EQ(w.Label7->text(), c.title);
             EXPECT_EQ(w.Check1->isVisibleTo(&w), c.cashBox);
             EXPECT_EQ(w.Label3->isVisibleTo(&w), c.note);
-            EXPECT_EQ((QStringList{w.Label1[0]->text(), w.Label1[1]->text(), w.Label1[3]->text(), w.Label1[4]->text()}),
+            EXPECT_EQ((QStringList{w.Label1[0]->text(), w.Label1[1]->text(), w.Label1[3]->text(),
+                                   w.Label1[4]->text()}),
                       c.labels);
             EXPECT_EQ(w.Text1[1]->text(), "2024050001");
             EXPECT_EQ(w.Combo2->currentText(), "规格型号");
@@ -302,11 +299,13 @@ TEST_F(StockOutDocumentTest, HeaderChangeAsksAndRewritesOnlyThisNumber) {
     EXPECT_EQ(db().column("SELECT 始发站 FROM 发出存货 ORDER BY rowid"), (QStringList{"上海", "上海", " "}));
     w.Command11_Click();
     EXPECT_TRUE(prompts.texts().isEmpty()); // an empty 附加说明 is not asked about
-    db().exec("INSERT INTO 属性 (表名,字段名,调入表,调入字段) VALUES ('发出存货','经办人员','文本输入框',' ')");
+    db().exec(
+        "INSERT INTO 属性 (表名,字段名,调入表,调入字段) VALUES ('发出存货','经办人员','文本输入框',' ')");
     prompts.no().yes();
     w.PickHeaderValue(3);
     w.PickHeaderValue(3);
-    EXPECT_EQ(prompts.texts(), (QStringList{"你确定修改此单的“经办人员”吗？", "你确定修改此单的“经办人员”吗？"}));
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{"你确定修改此单的“经办人员”吗？", "你确定修改此单的“经办人员”吗？"}));
     EXPECT_EQ(db().column("SELECT 经办人员 || 附加说明 FROM 发出存货 ORDER BY rowid"),
               (QStringList{"王五加急", "王五加急", "张三 "}));
     w.Check1->click();
@@ -334,8 +333,8 @@ TEST_F(StockOutDocumentTest, HeaderChangeAsksAndRewritesOnlyThisNumber) {
 TEST_F(StockOutDocumentTest, RequiredHeaderBoxesByKindAndCompany) {
     struct Case {
         QString company, table, docType;
-        int emptyBox;     // the box left empty, -1 none
-        QString message;  // empty: the line is added
+        int emptyBox;    // the box left empty, -1 none
+        QString message; // empty: the line is added
     };
     const QString C = core::CommercialKind, I = core::IndustrialKind;
     const std::vector<Case> cases = {
@@ -372,9 +371,10 @@ TEST_F(StockOutDocumentTest, RequiredHeaderBoxesByKindAndCompany) {
                 w.Toolbar1->press("append2");
                 EXPECT_EQ(prompts.texts(), QStringList{"请正确选入“产品名称”"});
                 const Layout& l = w.layout();
-                EXPECT_EQ(db().column(QString("SELECT %1 || 出库类别 || %2 FROM %3")
-                                          .arg(l.field(PartyPos), l.dateField(), c.table)),
-                          QStringList{(c.emptyBox == 0 ? " " : "主仓库") + w.Text1[2]->text() + "2024-05-09"});
+                EXPECT_EQ(
+                    db().column(QString("SELECT %1 || 出库类别 || %2 FROM %3")
+                                    .arg(l.field(PartyPos), l.dateField(), c.table)),
+                    QStringList{(c.emptyBox == 0 ? " " : "主仓库") + w.Text1[2]->text() + "2024-05-09"});
             } else {
                 EXPECT_EQ(prompts.texts(), QStringList{c.message});
                 EXPECT_EQ(lines, 0);
@@ -414,7 +414,13 @@ TEST_F(StockOutDocumentTest, IssueRulesOnTheLines) {
         {"blanks", "2024050001", "  ", QuantityPos, {}, 0, 10},
         {"price", "2024050001", "1e12", PricePos, {"请正确输入单价，“数量×单价”不能大于壹万亿！"}, 0, 10},
         {"price 7", "2024050001", "7", PricePos, {}, 0, 10},
-        {"quantity cap", "2024050001", "2e11", QuantityPos, {"请正确输入数量，“数量×单价”不能大于壹万亿！"}, 0, 10},
+        {"quantity cap",
+         "2024050001",
+         "2e11",
+         QuantityPos,
+         {"请正确输入数量，“数量×单价”不能大于壹万亿！"},
+         0,
+         10},
         {"return typed 5", "2024050002", "5", QuantityPos, {}, 8, -5},
         {"return lowered", "2024050002", "2", QuantityPos, {}, 5, -2},
         {"nothing in stock", "2024050003", "1", QuantityPos, {"该种产品总库存量为： 0个。请先采购。"}, 0, 0},
@@ -582,7 +588,8 @@ TEST_F(StockOutDocumentTest, GridExtras) {
 
     // 查看分布 hands the line's product to the distribution window.
     core::ProductKey seen;
-    core::registerWindowOpener("ProductDistribution", [&](QWidget*) { seen = core::handOver().DistributionKey; });
+    core::registerWindowOpener("ProductDistribution",
+                               [&](QWidget*) { seen = core::handOver().DistributionKey; });
     w.DBGrid1->setCurrentRow(0, NamePos);
     w.ShowLineDistribution();
     EXPECT_EQ(seen.name, "螺丝");
@@ -659,7 +666,8 @@ TEST_F(StockOutDocumentTest, BrowsingOperatorIsRefusedEveryWrite) {
     w.DTPicker1->setDate(QDate(2024, 5, 20));
     EXPECT_EQ(prompts.texts(), QStringList(6, "你的权限不能操作此项功能!"));
     EXPECT_EQ(w.DTPicker1->date(), QDate(2024, 5, 3));
-    EXPECT_EQ(db().column("SELECT 数量 || 购货单位 || 发货日期 FROM 发出存货"), QStringList{"2.0乙商店2024-05-03"});
+    EXPECT_EQ(db().column("SELECT 数量 || 购货单位 || 发货日期 FROM 发出存货"),
+              QStringList{"2.0乙商店2024-05-03"});
     EXPECT_EQ(stock("螺丝").quantity, 8);
 }
 
@@ -679,7 +687,8 @@ TEST_F(StockOutDocumentTest, CloseDeletesBlankLinesOrStopsNamingTheDamage) {
     w.show();
     w.close();
     EXPECT_EQ(programEnds, 1);
-    EXPECT_EQ(prompts.last(), "此次操作失败，系统将自动退出，请重新登陆后再操作！\n（出货单号：2024050001，产品名称：螺丝）");
+    EXPECT_EQ(prompts.last(),
+              "此次操作失败，系统将自动退出，请重新登陆后再操作！\n（出货单号：2024050001，产品名称：螺丝）");
     EXPECT_EQ(flag(), "0");
 }
 
@@ -712,11 +721,12 @@ TEST_F(StockOutDocumentTest, DatabaseErrorInTheCloseCleanUpEndsTheProgram) {
         QStringList breakIt;
     };
     const Case cases[] = {
-        {"blank-line delete", {"CREATE TRIGGER 不删 BEFORE DELETE ON 发出存货 BEGIN SELECT RAISE(ABORT, '不删'); END"}},
+        {"blank-line delete",
+         {"CREATE TRIGGER 不删 BEFORE DELETE ON 发出存货 BEGIN SELECT RAISE(ABORT, '不删'); END"}},
         // The table loses the column the damage check reads.
         {"damage check",
-         {"CREATE TABLE 旧表 AS SELECT 产品名称, 规格型号, 单位, 出货单号 FROM 发出存货", "DROP TABLE 发出存货",
-          "ALTER TABLE 旧表 RENAME TO 发出存货"}},
+         {"CREATE TABLE 旧表 AS SELECT 产品名称, 规格型号, 单位, 出货单号 FROM 发出存货",
+          "DROP TABLE 发出存货", "ALTER TABLE 旧表 RENAME TO 发出存货"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

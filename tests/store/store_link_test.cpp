@@ -19,6 +19,7 @@ TEST(StoreLinkTest, TheStoreProgramLinksNoWindowOnlyHeadOfficeOpens) {
          {"stock::SalesProfitReport", "stock::ProductDistribution", "accounts::ProjectAccounting",
           "reports::DecimalPlacesSetting", "stockin::StockInDocument", "catalogue::ProductCatalogue",
           "mainwindow::FunctionChooser", "mainwindow::MasterDataChooser", "mainwindow::OpeningBalanceChooser",
-          "mainwindow::OtherStockInChooser", "mainwindow::OtherStockOutChooser"})
+          "mainwindow::OtherStockInChooser", "mainwindow::OtherStockOutChooser",
+          "masterdata::UserTableDesigner", "masterdata::UserTablePicker", "core::InputSourceEditor"})
         EXPECT_FALSE(windows.contains(QString::fromUtf8(hq))) << hq;
 }

@@ -226,10 +226,11 @@ TEST_F(StoreStockListTest, APickGivesTheLinesQuantityBackAndClearsWhatTheSlipNam
         EXPECT_EQ(l.front().value(0).toString(), QStringLiteral("B"));
         EXPECT_EQ(l.front().value(1).toString(), QStringLiteral(" "));
         EXPECT_EQ(l.front().value(2).toDouble(), 0);
-        if (c.table == tables::SalesLines)
+        if (c.table == tables::SalesLines) {
             EXPECT_EQ(db().scalar(QStringLiteral("SELECT 单价 FROM 销售出货 WHERE rowid=?"), {*line.row})
                           .toDouble(),
                       0);
+        }
         EXPECT_TRUE(vb::AmountsEqual(stockOf(QStringLiteral("A")), c.stockOfA, QStringLiteral("0.00")))
             << stockOf(QStringLiteral("A"));
         EXPECT_EQ(stockOf(QStringLiteral("A"), "总价"), 3.3) << "the value stays";

@@ -2,9 +2,8 @@
 // its input ends. Prints "opened", or "ended" and the messages shown when the load ended the program.
 //   company_open_child <program folder> <company>
 #include "company/company_bootstrap.h"
-#include "core/session.h"
-#include "platform/os/program.h"
 #include "platform/ui/scripted_prompts.h"
+#include "tests/support/child_company.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -17,17 +16,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc != 3) return 2;
     ui::ScriptedPrompts prompts;
-    os::setProgramFolder(QString::fromLocal8Bit(argv[1]));
-    os::setProgramEndHandler([&prompts](int) {
+    auto& s = testing_support::startChildSession(argv[1], argv[2], QDate(2026, 12, 14), [&prompts](int) {
         std::printf("ended\n%s\n", prompts.texts().join(u'\n').toUtf8().constData());
         std::fflush(stdout);
         std::_Exit(3);
     });
-    auto& s = core::session();
-    s.DataPath = os::programFolder() + QStringLiteral("/DATA/");
-    s.CompanyName = QString::fromLocal8Bit(argv[2]);
-    s.CompanyKind = core::CommercialKind;
-    s.WorkDate = QDate(2026, 12, 14);
     if (!core::LoadCompanyDatabase()) return 3;
     std::printf("opened\n");
     std::fflush(stdout);

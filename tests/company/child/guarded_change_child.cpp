@@ -4,9 +4,8 @@
 #include "company/company_bootstrap.h"
 #include "company/company_paths.h"
 #include "company/guarded_change.h"
-#include "core/session.h"
-#include "platform/os/program.h"
 #include "platform/ui/scripted_prompts.h"
+#include "tests/support/child_company.h"
 
 #include <QApplication>
 #include <QThread>
@@ -18,16 +17,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc != 3) return 2;
     ui::ScriptedPrompts prompts;
-    os::setProgramFolder(QString::fromLocal8Bit(argv[1]));
-    os::setProgramEndHandler([](int) {
+    auto& s = testing_support::startChildSession(argv[1], argv[2], QDate(2026, 12, 14), [](int) {
         std::fprintf(stderr, "the program ended\n");
         std::_Exit(3);
     });
-    auto& s = core::session();
-    s.DataPath = os::programFolder() + QStringLiteral("/DATA/");
-    s.CompanyName = QString::fromLocal8Bit(argv[2]);
-    s.CompanyKind = core::CommercialKind;
-    s.WorkDate = QDate(2026, 12, 14);
     if (!core::LoadCompanyDatabase()) return 3;
     // The work commits; the program is killed in the middle of the stock check, which has more of its
     // own writes half-written to the file.

@@ -18,6 +18,7 @@
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/scripted_prompts.h"
 #include "stockout/stock_out_document.h"
+#include "tests/support/child_company.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -101,18 +102,12 @@ int main(int argc, char** argv) {
     const bool sale = mode != QStringLiteral("settle");
     const bool rename = mode == QStringLiteral("session");
     ui::ScriptedPrompts prompts;
-    os::setProgramFolder(QString::fromLocal8Bit(argv[1]));
-    os::setProgramEndHandler([](int) {
+    auto& s = testing_support::startChildSession(argv[1], argv[2], QDate(2024, 5, 9), [](int) {
         std::fprintf(stderr, "the program ended\n");
         std::_Exit(3);
     });
-    auto& s = core::session();
-    s.DataPath = os::programFolder() + QStringLiteral("/DATA/");
-    s.CompanyName = QString::fromLocal8Bit(argv[2]);
-    s.CompanyKind = core::CommercialKind;
     s.OperatorName = QStringLiteral("张三");
     s.OperatorLevel = QStringLiteral("1");
-    s.WorkDate = QDate(2024, 5, 9);
     s.StockOutTable = QStringLiteral("发出存货");
     core::handOver().DocTypeName = QStringLiteral("销售出库单");
     if (!core::LoadCompanyDatabase()) return 3;
