@@ -455,19 +455,19 @@ void DocumentWindow::showPreviousNumber(const QString& shown, const std::functio
                                         const QString& firstText) {
     const QString previous = storedNumber(shown, core::NumberStep::Previous);
     if (!previous.isEmpty()) {
-        if (previous.size() == 10) load(previous);
+        if (IsPolicyNumber(setup_.numberPolicy, previous)) load(previous);
         return;
     }
     const QString first = storedNumber(QString(), core::NumberStep::First);
     if (first.isEmpty()) return;
-    if (first.size() == 10) load(first);
+    if (IsPolicyNumber(setup_.numberPolicy, first)) load(first);
     tell(firstText);
 }
 
 bool DocumentWindow::showNextNumber(const QString& shown, const std::function<void(const QString&)>& load) {
     const QString next = storedNumber(shown, core::NumberStep::Next);
     if (next.isEmpty()) return false;
-    if (next.size() == 10) load(next);
+    if (IsPolicyNumber(setup_.numberPolicy, next)) load(next);
     return true;
 }
 

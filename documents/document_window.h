@@ -7,6 +7,7 @@
 #include "core/product_key.h"
 #include "core/value_target.h"
 #include "documents/document_lines.h"
+#include "documents/number_policy.h"
 #include "documents/stock_out_report.h"
 #include "platform/db/bound_sql.h"
 #include "stock/stock_effects.h"
@@ -58,6 +59,7 @@ struct DocumentWindowSetup {
     stock::StockEffectKind stockEffect = stock::StockEffectKind::Transfer; // what a line does to the stock
     QPalette::ColorRole blinkOff = QPalette::Window; // the colour a blinking box shows between flashes
     JournalCopyFailure journalCopyFailure = JournalCopyFailure::GoOn;
+    NumberPolicy numberPolicy = NumberPolicy::Monthly; // how its documents are numbered
     // Shown when the close finds a damaged line or cannot clean up; the program then ends.
     QString closeFailedText;
     // Whether the close's message names the damaged line's number and product.
@@ -99,6 +101,8 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     qint16 BlinkCount = 0;
     QLineEdit* BlinkBox = nullptr;
     QDate DateBeforeEdit; // the document's date before the date box changed
+
+    NumberPolicy numberPolicy() const { return setup_.numberPolicy; }
 
     // False while no journal copy of this window's activations has succeeded.
     bool hasJournalCopy() const { return journalCopied_; }
@@ -265,7 +269,7 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     // 上张 and 下张 over the stored numbers up to the working month, asked of the number's index: the one
     // before `shown` is loaded, or, when there is none, the first one again and `firstText` told; the one
     // after `shown` is loaded, false when there is none (the window then starts a new document). A number
-    // that is not ten characters long is not loaded; a database error loads nothing.
+    // not of the window's number policy is not loaded; a database error loads nothing.
     void showPreviousNumber(const QString& shown, const std::function<void(const QString&)>& load,
                             const QString& firstText);
     bool showNextNumber(const QString& shown, const std::function<void(const QString&)>& load);

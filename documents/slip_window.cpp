@@ -51,6 +51,7 @@ DocumentWindowSetup setupOf(const SlipLayout& l) {
     DocumentWindowSetup s{l.stockEffect,
                           QPalette::Window,
                           l.journalCopyFailure,
+                          NumberPolicy::NineDigits, // every slip's
                           l.closeFailedText,
                           false,
                           ClosePurge::ZeroQuantityLines};
@@ -333,18 +334,19 @@ void SlipWindow::Toolbar3_ButtonClick() {
 
 void SlipWindow::ShowPreviousSlip() {
     ApplySlipGridLayout();
-    const qint64 n = SlipNumberValue(slipNumber());
-    if (n <= 1) {
+    const auto previous = NumberBefore(numberPolicy(), slipNumber());
+    if (!previous) {
         tell(FirstSlipText, ui::Icon::Exclamation);
         return;
     }
-    showNumber(FormatSlipNumber(n - 1));
+    showNumber(*previous);
 }
 
 void SlipWindow::ShowNextSlip() {
     ApplySlipGridLayout();
     const QString number = slipNumber();
-    if (number == LastSlipNumber) {
+    const auto next = NumberAfter(numberPolicy(), number);
+    if (!next) {
         tell(layout_.nextLimitText, ui::Icon::Error);
         showNumber(number);
         return;
@@ -364,9 +366,8 @@ void SlipWindow::ShowNextSlip() {
         tell(LastSlipText, ui::Icon::Exclamation);
         return;
     }
-    const QString next = FormatSlipNumber(SlipNumberValue(number) + 1);
-    showNumber(next);
-    if (next > *highest) tell(LastSlipText, ui::Icon::Exclamation);
+    showNumber(*next);
+    if (*next > *highest) tell(LastSlipText, ui::Icon::Exclamation);
 }
 
 void SlipWindow::OpenSlipByNumber() {
@@ -374,7 +375,7 @@ void SlipWindow::OpenSlipByNumber() {
     const auto typed = ui::prompts().input(layout_.numberPrompt, core::session().AppTitle);
     const QString n = typed ? vb::Trim(*typed) : QString();
     if (n.isEmpty()) return;
-    if (n.size() != LastSlipNumber.size()) {
+    if (!IsPolicyNumber(numberPolicy(), n)) {
         tell(layout_.numberLengthText, ui::Icon::Question);
         return;
     }

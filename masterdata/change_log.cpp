@@ -18,7 +18,21 @@ QString NextChangeLogNumber(db::Database& db) {
     return QString::number(next).rightJustified(8, u'0');
 }
 
-bool StoreChangeStatement(db::Database& db, const QString& statement, const QString& number) {
+namespace {
+
+// The text of a statement the replay at the shops reads back as it is; anything else is refused here.
+QString ReplayableText(const exchange::ChangeStatement& statement) {
+    const QString text = statement.render();
+    if (exchange::parseChangeStatement(text) != statement)
+        throw db::DbError(3021, QStringLiteral("修改语句“%1”不能记入修改记录。").arg(text));
+    return text;
+}
+
+} // namespace
+
+bool StoreChangeStatement(db::Database& db, const exchange::ChangeStatement& statement,
+                          const QString& number) {
+    const QString text = ReplayableText(statement);
     db::Recordset rs =
         db.table(core::tables::MasterDataChangeLog, QStringLiteral("编号=?"), {vb::Trim(number)});
     if (rs.recordCount() == 0) throw db::DbError(3021, QStringLiteral("无当前记录。"));
@@ -29,26 +43,22 @@ bool StoreChangeStatement(db::Database& db, const QString& statement, const QStr
     }
     rs.moveFirst();
     rs.edit();
-    rs.setValue(QStringLiteral("修改语句"), statement);
+    rs.setValue(QStringLiteral("修改语句"), text);
     rs.update();
     return true;
 }
 
-void AppendChangeLogEntry(db::Database& db, const QString& table, const QString& statement,
+void AppendChangeLogEntry(db::Database& db, const exchange::ChangeStatement& statement,
                           const QDate& workDate) {
+    ReplayableText(statement);
     const QString number = NextChangeLogNumber(db);
     db::Transaction t(db);
     db.exec(QStringLiteral("INSERT INTO %1 (编号, 修改表名, 修改语句, 执行否, 创建时间) VALUES (?,?,?,?,?)")
                 .arg(core::tables::MasterDataChangeLog),
-            {number, vb::Trim(table), QStringLiteral(" "), QStringLiteral("否"), workDate});
+            {number, statement.table, QStringLiteral(" "), QStringLiteral("否"), workDate});
     if (!StoreChangeStatement(db, statement, number))
         throw db::DbError(3021, QStringLiteral("在修改时发生错误！"));
     t.commit();
-}
-
-void AppendChangeLogEntry(db::Database& db, const exchange::ChangeStatement& statement,
-                          const QDate& workDate) {
-    AppendChangeLogEntry(db, statement.table, statement.render(), workDate);
 }
 
 } // namespace masterdata

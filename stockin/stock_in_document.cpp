@@ -59,7 +59,8 @@ using core::tell;
 
 StockInDocument::StockInDocument(QWidget* owner)
     : DocumentWindow(owner, {stock::StockEffectKind::Receipt, QPalette::Window,
-                             documents::JournalCopyFailure::GoOn, DamageText, false}) {
+                             documents::JournalCopyFailure::GoOn,
+                             documents::NumberPolicy::Monthly, DamageText, false}) {
     start(QStringLiteral("Form18"), QStringLiteral("入库单"));
 }
 

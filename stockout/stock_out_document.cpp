@@ -60,7 +60,8 @@ QString labelField(const QLabel* l) {
 
 StockOutDocument::StockOutDocument(QWidget* owner)
     : DocumentWindow(owner, {stock::StockEffectKind::Issue, QPalette::Base,
-                             documents::JournalCopyFailure::GoOn, DamageText, true}) {
+                             documents::JournalCopyFailure::GoOn,
+                             documents::NumberPolicy::Monthly, DamageText, true}) {
     start(QStringLiteral("Form7"), QStringLiteral("发出存货"));
 }
 

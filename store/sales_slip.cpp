@@ -48,6 +48,7 @@ documents::DocumentWindowSetup setup() {
     s.stockEffect = stock::StockEffectKind::ShopSale;
     s.blinkOff = QPalette::Base;
     s.journalCopyFailure = documents::JournalCopyFailure::EndProgram;
+    s.numberPolicy = documents::NumberPolicy::ShopSales;
     s.closeFailedText = FailedText;
     s.linePicker = QStringLiteral("WarehouseStockList");
     s.journalCopyFailedText = QStringLiteral("操作失败，请重登陆本系统后再试一次！");

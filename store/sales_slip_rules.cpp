@@ -3,6 +3,7 @@
 #include "company/first_field_value.h"
 #include "core/schema_names.h"
 #include "core/store_schema.h"
+#include "documents/number_policy.h"
 #include "platform/vb/vb.h"
 
 namespace store {
@@ -13,18 +14,6 @@ using core::tables::SalesLines;
 
 // Well-formed slip numbers only: "XS" and eight digits.
 const QString SlipPattern = QStringLiteral("XS[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]");
-
-std::optional<qint64> digitsOf(const QString& number) {
-    if (number.size() != 10 || !number.startsWith(QLatin1String("XS"))) return std::nullopt;
-    bool ok = false;
-    const qint64 n = number.mid(2).toLongLong(&ok);
-    if (!ok || number.mid(2).contains(u'-') || number.mid(2).contains(u'+')) return std::nullopt;
-    return n;
-}
-
-QString eightDigits(qint64 n) {
-    return QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0'));
-}
 
 // Read backwards through the number's index from the last possible number.
 QVariant highestWellFormed(db::Database& db) {
@@ -66,11 +55,11 @@ QString KindOfTitle(const QString& title) {
 }
 
 std::optional<QString> StepSlipNumber(const QString& current, const QString& limit, bool forward) {
-    const auto n = digitsOf(vb::Trim(current));
-    const auto m = digitsOf(vb::Trim(limit));
+    const auto n = documents::ShopSalesDigits(vb::Trim(current));
+    const auto m = documents::ShopSalesDigits(vb::Trim(limit));
     if (!n || !m) return std::nullopt;
-    if (forward) return eightDigits(*n <= *m ? *n + 1 : *n);
-    return eightDigits(*n - 1 < 1 ? *n : *n - 1);
+    const qint64 step = forward ? (*n <= *m ? *n + 1 : *n) : (*n - 1 < 1 ? *n : *n - 1);
+    return documents::ShopSalesNumber(step).mid(2);
 }
 
 QString MaxSalesSlipNumber(db::Database& db) {

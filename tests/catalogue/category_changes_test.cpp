@@ -40,7 +40,7 @@ TEST_F(CategoryChangeTest, RenameChangesExactlyTheRowsOfTheCategoryInTheSixTable
 
 TEST_F(CategoryChangeTest, RenameAfterATransferLogsFourEntriesWithTheTextsTheShopsReplay) {
     sendTransfer();
-    masterdata::AppendChangeLogEntry(db(), "客户资料", "UPDATE 客户资料 SET 单位名称='x' WHERE 单位名称='y'",
+    masterdata::AppendChangeLogEntry(db(), {"客户资料", {{"单位名称", "x"}}, {{"单位名称", "y"}}, false},
                                      QDate(2026, 1, 1));
     EXPECT_EQ(RenameCategory(db(), {"A", "B"}, "C'D", true, core::session().WorkDate), ChangeOutcome::Done);
     const auto rows = logRows();

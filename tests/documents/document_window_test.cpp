@@ -16,7 +16,7 @@ class PolicyWindow : public DocumentWindow {
   public:
     explicit PolicyWindow(JournalCopyFailure policy)
         : DocumentWindow(nullptr, {stock::StockEffectKind::Transfer, QPalette::Window, policy,
-                                   QStringLiteral("关闭失败"), false}) {}
+                                   NumberPolicy::Monthly, QStringLiteral("关闭失败"), false}) {}
     void Form_Load() override {}
     void Form_Activate() override { copyJournal(); }
     bool Form_Unload() override { return true; }

@@ -7,6 +7,14 @@ using namespace masterdata;
 
 namespace {
 
+// 南库 renamed 北'库: a statement of the warehouse writer's shape.
+exchange::ChangeStatement WarehouseRename() {
+    return {QStringLiteral("仓库档案"),
+            {{QStringLiteral("仓库名称"), QStringLiteral("北'库")}},
+            {{QStringLiteral("仓库名称"), QStringLiteral("南库")}},
+            false};
+}
+
 class RenameTest : public testing_support::ProgramFolderTest {
   protected:
     void SetUp() override {
@@ -192,7 +200,7 @@ TEST_F(RenameTest, UnchangedTextAndOtherFieldsRunNoStatement) {
 // A log whose numbers cannot be read gives no number: "00000001" again would repeat a number the shops
 // have run already.
 TEST_F(RenameTest, ChangeLogThatCannotBeReadGivesNoNumber) {
-    AppendChangeLogEntry(db(), QStringLiteral("仓库档案"), QStringLiteral("UPDATE x"), QDate(2026, 3, 5));
+    AppendChangeLogEntry(db(), WarehouseRename(), QDate(2026, 3, 5));
     db().exec(QStringLiteral("ALTER TABLE 基础资料修改记录 RENAME TO 旧记录"));
     db().exec(QStringLiteral("CREATE TABLE 基础资料修改记录 (修改表名 TEXT)")); // without 编号
     EXPECT_THROW(NextChangeLogNumber(db()), db::DbError);
@@ -200,14 +208,43 @@ TEST_F(RenameTest, ChangeLogThatCannotBeReadGivesNoNumber) {
 
 TEST_F(RenameTest, ChangeLogNumbersAndQuotes) {
     EXPECT_EQ(NextChangeLogNumber(db()), QStringLiteral("00000001"));
-    AppendChangeLogEntry(db(), QStringLiteral(" 仓库档案 "), QStringLiteral("UPDATE x"), QDate(2026, 3, 5));
+    AppendChangeLogEntry(db(), WarehouseRename(), QDate(2026, 3, 5));
     db().exec(QStringLiteral("INSERT INTO 基础资料修改记录 (编号) VALUES ('00000099')"));
     EXPECT_EQ(NextChangeLogNumber(db()), QStringLiteral("00000100"));
-    EXPECT_EQ(
-        db().scalar(QStringLiteral("SELECT 修改表名 FROM 基础资料修改记录 WHERE 编号='00000001'")).toString(),
-        QStringLiteral("仓库档案"));
+    const auto first = db().rows(QStringLiteral("SELECT 修改表名, 修改语句 FROM 基础资料修改记录 WHERE 编号='00000001'"));
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].value(0).toString(), QStringLiteral("仓库档案"));
+    EXPECT_EQ(first[0].value(1).toString(), QStringLiteral("UPDATE 仓库档案 SET 仓库名称='北''库' WHERE 仓库名称='南库'"));
     db().exec(QStringLiteral("INSERT INTO 基础资料修改记录 (编号) VALUES ('00000099')"));
-    EXPECT_FALSE(StoreChangeStatement(db(), QStringLiteral("x"), QStringLiteral("00000099")));
+    EXPECT_FALSE(StoreChangeStatement(db(), WarehouseRename(), QStringLiteral("00000099")));
     EXPECT_EQ(prompts.last(), QStringLiteral("在修改时发生错误！"));
-    EXPECT_THROW(StoreChangeStatement(db(), QStringLiteral("x"), QStringLiteral("12345678")), db::DbError);
+    EXPECT_THROW(StoreChangeStatement(db(), WarehouseRename(), QStringLiteral("12345678")), db::DbError);
+}
+
+// The log takes only statements the shops' replay reads back as they are: one whose text the codec
+// would refuse or read differently is refused before anything is written, so a shop never receives an
+// entry that stops every later receipt.
+TEST_F(RenameTest, ChangeLogRefusesStatementsTheReplayCannotReadBack) {
+    const exchange::ChangeStatement good = WarehouseRename();
+    struct Case {
+        const char* why;
+        exchange::ChangeStatement statement;
+    };
+    const Case cases[] = {
+        {"no key list", {good.table, good.set, {}, false}},
+        {"no set list", {good.table, {}, good.keys, false}},
+        {"a table name with a blank", {QStringLiteral(" 仓库档案"), good.set, good.keys, false}},
+        {"a column name with a blank", {good.table, {{QStringLiteral("仓库 名称"), QStringLiteral("x")}}, good.keys, false}},
+        {"a column name carrying more SQL",
+         {good.table, {{QStringLiteral("仓库名称='x' WHERE 1=1 --"), QStringLiteral("x")}}, good.keys, false}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_THROW(AppendChangeLogEntry(db(), c.statement, QDate(2026, 3, 5)), db::DbError) << c.why;
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 基础资料修改记录")), 0) << c.why;
+    }
+    AppendChangeLogEntry(db(), good, QDate(2026, 3, 5));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 基础资料修改记录")), 1);
+    const QString stored =
+        db().scalar(QStringLiteral("SELECT 修改语句 FROM 基础资料修改记录")).toString();
+    EXPECT_EQ(exchange::parseChangeStatement(stored), good);
 }
