@@ -360,6 +360,22 @@ TEST_F(ShopSalesTest, DamageAtTheCloseEndsTheProgramWithTheFlagDown) {
     EXPECT_EQ(flag(), "0");
 }
 
+TEST_F(ShopSalesTest, AFailedJournalCopyAtActivationEndsTheProgram) {
+    bindShop();
+    // The journal folder's name taken by a file: no copy can be made there.
+    QFile blocker(storeDataPath() + "甲店数据交换前备份");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    prompts.clear();
+    SalesSlip w;
+    w.show();
+    ASSERT_FALSE(prompts.shown().empty());
+    EXPECT_EQ(prompts.shown().front().text, "操作失败，请重登陆本系统后再试一次！");
+    EXPECT_EQ(prompts.shown().front().icon, ui::Icon::None);
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_EQ(flag(), "1");
+}
+
 TEST_F(ShopSalesTest, SentSlipsNoLongerChange) {
     bindShop();
     product("螺丝", 10, 5, 50);
