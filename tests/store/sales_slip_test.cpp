@@ -472,7 +472,7 @@ TEST_F(ShopSalesTest, TheReturnEntryOpensAReturnSlip) {
         if (++opened == 2) {
             EXPECT_EQ(w.Label7->text(), SalesTitle);
             w.LoadSalesSlip("XS00000001");
-            testing_support::screenshot(&w, "Form7");
+            testing_support::screenshot(&w, "Form7_store");
             w.Toolbar1->press("append3");
             return;
         }
@@ -485,7 +485,7 @@ TEST_F(ShopSalesTest, TheReturnEntryOpensAReturnSlip) {
         press(w, 0, ProductName);
         prompts.type("3");
         press(w, 0, Quantity);
-        testing_support::screenshot(&w, "Form7_return");
+        testing_support::screenshot(&w, "Form7_store_return");
         w.Toolbar1->press("append3");
     });
     ASSERT_TRUE(mainwindow::launch("Momd_Salc_Return", nullptr));
