@@ -20,14 +20,10 @@ struct HandOver {
     QString AccountAction;  // ledger mode: "增加", "支付" or "收回"
     QString AccountParty;   // the business partner a ledger opens on
     QString BaseTableName;  // the table the table browser shows
-    // The store's table browser picks a value for its opener.
-    bool BrowserPickMode = false;
     QString CustomerFilter; // partner kind: "销货单位", "供货单位", "其他单位" or "全部单位"
     bool CatalogueMode = false;
     // The stock list (the store's Form47) tracks a product's sales instead of picking it.
     bool ProductQueryMode = false;
-    // The store's sales slip opens in return mode (title "退货单") instead of sales mode ("销售出库单").
-    bool SalesReturnMode = false;
     QString ProductQueryTable;            // the one-product list's table ...
     db::BoundSql ProductQueryCondition;   // ... and what it adds to the product's key (" and ...")
     bool CategoryPickMode = false;

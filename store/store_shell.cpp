@@ -210,7 +210,7 @@ namespace tables = core::tables;
 
 Launcher browser(const char* name, const QString& table) {
     Launcher l = run(name, "BaseDataBrowser");
-    l.handOver.set(&HandOver::BaseTableName, table).set(&HandOver::BrowserPickMode, false);
+    l.handOver.set(&HandOver::BaseTableName, table);
     return l;
 }
 
@@ -226,12 +226,9 @@ Launcher stockList(const char* name) {
     return l;
 }
 
-// The sales slip: its mode is handed over each time, and sales mode comes back when it has closed.
+// The sales slip opens in sales or return mode by its target; nothing of the mode is handed over.
 Launcher salesSlip(const char* name, bool returnMode) {
-    Launcher l = run(name, "SalesSlip");
-    l.handOver.set(&HandOver::SalesReturnMode, returnMode);
-    l.afterClose.set(&HandOver::SalesReturnMode, false);
-    return l;
+    return run(name, returnMode ? "SalesReturnSlip" : "SalesSlip");
 }
 
 Launcher receivables(const char* name, const char* action) {
@@ -334,8 +331,9 @@ std::vector<Target> targets() {
         {QStringLiteral("StoreReturnSlip"), QStringLiteral("Form45"),
          [](QWidget* o) { OpenStoreReturnSlip(o, [](QWidget* w) { return core::ChooseFolder(w); }); }},
         {QStringLiteral("BaseDataBrowser"), QStringLiteral("Form10"), OpenTableBrowser},
-        {QStringLiteral("SalesSlip"), QStringLiteral("Form7"),
-         [](QWidget* o) { OpenSalesSlip(o, core::handOver().SalesReturnMode); }},
+        {QStringLiteral("SalesSlip"), QStringLiteral("Form7"), [](QWidget* o) { OpenSalesSlip(o, false); }},
+        {QStringLiteral("SalesReturnSlip"), QStringLiteral("Form7"),
+         [](QWidget* o) { OpenSalesSlip(o, true); }},
         // The shop's grouped totals have no profit report.
         {QStringLiteral("GroupTotalsWindow"), QStringLiteral("Form5"),
          [](QWidget* o) { stock::ShowGroupTotalsWith(o, {}); }},

@@ -11,9 +11,7 @@
 namespace store {
 
 void OpenTableBrowser(QWidget* owner) {
-    const auto& h = core::handOver();
-    masterdata::BaseDataBrowser w(owner,
-                                  masterdata::BrowserOptions::store(h.BaseTableName, h.BrowserPickMode));
+    masterdata::BaseDataBrowser w(owner, masterdata::BrowserOptions::store(core::handOver().BaseTableName));
     ui::showModal(&w);
 }
 

@@ -11,8 +11,8 @@ class ValueTarget;
 
 namespace store {
 
-// The table browser on `BaseTableName` as the master-data menu and the pick list's "增加" open it, "修改"
-// off while `BrowserPickMode` says a picker is behind it.
+// The table browser on `BaseTableName` as the master-data menu and the pick list's "增加" open it, with
+// "修改" (no picker is behind it).
 void OpenTableBrowser(QWidget* owner);
 // The table browser opened by a picker: "选入" writes the current row's name field to `target`.
 void PickFromTable(QWidget* owner, const QString& table, const core::ValueTarget& target);

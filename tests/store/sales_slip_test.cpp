@@ -300,6 +300,22 @@ TEST_F(ShopSalesTest, DamageAtTheCloseEndsTheProgramWithTheFlagDown) {
     EXPECT_EQ(flag(), "0");
 }
 
+TEST_F(ShopSalesTest, AFailedJournalCopyAtActivationEndsTheProgram) {
+    bindShop();
+    // The journal folder's name taken by a file: no copy can be made there.
+    QFile blocker(storeDataPath() + "甲店数据交换前备份");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    prompts.clear();
+    SalesSlip w;
+    w.show();
+    ASSERT_FALSE(prompts.shown().empty());
+    EXPECT_EQ(prompts.shown().front().text, "操作失败，请重登陆本系统后再试一次！");
+    EXPECT_EQ(prompts.shown().front().icon, ui::Icon::None);
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_EQ(flag(), "1");
+}
+
 TEST_F(ShopSalesTest, SentSlipsNoLongerChange) {
     bindShop();
     product("螺丝", 10, 5, 50);
@@ -396,7 +412,7 @@ TEST_F(ShopSalesTest, TheReturnEntryOpensAReturnSlip) {
         if (++opened == 2) {
             EXPECT_EQ(w.Label7->text(), SalesTitle);
             w.LoadSalesSlip("XS00000001");
-            testing_support::screenshot(&w, "Form7");
+            testing_support::screenshot(&w, "Form7_store");
             w.Toolbar1->press("append3");
             return;
         }
@@ -409,7 +425,7 @@ TEST_F(ShopSalesTest, TheReturnEntryOpensAReturnSlip) {
         press(w, 0, ProductName);
         prompts.type("3");
         press(w, 0, Quantity);
-        testing_support::screenshot(&w, "Form7_return");
+        testing_support::screenshot(&w, "Form7_store_return");
         w.Toolbar1->press("append3");
     });
     ASSERT_TRUE(mainwindow::launch("Momd_Salc_Return", nullptr));

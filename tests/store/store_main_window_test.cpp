@@ -60,14 +60,13 @@ void release(QWidget* b, Qt::MouseButton button = Qt::LeftButton) {
 struct Seen {
     QString target;
     QString BaseTableName, QueryTable, AccountParty, AccountAction, PrintSetTable, SumTable;
-    bool BrowserPickMode, ProductQueryMode, CustomSumFlag, SalesReturnMode;
+    bool ProductQueryMode, CustomSumFlag;
 };
 
 Seen seen(const QString& target) {
     const auto& h = handOver();
-    return {target,           h.BaseTableName, h.QueryTable,      h.AccountParty,     h.AccountAction,
-            h.PrintSetTable,  h.SumTable,      h.BrowserPickMode, h.ProductQueryMode, h.CustomSumFlag,
-            h.SalesReturnMode};
+    return {target,          h.BaseTableName, h.QueryTable,       h.AccountParty, h.AccountAction,
+            h.PrintSetTable, h.SumTable,      h.ProductQueryMode, h.CustomSumFlag};
 }
 
 const QString Unset = QStringLiteral("<unset>");
@@ -78,7 +77,7 @@ void presetHandOver() {
     for (QString* s :
          {&h.BaseTableName, &h.QueryTable, &h.AccountParty, &h.AccountAction, &h.PrintSetTable, &h.SumTable})
         *s = Unset;
-    h.BrowserPickMode = h.ProductQueryMode = h.CustomSumFlag = h.SalesReturnMode = true;
+    h.ProductQueryMode = h.CustomSumFlag = true;
 }
 
 // The store's shell with every target recording what it was handed, so that every entry is enabled and
@@ -178,11 +177,9 @@ TEST_F(StoreMainWindowTest, EveryEntryOpensItsWindowWithItsHandOverValues) {
         const char* entry; // "menu:<item>", "tool:<key>", "nav:<i>" or "<array>:<i>"
         const char* target;
         const char* BaseTableName;
-        int BrowserPickMode;
         const char* QueryTable;
         int ProductQueryMode;
         int CustomSumFlag;
-        int SalesReturnMode;
         const char* AccountParty;
         const char* AccountAction;
         const char* PrintSetTable;
@@ -190,82 +187,72 @@ TEST_F(StoreMainWindowTest, EveryEntryOpensItsWindowWithItsHandOverValues) {
         // After the window has closed.
         int ProductQueryModeAfter;
         int CustomSumFlagAfter;
-        int SalesReturnModeAfter;
     } cases[] = {
         // 【系统设置】
-        {"menu:Add_套帐", "CompanyWindow", _, -1, _, -1, -1, -1, _, _, _, _, -1, -1, -1},
-        {"menu:System_SetData_AddUser", "OperatorWindow", _, -1, _, -1, -1, -1, _, _, _, _, -1, -1, -1},
-        {"menu:System_SetData_ModiyPwd", "PasswordWindow", _, -1, _, -1, -1, -1, _, _, _, _, -1, -1, -1},
-        {"menu:System_SetData_SetPrint", "PrintLayoutSettings", _, -1, _, -1, -1, -1, _, _, "出库报表设置", _,
-         -1, -1, -1},
-        {"menu:System_SetData_ToExcel", "ExportTablePicker", _, -1, _, -1, -1, -1, _, _, _, _, -1, -1, -1},
-        {"menu:System_SetData_Quit", "ExitWithBackup", _, -1, _, -1, -1, -1, _, _, _, _, -1, -1, -1},
+        {"menu:Add_套帐", "CompanyWindow", _, _, -1, -1, _, _, _, _, -1, -1},
+        {"menu:System_SetData_AddUser", "OperatorWindow", _, _, -1, -1, _, _, _, _, -1, -1},
+        {"menu:System_SetData_ModiyPwd", "PasswordWindow", _, _, -1, -1, _, _, _, _, -1, -1},
+        {"menu:System_SetData_SetPrint", "PrintLayoutSettings", _, _, -1, -1, _, _, "出库报表设置", _, -1,
+         -1},
+        {"menu:System_SetData_ToExcel", "ExportTablePicker", _, _, -1, -1, _, _, _, _, -1, -1},
+        {"menu:System_SetData_Quit", "ExitWithBackup", _, _, -1, -1, _, _, _, _, -1, -1},
         // 【数据接口】
-        {"menu:System_SetData_OneDoorData_GetData", "TransferReceipt", _, -1, _, -1, -1, -1, _, _, _, _, -1,
-         -1, -1},
-        {"menu:System_SetData_OneDoorData_SendData_Sale", "SalesSending", _, -1, _, -1, -1, -1, _, _, _, _,
-         -1, -1, -1},
-        {"menu:System_SetData_OneDoorData_SendData_Return", "StoreReturnSlip", _, -1, _, -1, -1, -1, _, _, _,
-         _, -1, -1, -1},
+        {"menu:System_SetData_OneDoorData_GetData", "TransferReceipt", _, _, -1, -1, _, _, _, _, -1, -1},
+        {"menu:System_SetData_OneDoorData_SendData_Sale", "SalesSending", _, _, -1, -1, _, _, _, _, -1, -1},
+        {"menu:System_SetData_OneDoorData_SendData_Return", "StoreReturnSlip", _, _, -1, -1, _, _, _, _, -1,
+         -1},
         // 【基础资料】
-        {"menu:Bott_Data_User", "BaseDataBrowser", "客户资料", 0, _, -1, -1, -1, _, _, _, _, -1, -1, -1},
-        {"menu:Bott_Data_Bank", "BaseDataBrowser", "开户银行", 0, _, -1, -1, -1, _, _, _, _, -1, -1, -1},
-        {"menu:Bott_Data_Weter", "BaseDataBrowser", "人事库", 0, _, -1, -1, -1, _, _, _, _, -1, -1, -1},
+        {"menu:Bott_Data_User", "BaseDataBrowser", "客户资料", _, -1, -1, _, _, _, _, -1, -1},
+        {"menu:Bott_Data_Bank", "BaseDataBrowser", "开户银行", _, -1, -1, _, _, _, _, -1, -1},
+        {"menu:Bott_Data_Weter", "BaseDataBrowser", "人事库", _, -1, -1, _, _, _, _, -1, -1},
         // 【业务录入】
-        {"menu:Salc_Ware", "SalesSlip", _, -1, _, -1, -1, 0, _, _, _, _, -1, -1, 0},
-        {"menu:Momd_Salc_Return", "SalesSlip", _, -1, _, -1, -1, 1, _, _, _, _, -1, -1, 0},
+        {"menu:Salc_Ware", "SalesSlip", _, _, -1, -1, _, _, _, _, -1, -1},
+        {"menu:Momd_Salc_Return", "SalesReturnSlip", _, _, -1, -1, _, _, _, _, -1, -1},
         // 【统计报表】
-        {"menu:Sum_Propt_Salc_ThisMonth", "GroupTotalsWindow", _, -1, _, -1, 0, -1, _, _, _, "销售出货", -1,
-         -1, -1},
-        {"menu:Sum_Propt_Salc_User", "ConditionQueryDialog", _, -1, "销售出货", -1, 1, -1, _, _, _, _, -1, 0,
-         -1},
+        {"menu:Sum_Propt_Salc_ThisMonth", "GroupTotalsWindow", _, _, -1, 0, _, _, _, "销售出货", -1, -1},
+        {"menu:Sum_Propt_Salc_User", "ConditionQueryDialog", _, "销售出货", -1, 1, _, _, _, _, -1, 0},
         // 【系统帮助】
-        {"menu:This_Help_ThisSystem", "AboutWindow", _, -1, _, -1, -1, -1, _, _, _, _, -1, -1, -1},
-        {"menu:This_Help_3", "ShowHelp", _, -1, _, -1, -1, -1, _, _, _, _, -1, -1, -1},
+        {"menu:This_Help_ThisSystem", "AboutWindow", _, _, -1, -1, _, _, _, _, -1, -1},
+        {"menu:This_Help_3", "ShowHelp", _, _, -1, -1, _, _, _, _, -1, -1},
         // 价格跟踪 and 数据查询, the toolbar's drop-downs
-        {"menu:Find_SJ_Ware", "WarehouseStockList", _, -1, "销售出货", 1, -1, -1, _, _, _, _, 0, -1, -1},
-        {"menu:Find_SJ_Ware_User", "ConditionQueryDialog", _, -1, "销售出货", -1, -1, -1, _, _, _, _, -1, -1,
-         -1},
-        {"menu:Menu_Find_Salc", "ConditionQueryDialog", _, -1, "销售出货", -1, -1, -1, _, _, _, _, -1, -1,
-         -1},
-        {"menu:Menu_Find_Quit", "ConditionQueryDialog", _, -1, "商品调拔", -1, -1, -1, _, _, _, _, -1, -1,
-         -1},
-        {"menu:Menu_Find_YS", "ConditionQueryDialog", _, -1, "应收帐款", -1, -1, -1, _, _, _, _, -1, -1, -1},
-        {"menu:Menu_Find_Mon", "ConditionQueryDialog", _, -1, "现金银行", -1, -1, -1, _, _, _, _, -1, -1, -1},
-        {"menu:Menu_Find_Ware", "ConditionQueryDialog", _, -1, "产品明细", -1, -1, -1, _, _, _, _, -1, -1,
-         -1},
-        {"menu:Menu_Find_GetED", "ConditionQueryDialog", _, -1, "已接收数据", -1, -1, -1, _, _, _, _, -1, -1,
-         -1},
-        {"menu:Menu_Find_Other", "QueryTablePicker", _, -1, _, -1, -1, -1, _, _, _, _, -1, -1, -1},
+        {"menu:Find_SJ_Ware", "WarehouseStockList", _, "销售出货", 1, -1, _, _, _, _, 0, -1},
+        {"menu:Find_SJ_Ware_User", "ConditionQueryDialog", _, "销售出货", -1, -1, _, _, _, _, -1, -1},
+        {"menu:Menu_Find_Salc", "ConditionQueryDialog", _, "销售出货", -1, -1, _, _, _, _, -1, -1},
+        {"menu:Menu_Find_Quit", "ConditionQueryDialog", _, "商品调拔", -1, -1, _, _, _, _, -1, -1},
+        {"menu:Menu_Find_YS", "ConditionQueryDialog", _, "应收帐款", -1, -1, _, _, _, _, -1, -1},
+        {"menu:Menu_Find_Mon", "ConditionQueryDialog", _, "现金银行", -1, -1, _, _, _, _, -1, -1},
+        {"menu:Menu_Find_Ware", "ConditionQueryDialog", _, "产品明细", -1, -1, _, _, _, _, -1, -1},
+        {"menu:Menu_Find_GetED", "ConditionQueryDialog", _, "已接收数据", -1, -1, _, _, _, _, -1, -1},
+        {"menu:Menu_Find_Other", "QueryTablePicker", _, _, -1, -1, _, _, _, _, -1, -1},
         // Toolbar faces: only 接收数据 runs anything.
-        {"tool:GetData", "TransferReceipt", _, -1, _, -1, -1, -1, _, _, _, _, -1, -1, -1},
-        {"tool:SendData", _, _, -1, _, -1, -1, -1, _, _, _, _, -1, -1, -1},
-        {"tool:q4", _, _, -1, _, -1, -1, -1, _, _, _, _, -1, -1, -1},
-        {"tool:Data_Find", _, _, -1, _, -1, -1, -1, _, _, _, _, -1, -1, -1},
+        {"tool:GetData", "TransferReceipt", _, _, -1, -1, _, _, _, _, -1, -1},
+        {"tool:SendData", _, _, _, -1, -1, _, _, _, _, -1, -1},
+        {"tool:q4", _, _, _, -1, -1, _, _, _, _, -1, -1},
+        {"tool:Data_Find", _, _, _, -1, -1, _, _, _, _, -1, -1},
         // Navigation bar: 库存管理 and 现金银行 open windows; the others switch the diagram.
-        {"nav:0", _, _, -1, _, -1, -1, -1, _, _, _, _, -1, -1, -1},
-        {"nav:1", _, _, -1, _, -1, -1, -1, _, _, _, _, -1, -1, -1},
-        {"nav:2", "WarehouseStockList", _, -1, _, 0, -1, -1, _, _, _, _, -1, -1, -1},
-        {"nav:3", _, _, -1, _, -1, -1, -1, _, _, _, _, -1, -1, -1},
-        {"nav:4", "CashBankJournal", _, -1, _, -1, -1, -1, _, _, _, _, -1, -1, -1},
+        {"nav:0", _, _, _, -1, -1, _, _, _, _, -1, -1},
+        {"nav:1", _, _, _, -1, -1, _, _, _, _, -1, -1},
+        {"nav:2", "WarehouseStockList", _, _, 0, -1, _, _, _, _, -1, -1},
+        {"nav:3", _, _, _, -1, -1, _, _, _, _, -1, -1},
+        {"nav:4", "CashBankJournal", _, _, -1, -1, _, _, _, _, -1, -1},
         // Flow diagram
-        {"Picture2:1", "TransferReceipt", _, -1, _, -1, -1, -1, _, _, _, _, -1, -1, -1},
-        {"Picture2:2", "WarehouseStockList", _, -1, _, 0, -1, -1, _, _, _, _, -1, -1, -1},
-        {"Picture2:3", "SalesSlip", _, -1, _, -1, -1, 0, _, _, _, _, -1, -1, 0},
-        {"Picture2:4", "SalesSlip", _, -1, _, -1, -1, 1, _, _, _, _, -1, -1, 0},
-        {"Picture2:5", "StoreReturnSlip", _, -1, _, -1, -1, -1, _, _, _, _, -1, -1, -1},
-        {"Picture2:6", "SalesSending", _, -1, _, -1, -1, -1, _, _, _, _, -1, -1, -1},
+        {"Picture2:1", "TransferReceipt", _, _, -1, -1, _, _, _, _, -1, -1},
+        {"Picture2:2", "WarehouseStockList", _, _, 0, -1, _, _, _, _, -1, -1},
+        {"Picture2:3", "SalesSlip", _, _, -1, -1, _, _, _, _, -1, -1},
+        {"Picture2:4", "SalesReturnSlip", _, _, -1, -1, _, _, _, _, -1, -1},
+        {"Picture2:5", "StoreReturnSlip", _, _, -1, -1, _, _, _, _, -1, -1},
+        {"Picture2:6", "SalesSending", _, _, -1, -1, _, _, _, _, -1, -1},
         // Sales diagram
-        {"Picture14:0", "SalesSlip", _, -1, _, -1, -1, 1, _, _, _, _, -1, -1, 0},
-        {"Picture14:1", "WarehouseStockList", _, -1, _, 0, -1, -1, _, _, _, _, -1, -1, -1},
-        {"Picture14:2", "SalesSlip", _, -1, _, -1, -1, 0, _, _, _, _, -1, -1, 0},
+        {"Picture14:0", "SalesReturnSlip", _, _, -1, -1, _, _, _, _, -1, -1},
+        {"Picture14:1", "WarehouseStockList", _, _, 0, -1, _, _, _, _, -1, -1},
+        {"Picture14:2", "SalesSlip", _, _, -1, -1, _, _, _, _, -1, -1},
         // Receivables diagram
-        {"Picture5:1", _, _, -1, _, -1, -1, -1, _, _, _, _, -1, -1, -1},
-        {"Picture5:2", "CashBankJournal", _, -1, _, -1, -1, -1, _, _, _, _, -1, -1, -1},
-        {"Picture5:3", "ConditionQueryDialog", _, -1, "应收帐款", -1, -1, -1, _, _, _, _, -1, -1, -1},
-        {"Picture5:5", "ReceivablesLedger", _, -1, _, -1, -1, -1, " ", "增加", _, _, -1, -1, -1},
-        {"Picture5:6", "CashBankJournal", _, -1, _, -1, -1, -1, _, _, _, _, -1, -1, -1},
-        {"Picture5:8", "ReceivablesLedger", _, -1, _, -1, -1, -1, " ", "收回", _, _, -1, -1, -1},
+        {"Picture5:1", _, _, _, -1, -1, _, _, _, _, -1, -1},
+        {"Picture5:2", "CashBankJournal", _, _, -1, -1, _, _, _, _, -1, -1},
+        {"Picture5:3", "ConditionQueryDialog", _, "应收帐款", -1, -1, _, _, _, _, -1, -1},
+        {"Picture5:5", "ReceivablesLedger", _, _, -1, -1, " ", "增加", _, _, -1, -1},
+        {"Picture5:6", "CashBankJournal", _, _, -1, -1, _, _, _, _, -1, -1},
+        {"Picture5:8", "ReceivablesLedger", _, _, -1, -1, " ", "收回", _, _, -1, -1},
     };
     const auto text = [](const char* v) { return v ? QString::fromUtf8(v) : Unset; };
     const auto flag = [](int v) { return v < 0 ? true : v == 1; };
@@ -296,11 +283,9 @@ TEST_F(StoreMainWindowTest, EveryEntryOpensItsWindowWithItsHandOverValues) {
         const Seen& s = rec.opened.front();
         EXPECT_EQ(s.target, QString::fromUtf8(c.target));
         EXPECT_EQ(s.BaseTableName, text(c.BaseTableName));
-        EXPECT_EQ(s.BrowserPickMode, flag(c.BrowserPickMode));
         EXPECT_EQ(s.QueryTable, text(c.QueryTable));
         EXPECT_EQ(s.ProductQueryMode, flag(c.ProductQueryMode));
         EXPECT_EQ(s.CustomSumFlag, flag(c.CustomSumFlag));
-        EXPECT_EQ(s.SalesReturnMode, flag(c.SalesReturnMode));
         EXPECT_EQ(s.AccountParty, text(c.AccountParty));
         EXPECT_EQ(s.AccountAction, text(c.AccountAction));
         EXPECT_EQ(s.PrintSetTable, text(c.PrintSetTable));
@@ -309,7 +294,6 @@ TEST_F(StoreMainWindowTest, EveryEntryOpensItsWindowWithItsHandOverValues) {
         const auto& h = handOver();
         EXPECT_EQ(h.ProductQueryMode, after(c.ProductQueryModeAfter, s.ProductQueryMode));
         EXPECT_EQ(h.CustomSumFlag, after(c.CustomSumFlagAfter, s.CustomSumFlag));
-        EXPECT_EQ(h.SalesReturnMode, after(c.SalesReturnModeAfter, s.SalesReturnMode));
     }
 }
 
@@ -342,25 +326,6 @@ TEST_F(StoreMainWindowTest, ACommandWhoseWindowIsNotPartOfTheProgramIsShownDisab
     }
     EXPECT_EQ(w->Toolbar1->button(QStringLiteral("GetData"))->isEnabled(),
               built(QStringLiteral("System_SetData_OneDoorData_GetData")));
-}
-
-TEST_F(StoreMainWindowTest, TheSalesSlipOpensInReturnModeFromReturnEntriesAndInSalesModeAfterwards) {
-    ASSERT_TRUE(loadShop());
-    RecordingShell rec;
-    auto w = openWindow(rec.shell);
-    handOver().SalesReturnMode = false;
-    // 退货单, closed, then 销售单: the second slip is a sales slip.
-    for (const auto& [item, returnMode] : {std::pair{"Momd_Salc_Return", true},
-                                           {"Salc_Ware", false},
-                                           {"Momd_Salc_Return", true},
-                                           {"Momd_Salc_Return", true},
-                                           {"Salc_Ware", false}}) {
-        rec.opened.clear();
-        w->item(QString::fromUtf8(item))->trigger();
-        ASSERT_EQ(rec.opened.size(), 1u);
-        EXPECT_EQ(rec.opened.front().SalesReturnMode, returnMode) << item;
-        EXPECT_FALSE(handOver().SalesReturnMode) << "closed, the slip is a sales slip again";
-    }
 }
 
 TEST_F(StoreMainWindowTest, TheMonthlySalesReportTotalsTheWorkingMonthsSalesAndReturnsOnly) {
@@ -576,5 +541,6 @@ TEST_F(StoreMainWindowTest, TheStatusPanelsShowTheirLabelsBeforeTheLoad) {
     mainwindow::MainWindow w(store::storeShell());
     const char* labels[] = {"操作员：", "单位名称：", "门店名称：", "操作日期："};
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(w.statusPanel(QStringLiteral("sta%1").arg(i + 1))->text(), QString::fromUtf8(labels[i])) << i;
+        EXPECT_EQ(w.statusPanel(QStringLiteral("sta%1").arg(i + 1))->text(), QString::fromUtf8(labels[i]))
+            << i;
 }
