@@ -6,6 +6,7 @@
 #include "core/store_schema.h"
 #include "documents/document_lines.h"
 #include "documents/slip_lines.h"
+#include "documents/transfer_slip.h"
 #include "exchange/package_writer.h"
 
 #include <QFile>
@@ -19,21 +20,12 @@ namespace columns = core::columns;
 } // namespace
 
 const documents::DocumentTable& StoreReturnTable() {
+    // The transfer table, numbered by the shop's return number, the warehouses out of the header.
     static const documents::DocumentTable t = [] {
-        documents::DocumentTable d;
-        d.table = tables::TransferSlips;
+        documents::DocumentTable d = documents::TransferTable();
         d.number = columns::ReturnNumber;
-        d.date = columns::TransferDate;
-        d.warehouse = columns::FromWarehouse;
-        d.person = columns::HandledBy;
-        d.price.clear();
-        d.total.clear();
         d.header = {columns::ExtraNote, columns::HandledBy};
-        d.freeText = {columns::Remark};
-        d.hidden = documents::DocumentTable::productKey().mid(0, 5);
-        d.hidden << columns::ReturnNumber << columns::ExtraNote << columns::TransferDate << columns::Sent
-                 << columns::FromWarehouse << columns::ToWarehouse;
-        d.buttons = {columns::ProductName, columns::Quantity, columns::Remark};
+        d.hidden.replace(d.hidden.indexOf(columns::TransferNumber), columns::ReturnNumber);
         return d;
     }();
     return t;
