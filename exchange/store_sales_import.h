@@ -47,8 +47,9 @@ SalesBookingPlan PlanSalesBooking(db::Database& headOffice, ReceivedPackage& pac
 // each planned slip appended to the document table under the slip's number (columns 1 to 17 by position,
 // 备注, 附加说明 "此单为接收：<store>的数据！门店销售单号：<slip>", 门店编号 the slip, the other columns
 // " "); 产品明细.数量 of each product lowered by its quantities (a return raises it; a product head office
-// does not know changes nothing) at the decimal pattern; the store's confirmation moved to the file's
-// highest slip with the working date, never back.
+// does not know changes nothing) at the decimal pattern, 总价 following at the product's 单价 as on a
+// stock-out line; the store's confirmation moved to the file's highest slip with the working date, never
+// back.
 void BookStoreSales(db::Database& headOffice, const AttachedCopy& copy, const QString& fileTable,
                     const QString& documentTable, const SalesBookingPlan& plan, const QString& store,
                     const QDate& workDate, const QString& decimalPattern);

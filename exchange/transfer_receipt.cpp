@@ -7,6 +7,7 @@
 #include "platform/db/recordset.h"
 #include "platform/os/program.h"
 #include "platform/vb/vb.h"
+#include "stock/stock_rules.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -109,8 +110,8 @@ const core::PackageTable& linesTable() {
     return *core::findPackageTable(core::transferPackage(), TransferLinesCopy);
 }
 
-// Raises the stock of every product of the lines; a product the shop does not hold yet is made with its
-// eight key fields and the quantity, every other field blank or 0.
+// Raises the stock of every product of the lines, its 总价 following at its 单价; a product the shop does
+// not hold yet is made with its eight key fields and the quantity, every other field blank or 0.
 void raiseStock(db::Database& store, const std::vector<db::Row>& lines, const QString& pattern) {
     const core::PackageTable& t = linesTable();
     std::vector<int> key;
@@ -118,12 +119,8 @@ void raiseStock(db::Database& store, const std::vector<db::Row>& lines, const QS
         key.push_back(column(t, c));
     const int quantity = column(t, columns::Quantity);
     const vb::Decimals decimals(pattern);
-    const QString products = store.checkedTable(tables::Products);
-    const QString find = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3")
-                             .arg(store.checkedColumn(tables::Products, columns::Quantity), products,
-                                  core::ProductKey::condition());
-    const QString raise = QStringLiteral("UPDATE %1 SET %2=? WHERE rowid=?")
-                              .arg(products, store.checkedColumn(tables::Products, columns::Quantity));
+    const QString find = QStringLiteral("SELECT rowid FROM %1 WHERE %2")
+                             .arg(store.checkedTable(tables::Products), core::ProductKey::condition());
     std::optional<db::Recordset> added;
     for (const db::Row& line : lines) {
         QVariantList values;
@@ -132,7 +129,7 @@ void raiseStock(db::Database& store, const std::vector<db::Row>& lines, const QS
         const double q = line.value(quantity).toDouble();
         const auto found = store.rows(find, values);
         for (const db::Row& p : found)
-            store.exec(raise, {decimals.rounded(p.value(1).toDouble() + q), p.value(0)});
+            stock::MoveStockAtCost(store, decimals, p.value(0).toLongLong(), q);
         if (!found.empty()) continue;
         if (!added) added = store.table(tables::Products, QStringLiteral("0"));
         core::AddNewWithDefaults(&*added);

@@ -65,9 +65,9 @@ class AttachedPackage {
 // The take-over of an accepted transfer, inside the caller's transaction: the six tables of the package
 // copied in under their own names; 产品分类, 小数位数, 基础资料修改记录 and the two confirmation tables
 // replaced by them; the staging table's lines appended to 已接收数据; 仓库档案 and 总店主仓库 set to the
-// transfer's receiving and sending warehouse; the stock raised line by line (a product new to the shop
-// made with 单价 0); the copies dropped; the transfer recorded in 接收数据编号 with the working date and
-// the time. Returns the decimal pattern the books now have.
+// transfer's receiving and sending warehouse; the stock raised line by line, 总价 following at 单价 (a
+// product new to the shop made with 单价 0); the copies dropped; the transfer recorded in 接收数据编号 with
+// the working date and the time. Returns the decimal pattern the books now have.
 QString TakeOverTransfer(db::Database& store, const AttachedPackage& package, const QDate& workDate,
                          const QTime& time);
 

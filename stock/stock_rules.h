@@ -171,4 +171,9 @@ class StockRules {
     vb::Decimals d_;
 };
 
+// Moves a product row's stock by `change` at its unit cost, as every stock change keeps the row: 数量 :=
+// rd(数量 + change), 总价 := rd(数量·单价), 单价 as it stands (an empty one counts as 0; one that is not a
+// number leaves 总价 as it stood). Runs inside the caller's transaction; a row that is gone changes nothing.
+void MoveStockAtCost(db::Database& db, const vb::Decimals& d, qint64 productRowId, double change);
+
 } // namespace stock

@@ -205,8 +205,8 @@ TEST_F(StoreSalesImportTest, EachSlipBecomesOneNumberedDocumentAndTheStockFollow
         db().column(
             "SELECT DISTINCT 发货日期||购货单位||特殊说明||始发站||到达站||收货人||托运商 FROM 发出存货"),
         QStringList{"2026-12-01乙商店     "});
-    // 10 − 0.7 − 0.1 + 0.3 and 5.5 − 2.35 − 0.7; 单价 and 总价 of the catalogue kept.
-    EXPECT_EQ(stock(), (QStringList{"螺丝=9.5@2.0/20.0", "螺母=2.45@2.0/11.0"}));
+    // 10 − 0.7 − 0.1 + 0.3 and 5.5 − 2.35 − 0.7; 单价 kept, 总价 following at it.
+    EXPECT_EQ(stock(), (QStringList{"螺丝=9.5@2.0/19.0", "螺母=2.45@2.0/4.9"}));
     expectStockAgrees();
     EXPECT_EQ(confirmation(), "XS00000003 2026-12-14");
     EXPECT_EQ(ReadModifyFlag(tables::JournalFlag), "1");
@@ -262,7 +262,7 @@ TEST_F(StoreSalesImportTest, AFileRepeatingSlipsBooksOnlyTheNewOnesAndTheConfirm
     EXPECT_EQ(db().column("SELECT 出货单号||门店编号 FROM 发出存货 ORDER BY rowid"),
               (QStringList{"2026120001XS00000001", "2026120002XS00000002", "2026120003XS00000003"}));
     EXPECT_EQ(db().scalar("SELECT count(*) FROM 发送数据_待接门店销售收数据").toInt(), 3);
-    EXPECT_EQ(stock(), (QStringList{"螺丝=6.65@2.0/20.0", "螺母=5.4@2.0/11.0"}));
+    EXPECT_EQ(stock(), (QStringList{"螺丝=6.65@2.0/13.3", "螺母=5.4@2.0/10.8"}));
     expectStockAgrees();
     EXPECT_EQ(confirmation(), "XS00000003 2026-12-14");
 }
@@ -311,7 +311,7 @@ TEST_F(StoreSalesImportTest, HeadOfficesRenamesAfterTheShopsSalesAreReplayedOnTh
                            "发回销售数据的门市或仓库是：“东店”吗？", "该门店的销售数据已成功接收！"}));
     EXPECT_EQ(db().column("SELECT 产品名称||'/'||仓库名称 FROM 发出存货 ORDER BY rowid"),
               (QStringList{"螺钉/东店", "螺母/东店"}));
-    EXPECT_EQ(stock(), (QStringList{"螺钉=9.3@2.0/20.0", "螺母=5.4@2.0/11.0"}));
+    EXPECT_EQ(stock(), (QStringList{"螺钉=9.3@2.0/18.6", "螺母=5.4@2.0/10.8"}));
     EXPECT_EQ(db().column("SELECT 仓库名称||' '||接收编号 FROM 总店已接收记录"),
               QStringList{"东店 XS00000002"});
     EXPECT_EQ(stock::CheckStockDistributionWhere(db(), {}), stock::DistributionCheck::Agrees);
@@ -326,7 +326,7 @@ TEST_F(StoreSalesImportTest, AnIndustrialCompanyBooksIntoItsSalesTable) {
     EXPECT_EQ(db().scalar("SELECT count(*) FROM 发出存货").toInt(), 0);
     EXPECT_EQ(db().column("SELECT 出货单号||门店编号 FROM 销售出货 ORDER BY rowid"),
               (QStringList{"2026120001XS00000001", "2026120002XS00000002"}));
-    EXPECT_EQ(stock().first(), "螺丝=9.2@2.0/20.0");
+    EXPECT_EQ(stock().first(), "螺丝=9.2@2.0/18.4");
     expectStockAgrees(true);
 }
 

@@ -362,4 +362,36 @@ TEST_F(StockRulesTest, FailedEntryOrDeletionChangesNothing) {
     EXPECT_EQ(stock(), (StockRow{10, 4.25, 42.5})); // (162.5 − 15·8) / 10
 }
 
+// A stock change outside a document line (an import, a receipt, a give-back) moves the value with the
+// quantity at the product's cost, at the pattern.
+TEST_F(StockRulesTest, AStockMovedAtCostKeepsItsValueAtItsQuantityTimesItsPrice) {
+    const struct {
+        const char* what;
+        QVariant price; // 单价 as stored
+        double quantity, value, change;
+        QString after; // 数量/总价
+    } cases[] = {
+        {"a sale of 0.7 out of 2.35 at 4.35", 4.35, 2.35, 10.22, -0.7, "1.65/7.18"},
+        {"0.1 back onto 0.6: 3.045 rounds up", 4.35, 0.6, 2.61, 0.1, "0.7/3.05"},
+        {"a stale value put right", 4.0, 50, 200, -4, "46.0/184.0"},
+        {"all of 0.3 out: no stock, no value", 4.35, 0.3, 1.31, -0.3, "0.0/0.0"},
+        {"below zero", 2.0, 0.1, 0.2, -0.7, "-0.6/-1.2"},
+        {"an empty price counts as 0", QVariant(), 1, 5, 0.1, "1.1/0.0"},
+        {"a price that is not a number leaves the value", "x", 1, 5, 0.1, "1.1/5.0"},
+    };
+    const vb::Decimals d(pattern);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db().exec(QStringLiteral("DELETE FROM 产品明细"));
+        product(X, c.quantity, 0, c.value);
+        db().exec(QStringLiteral("UPDATE 产品明细 SET 单价=?"), {c.price});
+        const qint64 row = db().scalar(QStringLiteral("SELECT rowid FROM 产品明细")).toLongLong();
+        MoveStockAtCost(db(), d, row, c.change);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT 数量||'/'||总价 FROM 产品明细")).toString(), c.after);
+    }
+    // A row that is gone: nothing.
+    MoveStockAtCost(db(), d, 999, 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM 产品明细")).toInt(), 1);
+}
+
 } // namespace

@@ -167,10 +167,10 @@ TEST_F(ShopSalesTest, StockEffectsOfSalesAndReturnLines) {
          0.1,
          0,
          "该种产品库存量为： .8个，最多只能发出 .8个"},
-        {"delete gives back, 总价 kept", {6, 99}, 4, 20, Do::Delete, 0, {10, 99}, 0, 0, {}},
-        {"delete of a return line takes out", {6, 30}, -3, 20, Do::Delete, 0, {3, 30}, 0, 0, {}},
-        {"delete 0.1 onto 0.2", {0.2, 1}, 0.1, 0, Do::Delete, 0, {0.3, 1}, 0, 0, {}},
-        {"re-pick gives back, 总价 kept", {5, 25}, 5, 20, Do::TakeBack, 0, {10, 25}, 5, 100, {}},
+        {"delete gives back, 总价 follows", {6, 99}, 4, 20, Do::Delete, 0, {10, 50}, 0, 0, {}},
+        {"delete of a return line takes out", {6, 30}, -3, 20, Do::Delete, 0, {3, 15}, 0, 0, {}},
+        {"delete 0.1 onto 0.2", {0.2, 1}, 0.1, 0, Do::Delete, 0, {0.3, 1.5}, 0, 0, {}},
+        {"re-pick gives back, 总价 follows", {5, 25}, 5, 20, Do::TakeBack, 0, {10, 50}, 5, 100, {}},
         {"re-pick of a blank quantity", {5, 25}, 0, 0, Do::TakeBack, 0, {5, 25}, 0, 0, {}},
     };
     for (const Case& c : cases) {
@@ -378,7 +378,7 @@ TEST_F(ShopSalesTest, LinesThroughTheGridWithDecimals) {
     stockListGives("螺母");
     press(w, 0, ProductName);
     EXPECT_EQ(prompts.last(), "你要修改当前的数据吗？");
-    EXPECT_EQ(stock("螺丝"), (Stock{2.35, 3.3}));
+    EXPECT_EQ(stock("螺丝"), (Stock{2.35, 4.7}));
     EXPECT_EQ(column("SELECT 产品名称||数量||单价||总价 FROM 销售出货"), QStringList{"螺母0.00.00.0"});
     prompts.type("2.35");
     press(w, 0, Quantity);
@@ -396,7 +396,7 @@ TEST_F(ShopSalesTest, LinesThroughTheGridWithDecimals) {
     prompts.yes();
     w.Dele_rol->trigger();
     EXPECT_EQ(prompts.texts(), QStringList{"你要删除这一行吗？删除后数据将不能恢复！"});
-    EXPECT_EQ(stock("螺母"), (Stock{1, 0}));
+    EXPECT_EQ(stock("螺母"), (Stock{1, 3}));
     EXPECT_EQ(w.DBGrid1->rowCount(), 0);
 }
 

@@ -127,7 +127,7 @@ class TransferReceiptTest : public StoreTest {
 
 // The first receipt asks both questions, binds the shop to the transfer's warehouse, takes over head
 // office's tables, adds the goods (a new product at 单价 0, two lines of one product both counted, an
-// existing product raised in quantity only), records the number and removes the file.
+// existing product raised with its 总价 following at its 单价), records the number and removes the file.
 TEST_F(TransferReceiptTest, TheFirstReceiptBindsTheShopTakesOverHeadOfficesTablesAndAddsTheGoods) {
     line("000000001", "南店", "螺丝", 2.35);
     line("000000001", "南店", "螺母", 0.1);
@@ -155,7 +155,7 @@ TEST_F(TransferReceiptTest, TheFirstReceiptBindsTheShopTakesOverHeadOfficesTable
                            Received}));
     EXPECT_EQ(programEnds, 0);
     EXPECT_EQ(products(),
-              (QStringList{"五金/紧固件/垫片/M3/个=1.8@2.5/2.75", "五金/紧固件/螺丝/M3/个=2.35@0.0/0.0",
+              (QStringList{"五金/紧固件/垫片/M3/个=1.8@2.5/4.5", "五金/紧固件/螺丝/M3/个=2.35@0.0/0.0",
                            "五金/紧固件/螺母/M3/个=0.3@0.0/0.0"}));
     EXPECT_EQ(rowsText(store(), tables::Warehouses), QStringList{"南店"});
     EXPECT_EQ(rowsText(store(), store_tables::HeadOfficeMainWarehouse), QStringList{"总仓"});
