@@ -457,6 +457,7 @@ TEST_F(TransferReceiptTest, ABlankCategoryRowEndsTheProgramAndTheNextStartRestor
     line("000000001", "南店", "螺丝", 2.35);
     hqRow(tables::TransferSlips, {{"一级类型", " "},
                                   {"调拔单号", "000000001"},
+                                  {"调拔日期", QDate(2026, 3, 4)},
                                   {"发货仓库", "总仓"},
                                   {"收货仓库", "南店"},
                                   {"产品名称", "无类"},
