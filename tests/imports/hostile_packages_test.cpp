@@ -326,4 +326,5 @@ TEST_F(HostilePackagesTest, EveryReaderRefusesAValueNoWindowWritesBeforeAnything
         modals.off(form);
     }
 }
+
 } // namespace
