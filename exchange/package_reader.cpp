@@ -1,5 +1,6 @@
 #include "exchange/package_reader.h"
 
+#include "exchange/received_values.h"
 #include "platform/os/program.h"
 
 #include <QFileInfo>
@@ -122,6 +123,7 @@ ReceivedPackage::open(const QString& receivedPath, const core::PackageLayout& la
             if (!d.hasTable(t.name)) return missingTable(t.name);
             if (auto c = absentColumn(t.name, t.columns)) return missingColumn(t.name, *c);
         }
+        if (auto r = ReceivedValueRefusal(d, layout)) return refusal(Kind::BadValue, *r);
     } catch (const db::DbError&) {
         return refusal(Kind::Damaged, damaged);
     }

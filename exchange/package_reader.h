@@ -2,8 +2,9 @@
 // Reads a received exchange file without ever changing it: the file is copied to a private working copy,
 // the copy must pass the engine's integrity check, and it is opened read-only; the sender's company
 // (使用单位) and the file's shape (its tables and their columns) are checked before anything is asked or
-// written. The preview, the checks and a replay of the change log work on that copy. While a reader works
-// on a received file it holds the file's advisory lock, so that a sender does not replace it meanwhile.
+// written, and then every value of the tables a reader takes in (exchange/received_values.h). The preview,
+// the checks and a replay of the change log work on that copy. While a reader works on a received file it
+// holds the file's advisory lock, so that a sender does not replace it meanwhile.
 #include "company/exchange_packages.h"
 #include "platform/db/database.h"
 #include "platform/os/file_lock.h"
@@ -26,7 +27,8 @@ struct PackageRefusal {
         NoSender,
         OtherCompany,
         MissingTable,
-        MissingColumn
+        MissingColumn,
+        BadValue
     } kind;
     QString message;
 };

@@ -32,6 +32,12 @@ struct TransferHeader {
 std::optional<QString> TransferShapeRefusal(db::Database& store, ReceivedPackage& package);
 TransferHeader TransferOf(ReceivedPackage& package);
 
+// A transfer may take goods back out of the shop (a line with a negative quantity) only as far as the
+// shop holds them: the first product whose stock the lines would take below zero, at the package's
+// decimal pattern (a product the shop does not hold counts as none of it). The refusal's message, or
+// nothing. Read before anything is staged, copied or asked.
+std::optional<QString> TransferStockRefusal(db::Database& store, ReceivedPackage& package);
+
 // "此单数据已于：…接收完毕！不能再从复接收！" when 接收数据编号 holds the number; nothing otherwise.
 std::optional<QString> AlreadyReceivedText(db::Database& store, const QString& number);
 

@@ -85,6 +85,11 @@ void TransferReceiptWindow::LoadTransferPreview() {
     }
     auto package = std::move(std::get<std::unique_ptr<exchange::ReceivedPackage>>(opened));
     try {
+        // Goods taken back out of the shop must be there, before anything is staged.
+        if (auto refusal = exchange::TransferStockRefusal(storeDb(), *package)) {
+            core::tell(*refusal, ui::Icon::Error);
+            return;
+        }
         exchange::FillTransferPreview(storeDb(), *package);
         DBGrid1->setRecordset(storeDb().query(
             QStringLiteral("SELECT %1, %2, %3, %4 FROM %5")

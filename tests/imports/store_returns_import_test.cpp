@@ -320,7 +320,7 @@ TEST_F(StoreReturnsTest, AFileHeadOfficeCannotBookIsRefusedWithWhatIsWrong) {
          "不能接收此次数据！总店没有商品“垫片 M6 个”！"},
         {"a quantity beyond the books' limit",
          {{"000000003", "螺丝", 1e16}},
-         "数据文件“调拔回总店的商品数据.mdb”中的退库单有不正确的数量，不能接收！"},
+         "数据文件“调拔回总店的商品数据.mdb”中的退库单“000000003”有不正确的数量，不能接收！"},
         {"no transfer number left",
          {{"000000003", "螺丝", 1}},
          "已经填制了999999999张调拔单，不能再填制！",

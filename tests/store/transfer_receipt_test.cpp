@@ -288,6 +288,71 @@ TEST_F(TransferReceiptTest, APackageOfMoreThanOneSlipAnotherSendingWarehouseOrAM
     }
 }
 
+// Head office may send a negative quantity, taking goods back out of the shop: taken in only as far as the
+// shop holds them, summed over the slip's lines at the pattern; otherwise refused before the receive window
+// shows, the books and the file as they were.
+TEST_F(TransferReceiptTest, GoodsTakenBackOutOfTheShopMustBeThere) {
+    testing_support::insertFilledRow(store(), tables::Products,
+                                     {{"一级类型", "五金"},
+                                      {"二级类型", "紧固件"},
+                                      {"产品名称", "螺丝"},
+                                      {"规格型号", "M3"},
+                                      {"单位", "个"},
+                                      {"数量", 2.35},
+                                      {"单价", 2},
+                                      {"总价", 4.7}});
+    struct Case {
+        const char* slip;
+        std::vector<std::pair<const char*, double>> lines;
+        QString refusal; // none: taken in
+        QStringList products;
+    };
+    const std::vector<Case> cases{
+        {"000000001", {{"螺丝", -3}, {"螺丝", 1}}, {}, {"五金/紧固件/螺丝/M3/个=0.35@2.0/4.7"}},
+        {"000000002",
+         {{"螺丝", -0.4}},
+         "不能接收此次数据！调拔单“000000002”从门店调出商品“螺丝 M3 个”0.40个，门店的库存量只有0.35个！",
+         {"五金/紧固件/螺丝/M3/个=0.35@2.0/4.7"}},
+        {"000000003",
+         {{"螺丝", -0.35}, {"垫片", 0.7}},
+         {},
+         {"五金/紧固件/螺丝/M3/个=0.0@2.0/4.7", "五金/紧固件/垫片/M3/个=0.7@0.0/0.0"}},
+        {"000000004",
+         {{"垫片", 0.1}, {"螺母", -0.1}},
+         "不能接收此次数据！调拔单“000000004”从门店调出商品“螺母 M3 个”0.10个，门店的库存量只有0.00个！",
+         {"五金/紧固件/螺丝/M3/个=0.0@2.0/4.7", "五金/紧固件/垫片/M3/个=0.7@0.0/0.0"}},
+    };
+    bool bound = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slip);
+        for (const auto& [product, q] : c.lines)
+            line(c.slip, "南店", product, q);
+        send(c.slip);
+        const QByteArray sent = bytesOf(packagePath());
+        const QByteArray books = bytesOf(session().DatabasePath);
+        prompts.clear();
+        if (c.refusal.isEmpty()) {
+            prompts.yes();
+            if (!bound) prompts.yes();
+            bound = true;
+        }
+        const qsizetype shown = modals.opened().count(QStringLiteral("Form2"));
+        receive();
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(prompts.last(), Received);
+        } else {
+            EXPECT_EQ(prompts.texts(), QStringList{c.refusal});
+            EXPECT_EQ(modals.opened().count(QStringLiteral("Form2")), shown);
+            EXPECT_TRUE(bytesOf(session().DatabasePath) == books) << "the books changed";
+            EXPECT_TRUE(bytesOf(packagePath()) == sent) << "the file changed";
+            modals.off(QStringLiteral("Form2"));
+            QFile::remove(packagePath());
+        }
+        EXPECT_EQ(products(), c.products);
+        EXPECT_EQ(flag(), "1");
+    }
+}
+
 // A transfer for another warehouse after the shop is bound: refused after the first question, while the
 // log's entries stay run and the number moves on.
 TEST_F(TransferReceiptTest, AnotherWarehouseAfterBindingIsRefusedWhileTheReplayStays) {
@@ -457,6 +522,7 @@ TEST_F(TransferReceiptTest, ABlankCategoryRowEndsTheProgramAndTheNextStartRestor
     line("000000001", "南店", "螺丝", 2.35);
     hqRow(tables::TransferSlips, {{"一级类型", " "},
                                   {"调拔单号", "000000001"},
+                                  {"调拔日期", QDate(2026, 3, 4)},
                                   {"发货仓库", "总仓"},
                                   {"收货仓库", "南店"},
                                   {"产品名称", "无类"},
