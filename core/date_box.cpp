@@ -1,6 +1,7 @@
 #include "core/date_box.h"
 
 #include "core/messages.h"
+#include "platform/vb/vb.h"
 
 #include <QMetaObject>
 #include <QRegularExpression>
@@ -40,22 +41,23 @@ QValidator::State DateBox::validate(QString& input, int& pos) const {
         runs << it.next().captured();
     if (runs.size() != 3) return state;
     int values[3];
+    int places[3];
     for (int part = 0; part < 3; ++part) {
         int place = 0;
         for (int other = 0; other < 3; ++other)
             if (at[other] < at[part]) ++place;
+        places[part] = place;
         const QString run = runs[place];
         if (part == 0 && run.size() < 4) return state; // a year still being typed
         values[part] = run.right(part == 0 ? 4 : 2).toInt();
     }
     const int y = values[0], m = values[1], d = values[2];
-    if (m < 1 || m > 12 || d < 1 || d > 31 || QDate(y, m, d).isValid()) return state;
+    // A lone 0 is the first digit of a month or day still being typed ("0" of "05").
+    if ((m == 0 && runs[places[1]].size() < 2) || (d == 0 && runs[places[2]].size() < 2)) return state;
+    const QString shown = vb::TypedDateText(y, m, d);
+    if (vb::ReadDate(shown)) return state;
     if (!refusing_) {
         refusing_ = true;
-        const QString shown = QStringLiteral("%1-%2-%3")
-                                  .arg(y, 4, 10, QChar(u'0'))
-                                  .arg(m, 2, 10, QChar(u'0'))
-                                  .arg(d, 2, 10, QChar(u'0'));
         // Not from inside the editor's key handling: the message waits for it to finish.
         auto* self = const_cast<DateBox*>(this);
         QMetaObject::invokeMethod(
@@ -67,7 +69,7 @@ QValidator::State DateBox::validate(QString& input, int& pos) const {
 void DateBox::refuse(const QString& typed) {
     setDate(before_);
     refusing_ = false;
-    tell(NoSuchDateText.arg(typed), ui::Icon::Exclamation);
+    tell(vb::NoSuchDateText.arg(typed), ui::Icon::Exclamation);
 }
 
 } // namespace core

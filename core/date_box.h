@@ -1,13 +1,12 @@
 #pragma once
 // The date box of every window ("yyyy-MM-dd", calendar on a button). A typed date that does not exist
-// (2026-02-30, February 29th of a common year) is refused with a message and the box goes back to the
-// date it held before the typing, instead of quietly taking another day.
+// (2026-02-30, February 29th of a common year, the month 2026-13 or 2026-00) is refused with a message
+// (vb::NoSuchDateText) and the box goes back to the date it held before the typing, instead of quietly
+// taking another day. The typed parts are read as every typed date is (vb::ReadDate).
 #include <QDate>
 #include <QDateEdit>
 
 namespace core {
-
-inline const QString NoSuchDateText = QStringLiteral("日期“%1”不存在，请重新输入！");
 
 class DateBox : public QDateEdit {
     Q_OBJECT

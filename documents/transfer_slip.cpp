@@ -151,6 +151,8 @@ void SendTransferToStore(SlipWindow& w) {
     if (folder.isEmpty()) return;
     try {
         exchange::SendTransfer(*s.Db, {s.DatabasePath, folder, number, to, s.CompanyName});
+    } catch (const exchange::FolderNotWritable& e) {
+        return core::tell(exchange::FolderNotWritableText(e.folder), ui::Icon::Error);
     } catch (const exchange::PackageInTheWay&) {
         core::tell(InUseText, ui::Icon::Error);
         return core::tell(SendFailedText, ui::Icon::Error);

@@ -21,6 +21,7 @@ namespace exchange {
 struct PackageRefusal {
     enum class Kind {
         Missing,
+        NotRegular, // a link, a folder or a pipe of the file's name
         InUse,
         Unreadable,
         Damaged,
@@ -35,10 +36,28 @@ struct PackageRefusal {
 
 // Takes the lock a reader holds on a received file while it copies it and works on the copy: a sender
 // finds it held and does not replace the file. Only a regular file is held, never through a link, and a
-// missing file is not made. Refused when no such file is there (Missing), when another program holds it
-// (InUse) or when it cannot be opened (Unreadable). Head office's imports take it before their safety
-// copy and hand it to ReceivedPackage::open.
+// missing file is not made. Refused when nothing of that name is there (Missing), when it is no regular
+// file (NotRegular), when another program holds it (InUse) or when it cannot be opened (Unreadable).
+// Head office's imports take it before their safety copy and hand it to ReceivedPackage::open.
 std::variant<std::unique_ptr<os::FileLock>, PackageRefusal> HoldReceivedFile(const QString& receivedPath);
+
+// Whether anything of the received file's name is there to be read: a file, or a link (which the reader
+// then refuses as no regular file). A folder of that name counts as no file.
+bool ReceivedFileThere(const QString& receivedPath);
+
+// The file a reader read: which file it was (device and inode) and the SHA-256 of the bytes it read.
+struct ReadFile {
+    quint64 device = 0;
+    quint64 inode = 0;
+    QByteArray digest; // empty: nothing was read
+    bool operator==(const ReadFile&) const = default;
+};
+
+// The regular file at `path` as it is now, read through without following a link; nothing when there is
+// no such file or it cannot be read.
+std::optional<ReadFile> ReadFileAt(const QString& path);
+// The SHA-256 of a regular file's bytes (never through a link); empty when it cannot be read.
+QByteArray FileDigest(const QString& path);
 
 class ReceivedPackage {
   public:
@@ -62,6 +81,8 @@ class ReceivedPackage {
     // The working copy opened for writing (a change-log replay); the received file stays as it was.
     std::unique_ptr<db::Database> openCopyForWriting() const;
     QString copyPath() const { return copy_; }
+    // The received file as it was read into the working copy.
+    const ReadFile& readFile() const { return read_; }
     // The hold on the received file, given to the caller, which keeps it past this object's end (while it
     // removes the file it has taken in).
     std::unique_ptr<os::FileLock> handOverHold() { return std::move(hold_); }
@@ -73,13 +94,28 @@ class ReceivedPackage {
     std::unique_ptr<os::FileLock> hold_; // on the received file
     QTemporaryDir dir_; // private to this user (0700), removed with the object
     QString copy_;
+    ReadFile read_;
     std::unique_ptr<db::Database> db_;
     db::Row sender_;
     QStringList senderColumns_;
 };
 
-// Removes a received file after it has been taken in: a regular file only, never through a link. True
-// when no file of that name is left.
+// Removes a file of a fixed name beside a received file (an older sender's copy): a regular file only,
+// never through a link. True when no file of that name is left.
 bool RemoveReceivedFile(const QString& path);
+
+enum class Removal {
+    Removed,
+    Gone,    // nothing of that name was there
+    Changed, // another file, or other bytes, than the ones read: left as it is
+    Failed,  // the file read could not be removed
+};
+// Removes a received file after it has been taken in, only while it is still the file that was read
+// (the same file, holding the same bytes): a file put in its place or changed since, by a copy of the
+// user's or a synchronised folder, is not what was taken in and stays. Never through a link.
+Removal RemoveReceivedFile(const QString& path, const ReadFile& read);
+
+// The word to the user when the received file was left because it changed after it was read.
+QString ChangedSinceReadText(const QString& path);
 
 } // namespace exchange

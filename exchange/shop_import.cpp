@@ -12,9 +12,7 @@
 #include "platform/vb/vb.h"
 #include "stock/stock_movements.h"
 
-#include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <filesystem>
 
@@ -52,14 +50,6 @@ QString keyJoin(const QString& a, const QString& b) {
 ShopFile ShopFileIn(const QString& folder, const core::PackageLayout& layout, const QString& safetyName) {
     const QDir dir(folder);
     return {folder, dir.filePath(layout.fileName), dir.filePath(safetyName)};
-}
-
-QByteArray FileDigest(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    if (!h.addData(&f)) return {};
-    return h.result();
 }
 
 bool SafetyCopy::take(const ShopFile& file) {
@@ -253,9 +243,10 @@ bool ImportFailed(int errorCode, const ImportTexts& texts) {
     return true;
 }
 
-void RemoveShopFiles(const ShopFile& file) {
-    RemoveReceivedFile(file.path);
+Removal RemoveShopFiles(const ShopFile& file, const ReadFile& read) {
+    const Removal removal = RemoveReceivedFile(file.path, read);
     RemoveReceivedFile(file.safetyPath);
+    return removal;
 }
 
 } // namespace exchange

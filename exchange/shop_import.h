@@ -45,9 +45,6 @@ class SafetyCopy {
     QByteArray digest_;
 };
 
-// The SHA-256 of a file's bytes; empty when it cannot be read.
-QByteArray FileDigest(const QString& path);
-
 // Head office's own change log (基础资料修改记录) above the file's 已修改最大编号, the entries of `scope`
 // run on the package's working copy, so that renamed products, categories and warehouses match. The
 // received file is never written. A refused entry refuses the file: the copy stays as it was and the
@@ -130,7 +127,9 @@ BookingOutcome BookShopFile(db::Database& headOffice, const std::function<void(d
 // the program ended).
 bool ImportFailed(int errorCode, const ImportTexts& texts);
 
-// Removes the received file and then its safety copy after a successful import (regular files only).
-void RemoveShopFiles(const ShopFile& file);
+// Removes the received file after a successful import, only while it is still the file that was read
+// (`read`), and then its safety copy (a regular file only); tells what became of the received file
+// (Changed: it was left as it is).
+Removal RemoveShopFiles(const ShopFile& file, const ReadFile& read);
 
 } // namespace exchange

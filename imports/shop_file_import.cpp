@@ -10,7 +10,6 @@
 #include "core/session.h"
 #include "imports/shop_file_preview.h"
 #include "platform/db/db_error.h"
-#include "platform/os/files.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompts.h"
 
@@ -34,7 +33,7 @@ void ShopFileImport::run(QWidget* owner, const FolderChooser& chooseFolder) {
         chooseFolder ? chooseFolder(owner, QStringLiteral("请选择要读入数据的文件夹:")) : QString();
     if (folder.isEmpty()) return;
     const exchange::ShopFile file = exchange::ShopFileIn(folder, layout_, safetyName_);
-    if (!os::fileExists(file.path)) {
+    if (!exchange::ReceivedFileThere(file.path)) {
         refused(texts_.missing.arg(folder));
         return;
     }
@@ -86,9 +85,11 @@ void ShopFileImport::run(QWidget* owner, const FolderChooser& chooseFolder) {
     }
     // The file stays held until it is removed, so that no sender replaces it meanwhile.
     const auto hold = package->handOverHold();
+    const exchange::ReadFile read = package->readFile();
     package.reset();
     core::tell(texts_.done, ui::Icon::Exclamation);
-    exchange::RemoveShopFiles(file);
+    if (exchange::RemoveShopFiles(file, read) == exchange::Removal::Changed)
+        core::tell(exchange::ChangedSinceReadText(file.path), ui::Icon::Exclamation);
     core::handOver().ChosenFolder.clear();
 }
 

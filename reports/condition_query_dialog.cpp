@@ -518,6 +518,9 @@ void ConditionQueryDialog::Toolbar1_ButtonClick(const QString&) {
     case QueryRefusal::TooSlow:
         ui::prompts().message(TooSlowText, ui::Icon::Error, s.AppTitle);
         return;
+    case QueryRefusal::NoSuchDate:
+        ui::prompts().message(vb::NoSuchDateText.arg(b.value), ui::Icon::Exclamation, s.AppTitle);
+        return;
     }
 }
 

@@ -113,6 +113,9 @@ void SendStoreReturnFromSlip(documents::SlipWindow& w, const FolderChooser& choo
         if (folder.isEmpty()) return;
         WriteStoreReturn(db, {s.DatabasePath, folder, number, s.CompanyName});
         w.ApplySlipGridLayout();
+    } catch (const exchange::FolderNotWritable& e) {
+        core::tell(exchange::FolderNotWritableText(e.folder), ui::Icon::Error);
+        return failed(false);
     } catch (const exchange::PackageInTheWay&) {
         core::tell(InUseText, ui::Icon::Error);
         return failed(false);

@@ -54,7 +54,7 @@ db::Database& storeDb() {
 void OpenTransferReceipt(QWidget* owner, const FolderChooser& chooseFolder) {
     const QString folder = chooseFolder ? chooseFolder(owner) : QString();
     if (folder.isEmpty()) return;
-    if (!os::fileExists(packagePath(folder))) {
+    if (!exchange::ReceivedFileThere(packagePath(folder))) {
         core::tell(QStringLiteral("在“") + folder +
                        QStringLiteral("”下没有找到数据，请确认总店是否正确将商品数据发送在此目录下！"),
                    ui::Icon::Error);
@@ -122,6 +122,7 @@ void TransferReceiptWindow::ReceiveFromHeadOffice() {
     const auto refuse = [](const QString& text) { core::tell(text, ui::Icon::Error); };
     // The received file stays held until it is removed, so that no sender replaces it in between.
     std::unique_ptr<os::FileLock> hold;
+    exchange::ReadFile read;
     try {
         // The company was checked when the package was opened; its shape before anything is written.
         if (auto refusal = exchange::TransferShapeRefusal(store, *package_)) return refuse(*refusal);
@@ -176,6 +177,7 @@ void TransferReceiptWindow::ReceiveFromHeadOffice() {
             }
         }
         hold = package_->handOverHold();
+        read = package_->readFile();
         package_.reset();
         // A row without its category is damage: nothing of the take-over is kept, and the flag stays "0"
         // so that the next start puts the copy back.
@@ -194,8 +196,12 @@ void TransferReceiptWindow::ReceiveFromHeadOffice() {
     }
     DBGrid1->setRecordset(db::Recordset());
     core::tell(QStringLiteral("数据已成功接收！"), ui::Icon::Exclamation);
-    exchange::RemoveReceivedFile(packagePath(folder_));
-    exchange::RemoveReceivedFile(QDir(folder_).filePath(PackageBackupName));
+    // Only the file that was taken in goes; one put in its place since (a copy, a synchronised folder)
+    // stays, with the older sender's copy beside it.
+    if (exchange::RemoveReceivedFile(packagePath(folder_), read) == exchange::Removal::Changed)
+        core::tell(exchange::ChangedSinceReadText(packagePath(folder_)), ui::Icon::Exclamation);
+    else
+        exchange::RemoveReceivedFile(QDir(folder_).filePath(PackageBackupName));
     cancelReceipt();
 }
 

@@ -340,7 +340,9 @@ TEST_F(ShopImportTest, RemovingTheFilesTakesRegularFilesOnly) {
     writeSalesFile({{"XS00000001", "螺丝", 1}});
     std::filesystem::create_symlink(std::filesystem::path(file.path.toStdU16String()),
                                     std::filesystem::path(file.safetyPath.toStdU16String()));
-    RemoveShopFiles(file);
+    const std::optional<ReadFile> read = ReadFileAt(file.path);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(RemoveShopFiles(file, *read), Removal::Removed);
     EXPECT_FALSE(QFile::exists(file.path));
     EXPECT_TRUE(QFileInfo(file.safetyPath).isSymLink());
 }

@@ -317,6 +317,51 @@ TEST_F(StoreSalesImportTest, HeadOfficesRenamesAfterTheShopsSalesAreReplayedOnTh
     EXPECT_EQ(stock::CheckStockDistributionWhere(db(), {}), stock::DistributionCheck::Agrees);
 }
 
+// The shop's next file written over the one head office is previewing (a synchronised folder) was never
+// read: the slips read are booked, the next file stays byte for byte with a word that it changed, and the
+// safety copy of what was read goes; the next import takes in what it adds.
+TEST_F(StoreSalesImportTest, AFileWrittenOverWhileThePreviewShowsItStaysAndOnlyTheSlipsReadAreBooked) {
+    headOfficeBooks();
+    shopSends({{"XS00000001", "螺丝", 0.7}});
+    const QByteArray first = bytesOf(received());
+    // The shop sells again and sends before head office's confirmation reaches it: XS00000001 and 2.
+    shopSends({{"XS00000002", "螺母", 2.35}});
+    const QByteArray next = bytesOf(received());
+    const auto writeOver = [this](const QByteArray& bytes) {
+        QFile f(received());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    };
+    writeOver(first);
+
+    prompts.yes().yes();
+    headOfficeImports([&](imports::StoreSalesPreview& p) {
+        writeOver(next);
+        accept(p);
+    });
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{"这是“甲公司”的“一号店”门店发回总店的数据，你确定接收吗？",
+                           "发回销售数据的门市或仓库是：“一号店”吗？", "该门店的销售数据已成功接收！",
+                           "数据文件“发回销售数据.mdb”在读取后已被改动或替换，此文件没有删除！"}));
+    EXPECT_EQ(db().column("SELECT 出货单号||门店编号 FROM 发出存货 ORDER BY rowid"),
+              QStringList{"2026120001XS00000001"});
+    EXPECT_EQ(stock(), (QStringList{"螺丝=9.3@2.0/20.0", "螺母=5.5@2.0/11.0"}));
+    EXPECT_TRUE(confirmation().startsWith("XS00000001 "));
+    EXPECT_EQ(bytesOf(received()), next);
+    EXPECT_FALSE(QFile::exists(safetyCopy()));
+    EXPECT_EQ(ReadModifyFlag(tables::JournalFlag), "1");
+
+    prompts.clear();
+    prompts.yes().yes();
+    headOfficeImports(accept);
+    EXPECT_EQ(prompts.last(), "该门店的销售数据已成功接收！");
+    EXPECT_EQ(db().column("SELECT 出货单号||门店编号 FROM 发出存货 ORDER BY rowid"),
+              (QStringList{"2026120001XS00000001", "2026120002XS00000002"}));
+    EXPECT_EQ(stock(), (QStringList{"螺丝=9.3@2.0/20.0", "螺母=3.15@2.0/11.0"}));
+    expectStockAgrees();
+    EXPECT_FALSE(QFile::exists(received()));
+}
+
 TEST_F(StoreSalesImportTest, AnIndustrialCompanyBooksIntoItsSalesTable) {
     headOfficeBooks(IndustrialKind);
     shopSends({{"XS00000001", "螺丝", 0.1}, {"XS00000002", "螺丝", 0.7}});

@@ -21,6 +21,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTime>
 #include <filesystem>
 #include <functional>
@@ -504,6 +505,108 @@ TEST_F(TransferReceiptTest, TheReceivedFileIsHeldUntilTheReceiptHasRemovedIt) {
     EXPECT_FALSE(sentMeanwhile);
     EXPECT_FALSE(QFile::exists(packagePath()));
     EXPECT_EQ(store().column("SELECT 商品调拔单号 FROM 接收数据编号"), QStringList{"000000001"});
+}
+
+// A file put in the received file's place while the receive window shows it (a copy of the user's, a
+// synchronised folder) was never read: the transfer that was read is booked, the new file stays byte for
+// byte with a word that it changed, and so does an older sender's copy beside it; it is taken in later
+// like any other.
+TEST_F(TransferReceiptTest, AFileReplacedWhileTheWindowShowsItStaysAndOnlyTheTransferReadIsBooked) {
+    line("000000001", "南店", "螺丝", 2.35);
+    line("000000002", "南店", "螺母", 0.7);
+    line("000000003", "南店", "垫片", 0.1);
+    line("000000030", "南店", "铆钉", 2.35);
+    send("000000001");
+    prompts.yes().yes();
+    receive();
+    ASSERT_EQ(prompts.last(), Received);
+
+    // Transfer 030, written where the user keeps it before copying it into the folder.
+    const QString usb = folder;
+    folder = programFolder() + QStringLiteral("/elsewhere");
+    QDir().mkpath(folder);
+    const QString later = send("000000030");
+    folder = usb;
+    const QByteArray laterBytes = bytesOf(later);
+    const QString backup = QDir(folder).filePath(QStringLiteral("调拔到门店的数据备份.mdb"));
+    namespace fs = std::filesystem;
+    const struct {
+        const char* how;
+        const char* slip;
+        std::function<void()> replace;
+    } ways[] = {
+        {"moved in", "000000002",
+         [&] {
+             const QString copied = QDir(folder).filePath(QStringLiteral("copy.part"));
+             ASSERT_TRUE(QFile::copy(later, copied));
+             fs::rename(fs::path(copied.toStdU16String()), fs::path(packagePath().toStdU16String()));
+         }},
+        {"written over in place", "000000003",
+         [&] {
+             QFile f(packagePath());
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             ASSERT_EQ(f.write(laterBytes), laterBytes.size());
+         }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.how);
+        QFile::remove(packagePath());
+        send(QString::fromLatin1(w.slip));
+        {
+            QFile older(backup);
+            ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+            older.write("an older sender's copy");
+        }
+        modals.off(QStringLiteral("Form2"));
+        modals.on(QStringLiteral("Form2"), [&](QDialog& d) {
+            w.replace();
+            static_cast<store::TransferReceiptWindow&>(d).Toolbar1->press(QStringLiteral("OK"));
+        });
+        prompts.clear();
+        prompts.yes();
+        store::OpenTransferReceipt(nullptr, [this](QWidget*) { return folder; });
+        EXPECT_EQ(prompts.texts(),
+                  (QStringList{"这是“甲店”的总店发送给“南店”的数据，你确定接收吗？", Received,
+                               "数据文件“调拔到门店的数据.mdb”在读取后已被改动或替换，此文件没有删除！"}));
+        EXPECT_EQ(bytesOf(packagePath()), laterBytes);
+        EXPECT_EQ(bytesOf(backup), "an older sender's copy");
+        EXPECT_EQ(store().column("SELECT 商品调拔单号 FROM 接收数据编号 ORDER BY rowid").last(), w.slip);
+        EXPECT_EQ(store().column("SELECT DISTINCT 调拔单号 FROM 已接收数据 ORDER BY rowid").last(), w.slip);
+        EXPECT_EQ(flag(), "1");
+    }
+    EXPECT_EQ(products(),
+              (QStringList{"五金/紧固件/螺丝/M3/个=2.35@0.0/0.0", "五金/紧固件/螺母/M3/个=0.7@0.0/0.0",
+                           "五金/紧固件/垫片/M3/个=0.1@0.0/0.0"}));
+
+    // The file left is transfer 030, taken in as it stands.
+    prompts.clear();
+    prompts.yes();
+    receive();
+    EXPECT_EQ(prompts.last(), Received);
+    EXPECT_FALSE(QFile::exists(packagePath()));
+    EXPECT_FALSE(QFile::exists(backup));
+    EXPECT_EQ(store().column("SELECT 商品调拔单号 FROM 接收数据编号 ORDER BY rowid").last(), "000000030");
+}
+
+// A link in the package's place is no file head office wrote: it is refused as no regular file, whether it
+// leads to a package or nowhere, and nothing is read from it.
+TEST_F(TransferReceiptTest, APackageThatIsALinkIsRefusedAsNoRegularFile) {
+    line("000000001", "南店", "螺丝", 2.35);
+    send("000000001");
+    const QString elsewhere = programFolder() + QStringLiteral("/elsewhere.mdb");
+    ASSERT_TRUE(QFile::rename(packagePath(), elsewhere));
+    const auto before = testing_support::tablesText(store());
+    for (const QString& target : {elsewhere, programFolder() + QStringLiteral("/nowhere.mdb")}) {
+        SCOPED_TRACE(target.toStdString());
+        QFile::remove(packagePath());
+        ASSERT_TRUE(QFile::link(target, packagePath()));
+        prompts.clear();
+        store::OpenTransferReceipt(nullptr, [this](QWidget*) { return folder; });
+        EXPECT_EQ(prompts.texts(), QStringList{"数据文件“调拔到门店的数据.mdb”不是普通文件，不能接收！"});
+        EXPECT_TRUE(modals.opened().isEmpty());
+        EXPECT_TRUE(QFileInfo(packagePath()).isSymLink());
+    }
+    EXPECT_EQ(testing_support::tablesText(store()), before);
 }
 
 // A folder without the file is told so; a cancelled folder choice does nothing.
