@@ -345,7 +345,7 @@ TEST_F(StoreSalesImportTest, AFileWrittenOverWhileThePreviewShowsItStaysAndOnlyT
                            "数据文件“发回销售数据.mdb”在读取后已被改动或替换，此文件没有删除！"}));
     EXPECT_EQ(db().column("SELECT 出货单号||门店编号 FROM 发出存货 ORDER BY rowid"),
               QStringList{"2026120001XS00000001"});
-    EXPECT_EQ(stock(), (QStringList{"螺丝=9.3@2.0/20.0", "螺母=5.5@2.0/11.0"}));
+    EXPECT_EQ(stock(), (QStringList{"螺丝=9.3@2.0/18.6", "螺母=5.5@2.0/11.0"}));
     EXPECT_TRUE(confirmation().startsWith("XS00000001 "));
     EXPECT_EQ(bytesOf(received()), next);
     EXPECT_FALSE(QFile::exists(safetyCopy()));
@@ -357,7 +357,7 @@ TEST_F(StoreSalesImportTest, AFileWrittenOverWhileThePreviewShowsItStaysAndOnlyT
     EXPECT_EQ(prompts.last(), "该门店的销售数据已成功接收！");
     EXPECT_EQ(db().column("SELECT 出货单号||门店编号 FROM 发出存货 ORDER BY rowid"),
               (QStringList{"2026120001XS00000001", "2026120002XS00000002"}));
-    EXPECT_EQ(stock(), (QStringList{"螺丝=9.3@2.0/20.0", "螺母=3.15@2.0/11.0"}));
+    EXPECT_EQ(stock(), (QStringList{"螺丝=9.3@2.0/18.6", "螺母=3.15@2.0/6.3"}));
     expectStockAgrees();
     EXPECT_FALSE(QFile::exists(received()));
 }
