@@ -174,20 +174,25 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
 
     // Label7, the large centred title above the header boxes.
     void buildTitle(const QString& text);
-    // Toolbar1 along the top, text under the icons: 保存 append1, 增加 append2, 指定 append4, 上张, 下张,
-    // 往来, 计算 add, 打印 append5, 导出 ToExcel, 帮助 Help, 退出 append3; what differs between the windows
-    // is given (the arrow of 往来 opens the menu WL).
+    // Toolbar1 along the top, text under the icons, in groups parted by the gaps line1, line2 and line3:
+    // 保存 append1, 增加 append2 | 指定 append4, 上张, 下张 | 往来, 计算 add, 打印 append5, 导出 ToExcel,
+    // 帮助 Help, 退出 append3; what differs between the windows is given (the arrow of 往来 opens the
+    // menu WL).
     struct ToolbarKeys {
-        QString previous, next, accounts; // the keys of 上张, 下张, 往来 (none without a key)
-        QStringList tips;                 // of 增加, 指定, 上张, 下张, 打印
-        bool gaps = false;                // a gap after 增加 and after 下张
+        QString previous, next; // the keys of 上张 and 下张
+        // The key of 往来: none, the window has no such button; an empty key, a button without a key,
+        // whose face presses as the empty key (no command of the window).
+        std::optional<QString> accounts;
+        QStringList tips; // of 增加, 指定, 上张, 下张, 打印
     };
     void buildToolbar(const ToolbarKeys& keys);
     // Toolbar1 along the top, text under the icons, with the buttons in order: one without a caption is a
-    // gap of its key, or a separator when it has no key either.
+    // gap of its key, or a separator when it has no key either; a captioned one without a key is a button
+    // whose face presses as the empty key. A button given a menu opens it with its drop-down arrow.
     struct ToolbarButton {
         QString key, caption, tip;
         QStyle::StandardPixmap icon = QStyle::SP_CustomBase;
+        QMenu* menu = nullptr;
     };
     void buildToolbarOf(const std::vector<ToolbarButton>& buttons);
     // WL "往来帐": WL_add with addCaption, a separator, and the settling item, returned. Both open the

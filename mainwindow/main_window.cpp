@@ -27,7 +27,6 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
-#include <QToolButton>
 
 namespace mainwindow {
 namespace {
@@ -131,9 +130,7 @@ void MainWindow::buildToolbars() {
             QAction* a = bar->addButton(d.key, d.caption, d.toolTip);
             a->setIcon(drawToolIcon(d.glyph));
             if (d.style == S::DropDown) {
-                a->setMenu(menu(d.popup));
-                if (auto* tb = qobject_cast<QToolButton*>(bar->widgetForAction(a)))
-                    tb->setPopupMode(QToolButton::MenuButtonPopup);
+                bar->setDropDownMenu(a, menu(d.popup));
             }
             if (!d.command.isEmpty()) a->setEnabled(isAvailable(d.command));
         }

@@ -128,6 +128,8 @@ class BaseDataBrowser : public QDialog {
 
   protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    // Opened to pick a value, "选入" is the default button: an Enter that no control took picks.
+    void keyPressEvent(QKeyEvent* e) override;
 
   private:
     void load();

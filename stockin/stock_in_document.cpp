@@ -69,13 +69,12 @@ void StockInDocument::buildControls() {
                               QStringLiteral("WL_ZH"), QStringLiteral("PayablesLedger"));
     connect(WL_add, &QAction::triggered, this, &StockInDocument::WL_add_Click);
     connect(WL_ZH, &QAction::triggered, this, &StockInDocument::WL_ZH_Click);
-    // The 往来 button's face only runs the common closing.
+    // 往来 has no key: its face only runs the common closing.
     buildToolbar({QStringLiteral("Dang_UP"),
                   QStringLiteral("Dang_NEXT"),
                   QString(),
                   {QStringLiteral("增加产品"), QStringLiteral("调入指定进货单"), QStringLiteral("上张进货单"),
-                   QStringLiteral("下张进货单"), QStringLiteral("打印当前入库单")},
-                  true});
+                   QStringLiteral("下张进货单"), QStringLiteral("打印当前入库单")}});
     connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this, &StockInDocument::Toolbar1_ButtonClick);
 
     buildTitle(QStringLiteral("采购入库单"));

@@ -78,10 +78,9 @@ void SalesSlip::buildControls() {
     buildToolbar(
         {QStringLiteral("Fin_Back"),
          QStringLiteral("Fin_Next"),
-         QString(),
+         std::nullopt, // the ledger has buttons of its own
          {QStringLiteral("增加新内容"), QStringLiteral("调入指定出库单"), QStringLiteral("调入上张出库单"),
-          QStringLiteral("调入下单出库单"), QStringLiteral("打印表格内容")},
-         true});
+          QStringLiteral("调入下单出库单"), QStringLiteral("打印表格内容")}});
     Toolbar1->button(QStringLiteral("ToExcel"))->setEnabled(core::hasWindowOpener(PrintWindow));
     connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this, &SalesSlip::Toolbar1_ButtonClick);
 

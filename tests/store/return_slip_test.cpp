@@ -18,6 +18,7 @@
 #include "tests/store/shop_slip_fixture.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/table_rows.h"
+#include "tests/support/toolbar_as_shown.h"
 
 #include <QAction>
 #include <QApplication>
@@ -239,6 +240,14 @@ TEST_F(ShopReturnTest, NumbersAtOpeningAndTheLastNumber) {
     w->close();
     EXPECT_EQ(column("SELECT 退库单号 FROM 商品调拔 ORDER BY 退库单号"),
               (QStringList{"000000009", "000000041", "999999999"}));
+}
+
+TEST_F(ShopReturnTest, TheToolbarShowsItsButtonsInGroups) {
+    auto w = open();
+    EXPECT_EQ(testing_support::toolbarAsShown(w->Toolbar1),
+              (QStringList{"|", "保存", "增加", "|", "删除", "指定", "上张", "下张", "|", "计算", "打印",
+                           "导出", "帮助", "退出"}));
+    w->close();
 }
 
 TEST_F(ShopReturnTest, AddingLinesGuardsAndTheWarehousesFromTheBooks) {

@@ -14,6 +14,7 @@
 #include "tests/store/shop_slip_fixture.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/table_rows.h"
+#include "tests/support/toolbar_as_shown.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -285,6 +286,16 @@ TEST_F(ShopSalesTest, NoLineBeforeTheShopIsBoundAndTheHeaderAskedInTurn) {
     EXPECT_EQ(column("SELECT 产品名称 FROM 销售出货"), QStringList{"螺丝"});
     EXPECT_EQ(flag(), "1");
     EXPECT_EQ(programEnds, 0);
+}
+
+// The ledger has buttons of its own: no 往来 on the toolbar.
+TEST_F(ShopSalesTest, TheToolbarShowsItsButtonsInGroups) {
+    SalesSlip w;
+    w.show();
+    EXPECT_EQ(testing_support::toolbarAsShown(w.Toolbar1),
+              (QStringList{"|", "保存", "增加", "|", "指定", "上张", "下张", "|", "计算", "打印", "导出",
+                           "帮助", "退出"}));
+    w.close();
 }
 
 TEST_F(ShopSalesTest, DamageAtTheCloseEndsTheProgramWithTheFlagDown) {
