@@ -116,9 +116,8 @@ void ExcelExportRunner::failed(int code, bool diskFull, const QString& folder) {
     Timer1->stop();
     auto& s = core::session();
     if (diskFull) {
-        ui::prompts().message(QStringLiteral("磁盘“") + os::driveOf(folder.isEmpty() ? s.DataPath : folder) +
-                                  QStringLiteral("”的空间不足！不能正确导出数据。"),
-                              ui::Icon::Error, s.AppTitle);
+        ui::prompts().message(os::outputDiskFullText(folder.isEmpty() ? s.DataPath : folder), ui::Icon::Error,
+                              s.AppTitle);
     } else {
         ui::prompts().message(core::edition().exportErrorText.arg(code), ui::Icon::Error, s.AppTitle);
         ProgressBar1->setValue(20);
