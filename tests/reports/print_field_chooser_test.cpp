@@ -378,13 +378,14 @@ TEST_F(ChooserTest, PrintingThePreviewToAPdfFileOnAFullDiskIsToldAndLeavesNoFile
         if (disk.mounted()) {
             QFile filler(folder + QStringLiteral("/其他"));
             ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
-            filler.write(QByteArray(disk.freeBytes() - 8192, 'x'));
+            filler.write(QByteArray(std::max<qint64>(0, disk.freeBytes() - 8192), 'x'));
             filler.close();
         }
         disk.whileFull([&] { EXPECT_EQ(printToPdfFile(preview, full), QStringList()); });
         EXPECT_EQ(prompts.texts(), QStringList{os::outputDiskFullText(full)});
         EXPECT_FALSE(QFileInfo::exists(full)) << "no broken file";
-        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("其他")});
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                  disk.mounted() ? QStringList{QStringLiteral("其他")} : QStringList());
         stayedAfterTheFailure = preview.isVisible();
 
         prompts.clear();
