@@ -27,10 +27,10 @@ int openLockFile(const QString& path) {
 
 // Whether the open file is still the one at the path: a copy that let its claim go removed it.
 bool stillAtPath(int fd, const QString& path) {
-    struct stat open {
-    }, named{};
-    return ::fstat(fd, &open) == 0 && ::stat(QFile::encodeName(path).constData(), &named) == 0 &&
-           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+    struct stat held = {};
+    struct stat atPath = {};
+    return ::fstat(fd, &held) == 0 && ::stat(QFile::encodeName(path).constData(), &atPath) == 0 &&
+           held.st_dev == atPath.st_dev && held.st_ino == atPath.st_ino;
 }
 
 bool socketAnswers(const QString& name) {
