@@ -37,10 +37,11 @@ db::Database* database();
 // A button with a standard icon of the toolbar's window.
 QAction* AddIconButton(ui::KeyedToolBar* toolbar, const char* key, const char* caption, const char* tip,
                        QStyle::StandardPixmap icon);
-// 打印 and 导出 (under `exportKey`), offered once their windows are part of the program.
-void AddPrintAndExport(ui::KeyedToolBar* toolbar, const char* exportKey);
+// 打印 and 导出 (under `exportKey`, with the tool tip `exportTip`), offered once their windows are part
+// of the program.
+void AddPrintAndExport(ui::KeyedToolBar* toolbar, const char* exportKey, const char* exportTip = "");
 // The buttons of the ledgers and of the cash journal: 保存 增加 删除 计算 打印 导出 帮助 退出.
-void AddJournalButtons(ui::KeyedToolBar* toolbar, const char* exportKey);
+void AddJournalButtons(ui::KeyedToolBar* toolbar, const char* exportKey, const char* exportTip = "");
 
 // StatusBar1 with one panel per entry of `panels`, named Panel1, Panel2, ...; the panel at `stretching`
 // takes the spare width (none with -1).

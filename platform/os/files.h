@@ -19,6 +19,8 @@ bool removeFile(const QString& path);
 
 // The root of the file system that holds the path ("/" or "/media/usb/"), as the drive shown to the user.
 QString driveOf(const QString& path);
+// The message of an export or a file printed that did not fit on the disk of `path`, naming its drive.
+QString outputDiskFullText(const QString& path);
 // Free bytes on the path's drive; nothing when it cannot be found.
 std::optional<qint64> freeBytes(const QString& path);
 // Tests replace the reading with a fixed figure; an empty function puts the real one back.

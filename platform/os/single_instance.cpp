@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace os {
@@ -22,6 +23,14 @@ namespace {
 // Opens the lock file; -1 when it cannot be made.
 int openLockFile(const QString& path) {
     return ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+}
+
+// Whether the open file is still the one at the path: a copy that let its claim go removed it.
+bool stillAtPath(int fd, const QString& path) {
+    struct stat held = {};
+    struct stat atPath = {};
+    return ::fstat(fd, &held) == 0 && ::stat(QFile::encodeName(path).constData(), &atPath) == 0 &&
+           held.st_dev == atPath.st_dev && held.st_ino == atPath.st_ino;
 }
 
 bool socketAnswers(const QString& name) {
@@ -38,8 +47,23 @@ SingleInstance::SingleInstance(const QString& edition, QStringList captions, QOb
     : QObject(parent), edition_(edition), captions_(std::move(captions)) {}
 
 SingleInstance::~SingleInstance() {
-    if (server_) server_->close();
-    if (lockFd_ >= 0) ::close(lockFd_); // lets the lock go
+    release();
+}
+
+void SingleInstance::release() {
+    if (endWork_) withdrawAtProgramEnd(endWork_);
+    endWork_ = 0;
+    if (server_) {
+        server_->close(); // removes the socket file
+        delete server_;
+        server_ = nullptr;
+    }
+    if (lockFd_ >= 0) {
+        // Removed while still held: a copy starting now makes a new file and takes its lock.
+        ::unlink(QFile::encodeName(lockFilePath()).constData());
+        ::close(lockFd_);
+        lockFd_ = -1;
+    }
 }
 
 QString SingleInstance::serverName() const {
@@ -57,26 +81,38 @@ QString SingleInstance::lockFilePath() const {
 }
 
 bool SingleInstance::claim() {
-    if (lockFd_ >= 0) return true;
-    const int fd = openLockFile(lockFilePath());
-    if (fd < 0) {
-        // No place for the lock: the socket alone tells of a running copy.
-        if (socketAnswers(serverName())) return false;
+    if (lockFd_ >= 0 || server_) return true;
+    const QString path = lockFilePath();
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const int fd = openLockFile(path);
+        if (fd < 0) {
+            // No place for the lock: the socket alone tells of a running copy.
+            if (socketAnswers(serverName())) return false;
+            listen();
+            endWork_ = atProgramEnd([this] { release(); });
+            return true;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            return false;
+        }
+        if (!stillAtPath(fd, path)) {
+            // The lock of a file its copy removed on its way out: try the file now at the path.
+            ::close(fd);
+            continue;
+        }
+        lockFd_ = fd;
         listen();
+        endWork_ = atProgramEnd([this] { release(); });
         return true;
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return false;
-    }
-    lockFd_ = fd;
-    listen();
-    return true;
+    return false;
 }
 
 bool SingleInstance::otherCopyRunning() const {
-    if (lockFd_ >= 0) return false;
-    const int fd = openLockFile(lockFilePath());
+    if (lockFd_ >= 0 || server_) return false;
+    // Only looks: no lock file is made where there is none.
+    const int fd = ::open(QFile::encodeName(lockFilePath()).constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0) return socketAnswers(serverName());
     const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
     ::close(fd);

@@ -2,7 +2,8 @@
 // One running copy per user, edition and program folder. The running copy holds a lock on a file of its
 // own (taken atomically; the system lets it go when the copy ends, however it ends) and listens on a local
 // socket of the same name; a later copy that finds the lock taken asks, through the socket, that the
-// running copy bring its window to the front.
+// running copy bring its window to the front. A copy that ends through the program's end, or lets its
+// claim go, removes both files; a lock taken on a file so removed claims nothing.
 #include <QObject>
 #include <QStringList>
 
@@ -24,6 +25,9 @@ class SingleInstance : public QObject {
     // Asks the running copy to bring its window forward; waits a moment for a copy that has just taken
     // the claim to start listening.
     void raiseOtherCopy() const;
+    // Stops answering and lets the claim go, removing the socket and the lock file (also done when the
+    // program ends and when the object goes).
+    void release();
     // Brings forward the first visible top-level window with one of the captions; true when found.
     static bool raiseWindowByCaption(const QStringList& captions);
 
@@ -37,6 +41,7 @@ class SingleInstance : public QObject {
     QStringList captions_;
     QLocalServer* server_ = nullptr;
     int lockFd_ = -1;
+    int endWork_ = 0; // the release registered for the program's end
 };
 
 } // namespace os
