@@ -17,7 +17,7 @@ void paintPage(QPainter& painter, const Page& page, double unitsPerTwip);
 void printLayout(const Layout& layout, QPrinter& printer);
 // Writes the pages to a PDF file, whole or not at all (a file there before stays when the write fails);
 // false when the file cannot be written, with diskFull telling whether the disk was full.
-bool writePdf(const Layout& layout, const QString& path, const QString& title = QString(),
-              bool* diskFull = nullptr);
+[[nodiscard]] bool writePdf(const Layout& layout, const QString& path, const QString& title = QString(),
+                            bool* diskFull = nullptr);
 
 } // namespace report
