@@ -53,7 +53,7 @@ enum class QueryRefusal {
     TooSlow,        // the typed condition ran longer than its time limit
 };
 
-struct BuiltQuery {
+struct [[nodiscard]] BuiltQuery {
     QueryRefusal refusal = QueryRefusal::None;
     int row = -1;      // the row a refusal points at
     int errorCode = 0; // StatementError: the database's error number
