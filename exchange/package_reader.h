@@ -36,7 +36,8 @@ struct PackageRefusal {
 // missing file is not made. Refused when no such file is there (Missing), when another program holds it
 // (InUse) or when it cannot be opened (Unreadable). Head office's imports take it before their safety
 // copy and hand it to ReceivedPackage::open.
-std::variant<std::unique_ptr<os::FileLock>, PackageRefusal> HoldReceivedFile(const QString& receivedPath);
+[[nodiscard]] std::variant<std::unique_ptr<os::FileLock>, PackageRefusal>
+HoldReceivedFile(const QString& receivedPath);
 
 class ReceivedPackage {
   public:
@@ -78,6 +79,6 @@ class ReceivedPackage {
 
 // Removes a received file after it has been taken in: a regular file only, never through a link. True
 // when no file of that name is left.
-bool RemoveReceivedFile(const QString& path);
+[[nodiscard]] bool RemoveReceivedFile(const QString& path);
 
 } // namespace exchange

@@ -224,7 +224,10 @@ BookingOutcome BookShopFile(db::Database& headOffice, const std::function<void(d
     }
     if (!agrees) {
         // The books go back at the next start (the flag stays "0"); the received file as it came.
-        safety.restore();
+        if (!safety.restore())
+            core::tell(ReceivedFileNotRestoredText.arg(QDir::toNativeSeparators(safety.file().path),
+                                                       QDir::toNativeSeparators(safety.file().safetyPath)),
+                       ui::Icon::Error);
         core::EndWithMessage(texts.unbalanced.isEmpty() ? texts.failedQuit : texts.unbalanced);
         return BookingOutcome::Ended;
     }
@@ -253,9 +256,19 @@ bool ImportFailed(int errorCode, const ImportTexts& texts) {
     return true;
 }
 
-void RemoveShopFiles(const ShopFile& file) {
-    RemoveReceivedFile(file.path);
-    RemoveReceivedFile(file.safetyPath);
+QStringList RemoveShopFiles(const ShopFile& file) {
+    QStringList left;
+    for (const QString& path : {file.path, file.safetyPath})
+        if (!RemoveReceivedFile(path)) left << path;
+    return left;
+}
+
+void TellFilesLeft(const QStringList& left) {
+    if (left.isEmpty()) return;
+    QStringList shown;
+    for (const QString& path : left)
+        shown << QDir::toNativeSeparators(path);
+    core::tell(FilesLeftText.arg(shown.join(u'\n')), ui::Icon::Exclamation);
 }
 
 } // namespace exchange

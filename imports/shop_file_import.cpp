@@ -14,6 +14,8 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/prompts.h"
 
+#include <QDir>
+
 namespace imports {
 
 bool ShopFileImport::refused(const QString& text) {
@@ -56,7 +58,10 @@ void ShopFileImport::run(QWidget* owner, const FolderChooser& chooseFolder) {
             return;
         }
         exchange::SafetyCopy safety;
-        safety.take(file);
+        if (!safety.take(file)) {
+            refused(exchange::SafetyCopyFailedText.arg(QDir::toNativeSeparators(file.safetyPath)));
+            return;
+        }
 
         if (!confirm(db, *package)) return;
 
@@ -71,7 +76,8 @@ void ShopFileImport::run(QWidget* owner, const FolderChooser& chooseFolder) {
         const bool accepted = preview(owner, *package, ended);
         if (ended) return;
         if (!accepted) {
-            flagBack();
+            // A flag that cannot be set back has ended the program; nothing follows either way.
+            (void)flagBack();
             return;
         }
         if (book(db, *package, safety) != exchange::BookingOutcome::Done) return;
@@ -88,7 +94,7 @@ void ShopFileImport::run(QWidget* owner, const FolderChooser& chooseFolder) {
     const auto hold = package->handOverHold();
     package.reset();
     core::tell(texts_.done, ui::Icon::Exclamation);
-    exchange::RemoveShopFiles(file);
+    exchange::TellFilesLeft(exchange::RemoveShopFiles(file));
     core::handOver().ChosenFolder.clear();
 }
 

@@ -15,6 +15,7 @@
 #include "dialogs/form_helpers.h"
 #include "dialogs/received_file_preview.h"
 #include "exchange/package_reader.h"
+#include "exchange/shop_import.h"
 #include "exchange/transfer_receipt.h"
 #include "platform/db/recordset.h"
 #include "platform/os/files.h"
@@ -141,7 +142,8 @@ void TransferReceiptWindow::ReceiveFromHeadOffice() {
         const QString sender = package_->sender(core::SenderCompany).toString();
         if (!core::ask(QStringLiteral("这是“") + sender + QStringLiteral("”的总店发送给“") +
                        transfer.toWarehouse + QStringLiteral("”的数据，你确定接收吗？"))) {
-            flagBack();
+            // A flag that cannot be set back has ended the program; nothing follows either way.
+            (void)flagBack();
             return;
         }
         const QString bound = exchange::BoundWarehouse(store);
@@ -154,7 +156,8 @@ void TransferReceiptWindow::ReceiveFromHeadOffice() {
             }
         } else if (!core::ask(QStringLiteral("如果接收此次数据，今后此门店就只能接收总店发给“") +
                               transfer.toWarehouse + QStringLiteral("”的数据，你确定接收吗？"))) {
-            flagBack();
+            // A flag that cannot be set back has ended the program; nothing follows either way.
+            (void)flagBack();
             return;
         }
 
@@ -189,8 +192,11 @@ void TransferReceiptWindow::ReceiveFromHeadOffice() {
     }
     DBGrid1->setRecordset(db::Recordset());
     core::tell(QStringLiteral("数据已成功接收！"), ui::Icon::Exclamation);
-    exchange::RemoveReceivedFile(packagePath(folder_));
-    exchange::RemoveReceivedFile(QDir(folder_).filePath(PackageBackupName));
+    QStringList left;
+    if (!exchange::RemoveReceivedFile(packagePath(folder_))) left << packagePath(folder_);
+    const QString backup = QDir(folder_).filePath(PackageBackupName);
+    if (!exchange::RemoveReceivedFile(backup)) left << backup;
+    exchange::TellFilesLeft(left);
     cancelReceipt();
 }
 
