@@ -1,5 +1,5 @@
 #pragma once
-// Windows of later folders that the shared dialogs open (the table browser, the catalogue), made known by
+// Windows of higher folders that the shared dialogs open (the table browser, the catalogue), made known by
 // the program when it starts, so the shared code does not depend on the folders that build them.
 #include "platform/db/bound_sql.h"
 

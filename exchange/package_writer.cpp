@@ -23,7 +23,7 @@ fs::path pathOf(const QString& p) {
     return fs::path(p.toStdU16String());
 }
 
-// E5: only a regular file is removed, and only while no reader holds it (its lock is taken for the
+// Only a regular file is removed, and only while no reader holds it (its lock is taken for the
 // removal); anything else of that name stops the send.
 void removeOldPackage(const QString& target) {
     std::error_code ec;
