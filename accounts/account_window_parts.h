@@ -59,7 +59,8 @@ QDateEdit* MakeDatePicker(QWidget* window);
 // Asks for the remark of the grid's current row in the text entry box, which starts from `current`
 // trimmed, and writes the answer with `write`; after a write the grid reads its rows again. A failed
 // write's error is handed back for the window to report.
-std::optional<db::DbError> EnterRemark(QWidget* window, ui::DataGrid* grid, const QString& current,
-                                       const std::function<void(const QString&)>& write);
+[[nodiscard]] std::optional<db::DbError> EnterRemark(QWidget* window, ui::DataGrid* grid,
+                                                     const QString& current,
+                                                     const std::function<void(const QString&)>& write);
 
 } // namespace accounts

@@ -7,6 +7,6 @@
 namespace core {
 
 void tell(const QString& text, ui::Icon icon = ui::Icon::Question);
-bool ask(const QString& question);
+[[nodiscard]] bool ask(const QString& question);
 
 } // namespace core

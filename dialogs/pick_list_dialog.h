@@ -40,7 +40,7 @@ class PickListDialog : public QDialog {
 
     // Builds the list; false when the dialog must not stay open (source missing, or an empty source
     // the user does not want to fill now).
-    bool Form_Load();
+    [[nodiscard]] bool Form_Load();
     void Toolbar1_ButtonClick(const QString& key);
     void List1_DblClick();
     void Check2_Click();
@@ -51,7 +51,7 @@ class PickListDialog : public QDialog {
     bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
-    bool buildList();
+    [[nodiscard]] bool buildList();
     void rebuild();
     void choose();
     void openAddWindow(AddRowsWindow window);

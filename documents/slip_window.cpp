@@ -200,7 +200,8 @@ void SlipWindow::Form_Load() {
 }
 
 void SlipWindow::Form_Activate() {
-    copyJournal();
+    // A failed copy has been told and dealt with by the journal policy; nothing else runs here.
+    (void)copyJournal();
 }
 
 bool SlipWindow::Form_Unload() {

@@ -39,7 +39,8 @@ struct PackageRefusal {
 // missing file is not made. Refused when nothing of that name is there (Missing), when it is no regular
 // file (NotRegular), when another program holds it (InUse) or when it cannot be opened (Unreadable).
 // Head office's imports take it before their safety copy and hand it to ReceivedPackage::open.
-std::variant<std::unique_ptr<os::FileLock>, PackageRefusal> HoldReceivedFile(const QString& receivedPath);
+[[nodiscard]] std::variant<std::unique_ptr<os::FileLock>, PackageRefusal>
+HoldReceivedFile(const QString& receivedPath);
 
 // Whether anything of the received file's name is there to be read: a file, or a link (which the reader
 // then refuses as no regular file). A folder of that name counts as no file.
@@ -102,7 +103,7 @@ class ReceivedPackage {
 
 // Removes a file of a fixed name beside a received file (an older sender's copy): a regular file only,
 // never through a link. True when no file of that name is left.
-bool RemoveReceivedFile(const QString& path);
+[[nodiscard]] bool RemoveReceivedFile(const QString& path);
 
 enum class Removal {
     Removed,
@@ -113,7 +114,7 @@ enum class Removal {
 // Removes a received file after it has been taken in, only while it is still the file that was read
 // (the same file, holding the same bytes): a file put in its place or changed since, by a copy of the
 // user's or a synchronised folder, is not what was taken in and stays. Never through a link.
-Removal RemoveReceivedFile(const QString& path, const ReadFile& read);
+[[nodiscard]] Removal RemoveReceivedFile(const QString& path, const ReadFile& read);
 
 // The word to the user when the received file was left because it changed after it was read.
 QString ChangedSinceReadText(const QString& path);

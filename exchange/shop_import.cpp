@@ -214,7 +214,10 @@ BookingOutcome BookShopFile(db::Database& headOffice, const std::function<void(d
     }
     if (!agrees) {
         // The books go back at the next start (the flag stays "0"); the received file as it came.
-        safety.restore();
+        if (!safety.restore())
+            core::tell(ReceivedFileNotRestoredText.arg(QDir::toNativeSeparators(safety.file().path),
+                                                       QDir::toNativeSeparators(safety.file().safetyPath)),
+                       ui::Icon::Error);
         core::EndWithMessage(texts.unbalanced.isEmpty() ? texts.failedQuit : texts.unbalanced);
         return BookingOutcome::Ended;
     }
@@ -243,10 +246,33 @@ bool ImportFailed(int errorCode, const ImportTexts& texts) {
     return true;
 }
 
-Removal RemoveShopFiles(const ShopFile& file, const ReadFile& read) {
-    const Removal removal = RemoveReceivedFile(file.path, read);
-    RemoveReceivedFile(file.safetyPath);
-    return removal;
+void FilesLeft::removeReceived(const QString& path, const ReadFile& read) {
+    switch (RemoveReceivedFile(path, read)) {
+    case Removal::Changed: changed = path; break;
+    case Removal::Failed: failed << path; break;
+    case Removal::Removed:
+    case Removal::Gone: break;
+    }
+}
+
+void FilesLeft::removeBeside(const QString& path) {
+    if (!RemoveReceivedFile(path)) failed << path;
+}
+
+FilesLeft RemoveShopFiles(const ShopFile& file, const ReadFile& read) {
+    FilesLeft left;
+    left.removeReceived(file.path, read);
+    left.removeBeside(file.safetyPath);
+    return left;
+}
+
+void TellFilesLeft(const FilesLeft& left) {
+    if (!left.changed.isEmpty()) core::tell(ChangedSinceReadText(left.changed), ui::Icon::Exclamation);
+    if (left.failed.isEmpty()) return;
+    QStringList shown;
+    for (const QString& path : left.failed)
+        shown << QDir::toNativeSeparators(path);
+    core::tell(FilesLeftText.arg(shown.join(u'\n')), ui::Icon::Exclamation);
 }
 
 } // namespace exchange

@@ -30,7 +30,7 @@ StoreReturnSlip ReturnSlipOf(ReceivedPackage& package);
 // office has sent goods to, every product one head office holds (its values were checked when the file
 // was opened). Read after the change log has been replayed on the file, so that renamed warehouses carry
 // their current names. The refusal's message, or nothing.
-std::optional<QString> ReturnShapeRefusal(db::Database& db, ReceivedPackage& package);
+[[nodiscard]] std::optional<QString> ReturnShapeRefusal(db::Database& db, ReceivedPackage& package);
 
 // Whether 总店已接收记录_分店退库 holds the shop's slip.
 bool ReturnAlreadyReceived(db::Database& db, const StoreReturnSlip& slip);

@@ -31,7 +31,7 @@ bool HasSlipAbove(ReceivedPackage& package, const QString& fileTable, const QStr
 // The documents the booking makes: the slips above the confirmation in ascending order, each with its
 // new number, consecutive after the last number of the working month. Empty `refusal` when the month
 // has a number for every slip; otherwise nothing may be booked.
-struct SalesBookingPlan {
+struct [[nodiscard]] SalesBookingPlan {
     QString confirmed;   // the store's confirmation the slips are above
     QStringList slips;   // 销售单号, ascending
     QStringList numbers; // 出货单号 of each slip

@@ -29,7 +29,7 @@ struct TransferHeader {
 // The package's transfer as one slip: at least one line, one 调拔单号, one sending and one receiving
 // warehouse, and the sending one head office's main warehouse as the shop recorded it (总店主仓库, once
 // a receipt has recorded one). The refusal's message, or nothing when the transfer may be received.
-std::optional<QString> TransferShapeRefusal(db::Database& store, ReceivedPackage& package);
+[[nodiscard]] std::optional<QString> TransferShapeRefusal(db::Database& store, ReceivedPackage& package);
 TransferHeader TransferOf(ReceivedPackage& package);
 
 // A transfer may take goods back out of the shop (a line with a negative quantity) only as far as the
@@ -39,7 +39,7 @@ TransferHeader TransferOf(ReceivedPackage& package);
 std::optional<QString> TransferStockRefusal(db::Database& store, ReceivedPackage& package);
 
 // "此单数据已于：…接收完毕！不能再从复接收！" when 接收数据编号 holds the number; nothing otherwise.
-std::optional<QString> AlreadyReceivedText(db::Database& store, const QString& number);
+[[nodiscard]] std::optional<QString> AlreadyReceivedText(db::Database& store, const QString& number);
 
 // 仓库名称 of the first row of 仓库档案 as stored (" " while the shop is bound to none).
 QString BoundWarehouse(db::Database& store);

@@ -13,6 +13,8 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/prompts.h"
 
+#include <QDir>
+
 namespace imports {
 
 bool ShopFileImport::refused(const QString& text) {
@@ -55,7 +57,10 @@ void ShopFileImport::run(QWidget* owner, const FolderChooser& chooseFolder) {
             return;
         }
         exchange::SafetyCopy safety;
-        safety.take(file);
+        if (!safety.take(file)) {
+            refused(exchange::SafetyCopyFailedText.arg(QDir::toNativeSeparators(file.safetyPath)));
+            return;
+        }
 
         if (!confirm(db, *package)) return;
 
@@ -70,7 +75,8 @@ void ShopFileImport::run(QWidget* owner, const FolderChooser& chooseFolder) {
         const bool accepted = preview(owner, *package, ended);
         if (ended) return;
         if (!accepted) {
-            flagBack();
+            // A flag that cannot be set back has ended the program; nothing follows either way.
+            (void)flagBack();
             return;
         }
         if (book(db, *package, safety) != exchange::BookingOutcome::Done) return;
@@ -88,8 +94,7 @@ void ShopFileImport::run(QWidget* owner, const FolderChooser& chooseFolder) {
     const exchange::ReadFile read = package->readFile();
     package.reset();
     core::tell(texts_.done, ui::Icon::Exclamation);
-    if (exchange::RemoveShopFiles(file, read) == exchange::Removal::Changed)
-        core::tell(exchange::ChangedSinceReadText(file.path), ui::Icon::Exclamation);
+    exchange::TellFilesLeft(exchange::RemoveShopFiles(file, read));
     core::handOver().ChosenFolder.clear();
 }
 

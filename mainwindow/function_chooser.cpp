@@ -37,7 +37,7 @@ FunctionChooser::FunctionChooser(QWidget* parent, const QString& formName, const
     List1->setGeometry(100, 44, 284, 180);
     for (const QString& e : entries) {
         auto* item = new QListWidgetItem(e, List1);
-        // An entry whose window is not built yet is shown but cannot be chosen.
+        // An entry whose target has no opener is shown but cannot be chosen.
         if (!isAvailable(chooserEntry(formName, e))) item->setFlags(Qt::NoItemFlags);
     }
     List1->installEventFilter(this);

@@ -416,7 +416,7 @@ void MainWindow::Picture3_MouseMove(int index, double x, double y) {
 void MainWindow::PictureArray_MouseMove(const QString& array, int index, double x, double y) {
     const PanelButtonDef* def = findPanelButton(array, index);
     PictureButton* b = button(array, index);
-    // Pictures that are not buttons, and buttons whose window is not built yet, stay as they are.
+    // Pictures that are not buttons, and buttons whose target has no opener, stay as they are.
     if (!def || !b || !def->look.button || !b->isEnabled()) return;
     HoverPictureButton(b, b->images(), b->hotPicture(), b->restPicture(), x, y);
 }

@@ -120,7 +120,8 @@ void UserTablePicker::deleteTable() {
     } catch (const db::DbError& e) {
         showDbError(e);
     }
-    fillList();
+    // A list that cannot be read again has shown why; the window stays with the list empty.
+    (void)fillList();
 }
 
 void UserTablePicker::Toolbar2_ButtonClick(const QString&) {

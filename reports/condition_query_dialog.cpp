@@ -501,7 +501,8 @@ void ConditionQueryDialog::Toolbar1_ButtonClick(const QString&) {
         return;
     case QueryRefusal::NoField:
     case QueryRefusal::NoOperator:
-        core::CheckFieldAndOperator(Combo1[b.row], Combo2[b.row]);
+        // The row is known to be refused: only the check's message and focus are wanted.
+        (void)core::CheckFieldAndOperator(Combo1[b.row], Combo2[b.row]);
         return;
     case QueryRefusal::NoCategory:
         ui::prompts().message(NoCategoryText, ui::Icon::Question, s.AppTitle);

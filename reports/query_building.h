@@ -54,7 +54,7 @@ enum class QueryRefusal {
     NoSuchDate,     // a Date row's value is no day that exists: vb::NoSuchDateText with the value
 };
 
-struct BuiltQuery {
+struct [[nodiscard]] BuiltQuery {
     QueryRefusal refusal = QueryRefusal::None;
     int row = -1;      // the row a refusal points at
     int errorCode = 0; // StatementError: the database's error number

@@ -42,7 +42,7 @@ struct StockRow {
 };
 
 // What a typed quantity or price comes to.
-struct EntryReading {
+struct [[nodiscard]] EntryReading {
     enum class Outcome { Accepted, Silent, Refused };
     Outcome outcome = Outcome::Silent;
     double value = 0;
@@ -61,7 +61,7 @@ inline const QString DamagedProductText = QStringLiteral("没有正确选“产�
 constexpr int DamagedProductCode = 3049;
 
 // What an entry or a deletion of a line came to: done with the line's new figures, or refused.
-struct LineEntry {
+struct [[nodiscard]] LineEntry {
     enum class Outcome { Done, LineGone, ShortOfStock, ProductMissing, ProductDamaged };
     Outcome outcome = Outcome::LineGone;
     QString message;     // the refusal: the stock text (question icon) or DamagedProductText (error icon)

@@ -50,7 +50,7 @@ QString WriteStoreReturn(db::Database& db, const StoreReturnSend& send);
 
 // The send without a window, question or journal: the zero lines purged, a slip without lines or one that
 // head office confirmed refused, then WriteStoreReturn.
-struct StoreReturnSendResult {
+struct [[nodiscard]] StoreReturnSendResult {
     enum class Outcome { Sent, NoLines, Confirmed } outcome = Outcome::NoLines;
     QString path; // the package written
 };

@@ -13,7 +13,7 @@ class QWidget;
 
 namespace store {
 
-struct SalesSendPlan {
+struct [[nodiscard]] SalesSendPlan {
     enum class State { NoSales, NothingUnsent, Ready } state = State::NoSales;
     QString confirmed; // head office's confirmation, NoSlip without a row
     QString highest;   // the highest slip number of the table

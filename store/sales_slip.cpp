@@ -203,7 +203,8 @@ void SalesSlip::Form_Load() {
 }
 
 void SalesSlip::Form_Activate() {
-    copyJournal();
+    // A failed copy has been told and dealt with by the journal policy; nothing else runs here.
+    (void)copyJournal();
 }
 
 bool SalesSlip::Form_Unload() {

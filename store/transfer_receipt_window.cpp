@@ -15,6 +15,7 @@
 #include "dialogs/form_helpers.h"
 #include "dialogs/received_file_preview.h"
 #include "exchange/package_reader.h"
+#include "exchange/shop_import.h"
 #include "exchange/transfer_receipt.h"
 #include "platform/db/recordset.h"
 #include "platform/os/files.h"
@@ -147,7 +148,8 @@ void TransferReceiptWindow::ReceiveFromHeadOffice() {
         const QString sender = package_->sender(core::SenderCompany).toString();
         if (!core::ask(QStringLiteral("这是“") + sender + QStringLiteral("”的总店发送给“") +
                        transfer.toWarehouse + QStringLiteral("”的数据，你确定接收吗？"))) {
-            flagBack();
+            // A flag that cannot be set back has ended the program; nothing follows either way.
+            (void)flagBack();
             return;
         }
         const QString bound = exchange::BoundWarehouse(store);
@@ -160,7 +162,8 @@ void TransferReceiptWindow::ReceiveFromHeadOffice() {
             }
         } else if (!core::ask(QStringLiteral("如果接收此次数据，今后此门店就只能接收总店发给“") +
                               transfer.toWarehouse + QStringLiteral("”的数据，你确定接收吗？"))) {
-            flagBack();
+            // A flag that cannot be set back has ended the program; nothing follows either way.
+            (void)flagBack();
             return;
         }
 
@@ -198,10 +201,10 @@ void TransferReceiptWindow::ReceiveFromHeadOffice() {
     core::tell(QStringLiteral("数据已成功接收！"), ui::Icon::Exclamation);
     // Only the file that was taken in goes; one put in its place since (a copy, a synchronised folder)
     // stays, with the older sender's copy beside it.
-    if (exchange::RemoveReceivedFile(packagePath(folder_), read) == exchange::Removal::Changed)
-        core::tell(exchange::ChangedSinceReadText(packagePath(folder_)), ui::Icon::Exclamation);
-    else
-        exchange::RemoveReceivedFile(QDir(folder_).filePath(PackageBackupName));
+    exchange::FilesLeft left;
+    left.removeReceived(packagePath(folder_), read);
+    if (left.changed.isEmpty()) left.removeBeside(QDir(folder_).filePath(PackageBackupName));
+    exchange::TellFilesLeft(left);
     cancelReceipt();
 }
 

@@ -9,9 +9,9 @@
 namespace os {
 
 // Opens an existing file with the desktop's application for it; false when the desktop refused.
-bool openWithDesktop(const QString& path);
+[[nodiscard]] bool openWithDesktop(const QString& path);
 // Starts a program detached, by name or path, with its arguments; false when it could not be started.
-bool startProgram(const QString& program, const QStringList& arguments);
+[[nodiscard]] bool startProgram(const QString& program, const QStringList& arguments);
 
 // The calculator programs looked for, in order of preference.
 QStringList calculatorNames();

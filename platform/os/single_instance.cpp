@@ -148,7 +148,8 @@ void SingleInstance::listen() {
         while (QLocalSocket* c = server_->nextPendingConnection()) {
             connect(c, &QLocalSocket::readyRead, c, [this, c] {
                 if (c->readAll().startsWith("raise")) {
-                    raiseWindowByCaption(captions_);
+                    // A copy showing none of the windows has nothing to bring forward.
+                    (void)raiseWindowByCaption(captions_);
                     c->write("ok\n");
                     c->flush();
                 }

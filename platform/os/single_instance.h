@@ -19,7 +19,7 @@ class SingleInstance : public QObject {
     ~SingleInstance() override;
     // Takes the claim for this copy and starts answering later copies; false when another copy holds it.
     // Of copies started at the same moment exactly one gets it.
-    bool claim();
+    [[nodiscard]] bool claim();
     // True when another copy holds the claim (looks without taking it).
     bool otherCopyRunning() const;
     // Asks the running copy to bring its window forward; waits a moment for a copy that has just taken
@@ -29,7 +29,7 @@ class SingleInstance : public QObject {
     // program ends and when the object goes).
     void release();
     // Brings forward the first visible top-level window with one of the captions; true when found.
-    static bool raiseWindowByCaption(const QStringList& captions);
+    [[nodiscard]] static bool raiseWindowByCaption(const QStringList& captions);
 
     // The name of the socket and the lock file: edition, user and program folder.
     QString serverName() const;

@@ -18,9 +18,9 @@ void printLayout(const Layout& layout, QPrinter& printer);
 // Writes the pages to a PDF file, whole or not at all (a file there before stays when the write fails);
 // false when the file cannot be written or is not whole once on the disk (it is then removed), with
 // diskFull telling whether the write reported a full disk.
-bool writePdf(const Layout& layout, const QString& path, const QString& title = QString(),
-              bool* diskFull = nullptr);
+[[nodiscard]] bool writePdf(const Layout& layout, const QString& path, const QString& title = QString(),
+                            bool* diskFull = nullptr);
 // Whether the file holds a PDF document from its header to its end mark, as a reader needs it.
-bool isWholePdf(const QString& path);
+[[nodiscard]] bool isWholePdf(const QString& path);
 
 } // namespace report

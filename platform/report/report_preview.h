@@ -21,7 +21,7 @@ class ReportPreview : public QPrintPreviewDialog {
     const ReportDesign& design() const { return design_; }
     // The pages as laid out on A4.
     const Layout& pages() const { return layout_; }
-    bool writePdf(const QString& path) const;
+    [[nodiscard]] bool writePdf(const QString& path) const;
 
     // What the preview's printing does on the printer (also a PDF file chosen as the printer).
     void paintOn(QPrinter* printer);

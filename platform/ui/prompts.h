@@ -16,7 +16,7 @@ class Prompts {
     // A null title means "no title of its own": the program's name is shown.
     virtual void message(const QString& text, Icon icon, const QString& title) = 0;
     // Yes/No with the question icon; true for Yes.
-    virtual bool question(const QString& text, const QString& title) = 0;
+    [[nodiscard]] virtual bool question(const QString& text, const QString& title) = 0;
     // The typed text, or nothing when cancelled.
     virtual std::optional<QString> input(const QString& prompt, const QString& title,
                                          const QString& defaultText = QString()) = 0;
@@ -40,7 +40,7 @@ void setPrompts(Prompts* p); // nullptr puts the Qt implementation back
 class QtPrompts : public Prompts {
   public:
     void message(const QString& text, Icon icon, const QString& title) override;
-    bool question(const QString& text, const QString& title) override;
+    [[nodiscard]] bool question(const QString& text, const QString& title) override;
     std::optional<QString> input(const QString& prompt, const QString& title,
                                  const QString& defaultText) override;
     std::optional<QString> secretInput(const QString& prompt, const QString& title) override;

@@ -42,7 +42,7 @@ class ScriptedPrompts : public Prompts {
     void dropUnused() { answers_.clear(); }
 
     void message(const QString& text, Icon icon, const QString& title) override;
-    bool question(const QString& text, const QString& title) override;
+    [[nodiscard]] bool question(const QString& text, const QString& title) override;
     std::optional<QString> input(const QString& prompt, const QString& title,
                                  const QString& defaultText) override;
     QString saveFileName(const QString& title, const QString& folder, const QString& filter,

@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 
 using namespace core;
@@ -414,6 +415,42 @@ TEST_F(StoreSalesImportTest, AnotherCompanysFileIsRefusedBeforeAnyQuestion) {
     EXPECT_FALSE(QDir(JournalFolder()).exists(companyDatabaseName()));
     EXPECT_EQ(bytesOf(received()), sent);
     EXPECT_EQ(db().scalar("SELECT count(*) FROM 发出存货").toInt(), 0);
+}
+
+TEST_F(StoreSalesImportTest, AFileWhoseSafetyCopyCannotBeMadeIsNotTakenIn) {
+    headOfficeBooks();
+    shopSends({{"XS00000001", "螺丝", 1}});
+    const QByteArray sent = bytesOf(received());
+    ASSERT_TRUE(QDir().mkpath(safetyCopy())); // a folder in the copy's place
+    headOfficeImports(nullptr);
+    EXPECT_EQ(prompts.texts(), QStringList{"不能建立接收数据的安全副本“" + QDir::cleanPath(safetyCopy()) +
+                                           "”，数据没有接收！"});
+    EXPECT_EQ(modals.opened().count("Form9"), 0);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM 发出存货").toInt(), 0);
+    EXPECT_EQ(confirmation(), "XS00000000 2026-01-02");
+    EXPECT_EQ(ReadModifyFlag(tables::JournalFlag), "1");
+    EXPECT_EQ(bytesOf(received()), sent);
+    expectFileClosed();
+}
+
+TEST_F(StoreSalesImportTest, AFileLeftAfterTheBookingIsNamed) {
+    headOfficeBooks();
+    shopSends({{"XS00000001", "螺丝", 1}});
+    const QString moved = programFolder() + QStringLiteral("/moved.mdb");
+    prompts.yes().yes();
+    headOfficeImports([&](imports::StoreSalesPreview& p) {
+        // The received file moved away meanwhile, a link to it in its place: never removed through.
+        ASSERT_TRUE(QFile::rename(received(), moved));
+        ASSERT_TRUE(QFile::link(moved, received()));
+        accept(p);
+    });
+    EXPECT_EQ(prompts.texts().mid(2),
+              (QStringList{"该门店的销售数据已成功接收！",
+                           "数据已接收，但下列文件没能删除：\n" + QDir::cleanPath(received())}));
+    EXPECT_EQ(documents().size(), 1);
+    EXPECT_TRUE(QFileInfo(received()).isSymLink());
+    EXPECT_TRUE(QFile::exists(moved));
+    EXPECT_FALSE(QFile::exists(safetyCopy()));
 }
 
 TEST_F(StoreSalesImportTest, ADeclinedPreviewBooksNothingAndKeepsANewStoresConfirmationRow) {

@@ -52,7 +52,9 @@ class ChooserTest : public ReportsTest {
             design = preview.design();
             rsOpenDuringPreview = reports::ReportRs().isOpen();
             const QString pdf = testing_support::screenshotPath(QStringLiteral("DataReport3.pdf"));
-            if (keepPdf && !pdf.isEmpty()) preview.writePdf(pdf);
+            if (keepPdf && !pdf.isEmpty()) {
+                EXPECT_TRUE(preview.writePdf(pdf));
+            }
         });
     }
     // The preview's recorder serves the tests that get as far as the preview.

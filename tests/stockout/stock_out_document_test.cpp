@@ -815,7 +815,9 @@ TEST_F(StockOutDocumentTest, SaleOfThreeLines) {
         auto& preview = static_cast<report::ReportPreview&>(d);
         pages = preview.pages();
         const QString pdf = testing_support::screenshotPath("DataReport2.pdf");
-        if (!pdf.isEmpty()) preview.writePdf(pdf);
+        if (!pdf.isEmpty()) {
+            EXPECT_TRUE(preview.writePdf(pdf));
+        }
     });
     w.Toolbar1->press("append5");
     ASSERT_EQ(pages.pages.size(), 1u);

@@ -198,7 +198,7 @@ TEST_F(ReturnSendingTest, SentFromTheWindowSentAgainAndRefusedOnceHeadOfficeConf
     // Confirmed by head office: refused before the question; the flag is not touched.
     confirm("000000001");
     QFile::remove(package());
-    core::SetModifyFlag("1");
+    ASSERT_TRUE(core::SetModifyFlag("1"));
     prompts.clear();
     w->Toolbar2->press("OK");
     EXPECT_EQ(prompts.texts(), QStringList{"此退库单已发出，并且总店已成功接收，不能再次发送！"});

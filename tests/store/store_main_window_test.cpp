@@ -305,7 +305,7 @@ TEST_F(StoreMainWindowTest, EveryEntryOpensItsWindowWithItsHandOverValues) {
     }
 }
 
-TEST_F(StoreMainWindowTest, ACommandWhoseWindowIsNotPartOfTheProgramIsShownDisabled) {
+TEST_F(StoreMainWindowTest, EveryCommandOpensAWindowAndIsEnabled) {
     ASSERT_TRUE(loadShop());
     auto w = openWindow();
     const auto built = [](const QString& launcher) {
@@ -319,7 +319,8 @@ TEST_F(StoreMainWindowTest, ACommandWhoseWindowIsNotPartOfTheProgramIsShownDisab
         if (d.separator() || d.parent.isEmpty() || !mainwindow::childrenOf(d.name).empty()) continue;
         SCOPED_TRACE(d.name.toStdString());
         ASSERT_TRUE(mainwindow::findLauncher(d.name)) << "every entry has its command";
-        EXPECT_EQ(w->item(d.name)->isEnabled(), built(d.name));
+        EXPECT_TRUE(built(d.name));
+        EXPECT_TRUE(w->item(d.name)->isEnabled());
     }
     // The windows of the sign-in and the system commands are there from the start.
     for (const char* item : {"Add_套帐", "System_SetData_AddUser", "System_SetData_ModiyPwd",
@@ -328,12 +329,16 @@ TEST_F(StoreMainWindowTest, ACommandWhoseWindowIsNotPartOfTheProgramIsShownDisab
     for (const auto& p : store::storeShell().panels) {
         for (const auto& b : p.buttons) {
             if (b.command.isEmpty()) continue;
-            EXPECT_EQ(w->button(p.arrayName, b.index)->isEnabled(), built(b.command))
-                << p.arrayName.toStdString() << b.index;
+            EXPECT_TRUE(built(b.command)) << p.arrayName.toStdString() << b.index;
+            EXPECT_TRUE(w->button(p.arrayName, b.index)->isEnabled()) << p.arrayName.toStdString() << b.index;
         }
     }
-    EXPECT_EQ(w->Toolbar1->button(QStringLiteral("GetData"))->isEnabled(),
-              built(QStringLiteral("System_SetData_OneDoorData_GetData")));
+    for (const auto& bar : store::storeShell().toolBars)
+        for (const auto& b : bar.buttons)
+            if (!b.command.isEmpty()) {
+                EXPECT_TRUE(built(b.command)) << b.key.toStdString();
+                EXPECT_TRUE(w->Toolbar1->button(b.key)->isEnabled()) << b.key.toStdString();
+            }
 }
 
 TEST_F(StoreMainWindowTest, TheMonthlySalesReportTotalsTheWorkingMonthsSalesAndReturnsOnly) {
