@@ -18,6 +18,7 @@
 #include "store/sales_sending.h"
 #include "tests/store/exchange_fixture.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/file_rights.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/table_rows.h"
 #include "tests/support/table_text.h"
@@ -436,17 +437,41 @@ TEST_F(StoreSalesImportTest, AFileWhoseSafetyCopyCannotBeMadeIsNotTakenIn) {
 TEST_F(StoreSalesImportTest, AFileLeftAfterTheBookingIsNamed) {
     headOfficeBooks();
     shopSends({{"XS00000001", "螺丝", 1}});
+    const QString exchange = QFileInfo(received()).absolutePath();
+    std::unique_ptr<testing_support::FileRightsHold> rights;
+    prompts.yes().yes();
+    headOfficeImports([&](imports::StoreSalesPreview& p) {
+        // The exchange folder turned read-only meanwhile: nothing in it can be removed.
+        rights = std::make_unique<testing_support::FileRightsHold>();
+        ASSERT_TRUE(QFile::setPermissions(exchange, QFile::ReadOwner | QFile::ExeOwner));
+        accept(p);
+    });
+    ASSERT_TRUE(QFile::setPermissions(exchange, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    rights.reset();
+    EXPECT_EQ(prompts.texts().mid(2),
+              (QStringList{"该门店的销售数据已成功接收！", "数据已接收，但下列文件没能删除：\n" +
+                                                             QDir::cleanPath(received()) + "\n" +
+                                                             QDir::cleanPath(safetyCopy())}));
+    EXPECT_EQ(documents().size(), 1);
+    EXPECT_TRUE(QFile::exists(received()));
+    EXPECT_TRUE(QFile::exists(safetyCopy()));
+}
+
+// A link put in the received file's place after it was read is not what was taken in: it stays, and
+// the user is told.
+TEST_F(StoreSalesImportTest, ALinkPutInTheReceivedFilesPlaceStays) {
+    headOfficeBooks();
+    shopSends({{"XS00000001", "螺丝", 1}});
     const QString moved = programFolder() + QStringLiteral("/moved.mdb");
     prompts.yes().yes();
     headOfficeImports([&](imports::StoreSalesPreview& p) {
-        // The received file moved away meanwhile, a link to it in its place: never removed through.
         ASSERT_TRUE(QFile::rename(received(), moved));
         ASSERT_TRUE(QFile::link(moved, received()));
         accept(p);
     });
     EXPECT_EQ(prompts.texts().mid(2),
               (QStringList{"该门店的销售数据已成功接收！",
-                           "数据已接收，但下列文件没能删除：\n" + QDir::cleanPath(received())}));
+                           "数据文件“发回销售数据.mdb”在读取后已被改动或替换，此文件没有删除！"}));
     EXPECT_EQ(documents().size(), 1);
     EXPECT_TRUE(QFileInfo(received()).isSymLink());
     EXPECT_TRUE(QFile::exists(moved));
