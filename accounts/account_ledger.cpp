@@ -9,6 +9,7 @@
 #include "core/level_guard.h"
 #include "core/schema_names.h"
 #include "core/session.h"
+#include "core/skipped_steps.h"
 #include "core/window_openers.h"
 #include "dialogs/form_helpers.h"
 #include "dialogs/pick_list_dialog.h"
@@ -167,11 +168,10 @@ void AccountLedger::Form_Load() {
     const QString party = Text1[0]->text();
     mode_ = ModeOf(kind_, h.AccountAction);
     if (mode_ != LedgerMode::None) {
-        try {
-            if (database()) DBGrid1->setRecordset(OpenLedgerRows(*database(), kind_, party, mode_));
-        } catch (const db::DbError&) {
-            // the grid keeps what it showed
-        }
+        if (database())
+            core::SkipIfFails("ledger load: rows", [&] {
+                DBGrid1->setRecordset(OpenLedgerRows(*database(), kind_, party, mode_));
+            });
         DBGrid1->setFocus();
         if (mode_ == LedgerMode::First) {
             Label2->setText(FirstModeAction);
@@ -198,12 +198,10 @@ void AccountLedger::Form_Load() {
 }
 
 void AccountLedger::showTotals() {
-    LedgerTotals totals;
-    try {
-        if (database()) totals = ReadLedgerTotals(*database(), kind_, Text1[0]->text());
-    } catch (const db::DbError&) {
-        // the panels show their labels alone
-    }
+    LedgerTotals totals; // the panels show their labels alone when the totals cannot be read
+    if (database())
+        core::SkipIfFails("ledger totals",
+                          [&] { totals = ReadLedgerTotals(*database(), kind_, Text1[0]->text()); });
     ShowStatusPanels(StatusBar1, Panels, TotalsPanels(kind_, totals, core::session().DecimalPattern));
 }
 

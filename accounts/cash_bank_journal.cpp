@@ -10,6 +10,7 @@
 #include "core/level_guard.h"
 #include "core/schema_names.h"
 #include "core/session.h"
+#include "core/skipped_steps.h"
 #include "core/window_openers.h"
 #include "dialogs/form_helpers.h"
 #include "dialogs/pick_list_dialog.h"
@@ -157,11 +158,10 @@ void CashBankJournal::Form_Load() {
 }
 
 void CashBankJournal::openRows() {
-    try {
-        if (database()) DBGrid1->setRecordset(OpenCashRows(*database(), CashBankCondition));
-    } catch (const db::DbError&) {
-        // the grid keeps what it showed
-    }
+    // A failing read leaves the grid with what it showed.
+    if (database())
+        core::SkipIfFails("cash journal: rows",
+                          [&] { DBGrid1->setRecordset(OpenCashRows(*database(), CashBankCondition)); });
 }
 
 void CashBankJournal::Combo1_Click() {
@@ -177,20 +177,13 @@ void CashBankJournal::Text1_Change() {
 }
 
 void CashBankJournal::ShowCashBankBalance() {
-    if (DBGrid1->recordset().isOpen()) {
-        try {
-            DBGrid1->reread();
-        } catch (const db::DbError&) {
-            // the balance display skips a failing step: the grid keeps what it showed
-        }
-    }
+    if (DBGrid1->recordset().isOpen())
+        core::SkipIfFails("cash journal balance: rows", [&] { DBGrid1->reread(); });
     ApplyCashBankGridLayout();
-    CashSums sums;
-    try {
-        if (database()) sums = ReadCashSums(*database(), CashBankCondition);
-    } catch (const db::DbError&) {
-        // the panels show 0
-    }
+    CashSums sums; // the panels show 0 when the sums cannot be read
+    if (database())
+        core::SkipIfFails("cash journal balance: sums",
+                          [&] { sums = ReadCashSums(*database(), CashBankCondition); });
     IncreaseSum = sums.increase;
     DecreaseSum = sums.decrease;
     ShowStatusPanels(StatusBar1, Panels, CashPanels(Text1[0]->text(), sums, core::session().DecimalPattern));

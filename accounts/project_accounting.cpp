@@ -5,6 +5,7 @@
 #include "accounts/project_rules.h"
 #include "core/hand_over.h"
 #include "core/session.h"
+#include "core/skipped_steps.h"
 #include "core/window_openers.h"
 #include "dialogs/form_helpers.h"
 #include "dialogs/pick_list_dialog.h"
@@ -115,11 +116,9 @@ void ProjectAccounting::Command1_Click() {
     Data1Source = ProjectRowsStatement(name);
     showRows();
     ApplyProjectGridLayout();
-    try {
-        if (database()) Label3->setText(ProjectTotalText(*database(), name));
-    } catch (const db::DbError&) {
-        // no 所属项目 in this company: the total stays empty
-    }
+    // A company without 所属项目 has no total: the label stays empty.
+    if (database())
+        core::SkipIfFails("project total", [&] { Label3->setText(ProjectTotalText(*database(), name)); });
 }
 
 bool ProjectAccounting::eventFilter(QObject* o, QEvent* e) {

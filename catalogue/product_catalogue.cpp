@@ -8,6 +8,7 @@
 #include "core/messages.h"
 #include "core/product_key.h"
 #include "core/session.h"
+#include "core/skipped_steps.h"
 #include "core/window_openers.h"
 #include "dialogs/form_helpers.h"
 #include "dialogs/group_tree.h"
@@ -278,13 +279,9 @@ void ProductCatalogue::load() {
     }
     auto& db = core::session().Db;
     if (!db) return;
-    if (Combo2->count() == 0) {
-        try {
-            Combo2->addItems(db->columnNames(ProductTable).mid(5));
-        } catch (const db::DbError&) {
-            // no search fields
-        }
-    }
+    if (Combo2->count() == 0)
+        core::SkipIfFails("catalogue load: search fields",
+                          [&] { Combo2->addItems(db->columnNames(ProductTable).mid(5)); });
     Combo2->setCurrentIndex(Combo2->findText(DefaultSearchField));
 
     fillTree();
@@ -313,13 +310,11 @@ void ProductCatalogue::load() {
     Ware_Svalue_If->setEnabled(conditions);
     Toolbar2->button(QStringLiteral("Ware_Svalue"))->setEnabled(results);
 
-    int categories = 0;
-    try {
+    int categories = 0; // a count that cannot be read leaves the hint
+    core::SkipIfFails("catalogue load: category count", [&] {
         categories =
             db->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + db->checkedTable(CategoryTable)).toInt();
-    } catch (const db::DbError&) {
-        // the load skips a failing step: the hint stays
-    }
+    });
     if (categories >= ManyCategories) hideCategoryHint();
 }
 
@@ -344,15 +339,13 @@ void ProductCatalogue::ShowCategoryProducts() {
     CategoryWhere = CategoryWhereFor(h.CataloguePath);
     if (const auto caption = ProductListCaption(h.CataloguePath)) Label2->setText(*caption);
     auto& db = core::session().Db;
-    if (db) {
-        try {
+    // A failing read leaves the list with what it showed.
+    if (db)
+        core::SkipIfFails("catalogue: product list", [&] {
             DBGrid1->setRecordset(OpenProductList(*db, CategoryWhere));
             ListSource = ProductListStatement(*db, CategoryWhere);
             fillSearchValues();
-        } catch (const db::DbError&) {
-            // the list keeps what it showed
-        }
-    }
+        });
     DBGrid1->moveFirst();
     const int rows = DBGrid1->rowCount();
     showListHint(rows >= 1 && rows <= 9 && !catalogueMode_);
@@ -426,8 +419,8 @@ void ProductCatalogue::DBGrid1_HeadClick(int column) {
         DBGrid1->setRecordset(OpenProductList(*db, CategoryWhere, caption, ColumnSortAscending[column + 1]));
         ListSource = ProductListStatement(*db, CategoryWhere, caption, ColumnSortAscending[column + 1]);
         DBGrid1->setCurrentRow(0, column);
-    } catch (const db::DbError&) {
-        // the list keeps what it showed
+    } catch (const db::DbError& e) {
+        core::ShowUnknownError(e.code()); // the list keeps what it showed
     }
 }
 

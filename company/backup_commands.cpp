@@ -4,6 +4,7 @@
 #include "company/crash_journal.h"
 #include "core/edition.h"
 #include "core/session.h"
+#include "core/skipped_steps.h"
 #include "platform/os/files.h"
 #include "platform/os/program.h"
 #include "platform/ui/prompts.h"
@@ -132,15 +133,9 @@ void ManualBackup() {
             return;
         }
     }
-    bool copied = false;
-    if (s.Db) {
-        try {
-            s.Db->copyFileTo(target.absoluteFilePath());
-            copied = true;
-        } catch (const db::DbError&) {
-            // told below as the failed backup
-        }
-    }
+    // A copy that fails is told as the failed backup; its cause goes to the log.
+    const bool copied =
+        s.Db && SkipIfFails("manual backup: copy", [&] { s.Db->copyFileTo(target.absoluteFilePath()); });
     if (copied)
         ui::prompts().message(BackupDoneText, ui::Icon::Exclamation, s.AppTitle);
     else

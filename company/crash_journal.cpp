@@ -4,6 +4,7 @@
 #include "company/company_paths.h"
 #include "core/edition.h"
 #include "core/session.h"
+#include "core/skipped_steps.h"
 #include "platform/os/files.h"
 #include "platform/os/program.h"
 #include "platform/ui/prompts.h"
@@ -146,17 +147,11 @@ bool RecoverIfModifyFailed(const QString& flagTable, const QString& folderSuffix
     if (os::fileExists(copy)) {
         // The report connection is closed so that the engine can replace the file's content in one write.
         s.AdoConn.reset();
-        try {
-            s.Db->restoreFrom(copy);
-            restored = true;
-        } catch (const db::DbError&) {
-            // told below; the live file is as it was
-        }
-        try {
-            s.AdoConn = db::Database::open(s.Db->path(), os::databasePassword());
-        } catch (const db::DbError&) {
-            // The recovery goes on past a failing step; a print that needs the connection says so.
-        }
+        // The recovery goes on past a failing step. A restore that fails leaves the live file as it was and
+        // is told below; a print that needs the report connection says so.
+        restored = SkipIfFails("journal recovery: restore", [&] { s.Db->restoreFrom(copy); });
+        SkipIfFails("journal recovery: report connection",
+                    [&] { s.AdoConn = db::Database::open(s.Db->path(), os::databasePassword()); });
     }
     if (restored && SetModifyFlag(QStringLiteral("1"))) return true;
     ui::prompts().message(RestoreFailedText, ui::Icon::Error, s.AppTitle);

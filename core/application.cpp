@@ -1,6 +1,7 @@
 #include "core/application.h"
 
 #include "core/error_messages.h"
+#include "core/skipped_steps.h"
 #include "platform/db/db_error.h"
 
 namespace core {
@@ -14,7 +15,9 @@ void ShowEscapedError(const std::exception& e) {
 
 } // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    InstallProgramLog();
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     // Qt cannot carry an exception through its own frames: it would end the program without a word.

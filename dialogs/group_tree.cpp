@@ -1,5 +1,6 @@
 #include "dialogs/group_tree.h"
 
+#include "core/skipped_steps.h"
 #include "platform/db/database.h"
 #include "platform/vb/vb.h"
 
@@ -48,7 +49,8 @@ void addNodes(const std::vector<GroupNode>& nodes, QTreeWidgetItem* parent, QTre
 
 std::vector<GroupNode> GroupTree(db::Database& db, const QString& table, const QStringList& fields) {
     std::vector<GroupNode> roots;
-    try {
+    // A missing table gives no tree.
+    core::SkipIfFails("group tree: read", [&] {
         // One ordered read of the whole table; a missing field ends the levels before it.
         const QString from = db.checkedTable(table);
         QStringList columns;
@@ -59,14 +61,12 @@ std::vector<GroupNode> GroupTree(db::Database& db, const QString& table, const Q
                 break;
             }
         }
-        if (columns.isEmpty()) return roots;
+        if (columns.isEmpty()) return;
         const QString list = columns.join(QStringLiteral(", "));
         const auto rows = db.rows(QStringLiteral("SELECT ") + list + QStringLiteral(" FROM ") + from +
                                   QStringLiteral(" GROUP BY ") + list + QStringLiteral(" ORDER BY ") + list);
         fillBelow(rows, 0, rows.size(), 0, static_cast<int>(columns.size()), roots);
-    } catch (const db::DbError&) {
-        // a missing table gives no tree
-    }
+    });
     return roots;
 }
 

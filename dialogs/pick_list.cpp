@@ -1,6 +1,7 @@
 #include "dialogs/pick_list.h"
 
 #include "core/schema_names.h"
+#include "core/skipped_steps.h"
 #include "platform/db/database.h"
 #include "platform/vb/vb.h"
 
@@ -62,21 +63,22 @@ std::optional<QVariant> PickedValue(db::Database& db, const QString& table, cons
         if (listEntry) return QVariant(*listEntry);
         return std::nullopt;
     }
-    try {
-        if (typeOf(db, table, field) == db::FieldType::Double) return QVariant(vb::Val(searchText));
-    } catch (const db::DbError&) {
-        // an unknown table or field is no Double field
-    }
+    // An unknown table or field is no Double field.
+    bool isDouble = false;
+    core::SkipIfFails("pick list choice: field type",
+                      [&] { isDouble = typeOf(db, table, field) == db::FieldType::Double; });
+    if (isDouble) return QVariant(vb::Val(searchText));
     if (typed == TypedText::AsTyped) return QVariant(searchText);
-    try {
-        const QVariant found =
-            db.scalar(QStringLiteral("SELECT 1 FROM ") + db.checkedTable(table) + QStringLiteral(" WHERE ") +
-                          db.checkedColumn(table, field) + QStringLiteral(" = ? LIMIT 1"),
-                      {searchText});
-        if (!found.isNull()) return QVariant(searchText);
-    } catch (const db::DbError&) {
-        // The choice ignores a failing step: nothing is written.
-    }
+    // A value that cannot be looked up is not chosen: nothing is written.
+    bool found = false;
+    core::SkipIfFails("pick list choice: value", [&] {
+        found =
+            !db.scalar(QStringLiteral("SELECT 1 FROM ") + db.checkedTable(table) + QStringLiteral(" WHERE ") +
+                           db.checkedColumn(table, field) + QStringLiteral(" = ? LIMIT 1"),
+                       {searchText})
+                 .isNull();
+    });
+    if (found) return QVariant(searchText);
     return std::nullopt;
 }
 

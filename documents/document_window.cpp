@@ -8,6 +8,7 @@
 #include "core/level_guard.h"
 #include "core/messages.h"
 #include "core/session.h"
+#include "core/skipped_steps.h"
 #include "core/value_target.h"
 #include "core/window_openers.h"
 #include "dialogs/form_helpers.h"
@@ -193,7 +194,8 @@ void DocumentWindow::buildDatePicker() {
 
 QString DocumentWindow::numberNewDocument(QLineEdit* box, const std::function<core::NewDocNumber()>& next) {
     QString lastNumber;
-    try {
+    // A number that cannot be read leaves the box with what it showed.
+    core::SkipIfFails("document load: new number", [&] {
         const core::NewDocNumber n = next();
         lastNumber = n.lastNumber;
         if (!n.refusal.isEmpty()) {
@@ -202,9 +204,7 @@ QString DocumentWindow::numberNewDocument(QLineEdit* box, const std::function<co
         } else {
             box->setText(n.number);
         }
-    } catch (const db::DbError&) {
-        // The load skips a failing step without a message: the box keeps what it showed.
-    }
+    });
     return lastNumber;
 }
 
@@ -302,7 +302,8 @@ void DocumentWindow::showProductStatus(QString (*number)(double)) {
         Panels[i]->setText(panelLabels()[i]);
     const int row = DBGrid1->currentRow();
     if (row < 0) return;
-    try {
+    // A status that cannot be read leaves the panels with their labels.
+    core::SkipIfFails("document line status", [&] {
         const auto status = ReadProductStatus(*core::session().Db, keyOfRow(row));
         if (!status) return;
         const QStringList values{DBGrid1->text(row, nameColumn()),
@@ -311,9 +312,7 @@ void DocumentWindow::showProductStatus(QString (*number)(double)) {
                                  number(status->quantity), number(status->minimum)};
         for (int i = 0; i < 5; ++i)
             Panels[i]->setText(vb::Trim(panelLabels()[i] + values[i]));
-    } catch (const db::DbError&) {
-        // The line status skips a failing step without a message: the panels show their labels.
-    }
+    });
 }
 
 // ---- the line cells ----
@@ -700,11 +699,10 @@ bool DocumentWindow::previewStockOutReport(const std::function<db::BoundSql()>& 
     }
     report::ReportDesign design = StockOutReportDesign();
     FillStockOutReportHeader(design, header);
-    try {
+    // Settings that cannot be read leave the design's own title and everything shown.
+    core::SkipIfFails("document print: print settings", [&] {
         ApplyStockOutReportSettings(design, reports::ReadPrintLayout(database(), settingsTable));
-    } catch (const db::DbError&) {
-        // Printed with the design's own title and everything shown.
-    }
+    });
     previewReportRows(design);
     return true;
 }

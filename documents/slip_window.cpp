@@ -5,6 +5,7 @@
 #include "core/hand_over.h"
 #include "core/messages.h"
 #include "core/session.h"
+#include "core/skipped_steps.h"
 #include "core/value_target.h"
 #include "core/window_openers.h"
 #include "dialogs/form_helpers.h"
@@ -232,10 +233,17 @@ bool SlipWindow::hasLines() const {
 void SlipWindow::showDocumentLines() {
     if (!core::session().Db) return;
     const NumberCondition c = LinesOfNumber(layout_.table, shownNumber_);
-    try {
+    const auto read = [&] {
         DBGrid1->setRecordset(database().table(layout_.table.table, c.where, c.params));
-    } catch (const db::DbError&) {
-        // The layout skips a failing step without a message: the grid keeps what it showed.
+    };
+    if (layout_.skipGridErrors) {
+        core::SkipIfFails("slip: lines", read);
+        return;
+    }
+    try {
+        read();
+    } catch (const db::DbError& e) {
+        core::ShowUnknownError(e.code()); // the grid keeps what it showed
     }
 }
 

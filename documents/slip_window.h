@@ -89,6 +89,8 @@ struct SlipLayout {
     QStringList lowerNotes;
 
     stock::StockEffectKind stockEffect = stock::StockEffectKind::Transfer;
+    // The lines that cannot be read: passed over and logged (the grid keeps what it showed), or shown.
+    bool skipGridErrors = false;
     JournalCopyFailure journalCopyFailure = JournalCopyFailure::GoOn;
     QString closeFailedText;
     // The activation's messages (the journal copy failed, the flag "0" not written); empty: the base's.

@@ -6,6 +6,7 @@
 #include "core/messages.h"
 #include "core/schema_names.h"
 #include "core/session.h"
+#include "core/skipped_steps.h"
 #include "platform/db/db_error.h"
 #include "platform/os/files.h"
 #include "platform/os/program.h"
@@ -125,11 +126,8 @@ AttachedCopy::AttachedCopy(db::Database& headOffice, ReceivedPackage& package, c
 }
 
 AttachedCopy::~AttachedCopy() {
-    try {
-        db_.detach(alias_);
-    } catch (const db::DbError&) {
-        // Detached with the connection at the latest; nothing of the books depends on it.
-    }
+    // Detached with the connection at the latest; nothing of the books depends on it.
+    core::SkipIfFails("received copy: detach", [&] { db_.detach(alias_); });
 }
 
 QString AttachedCopy::table(const QString& packageTable) const {

@@ -2,6 +2,7 @@
 
 #include "core/product_key.h"
 #include "core/schema_names.h"
+#include "core/skipped_steps.h"
 #include "core/store_schema.h"
 #include "dialogs/new_row_defaults.h"
 #include "platform/db/recordset.h"
@@ -311,10 +312,8 @@ AttachedPackage::AttachedPackage(db::Database& store, ReceivedPackage& package)
 }
 
 AttachedPackage::~AttachedPackage() {
-    try {
-        store_.detach(PackageAlias);
-    } catch (const db::DbError&) { // a destructor must not throw; the file goes with the connection
-    }
+    // A destructor must not throw; the file goes with the connection at the latest.
+    core::SkipIfFails("received package: detach", [&] { store_.detach(PackageAlias); });
 }
 
 QString AttachedPackage::table(const QString& packageTable) const {

@@ -340,14 +340,12 @@ void MainWindow::MDIForm_Unload() {
 }
 
 void MainWindow::Timer1_Timer() {
-    try {
-        const QWidget* active = QApplication::activeModalWidget();
-        if (!active) active = QApplication::activeWindow();
-        if (!active) active = this;
-        statusPanel(shell_.activityPanel)->setText(QStringLiteral("当前操作内容：") + active->windowTitle());
-    } catch (...) {
-        // A status text missed is shown at the next tick, 300 ms later.
-    }
+    QLabel* panel = statusPanel(shell_.activityPanel);
+    if (!panel) return; // a shell without the panel
+    const QWidget* active = QApplication::activeModalWidget();
+    if (!active) active = QApplication::activeWindow();
+    if (!active) active = this;
+    panel->setText(QStringLiteral("当前操作内容：") + active->windowTitle());
 }
 
 bool MainWindow::event(QEvent* e) {

@@ -8,6 +8,7 @@
 #include "core/messages.h"
 #include "core/schema_names.h"
 #include "core/session.h"
+#include "core/skipped_steps.h"
 #include "dialogs/form_helpers.h"
 #include "dialogs/pick_list.h"
 #include "dialogs/search_row.h"
@@ -293,16 +294,15 @@ void BaseDataBrowser::setModifyEnabled() {
 void BaseDataBrowser::showRows(bool keepRow, bool atEnd) {
     auto& db = core::session().Db;
     if (!db) return;
-    try {
+    // A failing read leaves the list with what it showed.
+    core::SkipIfFails("table browser: rows", [&] {
         if (keepRow)
             DBGrid1->reread();
         else if (atEnd)
             DBGrid1->setRecordsetAtEnd(Data1Source.open(*db));
         else
             DBGrid1->setRecordset(Data1Source.open(*db));
-    } catch (const db::DbError&) {
-        // the list keeps what it showed
-    }
+    });
     putCellButton();
 }
 

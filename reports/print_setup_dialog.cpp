@@ -1,5 +1,6 @@
 #include "reports/print_setup_dialog.h"
 
+#include "core/skipped_steps.h"
 #include "platform/report/report_preview.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/modal.h"
@@ -166,12 +167,11 @@ void PrintSetupDialog::print(bool trimFooter) {
     PrintSetup s = settings();
     if (trimFooter) s.footer = vb::Trim(s.footer);
     ApplyPrintSetup(design_, s);
-    try {
+    // A report that cannot be laid out shows no preview; the dialog still closes.
+    core::SkipIfFails<std::exception>("print setup: preview", [&] {
         report::ReportPreview preview(design_, ReportRs().data(), this);
         ui::showModal(&preview);
-    } catch (const std::exception&) {
-        // A report that cannot be laid out shows no preview; the dialog still closes.
-    }
+    });
     ReportRs().close();
     accept();
 }

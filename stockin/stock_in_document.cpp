@@ -9,6 +9,7 @@
 #include "core/level_guard.h"
 #include "core/messages.h"
 #include "core/session.h"
+#include "core/skipped_steps.h"
 #include "core/value_target.h"
 #include "core/window_openers.h"
 #include "dialogs/form_helpers.h"
@@ -180,12 +181,8 @@ void StockInDocument::Form_Load() {
     shownNumber_ = Text1[3]->text();
     showDocumentLines();
     if (DBGrid1->rowCount() > 0) LoadStockInDocument(lastNumber);
-    try {
-        if (vb::Trim(s.OperatorLevel) == QLatin1String("1") || !core::edition().hasOperatorLevel)
-            EnsureProductSources(database());
-    } catch (const db::DbError&) {
-        // The load skips a failing step without a message and goes on.
-    }
+    if (vb::Trim(s.OperatorLevel) == QLatin1String("1") || !core::edition().hasOperatorLevel)
+        core::SkipIfFails("stock-in load: product sources", [&] { EnsureProductSources(database()); });
     ApplyStockInGridLayout();
     Combo2->clear();
     for (int c = nameColumn(); c < DBGrid1->columnCount(); ++c)
@@ -225,11 +222,9 @@ QString StockInDocument::category() const {
 // ---- the lines shown ----
 
 void StockInDocument::showLines(const QString& where, const QVariantList& params) {
-    try {
-        DBGrid1->setRecordset(database().table(LineTable, where, params));
-    } catch (const db::DbError&) {
-        // Loading skips a failing step without a message: the grid keeps what it showed.
-    }
+    // A failing read leaves the grid with what it showed.
+    core::SkipIfFails("stock-in: document lines",
+                      [&] { DBGrid1->setRecordset(database().table(LineTable, where, params)); });
 }
 
 void StockInDocument::showDocumentLines() {
@@ -267,12 +262,10 @@ void StockInDocument::LoadStockInDocument(const QString& number) {
 void StockInDocument::Command5_Click() {
     ApplyStockInGridLayout();
     Text5->setFocus();
-    try {
+    core::SkipIfFails("stock-in total", [&] {
         const auto total = documents::DocumentTotal(database(), StockInTable(), Text1[3]->text());
         Text5->setText(total ? documents::PlainNumber(*total) : QString());
-    } catch (const db::DbError&) {
-        // The total skips a failing step without a message: the box stays as it was.
-    }
+    });
 }
 
 void StockInDocument::DBGrid1_Click() {
@@ -574,13 +567,11 @@ void StockInDocument::PrintStockInDocument() {
     report::ReportDesign design = documents::StockInReportDesign();
     documents::FillStockInReportHeader(
         design, {Text1[0]->text(), Text1[3]->text(), Text1[2]->text(), DTPicker1->date()});
-    try {
+    // Settings that cannot be read leave the design's own title and everything shown.
+    core::SkipIfFails("stock-in print: print settings", [&] {
         documents::ApplyStockInReportSettings(
             design, reports::ReadPrintLayout(database(), documents::PrintSettingsTable));
-    } catch (const db::DbError&) {
-        // A settings row that cannot be read is skipped: printed with the design's own title and
-        // everything shown.
-    }
+    });
     previewReportRows(design);
     showDocumentLines();
 }

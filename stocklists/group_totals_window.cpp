@@ -4,6 +4,7 @@
 #include "core/error_messages.h"
 #include "core/hand_over.h"
 #include "core/session.h"
+#include "core/skipped_steps.h"
 #include "core/window_openers.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
@@ -73,11 +74,8 @@ void GroupTotalsWindow::DropSummaryTable() {
     if (summary_.isEmpty()) return;
     auto& db = core::session().Db;
     if (!db) return;
-    try {
-        dropScratchTable(*db, summary_);
-    } catch (const db::DbError&) {
-        // A summary that cannot be dropped now is dropped by the next build of the same source.
-    }
+    // A summary that cannot be dropped now is dropped by the next build of the same source.
+    core::SkipIfFails("group totals: drop", [&] { dropScratchTable(*db, summary_); });
 }
 
 void ShowGroupTotalsWith(QWidget* owner, const GroupTotalsOptions& options) {

@@ -3,6 +3,7 @@
 #include "company/disk_guard.h"
 #include "core/error_messages.h"
 #include "core/session.h"
+#include "core/skipped_steps.h"
 #include "core/window_openers.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
@@ -50,11 +51,9 @@ void SalesProfitReport::DBGrid2_HeadClick(int column) {
 void SalesProfitReport::Toolbar1_ButtonClick(const QString& key) {
     if (handleListKey(key, ProfitTable)) return;
     if (key == QLatin1String("quit")) {
-        try {
-            dropScratchTable(*core::session().Db, ProfitTable);
-        } catch (const db::DbError&) {
-            // Left for the next report, which drops it before it rebuilds.
-        }
+        // A table that cannot be dropped now is dropped by the next report before it rebuilds.
+        core::SkipIfFails("sales profit quit: drop",
+                          [] { dropScratchTable(*core::session().Db, ProfitTable); });
         reject();
     }
 }

@@ -9,6 +9,7 @@
 #include "core/messages.h"
 #include "core/schema_names.h"
 #include "core/session.h"
+#include "core/skipped_steps.h"
 #include "core/value_target.h"
 #include "core/window_openers.h"
 #include "dialogs/form_helpers.h"
@@ -257,11 +258,9 @@ QString StockOutDocument::boxField(int index) const {
 void StockOutDocument::showDocumentLines() {
     if (!core::session().Db || layout_.table.isEmpty()) return;
     const documents::NumberCondition c = documents::LinesOfNumber(layout_, shownNumber_);
-    try {
-        DBGrid1->setRecordset(database().table(layout_.table, c.where, c.params));
-    } catch (const db::DbError&) {
-        // Loading skips a failing step without a message: the grid keeps what it showed.
-    }
+    // A failing read leaves the grid with what it showed.
+    core::SkipIfFails("stock-out: document lines",
+                      [&] { DBGrid1->setRecordset(database().table(layout_.table, c.where, c.params)); });
 }
 
 void StockOutDocument::ApplyStockOutGridLayout() {
@@ -550,12 +549,10 @@ void StockOutDocument::Command2_Click(int index) {
 void StockOutDocument::Command4_Click() {
     ApplyStockOutGridLayout();
     Text5->setFocus();
-    try {
+    core::SkipIfFails("stock-out total", [&] {
         if (const auto total = documents::DocumentTotal(database(), layout_, Text1[1]->text()))
             Text5->setText(documents::PlainNumber(*total));
-    } catch (const db::DbError&) {
-        // The total skips a failing step without a message: the box stays as it was.
-    }
+    });
 }
 
 // ---- lines ----

@@ -6,6 +6,7 @@
 #include "core/messages.h"
 #include "core/schema_names.h"
 #include "core/session.h"
+#include "core/skipped_steps.h"
 #include "core/value_target.h"
 #include "core/window_openers.h"
 #include "dialogs/form_helpers.h"
@@ -177,29 +178,23 @@ void SalesSlip::Form_Load() {
     DateBeforeEdit = s.WorkDate;
     if (!s.Db) return;
     // A step that fails is skipped and the next one runs.
-    try {
+    core::SkipIfFails("sales slip load: new number", [&] {
         const core::NewDocNumber n = NewSalesSlipNumber(shopDb());
         Text1[2]->setText(n.number);
         if (!n.refusal.isEmpty()) tell(n.refusal, ui::Icon::Error);
-    } catch (const db::DbError&) {
-        // The number box stays empty.
-    }
+    });
     shownNumber_ = number();
     ApplySalesGridLayout();
     Combo2->clear();
-    try {
+    core::SkipIfFails("sales slip load: search columns", [&] {
         const QStringList fields = shopDb().columnNames(core::tables::SalesLines);
         for (int c = 7; c < fields.size(); ++c)
             Combo2->addItem(fields[c]);
-    } catch (const db::DbError&) {
-        // The search offers no column.
-    }
+    });
     ShopWarehouseName.clear();
-    try {
-        ShopWarehouseName = store::ShopWarehouseName(shopDb());
-    } catch (const db::DbError&) {
-        // No warehouse known: 增加 refuses until one is.
-    }
+    // No warehouse known: 增加 refuses until one is.
+    core::SkipIfFails("sales slip load: shop warehouse",
+                      [&] { ShopWarehouseName = store::ShopWarehouseName(shopDb()); });
 }
 
 void SalesSlip::Form_Activate() {
@@ -218,11 +213,10 @@ const documents::DocumentTable& SalesSlip::documentTable() const {
 void SalesSlip::showDocumentLines() {
     if (!core::session().Db) return;
     const documents::NumberCondition c = documents::LinesOfNumber(SalesSlipTable(), shownNumber_);
-    try {
+    // A failing read leaves the grid with what it showed.
+    core::SkipIfFails("sales slip: lines", [&] {
         DBGrid1->setRecordset(shopDb().table(core::tables::SalesLines, c.where, c.params));
-    } catch (const db::DbError&) {
-        // The grid keeps what it showed.
-    }
+    });
 }
 
 void SalesSlip::ApplySalesGridLayout() {
@@ -265,11 +259,8 @@ bool SalesSlip::slipMayChange() {
 void SalesSlip::ShowSalesSlipTotal() {
     Text5->clear();
     std::optional<double> total;
-    try {
-        total = documents::DocumentTotal(shopDb(), SalesSlipTable(), number());
-    } catch (const db::DbError&) {
-        // The total skips a failing step without a message: the box stays empty.
-    }
+    core::SkipIfFails("sales slip total",
+                      [&] { total = documents::DocumentTotal(shopDb(), SalesSlipTable(), number()); });
     Text5->setFocus();
     if (total) Text5->setText(documents::PlainNumber(*total));
 }
@@ -333,11 +324,11 @@ void SalesSlip::OpenSalesSlipByNumber() {
                               .value_or(QString());
     if (typed == Blank) return;
     bool found = false;
-    try {
-        found = !vb::Trim(typed).isEmpty() && documents::NumberExists(shopDb(), SalesSlipTable(), typed);
-    } catch (const db::DbError&) {
-        // The toolbar skips a failing step: a number that cannot be looked up is not found.
-    }
+    // A number that cannot be looked up is no answer either way: the window stays as it was.
+    if (!core::SkipIfFails("sales slip find: number", [&] {
+            found = !vb::Trim(typed).isEmpty() && documents::NumberExists(shopDb(), SalesSlipTable(), typed);
+        }))
+        return;
     if (!found) {
         tell(QStringLiteral("没找到指定的销售单！"), ui::Icon::Exclamation);
         return;
@@ -353,11 +344,8 @@ void SalesSlip::ShowPreviousSalesSlip() {
         return;
     }
     std::optional<QString> step;
-    try {
-        step = StepSlipNumber(number(), MaxSalesSlipNumber(shopDb()), false);
-    } catch (const db::DbError&) {
-        // The toolbar skips a failing step: no slip is loaded.
-    }
+    core::SkipIfFails("sales slip previous: last number",
+                      [&] { step = StepSlipNumber(number(), MaxSalesSlipNumber(shopDb()), false); });
     if (!step) return;
     LoadSalesSlip(QStringLiteral("XS") + *step);
     setCashBox(Text1[1]->text() == CashSale);
@@ -370,7 +358,7 @@ void SalesSlip::ShowNextSalesSlip() {
         return;
     }
     std::optional<QString> step;
-    try {
+    core::SkipIfFails("sales slip next: last number", [&] {
         if (!HasSalesSlips(shopDb())) {
             ApplySalesGridLayout();
             tell(QStringLiteral("还没有销售记录！"), ui::Icon::Exclamation);
@@ -382,9 +370,7 @@ void SalesSlip::ShowNextSalesSlip() {
             tell(QStringLiteral("这已经是最后一张销售单了！"), ui::Icon::Exclamation);
         }
         step = StepSlipNumber(number(), max, true);
-    } catch (const db::DbError&) {
-        // The toolbar skips a failing step: no slip is loaded.
-    }
+    });
     if (!step) return;
     LoadSalesSlip(QStringLiteral("XS") + *step);
     setCashBox(Text1[1]->text() == CashSale);

@@ -3,6 +3,7 @@
 #include "accounts/account_windows.h"
 #include "company/backup_commands.h"
 #include "core/edition.h"
+#include "core/error_messages.h"
 #include "core/schema_names.h"
 #include "core/session.h"
 #include "core/store_schema.h"
@@ -371,8 +372,8 @@ void afterLoad(mainwindow::MainWindow& w) {
             warehouse = s.Db->scalar(QStringLiteral("SELECT 仓库名称 FROM %1 ORDER BY rowid LIMIT 1")
                                          .arg(s.Db->checkedTable(core::tables::Warehouses)))
                             .toString();
-    } catch (const db::DbError&) {
-        // A shop panel that cannot be read is left out, as the unbound shop's.
+    } catch (const db::DbError& e) {
+        core::ShowUnknownError(e.code()); // the shop panel is left out, as the unbound shop's
     }
     const QString shop = ShopPanelText(warehouse);
     w.statusPanel(QStringLiteral("sta3"))->setText(shop);

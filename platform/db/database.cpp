@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
@@ -639,6 +640,23 @@ void Database::rollback() {
         const QString name = savepointName(depth_);
         exec(QStringLiteral("ROLLBACK TO ") + name);
         exec(QStringLiteral("RELEASE ") + name);
+    }
+}
+
+Q_LOGGING_CATEGORY(databaseLog, "numora.db")
+
+Transaction::~Transaction() {
+    if (done_) return;
+    try {
+        db_.rollback();
+    } catch (const DbError& e) {
+        qCWarning(databaseLog).noquote()
+            << QStringLiteral("rollback failed: ") + QString::number(e.code()) + u' ' + e.message();
+    } catch (const std::exception& e) {
+        qCWarning(databaseLog).noquote()
+            << QStringLiteral("rollback failed: 0 ") + QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        qCWarning(databaseLog) << "rollback failed";
     }
 }
 

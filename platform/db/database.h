@@ -169,14 +169,9 @@ class Database {
 class Transaction {
   public:
     explicit Transaction(Database& db) : db_(db) { db_.begin(); }
-    ~Transaction() {
-        if (!done_) {
-            try {
-                db_.rollback();
-            } catch (...) { // a destructor must not throw; an open transaction ends with the connection
-            }
-        }
-    }
+    // A rollback that fails is logged ("numora.db"): a destructor must not throw, and an open transaction
+    // ends with the connection.
+    ~Transaction();
     void commit() {
         db_.commit();
         done_ = true;

@@ -10,6 +10,7 @@
 #include "platform/ui/keyed_toolbar.h"
 #include "tests/catalogue/test_line.h"
 #include "tests/masterdata/master_data_fixture.h"
+#include "tests/support/program_log_lines.h"
 #include "tests/support/screenshot.h"
 
 #include <QApplication>
@@ -222,6 +223,28 @@ TEST_F(CatalogueTest, HeaderClicksSortEachColumnInTurnAndTheNoteColumnNot) {
     EXPECT_EQ(column(*w, name), (QStringList{"乙", "甲", "丙"})) << "reloaded in table order";
     w->DBGrid1_HeadClick(quantity);
     EXPECT_EQ(column(*w, quantity), (QStringList{"1", "2", "3"})) << "each column keeps its own direction";
+}
+
+// A sort is no step the catalogue passes over: a list that cannot be sorted is told with its number, while
+// the re-read before it is passed over and logged.
+TEST_F(CatalogueTest, AHeaderClickOverAListThatCannotBeReadIsTold) {
+    addCategory({"A"});
+    addProduct({"A"}, "乙", B, "个", 2.35);
+    addProduct({"A"}, "甲", B, "个", 0.7);
+    auto w = open();
+    const int name = 5;
+    ASSERT_EQ(w->DBGrid1->rowCount(), 2);
+    db().exec(QStringLiteral("DROP TABLE 产品明细"));
+    prompts.clear();
+    w->DBGrid1->scrollTo(w->DBGrid1->model()->index(0, name));
+    const QHeaderView* h = w->DBGrid1->horizontalHeader();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                      QPoint(h->sectionViewportPosition(name) + 5, h->height() / 2));
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("出现未知错误！错误编号：")))
+        << prompts.last().toStdString();
+    EXPECT_EQ(testing_support::SkippedLines(QStringLiteral("catalogue: product list")).size(), 1);
+    EXPECT_TRUE(w->isVisible());
 }
 
 TEST_F(CatalogueTest, SearchValuesTypeAheadAndFind) {

@@ -12,6 +12,7 @@
 #include "stocklists/warehouse_stock_list.h"
 #include "tests/documents/slip_dialogs.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/program_log_lines.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/table_rows.h"
 #include "tests/support/toolbar_as_shown.h"
@@ -160,6 +161,24 @@ TEST_F(TransferSlipTest, OpensOnANewSlipWithTheNextNumberAndTheWorkingDate) {
     SlipWindow w(nullptr, TransferSlipLayout());
     EXPECT_EQ(text(w, Number), "000000042");
     w.close();
+}
+
+// The slip's layout passes over lines that cannot be read: the grid keeps them, nothing is shown, the step
+// is logged.
+TEST_F(TransferSlipTest, LinesThatCannotBeReadArePassedOverAndLogged) {
+    line("000000001", "螺丝", 2.35);
+    SlipWindow w(nullptr, TransferSlipLayout());
+    w.show();
+    prompts.type("000000001");
+    w.Toolbar1->press("append4");
+    ASSERT_EQ(w.DBGrid1->rowCount(), 1);
+    db().exec("DROP TABLE 商品调拔");
+    prompts.clear();
+    w.Toolbar1->press("append1");
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'\n').toStdString();
+    EXPECT_EQ(testing_support::SkippedLines("slip: lines").size(), 1);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.DBGrid1->rowCount(), 1);
 }
 
 TEST_F(TransferSlipTest, TheToolbarShowsItsButtonsInGroups) {

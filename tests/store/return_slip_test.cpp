@@ -16,6 +16,7 @@
 #include "store/store_shell.h"
 #include "tests/documents/slip_dialogs.h"
 #include "tests/store/shop_slip_fixture.h"
+#include "tests/support/program_log_lines.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/table_rows.h"
 #include "tests/support/toolbar_as_shown.h"
@@ -240,6 +241,23 @@ TEST_F(ShopReturnTest, NumbersAtOpeningAndTheLastNumber) {
     w->close();
     EXPECT_EQ(column("SELECT 退库单号 FROM 商品调拔 ORDER BY 退库单号"),
               (QStringList{"000000009", "000000041", "999999999"}));
+}
+
+// The return slip passes over no failing read of its lines: it is told with its number.
+TEST_F(ShopReturnTest, LinesThatCannotBeReadAreTold) {
+    bindShop();
+    line("000000001", "螺丝", 0.7);
+    auto w = open();
+    show(*w, "000000001");
+    ASSERT_EQ(w->DBGrid1->rowCount(), 1);
+    db().exec("DROP TABLE 商品调拔");
+    prompts.clear();
+    w->Toolbar1->press("append1");
+    ASSERT_EQ(prompts.texts().size(), 1) << prompts.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(prompts.last().startsWith("出现未知错误！错误编号：")) << prompts.last().toStdString();
+    EXPECT_TRUE(testing_support::SkippedLines("slip: lines").isEmpty());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->DBGrid1->rowCount(), 1);
 }
 
 TEST_F(ShopReturnTest, TheToolbarShowsItsButtonsInGroups) {

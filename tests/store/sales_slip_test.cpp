@@ -12,6 +12,7 @@
 #include "store/sales_slip_rules.h"
 #include "store/store_shell.h"
 #include "tests/store/shop_slip_fixture.h"
+#include "tests/support/program_log_lines.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/table_rows.h"
 #include "tests/support/toolbar_as_shown.h"
@@ -482,6 +483,28 @@ TEST_F(ShopSalesTest, SteppingOpeningByNumberAndTheCashTick) {
                                             "请正确输入销售单号：", "请正确输入销售单号："}));
     EXPECT_EQ(w.Text1[2]->text(), "XS00000001");
     EXPECT_EQ(db().scalar("SELECT count(*) FROM 销售出货").toInt(), 2);
+}
+
+// 指定 over a number that cannot be looked up: no "not found" for a database error, the step is logged and
+// the slip shown stays.
+TEST_F(ShopSalesTest, AFindThatCannotReadTheNumbersShowsNothingAndIsLogged) {
+    bindShop();
+    line("XS00000001", "螺丝", 2.35, 0.7);
+    SalesSlip w;
+    w.show();
+    prompts.type("XS00000001");
+    w.Toolbar1->press("append4");
+    ASSERT_EQ(w.DBGrid1->rowCount(), 1);
+    db().exec("DROP TABLE 销售出货");
+    prompts.clear();
+    prompts.type("XS00000001");
+    w.Toolbar1->press("append4");
+    EXPECT_EQ(prompts.texts(), QStringList{"请正确输入销售单号："});
+    EXPECT_EQ(testing_support::SkippedLines("sales slip find: number").size(), 1)
+        << testing_support::LoggedLines().join(u'\n').toStdString();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.Text1[2]->text(), "XS00000001");
+    EXPECT_EQ(w.DBGrid1->rowCount(), 1);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "store/store_shell.h"
 #include "tests/store/store_fixture.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/table_rows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -414,6 +415,25 @@ TEST_F(StoreMainWindowTest, TheShopPanelIsHiddenUntilAReceiptHasBoundTheShopAndE
     // The first three are as wide as their text; the date takes the rest of the bar.
     EXPECT_LT(shop->width(), 300);
     EXPECT_GT(w->statusPanel(QStringLiteral("sta4"))->width(), 400);
+}
+
+// The shop panel is no step the load passes over: a 仓库档案 that cannot be read is told with its number.
+TEST_F(StoreMainWindowTest, AShopPanelThatCannotBeReadIsToldAndLeftOut) {
+    ASSERT_TRUE(loadShop());
+    bindShop(QStringLiteral("城东门店"));
+    testing_support::renameColumn(*session().Db, QStringLiteral("仓库档案"), QStringLiteral("仓库名称"),
+                                  QStringLiteral("名称"));
+    prompts.clear();
+    auto w = openWindow();
+    w->show();
+    QApplication::processEvents();
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("出现未知错误！错误编号：")))
+        << prompts.last().toStdString();
+    EXPECT_EQ(prompts.shown().front().icon, ui::Icon::Error);
+    EXPECT_FALSE(w->statusPanel(QStringLiteral("sta3"))->isVisible());
+    EXPECT_EQ(w->statusPanel(QStringLiteral("sta4"))->text(), QStringLiteral("当前操作日期：2026年03月05日"));
+    EXPECT_EQ(programEnds, 0);
 }
 
 TEST_F(StoreMainWindowTest, TheResolutionHintIsShownOnceAtTheFirstActivationOnAScreenNot800PixelsWide) {

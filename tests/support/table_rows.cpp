@@ -42,4 +42,17 @@ qint64 insertFilledRow(db::Database& db, const QString& table, const Cells& cell
     return insertRow(db, table, all);
 }
 
+void renameColumn(db::Database& db, const QString& table, const QString& column, const QString& newName) {
+    QStringList select;
+    for (const QString& c : db.columnNames(table))
+        select << (c == column
+                       ? db::Database::quote(c) + QStringLiteral(" AS ") + db::Database::quote(newName)
+                       : db::Database::quote(c));
+    const QString damaged = db::Database::quote(table + QStringLiteral("_damaged"));
+    db.exec(QStringLiteral("CREATE TABLE %1 AS SELECT %2 FROM %3")
+                .arg(damaged, select.join(QStringLiteral(", ")), db::Database::quote(table)));
+    db.exec(QStringLiteral("DROP TABLE ") + db::Database::quote(table));
+    db.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(damaged, db::Database::quote(table)));
+}
+
 } // namespace testing_support

@@ -19,4 +19,8 @@ qint64 insertRow(db::Database& db, const QString& table, const Cells& cells);
 // a date column not named stays empty.
 qint64 insertFilledRow(db::Database& db, const QString& table, const Cells& cells);
 
+// Damaged books: `table` made again with `column` under the name `newName`, its rows kept (the engine has
+// no RENAME COLUMN).
+void renameColumn(db::Database& db, const QString& table, const QString& column, const QString& newName);
+
 } // namespace testing_support
