@@ -21,7 +21,6 @@ const Edition& Edition::hq() {
         x.dataFolderName = QStringLiteral("DATA");
         x.parameterDbName = QStringLiteral("总店_控制系统参数数据库.mdb");
         x.companyDbSuffix = QStringLiteral("进销存数据.mdb");
-        x.logFileName = QStringLiteral("Numorahq.log");
         x.journalFolderSuffix = QStringLiteral("总店_修改数据前备份");
         x.exitBackupFolderSuffix = QStringLiteral("总店_退出前数据备份");
         x.manualBackupFolderSuffix = QStringLiteral("总店_数据备份");
@@ -58,7 +57,6 @@ const Edition& Edition::store() {
         x.dataFolderName = QStringLiteral("ZaveDozo_DATA");
         x.parameterDbName = QStringLiteral("门店_控制系统参数数据库.mdb");
         x.companyDbSuffix = QStringLiteral("门店数据.mdb");
-        x.logFileName = QStringLiteral("Numorastore.log");
         x.journalFolderSuffix = QStringLiteral("数据交换前备份");
         x.exitBackupFolderSuffix = QStringLiteral("退出前数据备份");
         x.journalFlagTable = store_tables::JournalFlag;

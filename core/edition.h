@@ -32,7 +32,6 @@ struct Edition {
     QString dataFolderName;  // "DATA"
     QString parameterDbName; // "总店_控制系统参数数据库.mdb"
     QString companyDbSuffix; // "进销存数据.mdb"
-    QString logFileName;     // the program log in the data folder, "Numorahq.log"
     QString journalFolderSuffix;
     QString exitBackupFolderSuffix;
     QString manualBackupFolderSuffix;

@@ -1,36 +1,37 @@
 #pragma once
-// A step that a window passes over when it fails, as its rules ask, leaves a line in the program log
-// ("<data folder><edition's log name>") and nothing on the screen. Every such step goes through
-// `SkipIfFails`; an error of any other step is shown.
+// Steps a window passes over when they fail (a total, a hint, a list shown on load): the failure is not
+// shown, it is written to the program's log.
 #include "platform/db/db_error.h"
 
-#include <QLoggingCategory>
 #include <QString>
 #include <exception>
 #include <utility>
 
 namespace core {
 
-Q_DECLARE_LOGGING_CATEGORY(skippedSteps) // "numora.skipped"
-
-// `DataPath` + the edition's log name; empty while there is no data folder.
+// The program's log in the data folder ("Numorahq.log", "Numorastore.log"); empty while no data folder
+// is known.
 QString ProgramLogPath();
-// Sends the program's log lines to `ProgramLogPath()`, read at each write. Run once when the program starts.
-void InstallProgramLog();
 
-// Logs "skipped <step>: <error number> <engine's text>" (number 0 for an error that is no database error).
+// Writes "skipped <step>: <number> <engine's text>" to the program's log (the number of a database
+// error, else 0). No value of the books is written: the step names what was done, not on what.
 void SkipFailedStep(const char* step, const std::exception& e);
 
-// Runs `f`; when it throws `Error` the step is logged and skipped, and false is returned. Any other
-// exception goes on to the caller.
-template <class Error = db::DbError, class F> bool SkipIfFails(const char* step, F&& f) {
+// Runs `work`; when it throws an `Error` (a database error unless told), the failure goes to the log and
+// the caller goes on. True when the work ran through.
+template <class Error = db::DbError, class Work> bool SkipIfFails(const char* step, Work&& work) {
     try {
-        std::forward<F>(f)();
+        std::forward<Work>(work)();
         return true;
     } catch (const Error& e) {
         SkipFailedStep(step, e);
         return false;
     }
 }
+
+// From now on the warnings of the logging categories "numora.*" (a clean-up that failed where nothing can
+// be told, such as a rollback in a destructor) also go to the program's log, as "<category>: <text>";
+// every message still goes on to the handler installed before. Run once when the program starts.
+void InstallProgramLog();
 
 } // namespace core
