@@ -5,7 +5,7 @@
 #include "catalogue/product_catalogue.h"
 #include "core/hand_over.h"
 #include "core/session.h"
-#include "core/value_target.h"
+#include "core/ui/value_target.h"
 #include "dialogs/pick_list_dialog.h"
 #include "stockin/stock_in_document.h"
 #include "tests/support/program_fixture.h"
