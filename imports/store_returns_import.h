@@ -10,6 +10,6 @@
 namespace imports {
 
 // The menu command `Door_Data_GoIn_Ware`.
-void ImportStoreReturns(QWidget* owner, const FolderChooser& chooseFolder);
+void ImportStoreReturns(QWidget* owner, const core::PickFolder& chooseFolder);
 
 } // namespace imports

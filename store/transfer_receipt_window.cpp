@@ -52,7 +52,7 @@ db::Database& storeDb() {
 
 } // namespace
 
-void OpenTransferReceipt(QWidget* owner, const FolderChooser& chooseFolder) {
+void OpenTransferReceipt(QWidget* owner, const core::PickFolder& chooseFolder) {
     const QString folder = chooseFolder ? chooseFolder(owner) : QString();
     if (folder.isEmpty()) return;
     if (!exchange::ReceivedFileThere(packagePath(folder))) {
