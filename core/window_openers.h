@@ -18,8 +18,7 @@ class ValueTarget;
 using WindowOpener = std::function<void(QWidget* owner)>;
 // A window that takes what its opener hands it besides its owner as one struct of its own (the cash
 // journal's `accounts::CashJournalOpening`).
-template <class Options>
-using OptionsOpener = std::function<void(QWidget* owner, const Options& options)>;
+template <class Options> using OptionsOpener = std::function<void(QWidget* owner, const Options& options)>;
 // A picker (the catalogue, the stock windows) opened for a document line it writes into.
 using LinePickerOpener = std::function<void(QWidget* owner, DocumentLineTarget& line)>;
 
@@ -42,8 +41,7 @@ bool hasWindowOpener(const QString& window);
 bool openRegisteredWindow(const QString& window, QWidget* owner);
 // A window that takes options from its opener; opened without options it gets `Options{}`. A plain
 // opener registered later under the name replaces it.
-template <class Options>
-void registerWindowOpener(const QString& window, OptionsOpener<Options> opener);
+template <class Options> void registerWindowOpener(const QString& window, OptionsOpener<Options> opener);
 // False when the window is not part of the program or takes no options of this type.
 template <class Options>
 bool openRegisteredWindow(const QString& window, QWidget* owner, const Options& options);
@@ -84,8 +82,7 @@ void registerOptionsOpener(const QString& window, WindowOpener plain, std::any t
 const std::any* optionsOpener(const QString& window);
 } // namespace detail
 
-template <class Options>
-void registerWindowOpener(const QString& window, OptionsOpener<Options> opener) {
+template <class Options> void registerWindowOpener(const QString& window, OptionsOpener<Options> opener) {
     WindowOpener plain = [opener](QWidget* owner) { opener(owner, Options{}); };
     detail::registerOptionsOpener(window, std::move(plain), std::move(opener));
 }

@@ -3,7 +3,6 @@
 // machine's drives (its mount points) and their folders. The folder comes back in `ChosenFolder` with a
 // final separator; 退出 and the close box give "".
 #include <QDialog>
-#include <type_traits>
 #include <functional>
 
 class QComboBox;
@@ -62,27 +61,8 @@ QStringList Drives();
 // the folder chosen, "" when cancelled.
 QString ChooseFolder(QWidget* owner, const QString& prompt = QString());
 
-// How an exchange command picks its folder: `ChooseFolder` as the shells pass it, or a picker of one
-// folder (a test's). A picker without a prompt parameter is handed none; an empty one picks nothing ("").
-class PickFolder {
-  public:
-    PickFolder() = default;
-    template <class F>
-        requires std::is_invocable_r_v<QString, F&, QWidget*, const QString&>
-    PickFolder(F pick) : pick_(std::move(pick)) {}
-    template <class F>
-        requires(std::is_invocable_r_v<QString, F&, QWidget*> &&
-                 !std::is_invocable_r_v<QString, F&, QWidget*, const QString&>)
-    PickFolder(F pick) : pick_([pick = std::move(pick)](QWidget* owner, const QString&) mutable { return pick(owner); }) {}
-
-    explicit operator bool() const { return static_cast<bool>(pick_); }
-    // The folder picked over `owner`, "" when none was.
-    QString operator()(QWidget* owner, const QString& prompt = QString()) const {
-        return pick_ ? pick_(owner, prompt) : QString();
-    }
-
-  private:
-    std::function<QString(QWidget* owner, const QString& prompt)> pick_;
-};
+// How an exchange command asks for its folder: `ChooseFolder` as the shells pass it, or a test's picker.
+// "" when none was chosen; `prompt` may be empty.
+using PickFolder = std::function<QString(QWidget* owner, const QString& prompt)>;
 
 } // namespace core

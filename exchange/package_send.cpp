@@ -27,7 +27,8 @@ QString SendPackage(db::Database& db, const PackageRequest& request,
 
 void MarkSlipSent(db::Database& db, const QString& numberColumn, const QString& number) {
     db.exec(QStringLiteral("UPDATE %1 SET %2 = '1' WHERE %3 = ?")
-                .arg(db.checkedTable(tables::TransferSlips), db.checkedColumn(tables::TransferSlips, columns::Sent),
+                .arg(db.checkedTable(tables::TransferSlips),
+                     db.checkedColumn(tables::TransferSlips, columns::Sent),
                      db.checkedColumn(tables::TransferSlips, numberColumn)),
             {number});
 }

@@ -58,7 +58,8 @@ QString SendTransfer(db::Database& db, const TransferSend& send) {
               {copyOf(tables::ReturnReceiptConfirmations), columns::WarehouseName, RowFilter::Op::Equal,
                send.shop}};
     r.sender = {send.company};
-    return SendPackage(db, r, [&](db::Database& d) { MarkSlipSent(d, columns::TransferNumber, send.number); });
+    return SendPackage(db, r,
+                       [&](db::Database& d) { MarkSlipSent(d, columns::TransferNumber, send.number); });
 }
 
 } // namespace exchange

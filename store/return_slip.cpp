@@ -107,7 +107,7 @@ void SendStoreReturnFromSlip(documents::SlipWindow& w, const core::PickFolder& c
         if (ReturnSlipConfirmed(db, number)) return core::tell(ConfirmedText, ui::Icon::Error);
         if (!core::ask(SendQuestion)) return;
         if (!core::SetModifyFlag(QStringLiteral("0"))) return core::EndWithMessage(SendFailedText);
-        const QString folder = chooseFolder(&w);
+        const QString folder = chooseFolder(&w, {});
         core::handOver().ChosenFolder.clear();
         w.afterChildWindow();
         if (folder.isEmpty()) return;

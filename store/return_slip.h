@@ -3,8 +3,8 @@
 // the shop's layout of its 商品调拔. A quantity takes the goods out of the shop's stock at once; a slip
 // sent to head office no longer changes. The crash journal is copied at every activation; a failed copy
 // ends the program.
-#include "documents/slip_window.h"
 #include "dialogs/folder_chooser.h"
+#include "documents/slip_window.h"
 
 namespace store {
 

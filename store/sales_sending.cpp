@@ -76,7 +76,7 @@ void SendSalesToHeadOffice(QWidget* owner, const core::PickFolder& chooseFolder)
         return;
     }
     if (!core::ask(QStringLiteral("你确定要发送销售数据吗？发送后销售记录将不能再修改！"))) return;
-    const QString folder = chooseFolder(owner);
+    const QString folder = chooseFolder(owner, {});
     if (folder.isEmpty()) return;
     try {
         SendSales(db, s.DatabasePath, s.CompanyName, folder, plan);

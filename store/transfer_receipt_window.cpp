@@ -53,7 +53,7 @@ db::Database& storeDb() {
 } // namespace
 
 void OpenTransferReceipt(QWidget* owner, const core::PickFolder& chooseFolder) {
-    const QString folder = chooseFolder ? chooseFolder(owner) : QString();
+    const QString folder = chooseFolder ? chooseFolder(owner, {}) : QString();
     if (folder.isEmpty()) return;
     if (!exchange::ReceivedFileThere(packagePath(folder))) {
         core::tell(QStringLiteral("在“") + folder +

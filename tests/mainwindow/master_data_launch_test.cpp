@@ -117,6 +117,9 @@ TEST_F(MainWindowTest, SharedWindowsOpenTheVariantTheProgramRegistered) {
     stock::RunMonthlySummary(w.get(), stock::MonthlySummary::Purchases);
     EXPECT_TRUE(core::openRegisteredWindow(core::windows::CashBankJournal, w.get(),
                                            accounts::CashJournalOpening{2, {}}));
+    // A window registered without options is not opened with them.
+    EXPECT_FALSE(core::openRegisteredWindow(core::windows::GroupTotalsWindow, w.get(),
+                                            accounts::CashJournalOpening{2, {}}));
     EXPECT_EQ(opened, (QStringList{core::windows::PrintFieldChooser, core::windows::ExcelExportRunner,
                                    core::windows::GroupTotalsWindow, core::windows::CashBankJournal}));
     EXPECT_EQ(cashOptions.kind, 2);

@@ -95,7 +95,8 @@ const MarkFails Cases[] = {
          return db;
      },
      [](db::Database& db, const QString& folder) {
-         (void)exchange::SendTransfer(db, {core::session().DatabasePath, folder, "000000001", Company, "甲公司"});
+         (void)exchange::SendTransfer(db,
+                                      {core::session().DatabasePath, folder, "000000001", Company, "甲公司"});
      }},
     {"Sales", core::store_tables::LastSentSales,
      [](PackageSendTest& t) {
@@ -130,8 +131,9 @@ TEST_P(PackageSendTest, AMarkThatFailsTakesThePackageAwayAndReachesTheCaller) {
     db::Database* db = c.open(*this);
     ASSERT_TRUE(db);
     for (const char* event : {"UPDATE", "INSERT"})
-        db->exec(QStringLiteral("CREATE TRIGGER no_mark_%1 BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, '%3'); END")
-                     .arg(QLatin1String(event), c.markedTable, Refusal));
+        db->exec(
+            QStringLiteral("CREATE TRIGGER no_mark_%1 BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, '%3'); END")
+                .arg(QLatin1String(event), c.markedTable, Refusal));
     const QStringList before = testing_support::rowsText(*db, c.markedTable);
 
     try {
@@ -146,6 +148,8 @@ TEST_P(PackageSendTest, AMarkThatFailsTakesThePackageAwayAndReachesTheCaller) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySend, PackageSendTest, ::testing::ValuesIn(Cases),
-                         [](const ::testing::TestParamInfo<MarkFails>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<MarkFails>& i) {
+                             return std::string(i.param.name);
+                         });
 
 } // namespace
