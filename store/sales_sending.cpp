@@ -7,7 +7,7 @@
 #include "core/store_schema.h"
 #include "exchange/package_send.h"
 #include "platform/db/db_error.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "store/sales_slip_rules.h"
 
 namespace store {
