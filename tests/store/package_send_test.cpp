@@ -31,34 +31,25 @@ struct MarkFails {
     std::function<db::Database*(PackageSendTest&)> open;
     std::function<void(db::Database&, const QString& folder)> send;
 };
+void PrintTo(const MarkFails& c, std::ostream* os) {
+    *os << c.name;
+}
 
-void transferLine(db::Database& db, const QString& number, double quantity) {
+// A line of 商品调拔 numbered in `numberColumn` (调拔单号 at head office, 退库单号 at the shop), not yet
+// sent.
+void slipLine(db::Database& db, const QString& numberColumn, const QString& from, const QString& to,
+              double quantity) {
     testing_support::insertFilledRow(db, tables::TransferSlips,
                                      {{columns::CategoryLevel1, "五金"},
-                                      {columns::TransferNumber, number},
+                                      {numberColumn, "000000001"},
                                       {columns::TransferDate, QDate(2026, 3, 2)},
-                                      {columns::FromWarehouse, "主仓库"},
-                                      {columns::ToWarehouse, Company},
+                                      {columns::FromWarehouse, from},
+                                      {columns::ToWarehouse, to},
                                       {columns::ProductName, "螺丝"},
                                       {columns::Specification, "M6"},
                                       {columns::Unit, "个"},
                                       {columns::Quantity, quantity},
                                       {columns::HandledBy, "张三"},
-                                      {columns::Sent, "0"}});
-}
-
-void returnLine(db::Database& db, const QString& number, double quantity) {
-    testing_support::insertFilledRow(db, tables::TransferSlips,
-                                     {{columns::CategoryLevel1, "五金"},
-                                      {columns::ReturnNumber, number},
-                                      {columns::TransferDate, QDate(2026, 3, 2)},
-                                      {columns::FromWarehouse, "甲店仓"},
-                                      {columns::ToWarehouse, "主仓库"},
-                                      {columns::ProductName, "螺丝"},
-                                      {columns::Specification, "M6"},
-                                      {columns::Unit, "个"},
-                                      {columns::Quantity, quantity},
-                                      {columns::HandledBy, "李四"},
                                       {columns::Sent, "0"}});
 }
 
@@ -90,8 +81,8 @@ const MarkFails Cases[] = {
     {"TransferSlip", tables::TransferSlips,
      [](PackageSendTest& t) {
          db::Database* db = t.headOffice();
-         transferLine(*db, "000000001", 2.35);
-         transferLine(*db, "000000001", 0.7);
+         slipLine(*db, columns::TransferNumber, "主仓库", Company, 2.35);
+         slipLine(*db, columns::TransferNumber, "主仓库", Company, 0.7);
          return db;
      },
      [](db::Database& db, const QString& folder) {
@@ -116,8 +107,8 @@ const MarkFails Cases[] = {
      [](PackageSendTest& t) {
          db::Database* db = t.shop();
          if (db) {
-             returnLine(*db, "000000001", 0.7);
-             returnLine(*db, "000000001", 2.35);
+             slipLine(*db, columns::ReturnNumber, "甲店仓", "主仓库", 0.7);
+             slipLine(*db, columns::ReturnNumber, "甲店仓", "主仓库", 2.35);
          }
          return db;
      },
