@@ -1,10 +1,16 @@
-// Opens a company as the program does and runs a user's session: a sale of two lines entered in the stock-out
-// window (picked, quantity, price, one line deleted, the window left by its exit button), then a category
-// rename. Killed (SIGKILL) just before its n-th write to a file of the engine (see beforeWrite), counted
-// from the end of the load; n 0 runs the session whole.
-//   kill_at_write_child <program folder> <company> settle|sale|session <n>
-// "settle" only opens the window and leaves it, so that what opening alone writes is in the books before
-// the test takes them; "sale" stops before the rename.
+// Opens a company as the program does and runs a user's session under the crash journal, killed (SIGKILL)
+// just before its n-th write to a file of the engine (see beforeWrite), counted from the end of the load;
+// n 0 runs the session whole.
+//   journal_child <program folder> <company> <scenario> <n>
+// The scenarios:
+// - "session": a sale of two lines entered in the stock-out window (picked, quantity, price, one line
+//   deleted, the window left by its exit button), then a category rename; "sale" stops before the rename;
+//   "settle" only opens the window and leaves it, so that what opening alone writes is in the books before
+//   the test takes them.
+// - "returns-import": a shop's returns file in "<program folder>/交换" taken in through its preview.
+// - "record-change", "record-add": the warehouse 一号店 renamed 一号门店, or 三号店 added, in the record
+// entry
+//   dialog.
 #include "catalogue/category_changes.h"
 #include "catalogue/product_pick.h"
 #include "company/company_bootstrap.h"
@@ -12,6 +18,10 @@
 #include "core/product_key.h"
 #include "core/session.h"
 #include "core/window_openers.h"
+#include "dialogs/folder_chooser.h"
+#include "dialogs/received_file_preview.h"
+#include "imports/store_returns_import.h"
+#include "masterdata/record_entry_dialog.h"
 #include "platform/db/database.h"
 #include "platform/os/program.h"
 #include "platform/ui/data_grid.h"
@@ -19,6 +29,7 @@
 #include "platform/ui/scripted_prompts.h"
 #include "stockout/stock_out_document.h"
 #include "tests/support/child_company.h"
+#include "tests/support/folder_choice.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -92,27 +103,35 @@ void press(stockout::StockOutDocument& w, int row, const QString& field) {
     emit w.DBGrid1->buttonClick(column);
 }
 
-} // namespace
+// A shop's returns file taken in: the folder chosen, the question answered yes, the preview accepted.
+void takeInReturns(ui::ScriptedPrompts& prompts) {
+    const QString folder = os::programFolder() + QStringLiteral("/交换");
+    core::setDriveLister([] { return QStringList{os::programFolder()}; });
+    ui::ModalScript modals;
+    testing_support::chooserGives(modals, folder);
+    modals.on(QStringLiteral("Form14"), [](QDialog& d) {
+        static_cast<core::ReceivedFilePreview&>(d).Toolbar1->press(QStringLiteral("OK"));
+    });
+    prompts.yes();
+    imports::ImportStoreReturns(nullptr, core::ChooseFolder);
+}
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    if (argc != 5) return 2;
-    const QString mode = QString::fromLocal8Bit(argv[3]);
+// A warehouse renamed (`change`) or added through the record entry dialog and its 确定.
+void enterWarehouse(core::Session& s, bool change) {
+    core::handOver().RecordTable = QStringLiteral("仓库档案");
+    core::handOver().RecordModifyMode = change;
+    std::optional<qint64> row;
+    if (change)
+        row = s.Db->scalar(QStringLiteral("SELECT rowid FROM 仓库档案 WHERE 仓库名称='一号店'")).toLongLong();
+    masterdata::RecordEntryDialog d(nullptr, row);
+    d.show();
+    d.Text1[1]->setText(change ? QStringLiteral("一号门店") : QStringLiteral("三号店"));
+    d.Toolbar1->press(QStringLiteral("OK"));
+}
+
+bool stockOutSession(core::Session& s, ui::ScriptedPrompts& prompts, const QString& mode) {
     const bool sale = mode != QStringLiteral("settle");
     const bool rename = mode == QStringLiteral("session");
-    ui::ScriptedPrompts prompts;
-    auto& s = testing_support::startChildSession(argv[1], argv[2], QDate(2024, 5, 9), [](int) {
-        std::fprintf(stderr, "the program ended\n");
-        std::_Exit(3);
-    });
-    s.OperatorName = QStringLiteral("张三");
-    s.OperatorLevel = QStringLiteral("1");
-    s.StockOutTable = QStringLiteral("发出存货");
-    core::handOver().DocTypeName = QStringLiteral("销售出库单");
-    if (!core::LoadCompanyDatabase()) return 3;
-    countWrites();
-    writesLeft = std::atol(argv[4]);
 
     // The catalogue's pick: the product chosen by name.
     QString picked;
@@ -154,8 +173,35 @@ int main(int argc, char** argv) {
         }
         w.Toolbar1->press(QStringLiteral("append3"));
     }
-    if (rename && catalogue::RenameCategory(*s.Db, {QStringLiteral("五金")}, QStringLiteral("金属件"), true,
-                                            s.WorkDate) != catalogue::ChangeOutcome::Done)
+    return !rename || catalogue::RenameCategory(*s.Db, {QStringLiteral("五金")}, QStringLiteral("金属件"),
+                                                true, s.WorkDate) == catalogue::ChangeOutcome::Done;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc != 5) return 2;
+    const QString mode = QString::fromLocal8Bit(argv[3]);
+    ui::ScriptedPrompts prompts;
+    auto& s = testing_support::startChildSession(argv[1], argv[2], QDate(2024, 5, 9), [](int) {
+        std::fprintf(stderr, "the program ended\n");
+        std::_Exit(3);
+    });
+    s.OperatorName = QStringLiteral("张三");
+    s.OperatorLevel = QStringLiteral("1");
+    s.StockOutTable = QStringLiteral("发出存货");
+    core::handOver().DocTypeName = QStringLiteral("销售出库单");
+    if (!core::LoadCompanyDatabase()) return 3;
+    countWrites();
+    writesLeft = std::atol(argv[4]);
+
+    if (mode == QStringLiteral("returns-import"))
+        takeInReturns(prompts);
+    else if (mode.startsWith(QStringLiteral("record-")))
+        enterWarehouse(s, mode == QStringLiteral("record-change"));
+    else if (!stockOutSession(s, prompts, mode))
         return 4;
     if (prompts.unused() != 0 || !prompts.unanswered().isEmpty()) {
         std::fprintf(stderr, "prompts: %s\n", qPrintable(prompts.texts().join(u'\n')));
