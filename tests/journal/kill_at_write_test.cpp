@@ -6,10 +6,13 @@
 #include "company/company_bootstrap.h"
 #include "company/crash_journal.h"
 #include "company/exchange_packages.h"
+#include "core/company_schema.h"
+#include "core/edition.h"
 #include "core/schema_names.h"
 #include "core/session.h"
 #include "exchange/package_writer.h"
 #include "exchange/transfer_send.h"
+#include "platform/db/table_def.h"
 #include "platform/os/program.h"
 #include "stock/stock_distribution.h"
 #include "tests/support/file_bytes.h"
@@ -17,6 +20,7 @@
 #include "tests/support/table_rows.h"
 #include "tests/support/table_text.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -188,9 +192,13 @@ struct ReceivedFile {
 
 struct Scenario {
     const char* name; // the child's scenario
+    bool shop;        // run as the store edition
     // Makes the books (the company open) and the file the scenario receives.
     std::function<void(db::Database&, const QString& exchangeFolder)> makeBooks;
     ReceivedFile received;
+    // Tables the window refills from the received file each time it shows it, before the change begins:
+    // not part of the books compared.
+    QStringList scratch = {};
 };
 
 // Head office's books: 10 screws and 5 nuts received at 总仓, 2.35 screws and 0.7 nuts sent to 一号店.
@@ -263,12 +271,59 @@ void returnsToHeadOffice(db::Database& d, const QString& folder) {
     QFile::remove(source);
 }
 
+// Head office's transfer of 2.35 and 0.1 screws and 0.7 nuts to the shop 南店 with a rename in its change log
+// (replayed with the flag at "0" before the take-over), its package as head office's send writes it; the
+// shop's books are as its first start made them.
+void transferToTheShop(db::Database&, const QString& folder) {
+    const QString hqPath = os::programFolder() + QStringLiteral("/hq.mdb");
+    {
+        auto hq = db::Database::open(hqPath, os::databasePassword(), db::Database::Mode::CreateNew);
+        (void)db::createMissingTables(*hq, core::companySchema(false, Company));
+        testing_support::insertFilledRow(*hq, tables::Categories, {{columns::CategoryLevel1, "五金"}});
+        testing_support::insertFilledRow(
+            *hq, tables::MasterDataChangeLog,
+            {{columns::LogNumber, "00000001"},
+             {columns::ChangedTable, "仓库档案"},
+             {columns::ChangeStatement, "UPDATE 仓库档案 SET 仓库名称='南店' WHERE 仓库名称='南库'"},
+             {columns::Executed, "否"}});
+        for (const auto& [name, q] :
+             {std::pair{"螺丝", 2.35}, std::pair{"螺母", 0.7}, std::pair{"螺丝", 0.1}})
+            testing_support::insertFilledRow(*hq, tables::TransferSlips,
+                                             {{columns::CategoryLevel1, "五金"},
+                                              {columns::TransferNumber, "000000001"},
+                                              {columns::TransferDate, QDate(2026, 3, 4)},
+                                              {columns::FromWarehouse, "总仓"},
+                                              {columns::ToWarehouse, "南店"},
+                                              {columns::ProductName, name},
+                                              {columns::Specification, "M3"},
+                                              {columns::Unit, "个"},
+                                              {columns::Quantity, q},
+                                              {columns::Sent, "1"}});
+    }
+    exchange::PackageRequest r;
+    r.layout = &core::transferPackage();
+    r.folder = folder;
+    r.sourcePath = hqPath;
+    r.rows = {
+        {"发送数据_商品调拔", columns::TransferNumber, exchange::RowFilter::Op::Equal, "000000001"},
+        {"发送数据_总店已接收记录", columns::WarehouseName, exchange::RowFilter::Op::Equal, "南店"},
+        {"发送数据_总店已接收记录_分店退库", columns::WarehouseName, exchange::RowFilter::Op::Equal, "南店"}};
+    r.sender = {Company};
+    (void)exchange::WritePackage(r);
+    QFile::remove(hqPath);
+}
+
 const Scenario Scenarios[] = {
     // A warehouse renamed in the record entry dialog: the rename carried into the documents and logged.
-    {"record-change", headOfficeBooks, {}},
+    {"record-change", false, headOfficeBooks, {}},
     // A warehouse added in the record entry dialog, the flag set after it.
-    {"record-add", headOfficeBooks, {}},
-    {"returns-import", returnsToHeadOffice, {"调拔回总店的商品数据.mdb", "调拔回总店的商品数据备份.mdb"}},
+    {"record-add", false, headOfficeBooks, {}},
+    {"returns-import",
+     false,
+     returnsToHeadOffice,
+     {"调拔回总店的商品数据.mdb", "调拔回总店的商品数据备份.mdb"}},
+    // The shop's first receipt of a transfer: both questions answered yes, the shop bound to 南店.
+    {"transfer-receipt", true, transferToTheShop, {"调拔到门店的数据.mdb", {}}, {"发送数据_待接收数据"}},
 };
 
 void PrintTo(const Scenario& s, std::ostream* os) {
@@ -280,15 +335,25 @@ class JournalledChangeKilled : public KillAtWriteTest, public testing::WithParam
     // The books as the next start leaves them: the flag "1", the file whole, the stock agreeing with the
     // lines; the session is closed again.
     QMap<QString, QStringList> nextStart() {
+        const bool shop = GetParam().shop;
         signIn(Company, core::CommercialKind);
+        if (shop) {
+            core::session().DataPath = programFolder() + u'/' + core::edition().dataFolderName + u'/';
+            QDir().mkpath(core::session().DataPath);
+        }
         EXPECT_TRUE(core::LoadCompanyDatabase());
         EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(u'\n').toStdString();
-        EXPECT_EQ(core::ReadModifyFlag(QStringLiteral("修改数据成功否")), QStringLiteral("1"));
+        EXPECT_EQ(core::ReadModifyFlag(core::edition().journalFlagTable), QStringLiteral("1"));
         EXPECT_EQ(db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
-        EXPECT_EQ(stock::CheckStockDistribution(
-                      db(), stock::keysOf(db(), QStringLiteral("SELECT * FROM 产品明细"))),
-                  stock::DistributionCheck::Agrees);
+        // Head office's warehouse figures add up to the stock (the shop keeps no warehouse figures).
+        if (!shop) {
+            EXPECT_EQ(stock::CheckStockDistribution(
+                          db(), stock::keysOf(db(), QStringLiteral("SELECT * FROM 产品明细"))),
+                      stock::DistributionCheck::Agrees);
+        }
         auto books = testing_support::tablesText(db());
+        for (const QString& table : GetParam().scratch)
+            books.remove(table);
         core::session().reset();
         return books;
     }
@@ -298,7 +363,16 @@ class JournalledChangeKilled : public KillAtWriteTest, public testing::WithParam
 
 TEST_P(JournalledChangeKilled, EveryWriteGivesTheBooksBeforeOrAfterAndTheFileAsSent) {
     const Scenario& sc = GetParam();
-    openCompany(Company, core::CommercialKind);
+    if (sc.shop) {
+        edition = core::Edition::store();
+        edition.name = QStringLiteral("store-test-%1").arg(QCoreApplication::applicationPid());
+        core::setEdition(edition);
+    }
+    (void)nextStart(); // the company made by its first start
+    ASSERT_FALSE(HasFailure());
+    signIn(Company, core::CommercialKind);
+    if (sc.shop) core::session().DataPath = programFolder() + u'/' + core::edition().dataFolderName + u'/';
+    ASSERT_TRUE(core::LoadCompanyDatabase());
     livePath = core::session().DatabasePath;
     QDir().mkpath(exchangeFolder());
     sc.makeBooks(db(), exchangeFolder());

@@ -8,12 +8,15 @@
 //   "settle" only opens the window and leaves it, so that what opening alone writes is in the books before
 //   the test takes them.
 // - "returns-import": a shop's returns file in "<program folder>/交换" taken in through its preview.
+// - "transfer-receipt": the shop's receipt of head office's transfer in "<program folder>/交换", both
+//   questions answered yes (the store edition).
 // - "record-change", "record-add": the warehouse 一号店 renamed 一号门店, or 三号店 added, in the record
 // entry
 //   dialog.
 #include "catalogue/category_changes.h"
 #include "catalogue/product_pick.h"
 #include "company/company_bootstrap.h"
+#include "core/edition.h"
 #include "core/hand_over.h"
 #include "core/product_key.h"
 #include "core/session.h"
@@ -28,6 +31,7 @@
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/scripted_prompts.h"
 #include "stockout/stock_out_document.h"
+#include "store/transfer_receipt_window.h"
 #include "tests/support/child_company.h"
 #include "tests/support/folder_choice.h"
 
@@ -116,6 +120,17 @@ void takeInReturns(ui::ScriptedPrompts& prompts) {
     imports::ImportStoreReturns(nullptr, core::ChooseFolder);
 }
 
+// The shop's receipt: 接收数据 pressed in the receive window, both questions answered yes.
+void receiveTransfer(ui::ScriptedPrompts& prompts) {
+    const QString folder = os::programFolder() + QStringLiteral("/交换");
+    ui::ModalScript modals;
+    modals.on(QStringLiteral("Form2"), [](QDialog& d) {
+        static_cast<core::ReceivedFilePreview&>(d).Toolbar1->press(QStringLiteral("OK"));
+    });
+    prompts.yes().yes();
+    store::OpenTransferReceipt(nullptr, [folder](QWidget*) { return folder; });
+}
+
 // A warehouse renamed (`change`) or added through the record entry dialog and its 确定.
 void enterWarehouse(core::Session& s, bool change) {
     core::handOver().RecordTable = QStringLiteral("仓库档案");
@@ -185,12 +200,15 @@ int main(int argc, char** argv) {
     if (argc != 5) return 2;
     const QString mode = QString::fromLocal8Bit(argv[3]);
     ui::ScriptedPrompts prompts;
+    const bool shop = mode == QStringLiteral("transfer-receipt");
+    if (shop) core::setEdition(core::Edition::store());
     auto& s = testing_support::startChildSession(argv[1], argv[2], QDate(2024, 5, 9), [](int) {
         std::fprintf(stderr, "the program ended\n");
         std::_Exit(3);
     });
     s.OperatorName = QStringLiteral("张三");
     s.OperatorLevel = QStringLiteral("1");
+    if (shop) s.DataPath = os::programFolder() + u'/' + core::edition().dataFolderName + u'/';
     s.StockOutTable = QStringLiteral("发出存货");
     core::handOver().DocTypeName = QStringLiteral("销售出库单");
     if (!core::LoadCompanyDatabase()) return 3;
@@ -199,6 +217,8 @@ int main(int argc, char** argv) {
 
     if (mode == QStringLiteral("returns-import"))
         takeInReturns(prompts);
+    else if (shop)
+        receiveTransfer(prompts);
     else if (mode.startsWith(QStringLiteral("record-")))
         enterWarehouse(s, mode == QStringLiteral("record-change"));
     else if (!stockOutSession(s, prompts, mode))
