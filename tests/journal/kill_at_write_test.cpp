@@ -271,6 +271,44 @@ void returnsToHeadOffice(db::Database& d, const QString& folder) {
     QFile::remove(source);
 }
 
+// Head office's books and the shop 一号店's sales file of two slips (0.7 and 0.1 screws, 0.7 nuts), as the
+// shop writes it; the shop's first file, so its confirmation row is made with the flag at "0".
+void salesToHeadOffice(db::Database& d, const QString& folder) {
+    headOfficeBooks(d, folder);
+    const QString source = os::programFolder() + QStringLiteral("/shop.mdb");
+    {
+        auto shop = db::Database::open(source, os::databasePassword(), db::Database::Mode::CreateNew);
+        shop->createTable(tables::SalesLines, core::storeSalesPackage().tables.front().columns);
+        struct Sale {
+            const char *slip, *name;
+            double q;
+        };
+        for (const Sale& s : {Sale{"XS00000001", "螺丝", 0.7}, Sale{"XS00000001", "螺母", 0.7},
+                              Sale{"XS00000002", "螺丝", 0.1}})
+            testing_support::insertFilledRow(*shop, tables::SalesLines,
+                                             {{columns::CategoryLevel1, "五金"},
+                                              {columns::SalesNumber, s.slip},
+                                              {columns::Buyer, "乙商店"},
+                                              {columns::ProductName, s.name},
+                                              {columns::Specification, "M6"},
+                                              {columns::Unit, "个"},
+                                              {columns::Quantity, s.q},
+                                              {columns::UnitPrice, 2.5},
+                                              {columns::TotalPrice, s.q * 2.5},
+                                              {columns::SalesDate, QDate(2026, 5, 8)},
+                                              {columns::WarehouseName, "一号店"},
+                                              {columns::HandledBy, "李四"},
+                                              {columns::StockOutKind, "销售出库"}});
+    }
+    exchange::PackageRequest r;
+    r.layout = &core::storeSalesPackage();
+    r.folder = folder;
+    r.sourcePath = source;
+    r.sender = {Company, QStringLiteral("00000000")};
+    (void)exchange::WritePackage(r);
+    QFile::remove(source);
+}
+
 // Head office's transfer of 2.35 and 0.1 screws and 0.7 nuts to the shop 南店 with a rename in its change log
 // (replayed with the flag at "0" before the take-over), its package as head office's send writes it; the
 // shop's books are as its first start made them.
@@ -318,6 +356,7 @@ const Scenario Scenarios[] = {
     {"record-change", false, headOfficeBooks, {}},
     // A warehouse added in the record entry dialog, the flag set after it.
     {"record-add", false, headOfficeBooks, {}},
+    {"sales-import", false, salesToHeadOffice, {"发回销售数据.mdb", "发回销售数据备份.mdb"}},
     {"returns-import",
      false,
      returnsToHeadOffice,
@@ -346,10 +385,9 @@ class JournalledChangeKilled : public KillAtWriteTest, public testing::WithParam
         EXPECT_EQ(core::ReadModifyFlag(core::edition().journalFlagTable), QStringLiteral("1"));
         EXPECT_EQ(db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
         // Head office's warehouse figures add up to the stock (the shop keeps no warehouse figures).
-        if (!shop) {
-            EXPECT_EQ(stock::CheckStockDistribution(
-                          db(), stock::keysOf(db(), QStringLiteral("SELECT * FROM 产品明细"))),
-                      stock::DistributionCheck::Agrees);
+        const auto products = stock::keysOf(db(), QStringLiteral("SELECT * FROM 产品明细"));
+        if (!shop && !products.empty()) {
+            EXPECT_EQ(stock::CheckStockDistribution(db(), products), stock::DistributionCheck::Agrees);
         }
         auto books = testing_support::tablesText(db());
         for (const QString& table : GetParam().scratch)

@@ -7,7 +7,8 @@
 //   deleted, the window left by its exit button), then a category rename; "sale" stops before the rename;
 //   "settle" only opens the window and leaves it, so that what opening alone writes is in the books before
 //   the test takes them.
-// - "returns-import": a shop's returns file in "<program folder>/交换" taken in through its preview.
+// - "sales-import", "returns-import": a shop's sales or returns file in "<program folder>/交换" taken in
+//   through its preview.
 // - "transfer-receipt": the shop's receipt of head office's transfer in "<program folder>/交换", both
 //   questions answered yes (the store edition).
 // - "record-change", "record-add": the warehouse 一号店 renamed 一号门店, or 三号店 added, in the record
@@ -107,17 +108,18 @@ void press(stockout::StockOutDocument& w, int row, const QString& field) {
     emit w.DBGrid1->buttonClick(column);
 }
 
-// A shop's returns file taken in: the folder chosen, the question answered yes, the preview accepted.
-void takeInReturns(ui::ScriptedPrompts& prompts) {
+// A shop's file taken in: the folder chosen, every question answered yes, the preview accepted.
+void takeIn(ui::ScriptedPrompts& prompts, bool sales) {
     const QString folder = os::programFolder() + QStringLiteral("/交换");
     core::setDriveLister([] { return QStringList{os::programFolder()}; });
     ui::ModalScript modals;
     testing_support::chooserGives(modals, folder);
-    modals.on(QStringLiteral("Form14"), [](QDialog& d) {
+    modals.on(sales ? QStringLiteral("Form9") : QStringLiteral("Form14"), [](QDialog& d) {
         static_cast<core::ReceivedFilePreview&>(d).Toolbar1->press(QStringLiteral("OK"));
     });
     prompts.yes();
-    imports::ImportStoreReturns(nullptr, core::ChooseFolder);
+    if (sales) prompts.yes();
+    (sales ? imports::ImportStoreSales : imports::ImportStoreReturns)(nullptr, core::ChooseFolder);
 }
 
 // The shop's receipt: 接收数据 pressed in the receive window, both questions answered yes.
@@ -215,8 +217,8 @@ int main(int argc, char** argv) {
     countWrites();
     writesLeft = std::atol(argv[4]);
 
-    if (mode == QStringLiteral("returns-import"))
-        takeInReturns(prompts);
+    if (mode.endsWith(QStringLiteral("-import")))
+        takeIn(prompts, mode == QStringLiteral("sales-import"));
     else if (shop)
         receiveTransfer(prompts);
     else if (mode.startsWith(QStringLiteral("record-")))
