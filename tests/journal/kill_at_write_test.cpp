@@ -10,6 +10,8 @@
 #include "core/edition.h"
 #include "core/schema_names.h"
 #include "core/session.h"
+#include "core/store_schema.h"
+#include "exchange/package_reader.h"
 #include "exchange/package_writer.h"
 #include "exchange/transfer_send.h"
 #include "platform/db/table_def.h"
@@ -199,6 +201,13 @@ struct Scenario {
     // Tables the window refills from the received file each time it shows it, before the change begins:
     // not part of the books compared.
     QStringList scratch = {};
+    // The package the change writes into "<program folder>/交换"; after any kill it is there whole or not at
+    // all.
+    const core::PackageLayout* sends = nullptr;
+    QString sentName = {};
+    // A window held open copies the books again at each activation: a kill may give the books of such a
+    // copy, which must still be right by `rightBooks`.
+    std::function<void(db::Database&)> rightBooks = {};
 };
 
 // Head office's books: 10 screws and 5 nuts received at 总仓, 2.35 screws and 0.7 nuts sent to 一号店.
@@ -351,6 +360,48 @@ void transferToTheShop(db::Database&, const QString& folder) {
     QFile::remove(hqPath);
 }
 
+// The shop bound to its warehouse 甲店仓 with 7 screws at 2, and its goods-return slip 000000001 of 0.7 and
+// 2.35 screws to head office's 总仓, not yet sent.
+void returnSlipAtTheShop(db::Database& d, const QString&) {
+    d.exec(QStringLiteral("UPDATE 仓库档案 SET 仓库名称='甲店仓'"));
+    testing_support::insertFilledRow(d, core::store_tables::HeadOfficeMainWarehouse,
+                                     {{columns::WarehouseName, "总仓"}});
+    testing_support::insertFilledRow(d, tables::Products,
+                                     {{columns::CategoryLevel1, "五金"},
+                                      {columns::ProductName, "螺丝"},
+                                      {columns::Specification, "M6"},
+                                      {columns::Unit, "个"},
+                                      {columns::Quantity, 7.0},
+                                      {columns::UnitPrice, 2.0},
+                                      {columns::TotalPrice, 14.0}});
+    for (double q : {0.7, 2.35})
+        testing_support::insertFilledRow(d, tables::TransferSlips,
+                                         {{columns::CategoryLevel1, "五金"},
+                                          {columns::ReturnNumber, "000000001"},
+                                          {columns::ExtraNote, "附"},
+                                          {columns::TransferDate, QDate(2026, 3, 2)},
+                                          {columns::ProductName, "螺丝"},
+                                          {columns::Specification, "M6"},
+                                          {columns::Unit, "个"},
+                                          {columns::Quantity, q},
+                                          {columns::HandledBy, "李四"},
+                                          {columns::Remark, "备"},
+                                          {columns::Sent, "0"},
+                                          {columns::FromWarehouse, "甲店仓"},
+                                          {columns::ToWarehouse, "总仓"}});
+}
+
+// The shop's stock of screws is the 7 it had less what its sales lines hold, valued at 2.
+void shopStockFollowsTheSales(db::Database& d) {
+    const double sold =
+        d.scalar(QStringLiteral("SELECT total(数量) FROM 销售出货 WHERE 产品名称='螺丝'")).toDouble();
+    const auto rows = d.rows(QStringLiteral("SELECT 数量, 总价 FROM 产品明细 WHERE 产品名称='螺丝'"));
+    if (rows.empty()) return; // the shop as its first start made it
+    const auto& r = rows.front();
+    EXPECT_NEAR(r[0].toDouble(), 7 - sold, 1e-9);
+    EXPECT_NEAR(r[1].toDouble(), std::round(r[0].toDouble() * 2 * 100) / 100, 1e-9);
+}
+
 const Scenario Scenarios[] = {
     // A warehouse renamed in the record entry dialog: the rename carried into the documents and logged.
     {"record-change", false, headOfficeBooks, {}},
@@ -363,6 +414,17 @@ const Scenario Scenarios[] = {
      {"调拔回总店的商品数据.mdb", "调拔回总店的商品数据备份.mdb"}},
     // The shop's first receipt of a transfer: both questions answered yes, the shop bound to 南店.
     {"transfer-receipt", true, transferToTheShop, {"调拔到门店的数据.mdb", {}}, {"发送数据_待接收数据"}},
+    // A sale of 0.7 screws at 3 entered in the shop's sales slip, the window then closed.
+    {"sales-slip", true, returnSlipAtTheShop, {}, {}, nullptr, {}, shopStockFollowsTheSales},
+    // The shop's goods-return slip sent from its window (the send's bracket inside the window's), the
+    // window then closed.
+    {"return-send",
+     true,
+     returnSlipAtTheShop,
+     {},
+     {},
+     &core::storeReturnPackage(),
+     "调拔回总店的商品数据.mdb"},
 };
 
 void PrintTo(const Scenario& s, std::ostream* os) {
@@ -389,6 +451,7 @@ class JournalledChangeKilled : public KillAtWriteTest, public testing::WithParam
         if (!shop && !products.empty()) {
             EXPECT_EQ(stock::CheckStockDistribution(db(), products), stock::DistributionCheck::Agrees);
         }
+        if (GetParam().rightBooks) GetParam().rightBooks(db());
         auto books = testing_support::tablesText(db());
         for (const QString& table : GetParam().scratch)
             books.remove(table);
@@ -396,6 +459,18 @@ class JournalledChangeKilled : public KillAtWriteTest, public testing::WithParam
         return books;
     }
     QString exchangeFolder() const { return programFolder() + QStringLiteral("/交换"); }
+    // The package a change sends: not there, or there whole, as head office opens it.
+    void expectNoneOrWhole(const Scenario& sc) {
+        const QString path = receivedPath(sc.sentName);
+        if (!QFile::exists(path)) return;
+        auto opened = exchange::ReceivedPackage::open(path, *sc.sends, Company);
+        if (auto* refusal = std::get_if<exchange::PackageRefusal>(&opened))
+            ADD_FAILURE() << "a package not whole: " << refusal->message.toStdString();
+        else
+            EXPECT_EQ(
+                std::get<0>(opened)->database().scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
+                QStringLiteral("ok"));
+    }
     QString receivedPath(const QString& name) const { return exchangeFolder() + u'/' + name; }
 };
 
@@ -426,6 +501,7 @@ TEST_P(JournalledChangeKilled, EveryWriteGivesTheBooksBeforeOrAfterAndTheFileAsS
         QFile::remove(live() + QStringLiteral("-journal"));
         QFile::remove(live());
         ASSERT_TRUE(QFile::copy(pristine, live()));
+        if (sc.sends) QFile::remove(receivedPath(sc.sentName));
         if (sc.received.name.isEmpty()) return;
         QFile::remove(safety);
         QFile f(file);
@@ -441,6 +517,10 @@ TEST_P(JournalledChangeKilled, EveryWriteGivesTheBooksBeforeOrAfterAndTheFileAsS
     if (!sc.received.name.isEmpty()) {
         EXPECT_FALSE(QFile::exists(file)) << "taken in and removed";
     }
+    if (sc.sends) {
+        EXPECT_TRUE(QFile::exists(receivedPath(sc.sentName)));
+        expectNoneOrWhole(sc);
+    }
 
     std::map<QString, int> seen;
     int n = 1;
@@ -454,6 +534,7 @@ TEST_P(JournalledChangeKilled, EveryWriteGivesTheBooksBeforeOrAfterAndTheFileAsS
         const auto books = nextStart();
         const QString outcome = books == before  ? QStringLiteral("before")
                                 : books == after ? QStringLiteral("after")
+                                : sc.rightBooks  ? QStringLiteral("at a copy within the change")
                                                  : QStringLiteral("a part of the change");
         EXPECT_NE(outcome, QStringLiteral("a part of the change"));
         if (!sc.received.name.isEmpty()) {
@@ -465,6 +546,7 @@ TEST_P(JournalledChangeKilled, EveryWriteGivesTheBooksBeforeOrAfterAndTheFileAsS
             else
                 EXPECT_TRUE(fileAsSent || !QFile::exists(file));
         }
+        if (sc.sends) expectNoneOrWhole(sc);
         if (HasFailure()) {
             ADD_FAILURE() << sc.name << ": kill at write " << n << " (" << outcome.toStdString() << ")";
             return;

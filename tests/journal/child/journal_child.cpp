@@ -11,6 +11,10 @@
 //   through its preview.
 // - "transfer-receipt": the shop's receipt of head office's transfer in "<program folder>/交换", both
 //   questions answered yes (the store edition).
+// - "sales-slip": a sale of 0.7 screws at 3 entered in the shop's sales slip (picked from the stock list,
+//   quantity, price), the window then closed (the store edition).
+// - "return-send": the shop's goods-return slip 000000001 sent from its window into
+//   "<program folder>/交换", the window then closed (the store edition).
 // - "record-change", "record-add": the warehouse 一号店 renamed 一号门店, or 三号店 added, in the record
 // entry
 //   dialog.
@@ -24,6 +28,7 @@
 #include "core/window_openers.h"
 #include "dialogs/folder_chooser.h"
 #include "dialogs/received_file_preview.h"
+#include "documents/slip_window.h"
 #include "imports/store_returns_import.h"
 #include "masterdata/record_entry_dialog.h"
 #include "platform/db/database.h"
@@ -31,12 +36,17 @@
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/scripted_prompts.h"
+#include "stock/stock_distribution.h"
+#include "stock/warehouse_stock.h"
 #include "stockout/stock_out_document.h"
+#include "store/return_slip.h"
+#include "store/sales_slip.h"
 #include "store/transfer_receipt_window.h"
 #include "tests/support/child_company.h"
 #include "tests/support/folder_choice.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <csignal>
 #include <cstdio>
@@ -102,7 +112,7 @@ void countWrites() {
     hook(vfs, "unlink", realUnlink, reinterpret_cast<sqlite3_syscall_ptr>(&countedUnlink));
 }
 
-void press(stockout::StockOutDocument& w, int row, const QString& field) {
+void press(documents::DocumentWindow& w, int row, const QString& field) {
     const int column = w.DBGrid1->fieldColumn(field);
     w.DBGrid1->setCurrentRow(row, column);
     emit w.DBGrid1->buttonClick(column);
@@ -131,6 +141,44 @@ void receiveTransfer(ui::ScriptedPrompts& prompts) {
     });
     prompts.yes().yes();
     store::OpenTransferReceipt(nullptr, [folder](QWidget*) { return folder; });
+}
+
+// A sale entered in the shop's sales slip: cash sale, the person, a line, its product picked from the stock
+// list, its quantity and price typed.
+void sellAtTheShop(core::Session& s, ui::ScriptedPrompts& prompts) {
+    core::registerLinePicker(
+        QStringLiteral("WarehouseStockList"), [&s](QWidget*, core::DocumentLineTarget& line) {
+            const auto keys =
+                stock::keysOf(*s.Db, QStringLiteral("SELECT * FROM 产品明细 WHERE 产品名称='螺丝'"));
+            // The child is killed during one of the pick's writes; what it comes to is never read.
+            stock::WriteProductIntoLine(*s.Db, line, *line.currentLineRowId(), keys.front());
+        });
+    store::SalesSlip w;
+    w.show();
+    w.Check1->click();
+    w.Text1[3]->setText(QStringLiteral("张三"));
+    w.Toolbar1->press(QStringLiteral("append2"));
+    const int row = w.DBGrid1->currentRow();
+    press(w, row, QStringLiteral("产品名称"));
+    prompts.type(QStringLiteral("0.7")).type(QStringLiteral("3"));
+    press(w, row, QStringLiteral("数量"));
+    press(w, row, QStringLiteral("单价"));
+    w.close();
+}
+
+// The shop's goods-return slip found by its number and sent by 发送, the question answered yes; then the
+// window closed.
+void sendReturn(ui::ScriptedPrompts& prompts) {
+    const QString folder = os::programFolder() + QStringLiteral("/交换/");
+    documents::SlipWindow w(nullptr, store::StoreReturnSlipLayout([folder](documents::SlipWindow& s) {
+                                store::SendStoreReturnFromSlip(s, [folder](QWidget*) { return folder; });
+                            }));
+    w.show();
+    prompts.type(QStringLiteral("000000001"));
+    w.Toolbar1->press(QStringLiteral("append4"));
+    prompts.yes();
+    w.Toolbar2->press(QStringLiteral("OK"));
+    w.close();
 }
 
 // A warehouse renamed (`change`) or added through the record entry dialog and its 确定.
@@ -202,7 +250,8 @@ int main(int argc, char** argv) {
     if (argc != 5) return 2;
     const QString mode = QString::fromLocal8Bit(argv[3]);
     ui::ScriptedPrompts prompts;
-    const bool shop = mode == QStringLiteral("transfer-receipt");
+    const bool shop = mode == QStringLiteral("transfer-receipt") || mode == QStringLiteral("return-send") ||
+                      mode == QStringLiteral("sales-slip");
     if (shop) core::setEdition(core::Edition::store());
     auto& s = testing_support::startChildSession(argv[1], argv[2], QDate(2024, 5, 9), [](int) {
         std::fprintf(stderr, "the program ended\n");
@@ -219,8 +268,12 @@ int main(int argc, char** argv) {
 
     if (mode.endsWith(QStringLiteral("-import")))
         takeIn(prompts, mode == QStringLiteral("sales-import"));
-    else if (shop)
+    else if (mode == QStringLiteral("transfer-receipt"))
         receiveTransfer(prompts);
+    else if (mode == QStringLiteral("return-send"))
+        sendReturn(prompts);
+    else if (mode == QStringLiteral("sales-slip"))
+        sellAtTheShop(s, prompts);
     else if (mode.startsWith(QStringLiteral("record-")))
         enterWarehouse(s, mode == QStringLiteral("record-change"));
     else if (!stockOutSession(s, prompts, mode))
