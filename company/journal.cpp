@@ -8,7 +8,7 @@
 #include "core/session.h"
 #include "platform/db/db_error.h"
 #include "platform/os/program.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "platform/vb/vb.h"
 
 #include <stdexcept>

@@ -7,7 +7,7 @@
 // to "1".
 #include "company/journal.h"
 #include "exchange/shop_import.h"
-#include "imports/store_sales_import.h"
+#include "imports/store_sales_import_window.h"
 
 #include <memory>
 #include <optional>

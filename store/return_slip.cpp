@@ -7,7 +7,7 @@
 #include "core/session.h"
 #include "exchange/package_writer.h"
 #include "platform/ui/modal.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "platform/vb/vb.h"
 #include "store/return_slip_rules.h"
 #include "store/store_windows.h"
