@@ -48,16 +48,12 @@ bool ask(const QString& question) {
 }
 
 DocumentWindowSetup setupOf(const SlipLayout& l) {
-    DocumentWindowSetup s{l.stockEffect,
-                          QPalette::Window,
-                          l.journalCopyFailure,
-                          NumberPolicy::NineDigits, // every slip's
-                          l.closeFailedText,
-                          false,
-                          ClosePurge::ZeroQuantityLines};
-    if (!l.journalCopyFailedText.isEmpty()) s.journalCopyFailedText = l.journalCopyFailedText;
-    if (!l.flagZeroFailedText.isEmpty()) s.flagZeroFailedText = l.flagZeroFailedText;
-    return s;
+    return {l.stockEffect,
+            QPalette::Window,
+            NumberPolicy::NineDigits, // every slip's
+            l.journal,
+            false,
+            ClosePurge::ZeroQuantityLines};
 }
 
 } // namespace

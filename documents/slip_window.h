@@ -89,11 +89,8 @@ struct SlipLayout {
     QStringList lowerNotes;
 
     stock::StockEffectKind stockEffect = stock::StockEffectKind::Transfer;
-    JournalCopyFailure journalCopyFailure = JournalCopyFailure::GoOn;
-    QString closeFailedText;
-    // The activation's messages (the journal copy failed, the flag "0" not written); empty: the base's.
-    QString journalCopyFailedText;
-    QString flagZeroFailedText;
+    // The journal: its close message is the close's of a damaged line or a failed clean-up.
+    core::JournalPolicy journal = DocumentJournal(QString());
 };
 
 class SlipWindow : public DocumentWindow {

@@ -1,11 +1,7 @@
 #include "exchange/shop_import.h"
 
-#include "company/crash_journal.h"
-#include "core/edition.h"
-#include "core/error_messages.h"
 #include "core/messages.h"
 #include "core/schema_names.h"
-#include "core/session.h"
 #include "platform/db/db_error.h"
 #include "platform/os/files.h"
 #include "platform/os/program.h"
@@ -195,55 +191,6 @@ std::optional<core::ProductKey> ProductOutOfBalance(db::Database& headOffice, co
         if (anyWarehouse && !decimals.equal(r.value(10).toDouble(), total.toDouble())) return key();
     }
     return std::nullopt;
-}
-
-BookingOutcome BookShopFile(db::Database& headOffice, const std::function<void(db::Database&)>& work,
-                            const QString& keysTable, const SafetyCopy& safety, const ImportTexts& texts) {
-    {
-        db::Transaction t(headOffice);
-        work(headOffice);
-        t.commit();
-    }
-    auto& s = core::session();
-    bool agrees = false;
-    try {
-        agrees = !ProductOutOfBalance(headOffice, keysTable, s.DecimalPattern, s.isIndustrial());
-    } catch (const db::DbError&) {
-        // Figures that cannot be read agree with nothing.
-        agrees = false;
-    }
-    if (!agrees) {
-        // The books go back at the next start (the flag stays "0"); the received file as it came.
-        if (!safety.restore())
-            core::tell(ReceivedFileNotRestoredText.arg(QDir::toNativeSeparators(safety.file().path),
-                                                       QDir::toNativeSeparators(safety.file().safetyPath)),
-                       ui::Icon::Error);
-        core::EndWithMessage(texts.unbalanced.isEmpty() ? texts.failedQuit : texts.unbalanced);
-        return BookingOutcome::Ended;
-    }
-    if (!core::SetModifyFlag(QStringLiteral("1"))) {
-        core::EndWithMessage(texts.flagText());
-        return BookingOutcome::Ended;
-    }
-    return BookingOutcome::Done;
-}
-
-bool ImportFailed(int errorCode, const ImportTexts& texts) {
-    auto& s = core::session();
-    if (errorCode == db::DiskFull)
-        core::tell(QStringLiteral("接收数据失败,磁盘") + os::driveOf(s.DataPath) +
-                       QStringLiteral("的空间的不足!"),
-                   ui::Icon::Error);
-    const core::Edition& e = core::edition();
-    if (vb::Trim(core::ReadModifyFlag(e.journalFlagTable)) == QLatin1String("1")) {
-        core::tell(texts.failed, ui::Icon::Error);
-        return false;
-    }
-    if (core::RecoverIfModifyFailed(e.journalFlagTable, e.journalFolderSuffix))
-        core::EndWithMessage(texts.failedQuit);
-    else
-        core::EndWithMessage(texts.restoreFailed);
-    return true;
 }
 
 void FilesLeft::removeReceived(const QString& path, const ReadFile& read) {

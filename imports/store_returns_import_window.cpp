@@ -69,15 +69,11 @@ class StoreReturnsImport : public ShopFileImport {
         return ShowShopFilePreview(preview, ended);
     }
 
-    exchange::BookingOutcome book(db::Database& db, exchange::ReceivedPackage& package,
-                                  const exchange::SafetyCopy& safety) override {
-        return exchange::BookShopFile(
-            db,
-            [&](db::Database& d) {
-                exchange::BookStoreReturn(d, package, number_, core::session().WorkDate);
-            },
-            tables::StoreReturns, safety, failureTexts());
+    void book(db::Database& db, exchange::ReceivedPackage& package) override {
+        exchange::BookStoreReturn(db, package, number_, core::session().WorkDate);
     }
+
+    QString keysTable() const override { return tables::StoreReturns; }
 
     QString number_;
 };

@@ -35,9 +35,6 @@ class TransferReceiptWindow : public core::ReceivedFilePreview {
     void acceptFile() override { ReceiveFromHeadOffice(); }
     void cancelFile() override { cancelReceipt(); }
     void cancelReceipt();
-    // Sets the journal flag back to "1" after a refusal; false when that failed and the program ended.
-    [[nodiscard]] bool flagBack();
-    void failedReceipt(int code);
 
     QString folder_;
     std::unique_ptr<exchange::ReceivedPackage> package_;

@@ -73,8 +73,7 @@ SlipLayout TransferSlipLayout(std::function<void(SlipWindow&)> send) {
                        "据退回总店，"),
         QStringLiteral("再由总店将该商品数据调拔到另一销售门店。")};
     l.stockEffect = stock::StockEffectKind::Transfer;
-    l.journalCopyFailure = JournalCopyFailure::GoOn;
-    l.closeFailedText = QStringLiteral("此次操作失败，系统将自动退出，请重新登陆后再操作！");
+    l.journal = DocumentJournal(QStringLiteral("此次操作失败，系统将自动退出，请重新登陆后再操作！"));
     return l;
 }
 
