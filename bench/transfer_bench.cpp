@@ -8,7 +8,7 @@
 #include "core/session.h"
 #include "dialogs/folder_chooser.h"
 #include "documents/slip_lines.h"
-#include "documents/transfer_slip.h"
+#include "transfers/transfer_slip.h"
 #include "platform/db/recordset.h"
 #include "platform/os/program.h"
 #include "platform/ui/data_grid.h"

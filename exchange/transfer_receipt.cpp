@@ -1,9 +1,9 @@
 #include "exchange/transfer_receipt.h"
 
+#include "company/new_row_values.h"
 #include "core/product_key.h"
 #include "core/schema_names.h"
 #include "core/store_schema.h"
-#include "dialogs/new_row_defaults.h"
 #include "platform/db/recordset.h"
 #include "platform/os/program.h"
 #include "platform/vb/vb.h"
@@ -148,7 +148,7 @@ void raiseStock(db::Database& store, const std::vector<db::Row>& lines, const QS
             stock::MoveStockAtCost(store, decimals, p.value(0).toLongLong(), q);
         if (!found.empty()) continue;
         if (!added) added = store.table(tables::Products, QStringLiteral("0"));
-        core::AddNewWithDefaults(&*added);
+        core::AddNewRow(*added, QDate::currentDate());
         for (qsizetype i = 0; i < core::ProductKey::columns().size(); ++i)
             added->setValue(core::ProductKey::columns().at(i), values.at(i));
         added->setValue(columns::Quantity, decimals.rounded(q));
