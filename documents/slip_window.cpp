@@ -220,7 +220,8 @@ QString SlipWindow::slipNumber() const {
 }
 
 bool SlipWindow::hasLines() const {
-    return DBGrid1->rowCount() > 0;
+    // Whether there is a first line: the first page, never a count of all the slip's lines.
+    return DBGrid1->knownRowCount() > 0;
 }
 
 // ---- the lines shown ----

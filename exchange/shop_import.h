@@ -100,7 +100,8 @@ class AttachedCopy {
 // The first product among the rows of `keysTable` (grouped by the eight key fields) whose stock is out of
 // balance: no 产品明细 row, or its warehouse figures by the stock formula (warehouses of 仓库档案) not
 // adding up to 产品明细.数量 within half a unit of the last place of `decimalPattern`. Every product is
-// checked, in one grouped pass per document table. Nothing when all agree. Throws db::DbError.
+// checked, each over its own lines of the document tables only. Nothing when all agree. Throws
+// db::DbError.
 std::optional<core::ProductKey> ProductOutOfBalance(db::Database& headOffice, const QString& keysTable,
                                                     const QString& decimalPattern, bool industrial);
 

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QThread>
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -149,6 +150,55 @@ TEST_F(ShopImportTest, EveryProductOfTheFileIsCheckedAtTheDecimalPattern) {
     // A movement in a warehouse head office does not keep does not count.
     received("螺母", 5, "别处");
     EXPECT_FALSE(outOfBalance());
+}
+
+TEST_F(ShopImportTest, EachProductCountsItsOwnLinesOfEveryMovementTableAndNoOthers) {
+    using Cells = testing_support::Cells;
+    const Cells key{{columns::CategoryLevel1, "五金"},
+                    {columns::ProductName, "螺丝"},
+                    {columns::Specification, "M6"},
+                    {columns::Unit, "个"}};
+    auto line = [&](const QString& table, Cells cells) {
+        for (const auto& c : key)
+            if (std::none_of(cells.begin(), cells.end(), [&](const auto& o) { return o.first == c.first; }))
+                cells.push_back(c);
+        return testing_support::insertFilledRow(db(), table, cells);
+    };
+    product("螺丝", 3.05);
+    received("螺丝", 0.1);
+    received("螺丝", 0.7);
+    received("螺丝", 2.35, "一号店");
+    line(tables::StockOutLines, {{columns::Quantity, 0.7}, {columns::WarehouseName, "一号店"}});
+    // Between warehouses head office keeps nothing changes; to or from one it does not keep, the stock does.
+    line(tables::TransferSlips,
+         {{columns::Quantity, 2.35}, {columns::FromWarehouse, "总仓"}, {columns::ToWarehouse, "一号店"}});
+    line(tables::TransferSlips,
+         {{columns::Quantity, 0.1}, {columns::FromWarehouse, "总仓"}, {columns::ToWarehouse, "外地"}});
+    line(tables::TransferSlips,
+         {{columns::Quantity, 0.7}, {columns::FromWarehouse, "外地"}, {columns::ToWarehouse, "总仓"}});
+    // A sale counts in an industrial company only.
+    line(tables::SalesLines, {{columns::Quantity, 0.1}, {columns::WarehouseName, "总仓"}});
+    writeSalesFile({{"XS00000001", "螺丝", 1}});
+    stage();
+    EXPECT_FALSE(outOfBalance());
+    EXPECT_TRUE(ProductOutOfBalance(db(), tables::StoreSalesToReceive, "0.00", true));
+    db().exec("UPDATE 产品明细 SET 数量=2.95");
+    EXPECT_TRUE(outOfBalance());
+    EXPECT_FALSE(ProductOutOfBalance(db(), tables::StoreSalesToReceive, "0.00", true));
+    db().exec("UPDATE 产品明细 SET 数量=3.05");
+
+    // A product that differs in one key field alone is another product: its lines do not count.
+    for (const QString& column : core::ProductKey::columns()) {
+        SCOPED_TRACE(column.toStdString());
+        const qint64 other =
+            line(tables::StockInLines,
+                 {{column, "别的"}, {columns::Quantity, 0.7}, {columns::WarehouseName, "总仓"}});
+        EXPECT_FALSE(outOfBalance());
+        db().exec("DELETE FROM 进货数据 WHERE rowid=?", {other});
+    }
+    // A line of the product itself in the same place does.
+    line(tables::StockInLines, {{columns::Quantity, 0.7}, {columns::WarehouseName, "总仓"}});
+    EXPECT_TRUE(outOfBalance());
 }
 
 TEST_F(ShopImportTest, AProductHeadOfficeDoesNotKnowIsOutOfBalance) {
