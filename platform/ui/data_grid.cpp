@@ -172,7 +172,8 @@ void DataGrid::setCurrentRow(int row, int column) {
     const QModelIndex i = model_->index(row, column);
     setCurrentIndex(i);
     model_->recordset().moveTo(row);
-    scrollTo(i);
+    // A grid not shown yet has no size to scroll by: the view scrolls to its current cell once shown.
+    if (isVisible()) scrollTo(i);
     viewport()->update();
 }
 
@@ -230,6 +231,13 @@ QRect DataGrid::buttonRect(int row, int column) const {
 void DataGrid::keepColumnHidden(int column) {
     hiddenColumns_.insert(column);
     setColumnHidden(column, true);
+}
+
+QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    // A list opened at its end shows its last row already; its count may come later.
+    if (action == MoveEnd && (modifiers & Qt::ControlModifier) && !model_->recordset().countPending())
+        fetchAll();
+    return QTableView::moveCursor(action, modifiers);
 }
 
 void DataGrid::keyPressEvent(QKeyEvent* e) {
