@@ -164,6 +164,11 @@ class Recordset {
     std::vector<Item> readPage(int first, int n) const;
     std::vector<Item> readRows(const QString& sql, const QVariantList& params, bool withRowId) const;
     std::vector<Item> readByIds(const qint64* ids, int n) const;
+    std::vector<qint64> readIds(const QString& sql, const QVariantList& params, int expected) const;
+    // `n` rows of the list from `offset` in an order (order_ or reverse_): in table order at once; in any
+    // other order their row ids first, so that the engine sorts the order's columns and the ids alone, not
+    // whole rows, then the rows of those ids.
+    std::vector<Item> readInOrder(const QString& order, int n, int offset) const;
     void readAllIds() const;
     void readWhole() const;
     void readFirstPage() const;
