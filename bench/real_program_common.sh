@@ -90,3 +90,7 @@ stop_program() {
 peak_mb() { # the program's peak resident memory so far, MB
     awk '/^VmHWM:/ { printf "%.1f", $2 / 1024 }' "/proc/$PROGRAM_PID/status"
 }
+
+resident_mb() { # the program's resident memory now, MB
+    awk '/^VmRSS:/ { printf "%.1f", $2 / 1024 }' "/proc/$PROGRAM_PID/status"
+}

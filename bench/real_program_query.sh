@@ -8,10 +8,11 @@
 # (the opening), then Ctrl+End, Ctrl+Home, a click on the 产品名称 header (a sort over an index), Ctrl+End,
 # a click on 降序 (Ctrl+End left 门店编号 current: a sort without an index) and Ctrl+End. Each is timed from
 # the press to the window ready again (bench/real_program_probe.py); the peak memory (VmHWM) of the program
-# is read before the opening and after the last step. The clicks go to places measured on the 800×600
-# display: the drop-down arrow of 数据查询 and its 出库查询 entry in the main window, 确定 in the condition
-# dialog, the 产品名称 header and the 降序 button in the results window. The program, the books and the
-# display as bench/real_program_common.sh makes them. A benchmark: not run by the tests.
+# and its resident memory (VmRSS) are read before the opening and after the last step. The clicks go to
+# places measured on the 800×600 display: the drop-down arrow of 数据查询 and its 出库查询 entry in the main
+# window, 确定 in the condition dialog, the 产品名称 header and the 降序 button in the results window. The
+# program, the books and the display as bench/real_program_common.sh makes them. A benchmark: not run by
+# the tests.
 set -euo pipefail
 
 LINES=${1:-1000000}
@@ -34,6 +35,7 @@ measure() { # measure SIZE-LABEL FOLDER: RUNS runs of the program
         start_program "$folder"
         focus "$MAIN"
         record "$label" peak-before "$(peak_mb)"
+        record "$label" resident-before "$(resident_mb)"
         # 数据查询 ▸ 出库查询: the drop-down arrow of the toolbar button, then the entry of its menu.
         xdotool mousemove --window "$($PROBE ready "$MAIN")" 152 110 click 1
         sleep 0.5
@@ -50,6 +52,7 @@ measure() { # measure SIZE-LABEL FOLDER: RUNS runs of the program
         record "$label" descending-store "$($PROBE answer-click 261 25 "$RESULTS")"
         record "$label" descending-ctrl-end "$($PROBE answer ctrl+End "$RESULTS")"
         record "$label" peak-after "$(peak_mb)"
+        record "$label" resident-after "$(resident_mb)"
         record "$label" floor "$($PROBE answer shift "$RESULTS")"
         stop_program
     done
@@ -80,7 +83,9 @@ for what, name, scale in [("open", "opening, ms", 1000), ("ctrl-end", "Ctrl+End,
                           ("descending-store", "降序 on 门店编号, ms", 1000),
                           ("descending-ctrl-end", "then Ctrl+End, ms", 1000),
                           ("floor", "floor, ms", 1000),
-                          ("peak-before", "peak before, MB", 1), ("peak-after", "peak after, MB", 1)]:
+                          ("peak-before", "peak before, MB", 1), ("peak-after", "peak after, MB", 1),
+                          ("resident-before", "resident before, MB", 1),
+                          ("resident-after", "resident after, MB", 1)]:
     print("%-22s %30s %30s" % (name, cell(rows.get((lines, what), []), scale),
                                 cell(rows.get((short, what), []), scale)))
 for label in (lines, short):

@@ -10,9 +10,25 @@
 #include <QScrollBar>
 
 namespace ui {
+namespace {
+
+// The row headers show no text: their size is the grid's own, not measured over the first and last hundred
+// rows each time the rows change.
+class RowHeader : public QHeaderView {
+  public:
+    explicit RowHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {
+        // As the table view's own row header.
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+    QSize sizeHint() const override { return {minimumWidth(), defaultSectionSize()}; }
+};
+
+} // namespace
 
 DataGrid::DataGrid(QWidget* parent)
     : QTableView(parent), model_(new RecordsetModel(this)), buttonDelegate_(new CellButtonDelegate(this)) {
+    setVerticalHeader(new RowHeader(this));
     setModel(model_);
     setItemDelegate(new FieldWidthDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
