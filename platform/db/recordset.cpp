@@ -110,7 +110,8 @@ void Recordset::openTable(Database* db, const QString& table, const QString& whe
     table_ = table;
     params_ = params;
     from_ = QStringLiteral("FROM ") + Database::quote(table);
-    if (!where.isEmpty()) from_ += QStringLiteral(" WHERE ") + where;
+    filtered_ = !where.isEmpty();
+    if (filtered_) from_ += QStringLiteral(" WHERE ") + where;
     // Ending in rowid makes the order total, so pages read apart fit together.
     order_ = orderBy.isEmpty() ? QStringLiteral("rowid") : orderBy + QStringLiteral(", rowid");
     reverse_ = reversed(order_);
@@ -270,7 +271,7 @@ std::vector<qint64> Recordset::readIds(const QString& sql, const QVariantList& p
 std::vector<Recordset::Item> Recordset::readInOrder(const QString& order, int n, int offset) const {
     const QString tail = QStringLiteral(" ORDER BY ") + order + QStringLiteral(" LIMIT ? OFFSET ?");
     const QVariantList params = params_ + QVariantList{n, offset};
-    if (order == QLatin1String("rowid") || order == QLatin1String("rowid DESC"))
+    if (!filtered_ && (order == QLatin1String("rowid") || order == QLatin1String("rowid DESC")))
         return readRows(QStringLiteral("SELECT rowid AS __rowid, * ") + from_ + tail, params, true);
     const std::vector<qint64> ids = readIds(QStringLiteral("SELECT rowid ") + from_ + tail, params, n);
     return readByIds(ids.data(), static_cast<int>(ids.size()));
