@@ -33,10 +33,7 @@ run)
     build
     case "${2:-hq}" in
     hq) exec build/Numorahq ;;
-    store)
-        if [ -x build/Numorastore ]; then exec build/Numorastore; fi
-        echo "The store edition is not part of this build yet." >&2
-        exit 1 ;;
+    store) exec build/Numorastore ;;
     *) echo "usage: $0 run [store]" >&2; exit 2 ;;
     esac ;;
 test)

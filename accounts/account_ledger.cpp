@@ -17,7 +17,7 @@
 #include "platform/ui/focus.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/modal.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_setup.h"
 #include "platform/vb/vb.h"
@@ -44,6 +44,7 @@ const QColor DesktopColour(58, 110, 165);
 LedgerOptions storeLedgerOptions() {
     LedgerOptions o;
     o.exportKey = "ToEXCEL";
+    o.exportTip = "将表格数据导出到Excel";
     o.exportsBothModes = true;
     o.headerPicker = core::windows::BaseDataBrowser;
     return o;
@@ -53,7 +54,7 @@ AccountLedger::AccountLedger(LedgerKind kind, QWidget* owner, const LedgerOption
     : QDialog(owner), kind_(kind), options_(options) {
     const auto& l = literals(kind);
     Toolbar1 = ui::startToolbarWindow(this, l.formName, l.table);
-    AddJournalButtons(Toolbar1, options_.exportKey);
+    AddJournalButtons(Toolbar1, options_.exportKey, options_.exportTip);
     connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this, &AccountLedger::Toolbar1_ButtonClick);
 
     const char* labels[] = {"单位名称：", "经办人员：", "结算方式：",

@@ -27,6 +27,7 @@ namespace accounts {
 // What a ledger takes from the edition that opens it (the head office's by default).
 struct LedgerOptions {
     const char* exportKey = "Menu_ToExcel";
+    const char* exportTip = ""; // the export button's tool tip
     // The export hands over the partner's rows of both modes, as the print does; otherwise the mode's.
     bool exportsBothModes = false;
     // The value picker the header boxes open on their fixed tables (客户资料, 人事库, the settlement

@@ -1,17 +1,17 @@
 #include "accounts/account_window_parts.h"
 
 #include "accounts/account_windows.h"
-#include "core/date_box.h"
+#include "core/ui/date_box.h"
 #include "core/error_messages.h"
 #include "core/hand_over.h"
 #include "core/level_guard.h"
 #include "core/session.h"
-#include "core/value_target.h"
+#include "core/ui/value_target.h"
 #include "core/window_openers.h"
 #include "dialogs/text_entry_box.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "platform/vb/vb.h"
 
 #include <QDateEdit>
@@ -34,19 +34,19 @@ QAction* AddIconButton(ui::KeyedToolBar* toolbar, const char* key, const char* c
     return a;
 }
 
-void AddPrintAndExport(ui::KeyedToolBar* toolbar, const char* exportKey) {
+void AddPrintAndExport(ui::KeyedToolBar* toolbar, const char* exportKey, const char* exportTip) {
     AddIconButton(toolbar, "Print", "打印", "打印表格内容", QStyle::SP_FileIcon)
         ->setEnabled(core::hasWindowOpener(PrintWindowName));
-    AddIconButton(toolbar, exportKey, "导出", "", QStyle::SP_ArrowDown)
+    AddIconButton(toolbar, exportKey, "导出", exportTip, QStyle::SP_ArrowDown)
         ->setEnabled(core::hasWindowOpener(ExportWindowName));
 }
 
-void AddJournalButtons(ui::KeyedToolBar* toolbar, const char* exportKey) {
+void AddJournalButtons(ui::KeyedToolBar* toolbar, const char* exportKey, const char* exportTip) {
     AddIconButton(toolbar, "Save", "保存", "保存新输入内容", QStyle::SP_DialogSaveButton);
     AddIconButton(toolbar, "App", "增加", "增加新内容", QStyle::SP_FileDialogNewFolder);
     AddIconButton(toolbar, "Table_Delete", "删除", "删除表格当前行", QStyle::SP_TrashIcon);
     AddIconButton(toolbar, "Add", "计算", "计算器", QStyle::SP_ComputerIcon);
-    AddPrintAndExport(toolbar, exportKey);
+    AddPrintAndExport(toolbar, exportKey, exportTip);
     AddIconButton(toolbar, "Help", "帮助", "帮助", QStyle::SP_DialogHelpButton);
     AddIconButton(toolbar, "Quit", "退出", "退出", QStyle::SP_DialogCloseButton);
 }

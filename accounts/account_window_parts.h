@@ -37,10 +37,11 @@ db::Database* database();
 // A button with a standard icon of the toolbar's window.
 QAction* AddIconButton(ui::KeyedToolBar* toolbar, const char* key, const char* caption, const char* tip,
                        QStyle::StandardPixmap icon);
-// 打印 and 导出 (under `exportKey`), offered once their windows are part of the program.
-void AddPrintAndExport(ui::KeyedToolBar* toolbar, const char* exportKey);
+// 打印 and 导出 (under `exportKey`, with the tool tip `exportTip`), offered once their windows are part
+// of the program.
+void AddPrintAndExport(ui::KeyedToolBar* toolbar, const char* exportKey, const char* exportTip = "");
 // The buttons of the ledgers and of the cash journal: 保存 增加 删除 计算 打印 导出 帮助 退出.
-void AddJournalButtons(ui::KeyedToolBar* toolbar, const char* exportKey);
+void AddJournalButtons(ui::KeyedToolBar* toolbar, const char* exportKey, const char* exportTip = "");
 
 // StatusBar1 with one panel per entry of `panels`, named Panel1, Panel2, ...; the panel at `stretching`
 // takes the spare width (none with -1).
@@ -58,7 +59,8 @@ QDateEdit* MakeDatePicker(QWidget* window);
 // Asks for the remark of the grid's current row in the text entry box, which starts from `current`
 // trimmed, and writes the answer with `write`; after a write the grid reads its rows again. A failed
 // write's error is handed back for the window to report.
-std::optional<db::DbError> EnterRemark(QWidget* window, ui::DataGrid* grid, const QString& current,
-                                       const std::function<void(const QString&)>& write);
+[[nodiscard]] std::optional<db::DbError> EnterRemark(QWidget* window, ui::DataGrid* grid,
+                                                     const QString& current,
+                                                     const std::function<void(const QString&)>& write);
 
 } // namespace accounts

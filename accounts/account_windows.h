@@ -11,8 +11,8 @@ class QWidget;
 
 namespace accounts {
 
-// The print field chooser and the Excel export window, as they are registered when they are part of
-// the program; the print and export buttons of these windows are disabled until then.
+// The print field chooser and the Excel export window by their registry names; the print and export
+// buttons of these windows are disabled in a program that does not register them.
 inline const QString PrintWindowName = QStringLiteral("PrintFieldChooser");
 inline const QString ExportWindowName = QStringLiteral("ExcelExportRunner");
 

@@ -54,8 +54,8 @@ struct CashRefusal {
     CashGap gap;
     QString message;
 };
-std::optional<CashRefusal> CheckNewCashRow(const QString& kindText, const QString& boxText,
-                                           const QString& personText);
+[[nodiscard]] std::optional<CashRefusal> CheckNewCashRow(const QString& kindText, const QString& boxText,
+                                                         const QString& personText);
 
 struct NewCashRow {
     QString kind; // the kind's text

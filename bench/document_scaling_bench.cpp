@@ -211,7 +211,7 @@ void BM_ScaleQuantityEntry(benchmark::State& state) {
     stock::StockRules rules(db(), QStringLiteral("0.00"));
     int i = 0;
     for (auto _ : state)
-        rules.enterReceiptQuantity(stockin::LineTable, c.inLine, 2 + (++i % 2));
+        benchmark::DoNotOptimize(rules.enterReceiptQuantity(stockin::LineTable, c.inLine, 2 + (++i % 2)));
 }
 BENCHMARK(BM_ScaleQuantityEntry)->Apply(lineSizes);
 
@@ -220,7 +220,7 @@ void BM_ScalePriceEntry(benchmark::State& state) {
     stock::StockRules rules(db(), QStringLiteral("0.00"));
     int i = 0;
     for (auto _ : state)
-        rules.enterReceiptPrice(stockin::LineTable, c.inLine, 5 + (++i % 2));
+        benchmark::DoNotOptimize(rules.enterReceiptPrice(stockin::LineTable, c.inLine, 5 + (++i % 2)));
 }
 BENCHMARK(BM_ScalePriceEntry)->Apply(lineSizes);
 

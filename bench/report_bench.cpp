@@ -167,6 +167,7 @@ BENCHMARK(BM_ExportWorkbook)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisec
 struct ReportTimes {
     double layout = 0, pdf = 0;
     size_t pages = 0;
+    bool written = false;
 };
 
 ReportTimes tableReport(db::Database& db, const QString& pdfPath) {
@@ -181,7 +182,7 @@ ReportTimes tableReport(db::Database& db, const QString& pdfPath) {
     const report::Layout layout = report::paginate(design, data);
     t.layout = seconds(t0);
     t0 = Clock::now();
-    report::writePdf(layout, pdfPath);
+    t.written = report::writePdf(layout, pdfPath);
     t.pdf = seconds(t0);
     t.pages = layout.pages.size();
     return t;
@@ -194,6 +195,10 @@ void BM_TableReport(benchmark::State& state) {
     for (auto _ : state) {
         const ReportTimes x = tableReport(*small.db, pdf);
         const ReportTimes y = tableReport(*large.db, pdf);
+        if (!x.written || !y.written) {
+            state.SkipWithError("the PDF could not be written");
+            return;
+        }
         a.layout += x.layout;
         a.pdf += x.pdf;
         b.layout += y.layout;

@@ -97,7 +97,7 @@ void BM_QuantityEntry(benchmark::State& state) {
     stock::StockRules rules(*c.db, QStringLiteral("0.00"));
     int i = 0;
     for (auto _ : state)
-        rules.enterReceiptQuantity(stockin::LineTable, c.lineRowId, 2 + (++i % 2));
+        benchmark::DoNotOptimize(rules.enterReceiptQuantity(stockin::LineTable, c.lineRowId, 2 + (++i % 2)));
 }
 BENCHMARK(BM_QuantityEntry)->Apply(lineSizes);
 
@@ -135,7 +135,7 @@ void BM_PriceEntry(benchmark::State& state) {
     stock::StockRules rules(*c.db, QStringLiteral("0.00"));
     int i = 0;
     for (auto _ : state)
-        rules.enterReceiptPrice(stockin::LineTable, c.lineRowId, 5 + (++i % 2));
+        benchmark::DoNotOptimize(rules.enterReceiptPrice(stockin::LineTable, c.lineRowId, 5 + (++i % 2)));
 }
 BENCHMARK(BM_PriceEntry)->Apply(lineSizes);
 

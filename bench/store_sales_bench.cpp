@@ -95,7 +95,8 @@ void BM_ShopQuantityEntry(benchmark::State& state) {
     const vb::Decimals d(QStringLiteral("0.00"));
     int i = 0;
     for (auto _ : state)
-        stock::EnterShopQuantity(db, d, tables::SalesLines, c.line, 1 + (i++ % 2), stock::SaleShortTexts());
+        benchmark::DoNotOptimize(stock::EnterShopQuantity(db, d, tables::SalesLines, c.line, 1 + (i++ % 2),
+                                                          stock::SaleShortTexts()));
 }
 BENCHMARK(BM_ShopQuantityEntry)->Unit(benchmark::kMicrosecond);
 

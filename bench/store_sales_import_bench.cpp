@@ -8,8 +8,10 @@
 #include "core/schema_names.h"
 #include "core/session.h"
 #include "exchange/package_writer.h"
+#include "exchange/received_values.h"
 #include "exchange/shop_import.h"
 #include "exchange/store_sales_import.h"
+#include "platform/db/statement.h"
 #include "platform/os/program.h"
 
 #include <QDir>
@@ -191,5 +193,31 @@ void BM_ImportStaging(benchmark::State& state) {
                                   core::tables::StoreSalesToReceive);
 }
 BENCHMARK(BM_ImportStaging)->Unit(benchmark::kMillisecond);
+
+// The check of every value of the file's two sales tables (100,000 lines) and 使用单位, as opening the file
+// runs it, beside the bare read of every row and column of those tables.
+void BM_ImportValueCheck(benchmark::State& state) {
+    auto& c = company();
+    for (auto _ : state)
+        if (exchange::ReceivedValueRefusal(c.package->database(), core::storeSalesPackage()))
+            state.SkipWithError("a value of the file was refused");
+}
+BENCHMARK(BM_ImportValueCheck)->Unit(benchmark::kMillisecond);
+
+void BM_BareValueScan(benchmark::State& state) {
+    auto& c = company();
+    db::Database& f = c.package->database();
+    for (auto _ : state) {
+        qint64 cells = 0;
+        for (const QString& t : {tables::SalesLines, tables::StockOutLines}) {
+            db::Statement s(f, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(f.checkedTable(t)));
+            while (s.next())
+                for (int i = 0; i < s.columnCount(); ++i)
+                    cells += static_cast<int>(s.storage(i));
+        }
+        benchmark::DoNotOptimize(cells);
+    }
+}
+BENCHMARK(BM_BareValueScan)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -35,11 +35,11 @@ struct CategoryAddRefusal {
 };
 
 // The refusal of a category below one of the fifth (last) level; nothing for a shallower one.
-std::optional<CategoryAddRefusal> RefuseBelow(const QStringList& selectedPath);
+[[nodiscard]] std::optional<CategoryAddRefusal> RefuseBelow(const QStringList& selectedPath);
 // Writes the category `name` below or beside the one at `selectedPath` (not empty) unless it is refused:
 // below the last level, the fixed root's name, or a name its parent already holds. Throws db::DbError.
-std::optional<CategoryAddRefusal> AddCategory(db::Database& db, const QStringList& selectedPath,
-                                              NewCategoryPlace place, const QString& name);
+[[nodiscard]] std::optional<CategoryAddRefusal> AddCategory(db::Database& db, const QStringList& selectedPath,
+                                                            NewCategoryPlace place, const QString& name);
 // Whether 产品明细 holds a product in the category or below it.
 bool CategoryHoldsProducts(db::Database& db, const QStringList& path);
 // Deletes the rows of 产品分类 of the category and below it (identical copies too); the number deleted.
@@ -70,8 +70,8 @@ enum class ChangeOutcome {
 // one transaction the six tables, the four change-log entries when `logForShops`, the stock check of the
 // products now carrying the name at that level; the flag "1". A failure rolls all of it back and ends the
 // program with the flag at "0" (the next start puts the copy back).
-ChangeOutcome RenameCategory(db::Database& db, const QStringList& path, const QString& newName,
-                             bool logForShops, const QDate& workDate);
+[[nodiscard]] ChangeOutcome RenameCategory(db::Database& db, const QStringList& path, const QString& newName,
+                                           bool logForShops, const QDate& workDate);
 
 // What a move takes: one product ("DB") or every product of a category (any other mode).
 struct MoveSource {
@@ -91,7 +91,8 @@ QString MoveLogText(const QString& table, const QStringList& targetPath, const M
 // Moves the products as one guarded change: the registry's tables and 产品明细 get all five levels of the
 // target, the four logged tables' statements go to the change log when `logForShops` (产品明细 last), the
 // stock check of the target's products; then the flag "1". Failures end the program as a rename does.
-ChangeOutcome ReclassifyProducts(db::Database& db, const MoveSource& source, const QStringList& targetPath,
-                                 bool logForShops, const QDate& workDate);
+[[nodiscard]] ChangeOutcome ReclassifyProducts(db::Database& db, const MoveSource& source,
+                                               const QStringList& targetPath, bool logForShops,
+                                               const QDate& workDate);
 
 } // namespace catalogue

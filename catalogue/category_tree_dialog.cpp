@@ -12,7 +12,7 @@
 #include "dialogs/group_tree.h"
 #include "exchange/transfer_state.h"
 #include "platform/ui/keyed_toolbar.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_setup.h"
 #include "platform/vb/vb.h"
@@ -21,7 +21,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStyle>
-#include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -50,9 +49,7 @@ CategoryTreeDialog::CategoryTreeDialog(QWidget* parent, std::optional<MoveSource
     Tool_Line1->setObjectName(QStringLiteral("Tool_Line1"));
     Add_Sj = AddMenu->addAction(QStringLiteral("增加下级分类"));
     Add_Sj->setObjectName(QStringLiteral("Add_Sj"));
-    add->setMenu(AddMenu);
-    if (auto* b = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(add)))
-        b->setPopupMode(QToolButton::MenuButtonPopup);
+    Toolbar1->setDropDownMenu(add, AddMenu);
     connect(Add_Tj, &QAction::triggered, this,
             [this] { Toolbar1_ButtonMenuClick(QStringLiteral("Add_Tj")); });
     connect(Add_Sj, &QAction::triggered, this,

@@ -66,7 +66,7 @@ class CategoryTreeDialog : public QDialog {
     QStringList selectedPath() const; // texts from the top, trimmed
     void addCategoryNode(QTreeWidgetItem* node, const QStringList& path, NewCategoryPlace place);
     void pick();
-    bool mayAdd() const; // tells the operator when not
+    [[nodiscard]] bool mayAdd() const; // tells the operator when not
 
     CategoryDialogOptions options_;
     bool pickMode_ = false;

@@ -16,7 +16,7 @@
 #include "platform/ui/hint_arrow.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/modal.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/type_ahead.h"
 #include "platform/ui/window_setup.h"
@@ -32,7 +32,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
-#include <QToolButton>
 #include <QTreeWidget>
 
 namespace catalogue {
@@ -135,10 +134,7 @@ ProductCatalogue::ProductCatalogue(QWidget* parent, core::DocumentLineTarget* li
     separator(Ware_Svalue, "Ware_Svalue_Line");
     Ware_Svalue_If = item(Ware_Svalue, "Ware_Svalue_If", "自定义");
     auto dropDown = [](ui::KeyedToolBar* bar, const QString& key, QMenu* menu) {
-        QAction* a = bar->button(key);
-        a->setMenu(menu);
-        if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(a)))
-            b->setPopupMode(QToolButton::MenuButtonPopup);
+        bar->setDropDownMenu(bar->button(key), menu);
     };
     dropDown(Toolbar1, QStringLiteral("append2"), Tool_Add);
     dropDown(Toolbar1, QStringLiteral("Form11_ToExcel"), Menu_To_Excel);

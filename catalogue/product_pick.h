@@ -23,7 +23,7 @@ core::ProductKey ProductKeyOfRow(const QVariantList& keyValues);
 
 // Why the row cannot be picked: a damaged row (一级类型 blank) or a row without a name. Shows the message.
 // True when the row may be picked.
-bool CheckPickable(const core::ProductKey& product);
+[[nodiscard]] bool CheckPickable(const core::ProductKey& product);
 
 enum class PickOutcome {
     Written,      // the line holds the product; the old product's stock effect was taken back
@@ -38,8 +38,8 @@ enum class PickOutcome {
 // own take-back of its old product, the new key written into the line and the figures it names set to 0;
 // a failing statement is a refusal (rolled back, the flag "1" again, the user told); then the document
 // re-reads the line.
-PickOutcome PickProductIntoDocument(db::Database& db, const core::ProductKey& product,
-                                    core::DocumentLineTarget& line);
+[[nodiscard]] PickOutcome PickProductIntoDocument(db::Database& db, const core::ProductKey& product,
+                                                  core::DocumentLineTarget& line);
 
 // Query mode: every row of `table` that carries the product, under the report's own further condition
 // (a condition with bound values, written " and ..."). `condition` is the condition alone.

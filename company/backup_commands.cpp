@@ -6,7 +6,7 @@
 #include "core/session.h"
 #include "platform/os/files.h"
 #include "platform/os/program.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "platform/vb/vb.h"
 
 #include <QDateTime>
@@ -101,7 +101,8 @@ bool writeExitCopy() {
 void ExitWithBackup() {
     auto& s = session();
     const QString flag = ReadModifyFlag(edition().journalFlagTable);
-    os::makeFolder(ExitBackupFolder());
+    // The copy makes the folder again when it is missing, and a copy that fails is told below.
+    (void)os::makeFolder(ExitBackupFolder());
     // With the flag at "0" the previous exit copy stays: it never shows a change half done.
     if (vb::Trim(flag) == QLatin1String("1") && !writeExitCopy())
         ui::prompts().message(BackupFailedText + u'\n' + QDir::toNativeSeparators(ExitBackupFolder()),

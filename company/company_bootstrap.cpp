@@ -12,7 +12,7 @@
 #include "core/session.h"
 #include "platform/os/files.h"
 #include "platform/os/program.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "platform/vb/vb.h"
 
 #include <QFileInfo>
@@ -107,9 +107,10 @@ bool LoadCompanyDatabase() {
         }
         return false;
     }
-    // A missing backup folder is no reason to stop; the manual backup creates it again when it can.
+    // A missing backup folder is no reason to stop: it is only where the manual backup's file dialog
+    // starts.
     if (!edition().manualBackupFolderSuffix.isEmpty())
-        os::makeFolder(companyFolder(edition().manualBackupFolderSuffix));
+        (void)os::makeFolder(companyFolder(edition().manualBackupFolderSuffix));
     try {
         db::createMissingTables(*s.Db, schemaOfCompany());
         readDecimalPattern(*s.Db);

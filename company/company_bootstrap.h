@@ -16,6 +16,6 @@ inline const QString& SalesTableIndustrial = tables::SalesLines;
 // `StockOutTable`, `DatabasePath`, `Db`, `DecimalPattern`, `AdoConn` and `JetProvider`. Returns false when
 // the program has been ended: a database that could not be opened or built
 // (the failure is shown first; tables are added all or none).
-bool LoadCompanyDatabase();
+[[nodiscard]] bool LoadCompanyDatabase();
 
 } // namespace core

@@ -14,7 +14,7 @@ QString CompanyFileInUseText(const QString& databasePath);
 
 // Takes the lock of `session().DatabasePath` (kept until `Session::closeDatabases`). When another program
 // holds it (or it cannot be taken) the user is told, the program ends and nothing is touched: false.
-bool LockCompanyFile();
+[[nodiscard]] bool LockCompanyFile();
 // True while this program holds its company file's lock.
 bool CompanyFileLocked();
 

@@ -6,7 +6,7 @@
 #include "core/session.h"
 #include "platform/os/files.h"
 #include "platform/os/program.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "platform/vb/vb.h"
 
 #include <QDateTime>
@@ -141,7 +141,7 @@ bool RecoverIfModifyFailed(const QString& flagTable, const QString& folderSuffix
     const QString finished = copy + QStringLiteral(".part");
     if (!os::fileExists(copy) && os::fileExists(finished) &&
         db::Database::quickCheckFile(finished, os::databasePassword()).isEmpty())
-        os::replaceFile(finished, copy);
+        (void)os::replaceFile(finished, copy); // one that does not take its place leaves no copy: told below
     bool restored = false;
     if (os::fileExists(copy)) {
         // The report connection is closed so that the engine can replace the file's content in one write.

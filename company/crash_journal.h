@@ -19,14 +19,14 @@ QString JournalFolder();
 // Copies a file into a folder (created, one level, when missing) under a new name, replacing a file of that
 // name. A copy of the open company database is a consistent copy taken through the engine, so the file
 // never catches a write half done. True when the copy succeeded; never throws.
-bool CopyFileToFolder(const QString& folder, const QString& sourceFile, const QString& newName);
+[[nodiscard]] bool CopyFileToFolder(const QString& folder, const QString& sourceFile, const QString& newName);
 
 // 成功否 of the first row of the flag table of `Db`; empty when it cannot be read. Never throws.
 QString ReadModifyFlag(const QString& flagTable);
 
 // Writes the value into the flag table of `Db` (a row is added when it has none) and reads it back; true
 // when the table now holds the value. Never throws.
-bool SetModifyFlag(const QString& value);
+[[nodiscard]] bool SetModifyFlag(const QString& value);
 
 // The fatal message, then the end of the program; the flag keeps its value.
 void AbortOperation();
@@ -35,6 +35,6 @@ void AbortOperation();
 // the flag reads "1", without a message. A whole copy left finished beside its place (".part") counts as
 // the copy. When the copy is missing or cannot be put back the live file stays
 // as it is, the flag stays "0" and the user is told. True when a copy was put back.
-bool RecoverIfModifyFailed(const QString& flagTable, const QString& folderSuffix);
+[[nodiscard]] bool RecoverIfModifyFailed(const QString& flagTable, const QString& folderSuffix);
 
 } // namespace core

@@ -9,10 +9,10 @@
 namespace core {
 
 // Why the data folder cannot hold the data files (missing, not a folder, read-only); empty when it can.
-QString DataFolderProblem(const QString& folder);
+[[nodiscard]] QString DataFolderProblem(const QString& folder);
 // Why an existing data file cannot be opened as it stands (a folder in its place, 0 bytes, cannot be
 // read or written); empty when it can.
-QString DataFileProblem(const QString& path);
+[[nodiscard]] QString DataFileProblem(const QString& path);
 // The message for a database file that failed to open.
 QString OpenFailureText(const QString& path, const db::DbError& e);
 // A company file that is missing although the company has a backup.

@@ -12,6 +12,6 @@ DiskState diskStateFor(std::optional<qint64> freeBytes);
 
 // Shows the message and ends the program when the drive of `DataPath` is too full; returns true when
 // work may go on.
-bool CheckDiskSpace();
+[[nodiscard]] bool CheckDiskSpace();
 
 } // namespace core

@@ -23,7 +23,7 @@ enum class NumberStep { Previous, Next, First };
 QString StepDocNumber(db::Database& db, const QString& table, const QString& column, const QString& from,
                       const QDate& date, NumberStep step);
 
-struct NewDocNumber {
+struct [[nodiscard]] NewDocNumber {
     QString lastNumber; // the last number found
     QString number;     // the number for the new document; empty when refused
     QString refusal;    // the message when the working month has no number left

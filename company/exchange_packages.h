@@ -10,10 +10,30 @@
 
 namespace core {
 
+// A number column of a package table whose values lie in a narrower range than the books' limit.
+struct NumberRange {
+    QString column;
+    double least;
+    double most;
+};
+
+// What the values of a package table may be beyond their columns' types. Every value a reader takes in
+// is checked first (exchange::ReceivedValueRefusal): a Text column holds text of at most
+// db::TextFieldWidth characters, a Memo column text, a Date column a real date, a Double column a finite
+// number within its range (±vb::NumberLimit unless listed). In the lines of a slip every column but a Memo
+// holds a value, as the windows start every line from defaults; elsewhere a text or a date may be empty.
+struct TableValues {
+    QString slip = {};   // the rows are the lines of slips of this name ("调拔单") ...
+    QString number = {}; // ... numbered by this column; both empty for rows of no slip
+    std::vector<NumberRange> ranges = {};
+    QString decimalPattern = {}; // a column holding a decimal pattern ("0" to "0.00000") or blank
+};
+
 struct PackageTable {
     QString name;           // the table in the file
     QString source;         // the sending program's table it copies
     db::ColumnList columns; // the source's columns, in its order
+    TableValues values = {};
 };
 
 struct PackageLayout {

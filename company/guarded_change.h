@@ -60,8 +60,9 @@ struct ChangeFailed {
 // one transaction; a db::DbError it throws rolls it back and ends the program, a ChangeRefused or a
 // ChangeFailed does what it says. Any other exception rolls the work back and reaches the caller with the
 // flag at "0".
-GuardedChangeOutcome RunGuardedChange(db::Database& db, const std::function<void(db::Database&)>& work,
-                                      const ProductsToCheck& productsToCheck = {},
-                                      const GuardedChangeTexts& texts = {});
+[[nodiscard]] GuardedChangeOutcome RunGuardedChange(db::Database& db,
+                                                    const std::function<void(db::Database&)>& work,
+                                                    const ProductsToCheck& productsToCheck = {},
+                                                    const GuardedChangeTexts& texts = {});
 
 } // namespace core

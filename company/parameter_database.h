@@ -19,7 +19,7 @@ QStringList companyNames(db::Database& db);
 // The 操作人员 value of every row of the company's table, first row to last.
 QStringList operatorNames(db::Database& db, const QString& company);
 
-struct LoginCheck {
+struct [[nodiscard]] LoginCheck {
     enum Result { Ok, NoOperator, WrongPassword } result = NoOperator;
     QString level; // trimmed 级别
     QString kind;  // trimmed 单位属性

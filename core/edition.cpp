@@ -34,6 +34,8 @@ const Edition& Edition::hq() {
         x.passwordMismatchText = QStringLiteral("两次输入的密码不一样！“操作密码”和“确认密码”要一样！");
         x.helpFile = QStringLiteral("Help.chm");
         x.loadDiskFullText = QStringLiteral("磁盘“%1”的空间不足!不能正常启动.");
+        x.exportNoSpreadsheetText = QStringLiteral("请检查是否正确安装了Microsoft Office Excel！");
+        x.exportErrorText = QStringLiteral("出现错误，数据没有成功导出，请检查是否正确安装了Excel。错误码%1");
         x.schema = [](const SchemaInputs& in) { return companySchema(in.industrial, in.companyName); };
         return x;
     }();
@@ -66,6 +68,9 @@ const Edition& Edition::store() {
         x.passwordMismatchText = QStringLiteral("两次输入的密码不一样！注:“操作密码”和“确认密码”要一样！");
         x.helpFile = QStringLiteral("Help_Door.chm");
         x.loadDiskFullText = QStringLiteral("磁盘“%1”的空间不足！程序不能正常运行。");
+        x.exportNoSpreadsheetText = QStringLiteral("请检查是否正确安装了Excel！");
+        x.exportErrorText =
+            QStringLiteral("出现错误，数据没有成功导出，请检查是否正确安装了Excel！错误码 %1");
         x.hasCompanyKind = false;
         x.hasOperatorLevel = false;
         x.loadGoesOnAfterError = true;

@@ -45,6 +45,8 @@ struct Edition {
     QString passwordMismatchText; // the new-company window's two passwords differ
     QString helpFile;             // in the program folder
     QString loadDiskFullText;     // the company file's load on a full disk, with %1 for the drive
+    QString exportNoSpreadsheetText; // an export written but no program on the desktop opens workbooks
+    QString exportErrorText;         // an export that failed, with %1 for the error number
     bool hasCompanyKind = true;
     bool hasOperatorLevel = true;
     // The company file's load goes on after an error it cannot name (the store), or ends the program.

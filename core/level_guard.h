@@ -9,6 +9,6 @@ inline const QString NoRightText = QStringLiteral("你的权限不能操作此�
 // True when the signed-in operator may do everything (the store edition has no levels).
 bool hasFullRights();
 // True when the signed-in operator may do everything; otherwise shows `refusal` and returns false.
-bool requireFullRights(const QString& refusal = NoRightText);
+[[nodiscard]] bool requireFullRights(const QString& refusal = NoRightText);
 
 } // namespace core

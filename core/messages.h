@@ -1,12 +1,12 @@
 #pragma once
 // The windows' plain messages and questions, titled with `AppTitle`.
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 
 #include <QString>
 
 namespace core {
 
 void tell(const QString& text, ui::Icon icon = ui::Icon::Question);
-bool ask(const QString& question);
+[[nodiscard]] bool ask(const QString& question);
 
 } // namespace core

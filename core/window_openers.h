@@ -1,5 +1,5 @@
 #pragma once
-// Windows of later folders that the shared dialogs open (the table browser, the catalogue), made known by
+// Windows of higher folders that the shared dialogs open (the table browser, the catalogue), made known by
 // the program when it starts, so the shared code does not depend on the folders that build them.
 #include "platform/db/bound_sql.h"
 
@@ -35,6 +35,9 @@ inline const QString CashKindOption = QStringLiteral("kind");
 inline const QString DescriptionOption = QStringLiteral("description");
 } // namespace windows
 
+// The openers below answer false only for a window the program does not register. A command that opens
+// one is shown disabled while it is not registered (`has…`), so a caller may leave the answer unread;
+// it reads it where something follows the window's close.
 void registerWindowOpener(const QString& window, WindowOpener opener);
 bool hasWindowOpener(const QString& window);
 // Opens the window modally over `owner`; false when it is not part of the program.

@@ -95,6 +95,14 @@ FolderChooser::FolderChooser(QWidget* owner) : QDialog(owner) {
     }
     connect(Drive1, &QComboBox::activated, this, [this] { Drive1_Change(); });
     Drive1->installEventFilter(this);
+    // The list reads the folders in the background: each batch read may push the current folder out of
+    // view, so it is brought back until the user works in the list.
+    const auto follow = [this] { keepCurrentInView(); };
+    connect(model_, &QAbstractItemModel::rowsInserted, this, follow, Qt::QueuedConnection);
+    connect(model_, &QAbstractItemModel::layoutChanged, this, follow, Qt::QueuedConnection);
+    connect(model_, &QFileSystemModel::directoryLoaded, this, follow, Qt::QueuedConnection);
+    Dir1->installEventFilter(this);
+    Dir1->viewport()->installEventFilter(this);
     setFixedSize(ui::twips(3480), ui::twips(4245));
     ui::setupFixedDialog(this, ui::CloseBox::Shown);
 }
@@ -110,13 +118,26 @@ void FolderChooser::showDrive(const QString& root) {
     const QModelIndex top = model_->setRootPath(root_);
     Dir1->setRootIndex(top);
     Dir1->setCurrentIndex(QModelIndex());
+    followCurrent_ = false;
 }
 
 void FolderChooser::setFolder(const QString& path) {
     const QModelIndex i = model_->index(path);
     if (!i.isValid()) return;
     Dir1->setCurrentIndex(i);
-    Dir1->scrollTo(i);
+    Dir1->selectionModel()->select(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    followCurrent_ = true;
+    keepCurrentInView();
+}
+
+void FolderChooser::keepCurrentInView() {
+    const QModelIndex i = Dir1->currentIndex();
+    if (followCurrent_ && i.isValid()) Dir1->scrollTo(i, QAbstractItemView::PositionAtCenter);
+}
+
+void FolderChooser::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    keepCurrentInView();
 }
 
 QString FolderChooser::folder() const {
@@ -154,6 +175,10 @@ void FolderChooser::reject() {
 }
 
 bool FolderChooser::eventFilter(QObject* o, QEvent* e) {
+    // Once the user works in the list, it stays where the user puts it.
+    if ((o == Dir1 && e->type() == QEvent::KeyPress) ||
+        (o == Dir1->viewport() && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::Wheel)))
+        followCurrent_ = false;
     // The drives present when the list is opened: a medium put in since shows.
     if (o == Drive1 && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::FocusIn)) {
         const QString shown = Drive1->currentText();

@@ -30,7 +30,8 @@ class FolderChooser : public QDialog {
 
     // The folder the list shows as chosen: its current folder, or the drive's root.
     QString folder() const;
-    // Makes a folder of the current drive the list's current one.
+    // Makes a folder of the current drive the list's current one, chosen and kept in view while the list
+    // reads the folders around it (until the user works in the list).
     void setFolder(const QString& path);
     void Drive1_Change();
     void Toolbar1_ButtonClick(); // 确定
@@ -38,14 +39,17 @@ class FolderChooser : public QDialog {
 
   protected:
     void reject() override;
+    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
     void showDrive(const QString& root);
     void fillDrives();
+    void keepCurrentInView();
 
     QFileSystemModel* model_;
     QString root_;
+    bool followCurrent_ = false;
 };
 
 // The drives offered: the machine's mount points, the root first. Tests give their own list.

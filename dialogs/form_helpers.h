@@ -30,7 +30,7 @@ void FindRecordByInput(QAbstractItemView* grid, int column, db::Recordset& data)
 enum class ConditionRowGap { None, Field, Operator };
 ConditionRowGap conditionRowGap(const QString& fieldText, const QString& operatorText);
 // Says which box of the row is empty and puts the focus there; true when both are filled.
-bool CheckFieldAndOperator(QComboBox* fieldBox, QComboBox* operatorBox);
+[[nodiscard]] bool CheckFieldAndOperator(QComboBox* fieldBox, QComboBox* operatorBox);
 
 // The value an empty cell of a field of this type receives: today for a Date, " " for Text and Memo,
 // 0 for a Double; nothing for any other type.

@@ -37,7 +37,7 @@ void SaveInputSource(db::Database& db, const QString& table, const QString& fiel
 // What an answer to the number prompt gives: a number, nothing (blank or Cancel) or a refusal (an
 // answer that does not start with a number other than 0, or with one the books cannot hold: see
 // vb::ReadNumber).
-struct NumberAnswer {
+struct [[nodiscard]] NumberAnswer {
     enum class Kind { Cancelled, Refused, Number } kind;
     double value = 0;
 };

@@ -4,7 +4,7 @@
 // says. Partners are listed by `CustomerFilter` unless "显示所有单位" is ticked; the search box completes
 // a typed beginning from the list. What the editions do differently comes in `PickListOptions`.
 #include "core/edition.h"
-#include "core/value_target.h"
+#include "core/ui/value_target.h"
 #include "dialogs/pick_list.h"
 
 #include <QDialog>
@@ -40,7 +40,7 @@ class PickListDialog : public QDialog {
 
     // Builds the list; false when the dialog must not stay open (source missing, or an empty source
     // the user does not want to fill now).
-    bool Form_Load();
+    [[nodiscard]] bool Form_Load();
     void Toolbar1_ButtonClick(const QString& key);
     void List1_DblClick();
     void Check2_Click();
@@ -51,7 +51,7 @@ class PickListDialog : public QDialog {
     bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
-    bool buildList();
+    [[nodiscard]] bool buildList();
     void rebuild();
     void choose();
     void openAddWindow(AddRowsWindow window);

@@ -2,13 +2,13 @@
 
 #include "company/company_paths.h"
 #include "company/crash_journal.h"
-#include "core/date_box.h"
+#include "core/ui/date_box.h"
 #include "core/error_messages.h"
 #include "core/hand_over.h"
 #include "core/level_guard.h"
 #include "core/messages.h"
 #include "core/session.h"
-#include "core/value_target.h"
+#include "core/ui/value_target.h"
 #include "core/window_openers.h"
 #include "dialogs/form_helpers.h"
 #include "dialogs/input_source.h"
@@ -22,7 +22,7 @@
 #include "platform/ui/focus.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/modal.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_setup.h"
 #include "platform/vb/vb.h"
@@ -42,7 +42,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
-#include <QToolButton>
 
 namespace documents {
 namespace {
@@ -104,27 +103,35 @@ void DocumentWindow::buildToolbarOf(const std::vector<ToolbarButton>& buttons) {
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     for (const ToolbarButton& b : buttons) {
-        if (!b.caption.isEmpty())
-            Toolbar1->addButton(b.key, b.caption, b.tip, b.icon);
-        else if (b.key.isEmpty())
+        if (!b.caption.isEmpty()) {
+            QAction* a = Toolbar1->addButton(b.key, b.caption, b.tip, b.icon);
+            if (b.menu) Toolbar1->setDropDownMenu(a, b.menu);
+        } else if (b.key.isEmpty()) {
             Toolbar1->addSeparator();
-        else
+        } else {
             Toolbar1->addGap(b.key);
+        }
     }
     Toolbar1->setGeometry(0, 0, ui::twips(11880), ui::twips(780));
 }
 
 void DocumentWindow::buildToolbar(const ToolbarKeys& keys) {
     auto tipOf = [&](int i) { return keys.tips.value(i); };
-    const ToolbarButton all[] = {
+    std::vector<ToolbarButton> buttons = {
+        {QStringLiteral("line1"), {}, {}},
         {QStringLiteral("append1"), QStringLiteral("保存"), QStringLiteral("保存新输入内容"),
          QStyle::SP_DialogSaveButton},
         {QStringLiteral("append2"), QStringLiteral("增加"), tipOf(0), QStyle::SP_FileDialogNewFolder},
+        {QStringLiteral("line2"), {}, {}},
         {QStringLiteral("append4"), QStringLiteral("指定"), tipOf(1), QStyle::SP_FileDialogContentsView},
         {keys.previous, QStringLiteral("上张"), tipOf(2), QStyle::SP_ArrowUp},
         {keys.next, QStringLiteral("下张"), tipOf(3), QStyle::SP_ArrowDown},
-        {keys.accounts, QStringLiteral("往来"), QStringLiteral("设置往来帐"),
-         QStyle::SP_FileDialogDetailedView},
+        {QStringLiteral("line3"), {}, {}},
+    };
+    if (keys.accounts)
+        buttons.push_back({*keys.accounts, QStringLiteral("往来"), QStringLiteral("设置往来帐"),
+                           QStyle::SP_FileDialogDetailedView, WL});
+    const ToolbarButton rest[] = {
         {QStringLiteral("add"), QStringLiteral("计算"), QStringLiteral("计算器"), QStyle::SP_ComputerIcon},
         {QStringLiteral("append5"), QStringLiteral("打印"), tipOf(4), QStyle::SP_FileIcon},
         {QStringLiteral("ToExcel"), QStringLiteral("导出"), QStringLiteral("将表格中的数据导出到EXCEL"),
@@ -133,21 +140,8 @@ void DocumentWindow::buildToolbar(const ToolbarKeys& keys) {
         {QStringLiteral("append3"), QStringLiteral("退出"), QStringLiteral("退出"),
          QStyle::SP_DialogCloseButton},
     };
-    // A window without a key for a button has no such button.
-    std::vector<ToolbarButton> buttons;
-    for (const ToolbarButton& b : all) {
-        if (b.key.isEmpty()) continue;
-        buttons.push_back(b);
-        if (keys.gaps && (b.caption == QStringLiteral("增加") || b.caption == QStringLiteral("下张")))
-            buttons.push_back({});
-    }
+    buttons.insert(buttons.end(), std::begin(rest), std::end(rest));
     buildToolbarOf(buttons);
-    if (QAction* a = keys.accounts.isEmpty() ? nullptr : Toolbar1->button(keys.accounts); a && WL) {
-        // Its arrow opens the 往来帐 menu below the button.
-        a->setMenu(WL);
-        if (auto* tb = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(a)))
-            tb->setPopupMode(QToolButton::MenuButtonPopup);
-    }
 }
 
 QAction* DocumentWindow::buildAccountsMenu(const QString& addCaption, const QString& settleCaption,

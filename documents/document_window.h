@@ -5,7 +5,7 @@
 #include "company/doc_numbering.h"
 #include "core/document_line_target.h"
 #include "core/product_key.h"
-#include "core/value_target.h"
+#include "core/ui/value_target.h"
 #include "documents/document_lines.h"
 #include "documents/number_policy.h"
 #include "documents/stock_out_report.h"
@@ -110,7 +110,7 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     virtual void Form_Load() = 0;
     virtual void Form_Activate() = 0;
     // The close clean-up; false when the program was ended on the way.
-    virtual bool Form_Unload() = 0;
+    [[nodiscard]] virtual bool Form_Unload() = 0;
     // The document table the window shows.
     virtual const DocumentTable& documentTable() const = 0;
 
@@ -147,7 +147,7 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     static const QStringList& panelLabels();
     enum class AfterCommand { Usual, Skip };
     virtual AfterCommand toolbarCommand(const QString& key);
-    virtual bool beforeToolbarCommand() { return true; }
+    [[nodiscard]] virtual bool beforeToolbarCommand() { return true; }
     virtual void afterToolbarCommand() {}
     // The grid's line cells: a cell's button, a double click or the shifted input key (while lines are
     // shown) edit the current cell's column; the right button pops the line's menu up when showMenu allows.
@@ -174,20 +174,25 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
 
     // Label7, the large centred title above the header boxes.
     void buildTitle(const QString& text);
-    // Toolbar1 along the top, text under the icons: 保存 append1, 增加 append2, 指定 append4, 上张, 下张,
-    // 往来, 计算 add, 打印 append5, 导出 ToExcel, 帮助 Help, 退出 append3; what differs between the windows
-    // is given (the arrow of 往来 opens the menu WL).
+    // Toolbar1 along the top, text under the icons, in groups parted by the gaps line1, line2 and line3:
+    // 保存 append1, 增加 append2 | 指定 append4, 上张, 下张 | 往来, 计算 add, 打印 append5, 导出 ToExcel,
+    // 帮助 Help, 退出 append3; what differs between the windows is given (the arrow of 往来 opens the
+    // menu WL).
     struct ToolbarKeys {
-        QString previous, next, accounts; // the keys of 上张, 下张, 往来 (none without a key)
-        QStringList tips;                 // of 增加, 指定, 上张, 下张, 打印
-        bool gaps = false;                // a gap after 增加 and after 下张
+        QString previous, next; // the keys of 上张 and 下张
+        // The key of 往来: none, the window has no such button; an empty key, a button without a key,
+        // whose face presses as the empty key (no command of the window).
+        std::optional<QString> accounts;
+        QStringList tips; // of 增加, 指定, 上张, 下张, 打印
     };
     void buildToolbar(const ToolbarKeys& keys);
     // Toolbar1 along the top, text under the icons, with the buttons in order: one without a caption is a
-    // gap of its key, or a separator when it has no key either.
+    // gap of its key, or a separator when it has no key either; a captioned one without a key is a button
+    // whose face presses as the empty key. A button given a menu opens it with its drop-down arrow.
     struct ToolbarButton {
         QString key, caption, tip;
         QStyle::StandardPixmap icon = QStyle::SP_CustomBase;
+        QMenu* menu = nullptr;
     };
     void buildToolbarOf(const std::vector<ToolbarButton>& buttons);
     // WL "往来帐": WL_add with addCaption, a separator, and the settling item, returned. Both open the
@@ -228,15 +233,15 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
 
     // The journal copy on activation and the modify flag "0"; false when either failed (the window has
     // told, or the program was ended as its journal policy says).
-    bool copyJournal();
+    [[nodiscard]] bool copyJournal();
     // The close clean-up: the lines shown again, the partner filter reset, the lines of the whole table
     // the window's purge names deleted, the damage check, the modify flag "1". A damaged line or a database
     // error on the way ends the program with the flag left at "0", so the next start puts the journal copy
     // back. False when the program was ended.
-    bool closeDocument();
+    [[nodiscard]] bool closeDocument();
 
     // Whether this window takes a change now (its journal policy and full rights); tells why not.
-    bool mayWrite();
+    [[nodiscard]] bool mayWrite();
 
     // The line cells: a new product from the picker; the typed quantity or price after the checks
     // common to both documents (nothing when refused or cancelled); whether a reading is taken,
@@ -248,7 +253,7 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
         double quantity;
     };
     std::optional<TypedPrice> askLinePrice();
-    static bool takeReading(const stock::EntryReading& r);
+    [[nodiscard]] static bool takeReading(const stock::EntryReading& r);
     // The quantity and price cells of the current line by the window's stock effect (`returned`: a return
     // kind, stored below zero); a refusal for want of stock is told.
     void quantityCell(bool returned);
@@ -257,7 +262,7 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     void enterLineQuantity(const QString& typed, bool returned);
     void enterLinePrice(const QString& typed, double lineQuantity);
     // Asks, then deletes the current line with its stock effect (a failure is told); false when declined.
-    bool deleteCurrentLine();
+    [[nodiscard]] bool deleteCurrentLine();
     // Where a free text typed or picked for a column of the current line is written.
     core::ValueTarget lineTextTarget(int column);
     // A free text of the current line through the text entry box, starting from the cell's text.
@@ -265,20 +270,22 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
 
     // Shows the lines of a typed or listed number with the cursor on the first; false (told, unless the
     // number is empty) when its length is refused or it has no lines.
-    bool openNumber(const QString& number, const QString& lengthRefusal, const QString& missingText);
+    [[nodiscard]] bool openNumber(const QString& number, const QString& lengthRefusal,
+                                  const QString& missingText);
     // 上张 and 下张 over the stored numbers up to the working month, asked of the number's index: the one
     // before `shown` is loaded, or, when there is none, the first one again and `firstText` told; the one
     // after `shown` is loaded, false when there is none (the window then starts a new document). A number
     // not of the window's number policy is not loaded; a database error loads nothing.
     void showPreviousNumber(const QString& shown, const std::function<void(const QString&)>& load,
                             const QString& firstText);
-    bool showNextNumber(const QString& shown, const std::function<void(const QString&)>& load);
+    [[nodiscard]] bool showNextNumber(const QString& shown, const std::function<void(const QString&)>& load);
 
     // Header boxes: asks before a filled box is changed (true: go on); takes the new value from where
     // the field's values come from, the text entry starting from entryText (false when a typed number
     // was cancelled or refused); writes a changed box to every line of the shown document with write.
-    bool confirmHeaderChange(const QString& oldValue, const QString& field);
-    bool takeHeaderValue(QLineEdit* box, const core::InputSource& source, const QString& entryText);
+    [[nodiscard]] bool confirmHeaderChange(const QString& oldValue, const QString& field);
+    [[nodiscard]] bool takeHeaderValue(QLineEdit* box, const core::InputSource& source,
+                                       const QString& entryText);
     void writeHeaderBox(QLineEdit* box, const QString& oldValue,
                         const std::function<void(const QString& value)>& write);
 
@@ -302,7 +309,7 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
   private:
     QString storedNumber(const QString& from, core::NumberStep step) const;
     void tellJournalCopyFailed() const;
-    bool closeJournal();
+    [[nodiscard]] bool closeJournal();
 
     DocumentWindowSetup setup_;
 };

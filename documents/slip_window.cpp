@@ -5,7 +5,7 @@
 #include "core/hand_over.h"
 #include "core/messages.h"
 #include "core/session.h"
-#include "core/value_target.h"
+#include "core/ui/value_target.h"
 #include "core/window_openers.h"
 #include "dialogs/form_helpers.h"
 #include "dialogs/pick_list_dialog.h"
@@ -15,7 +15,7 @@
 #include "platform/ui/data_grid.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/keyed_toolbar.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "platform/ui/twips.h"
 #include "platform/vb/vb.h"
 #include "stock/stock_effects.h"
@@ -200,7 +200,8 @@ void SlipWindow::Form_Load() {
 }
 
 void SlipWindow::Form_Activate() {
-    copyJournal();
+    // A failed copy has been told and dealt with by the journal policy; nothing else runs here.
+    (void)copyJournal();
 }
 
 bool SlipWindow::Form_Unload() {

@@ -118,7 +118,7 @@ class SlipWindow : public DocumentWindow {
 
     void Form_Load() override;
     void Form_Activate() override;
-    bool Form_Unload() override;
+    [[nodiscard]] bool Form_Unload() override;
 
     // The box of a header field; null when the layout has none.
     QLineEdit* box(const QString& field) const;
@@ -142,7 +142,7 @@ class SlipWindow : public DocumentWindow {
     // The header from the slip in view (its last line); an empty slip empties the boxes.
     void ShowSlipHeader();
     // The lock test: a slip made by an import or a sent slip refuses the action (told); true when refused.
-    bool CheckSlipLock(SlipAction action);
+    [[nodiscard]] bool CheckSlipLock(SlipAction action);
     // 增加 (a variant whose guards run in another order gives its own).
     virtual void AddSlipLine();
     void DeleteSlipLine();
@@ -152,7 +152,7 @@ class SlipWindow : public DocumentWindow {
     void PrintSlip();
     void ExportSlip();
     // The close's clean-up run for a send: false when the program was ended.
-    bool CommitSlip() { return closeDocument(); }
+    [[nodiscard]] bool CommitSlip() { return closeDocument(); }
     // A window opened from here (the send's folder chooser) has closed: the activation runs again.
     using DocumentWindow::afterChildWindow;
 

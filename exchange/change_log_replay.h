@@ -36,7 +36,7 @@ ReplayScope ReturnsFileScope();
 // Whether a statement is one of the shapes head office's writers log (see docs/design.md).
 bool IsWriterShape(const ChangeStatement& s);
 
-struct ReplayResult {
+struct [[nodiscard]] ReplayResult {
     bool refused = false;
     QString refusedNumber; // 编号 of the entry that refused the batch
     QString message;       // what to tell the user when refused

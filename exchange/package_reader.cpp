@@ -1,10 +1,17 @@
 #include "exchange/package_reader.h"
 
+#include "exchange/received_values.h"
 #include "platform/os/program.h"
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace exchange {
 namespace {
@@ -30,14 +37,87 @@ QString unreadableText(const QString& name) {
     return QStringLiteral("不能读取数据文件“%1”！").arg(name);
 }
 
+QString notRegularText(const QString& name) {
+    return QStringLiteral("数据文件“%1”不是普通文件，不能接收！").arg(name);
+}
+
+// Why a received file cannot be read: nothing of its name there, something else than a file, or a file
+// that cannot be opened.
+PackageRefusal unreadable(const QString& path) {
+    using Kind = PackageRefusal::Kind;
+    const QString name = QFileInfo(path).fileName();
+    std::error_code ec;
+    switch (fs::symlink_status(fs::path(path.toStdU16String()), ec).type()) {
+    case fs::file_type::not_found:
+        return refusal(Kind::Missing, missingText(name));
+    case fs::file_type::regular:
+        return refusal(Kind::Unreadable, unreadableText(name));
+    default:
+        return refusal(Kind::NotRegular, notRegularText(name));
+    }
+}
+
+// A regular file opened for reading, never through a link, nor waiting on a pipe of that name.
+class OpenedFile {
+  public:
+    explicit OpenedFile(const QString& path) {
+        fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd_ >= 0 && (::fstat(fd_, &st_) != 0 || !S_ISREG(st_.st_mode))) close();
+    }
+    ~OpenedFile() { close(); }
+    OpenedFile(const OpenedFile&) = delete;
+    OpenedFile& operator=(const OpenedFile&) = delete;
+    bool isOpen() const { return fd_ >= 0; }
+
+    // Reads the file to its end, each part passed on to `sink` (false stops); its identity and the
+    // SHA-256 of what was read, nothing when a read or the sink failed.
+    template <typename Sink> std::optional<ReadFile> readAll(Sink&& sink) {
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        std::vector<char> buffer(1 << 20);
+        for (;;) {
+            const ssize_t n = ::read(fd_, buffer.data(), buffer.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return std::nullopt;
+            if (n == 0) break;
+            hash.addData(QByteArrayView(buffer.data(), n));
+            if (!sink(buffer.data(), n)) return std::nullopt;
+        }
+        return ReadFile{quint64(st_.st_dev), quint64(st_.st_ino), hash.result()};
+    }
+
+  private:
+    void close() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+    int fd_ = -1;
+    struct stat st_ {};
+};
+
 } // namespace
+
+bool ReceivedFileThere(const QString& receivedPath) {
+    const QFileInfo fi(receivedPath);
+    return fi.isFile() || fi.isSymLink();
+}
+
+std::optional<ReadFile> ReadFileAt(const QString& path) {
+    OpenedFile f(path);
+    if (!f.isOpen()) return std::nullopt;
+    return f.readAll([](const char*, ssize_t) { return true; });
+}
+
+QByteArray FileDigest(const QString& path) {
+    const auto read = ReadFileAt(path);
+    return read ? read->digest : QByteArray();
+}
 
 std::variant<std::unique_ptr<os::FileLock>, PackageRefusal> HoldReceivedFile(const QString& receivedPath) {
     using Kind = PackageRefusal::Kind;
     const QString name = QFileInfo(receivedPath).fileName();
     std::error_code ec;
     if (fs::symlink_status(fs::path(receivedPath.toStdU16String()), ec).type() != fs::file_type::regular)
-        return refusal(Kind::Missing, missingText(name));
+        return unreadable(receivedPath);
     std::unique_ptr<os::FileLock> hold;
     switch (os::FileLock::take(receivedPath, hold, nullptr, os::FileLock::Missing::Fail)) {
     case os::FileLock::Result::Taken:
@@ -48,9 +128,7 @@ std::variant<std::unique_ptr<os::FileLock>, PackageRefusal> HoldReceivedFile(con
         break;
     }
     // Gone or replaced by something else since it was looked at, or not readable.
-    if (fs::symlink_status(fs::path(receivedPath.toStdU16String()), ec).type() != fs::file_type::regular)
-        return refusal(Kind::Missing, missingText(name));
-    return refusal(Kind::Unreadable, unreadableText(name));
+    return unreadable(receivedPath);
 }
 
 std::variant<std::unique_ptr<ReceivedPackage>, PackageRefusal>
@@ -63,15 +141,22 @@ ReceivedPackage::open(const QString& receivedPath, const core::PackageLayout& la
         if (auto* r = std::get_if<PackageRefusal>(&held)) return *r;
         hold = std::move(std::get<std::unique_ptr<os::FileLock>>(held));
     }
-    std::error_code ec;
-    const fs::path source(receivedPath.toStdU16String());
-
     std::unique_ptr<ReceivedPackage> p(new ReceivedPackage(layout));
     p->hold_ = std::move(hold);
     if (!p->dir_.isValid()) return refusal(Kind::Unreadable, unreadableText(name));
     p->copy_ = p->dir_.filePath(name);
-    fs::copy_file(source, fs::path(p->copy_.toStdU16String()), ec);
-    if (ec) return refusal(Kind::Unreadable, unreadableText(name));
+    // One reading of the file makes the copy and tells which file it was and what it held, so that only
+    // that file is removed once it has been taken in.
+    OpenedFile source(receivedPath);
+    if (!source.isOpen()) return unreadable(receivedPath);
+    QFile copy(p->copy_);
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return refusal(Kind::Unreadable, unreadableText(name));
+    const auto read =
+        source.readAll([&copy](const char* data, ssize_t n) { return copy.write(data, n) == n; });
+    if (!read || !copy.flush()) return refusal(Kind::Unreadable, unreadableText(name));
+    copy.close();
+    p->read_ = *read;
 
     const QString damaged = QStringLiteral("数据文件“%1”已损坏或不是本系统的数据文件，不能接收！").arg(name);
     try {
@@ -122,6 +207,7 @@ ReceivedPackage::open(const QString& receivedPath, const core::PackageLayout& la
             if (!d.hasTable(t.name)) return missingTable(t.name);
             if (auto c = absentColumn(t.name, t.columns)) return missingColumn(t.name, *c);
         }
+        if (auto r = ReceivedValueRefusal(d, layout)) return refusal(Kind::BadValue, *r);
     } catch (const db::DbError&) {
         return refusal(Kind::Damaged, damaged);
     }
@@ -151,6 +237,19 @@ bool RemoveReceivedFile(const QString& path) {
     if (type == fs::file_type::not_found) return true;
     if (ec || type != fs::file_type::regular) return false;
     return fs::remove(p, ec) && !ec;
+}
+
+Removal RemoveReceivedFile(const QString& path, const ReadFile& read) {
+    std::error_code ec;
+    const fs::path p(path.toStdU16String());
+    if (fs::symlink_status(p, ec).type() == fs::file_type::not_found) return Removal::Gone;
+    if (read.digest.isEmpty() || ReadFileAt(path) != read) return Removal::Changed;
+    return fs::remove(p, ec) && !ec ? Removal::Removed : Removal::Failed;
+}
+
+QString ChangedSinceReadText(const QString& path) {
+    return QStringLiteral("数据文件“%1”在读取后已被改动或替换，此文件没有删除！")
+        .arg(QFileInfo(path).fileName());
 }
 
 } // namespace exchange

@@ -2,8 +2,9 @@
 // Reads a received exchange file without ever changing it: the file is copied to a private working copy,
 // the copy must pass the engine's integrity check, and it is opened read-only; the sender's company
 // (使用单位) and the file's shape (its tables and their columns) are checked before anything is asked or
-// written. The preview, the checks and a replay of the change log work on that copy. While a reader works
-// on a received file it holds the file's advisory lock, so that a sender does not replace it meanwhile.
+// written, and then every value of the tables a reader takes in (exchange/received_values.h). The preview,
+// the checks and a replay of the change log work on that copy. While a reader works on a received file it
+// holds the file's advisory lock, so that a sender does not replace it meanwhile.
 #include "company/exchange_packages.h"
 #include "platform/db/database.h"
 #include "platform/os/file_lock.h"
@@ -20,23 +21,44 @@ namespace exchange {
 struct PackageRefusal {
     enum class Kind {
         Missing,
+        NotRegular, // a link, a folder or a pipe of the file's name
         InUse,
         Unreadable,
         Damaged,
         NoSender,
         OtherCompany,
         MissingTable,
-        MissingColumn
+        MissingColumn,
+        BadValue
     } kind;
     QString message;
 };
 
 // Takes the lock a reader holds on a received file while it copies it and works on the copy: a sender
 // finds it held and does not replace the file. Only a regular file is held, never through a link, and a
-// missing file is not made. Refused when no such file is there (Missing), when another program holds it
-// (InUse) or when it cannot be opened (Unreadable). Head office's imports take it before their safety
-// copy and hand it to ReceivedPackage::open.
-std::variant<std::unique_ptr<os::FileLock>, PackageRefusal> HoldReceivedFile(const QString& receivedPath);
+// missing file is not made. Refused when nothing of that name is there (Missing), when it is no regular
+// file (NotRegular), when another program holds it (InUse) or when it cannot be opened (Unreadable).
+// Head office's imports take it before their safety copy and hand it to ReceivedPackage::open.
+[[nodiscard]] std::variant<std::unique_ptr<os::FileLock>, PackageRefusal>
+HoldReceivedFile(const QString& receivedPath);
+
+// Whether anything of the received file's name is there to be read: a file, or a link (which the reader
+// then refuses as no regular file). A folder of that name counts as no file.
+bool ReceivedFileThere(const QString& receivedPath);
+
+// The file a reader read: which file it was (device and inode) and the SHA-256 of the bytes it read.
+struct ReadFile {
+    quint64 device = 0;
+    quint64 inode = 0;
+    QByteArray digest; // empty: nothing was read
+    bool operator==(const ReadFile&) const = default;
+};
+
+// The regular file at `path` as it is now, read through without following a link; nothing when there is
+// no such file or it cannot be read.
+std::optional<ReadFile> ReadFileAt(const QString& path);
+// The SHA-256 of a regular file's bytes (never through a link); empty when it cannot be read.
+QByteArray FileDigest(const QString& path);
 
 class ReceivedPackage {
   public:
@@ -60,6 +82,8 @@ class ReceivedPackage {
     // The working copy opened for writing (a change-log replay); the received file stays as it was.
     std::unique_ptr<db::Database> openCopyForWriting() const;
     QString copyPath() const { return copy_; }
+    // The received file as it was read into the working copy.
+    const ReadFile& readFile() const { return read_; }
     // The hold on the received file, given to the caller, which keeps it past this object's end (while it
     // removes the file it has taken in).
     std::unique_ptr<os::FileLock> handOverHold() { return std::move(hold_); }
@@ -71,13 +95,28 @@ class ReceivedPackage {
     std::unique_ptr<os::FileLock> hold_; // on the received file
     QTemporaryDir dir_; // private to this user (0700), removed with the object
     QString copy_;
+    ReadFile read_;
     std::unique_ptr<db::Database> db_;
     db::Row sender_;
     QStringList senderColumns_;
 };
 
-// Removes a received file after it has been taken in: a regular file only, never through a link. True
-// when no file of that name is left.
-bool RemoveReceivedFile(const QString& path);
+// Removes a file of a fixed name beside a received file (an older sender's copy): a regular file only,
+// never through a link. True when no file of that name is left.
+[[nodiscard]] bool RemoveReceivedFile(const QString& path);
+
+enum class Removal {
+    Removed,
+    Gone,    // nothing of that name was there
+    Changed, // another file, or other bytes, than the ones read: left as it is
+    Failed,  // the file read could not be removed
+};
+// Removes a received file after it has been taken in, only while it is still the file that was read
+// (the same file, holding the same bytes): a file put in its place or changed since, by a copy of the
+// user's or a synchronised folder, is not what was taken in and stays. Never through a link.
+[[nodiscard]] Removal RemoveReceivedFile(const QString& path, const ReadFile& read);
+
+// The word to the user when the received file was left because it changed after it was read.
+QString ChangedSinceReadText(const QString& path);
 
 } // namespace exchange

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <unistd.h>
@@ -23,7 +25,7 @@ fs::path pathOf(const QString& p) {
     return fs::path(p.toStdU16String());
 }
 
-// E5: only a regular file is removed, and only while no reader holds it (its lock is taken for the
+// Only a regular file is removed, and only while no reader holds it (its lock is taken for the
 // removal); anything else of that name stops the send.
 void removeOldPackage(const QString& target) {
     std::error_code ec;
@@ -88,6 +90,20 @@ void copyTable(db::Database& pkg, const core::PackageTable& t, const std::vector
     pkg.exec(sql, params);
 }
 
+// A new file can be made in the folder: tried at the temporary name, which the writing then takes. A folder
+// that cannot be written stops the send with its own word before an older package is touched; any other
+// failure is met again by the writing, which says what it is.
+void requireWritableFolder(const QString& folder, const QString& temp) {
+    const QByteArray name = QFile::encodeName(temp);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        ::unlink(name.constData());
+        return;
+    }
+    if (errno == EACCES || errno == EPERM || errno == EROFS) throw FolderNotWritable{folder};
+}
+
 // The file's bytes on the disk before it takes the package's name.
 void flushToDisk(const QString& path) {
     QFile f(path);
@@ -97,11 +113,16 @@ void flushToDisk(const QString& path) {
 
 } // namespace
 
+QString FolderNotWritableText(const QString& folder) {
+    return QStringLiteral("数据发送失败，文件夹“%1”不能写入，请选择其他文件夹！").arg(folder);
+}
+
 QString WritePackage(const PackageRequest& request) {
     const core::PackageLayout& layout = *request.layout;
     const QString target = QDir(request.folder).filePath(layout.fileName);
-    removeOldPackage(target);
     const QString temp = temporaryName(request.folder, layout.fileName);
+    requireWritableFolder(request.folder, temp);
+    removeOldPackage(target);
     try {
         {
             const QString key = os::databasePassword();

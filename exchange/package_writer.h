@@ -34,10 +34,18 @@ struct PackageInTheWay {
     QString path;
 };
 
+// A folder in which no file can be made (its rights, a drive mounted read-only): nothing is written and
+// an older file of the package's name stays.
+struct FolderNotWritable {
+    QString folder; // as chosen
+};
+// The word to the user when a send found its folder not writable.
+QString FolderNotWritableText(const QString& folder);
+
 // Removes an older file of the package's name (a regular file no reader holds, never through a link), writes
-// the package and returns its path. Throws PackageInTheWay, db::DbError (a full disk is DiskFull; a source
-// table whose columns differ from the layout is NoSuchObject); after a failure no file of the package's
-// name and no temporary file is left in the folder.
+// the package and returns its path. Throws FolderNotWritable, PackageInTheWay, db::DbError (a full disk is
+// DiskFull; a source table whose columns differ from the layout is NoSuchObject); after a failure no file
+// of the package's name and no temporary file is left in the folder.
 QString WritePackage(const PackageRequest& request);
 
 } // namespace exchange

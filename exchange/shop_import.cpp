@@ -12,9 +12,7 @@
 #include "platform/vb/vb.h"
 #include "stock/stock_movements.h"
 
-#include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <filesystem>
 
@@ -52,14 +50,6 @@ QString keyJoin(const QString& a, const QString& b) {
 ShopFile ShopFileIn(const QString& folder, const core::PackageLayout& layout, const QString& safetyName) {
     const QDir dir(folder);
     return {folder, dir.filePath(layout.fileName), dir.filePath(safetyName)};
-}
-
-QByteArray FileDigest(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    if (!h.addData(&f)) return {};
-    return h.result();
 }
 
 bool SafetyCopy::take(const ShopFile& file) {
@@ -224,7 +214,10 @@ BookingOutcome BookShopFile(db::Database& headOffice, const std::function<void(d
     }
     if (!agrees) {
         // The books go back at the next start (the flag stays "0"); the received file as it came.
-        safety.restore();
+        if (!safety.restore())
+            core::tell(ReceivedFileNotRestoredText.arg(QDir::toNativeSeparators(safety.file().path),
+                                                       QDir::toNativeSeparators(safety.file().safetyPath)),
+                       ui::Icon::Error);
         core::EndWithMessage(texts.unbalanced.isEmpty() ? texts.failedQuit : texts.unbalanced);
         return BookingOutcome::Ended;
     }
@@ -253,9 +246,33 @@ bool ImportFailed(int errorCode, const ImportTexts& texts) {
     return true;
 }
 
-void RemoveShopFiles(const ShopFile& file) {
-    RemoveReceivedFile(file.path);
-    RemoveReceivedFile(file.safetyPath);
+void FilesLeft::removeReceived(const QString& path, const ReadFile& read) {
+    switch (RemoveReceivedFile(path, read)) {
+    case Removal::Changed: changed = path; break;
+    case Removal::Failed: failed << path; break;
+    case Removal::Removed:
+    case Removal::Gone: break;
+    }
+}
+
+void FilesLeft::removeBeside(const QString& path) {
+    if (!RemoveReceivedFile(path)) failed << path;
+}
+
+FilesLeft RemoveShopFiles(const ShopFile& file, const ReadFile& read) {
+    FilesLeft left;
+    left.removeReceived(file.path, read);
+    left.removeBeside(file.safetyPath);
+    return left;
+}
+
+void TellFilesLeft(const FilesLeft& left) {
+    if (!left.changed.isEmpty()) core::tell(ChangedSinceReadText(left.changed), ui::Icon::Exclamation);
+    if (left.failed.isEmpty()) return;
+    QStringList shown;
+    for (const QString& path : left.failed)
+        shown << QDir::toNativeSeparators(path);
+    core::tell(FilesLeftText.arg(shown.join(u'\n')), ui::Icon::Exclamation);
 }
 
 } // namespace exchange

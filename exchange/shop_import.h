@@ -19,6 +19,14 @@ namespace exchange {
 inline const QString SalesSafetyCopyName = QStringLiteral("发回销售数据备份.mdb");
 inline const QString ReturnsSafetyCopyName = QStringLiteral("调拔回总店的商品数据备份.mdb");
 
+// %1 the safety copy: it could not be taken, so nothing is taken in.
+inline const QString SafetyCopyFailedText = QStringLiteral("不能建立接收数据的安全副本“%1”，数据没有接收！");
+// %1 the received file, %2 its safety copy.
+inline const QString ReceivedFileNotRestoredText =
+    QStringLiteral("接收的数据文件“%1”没能从安全副本恢复，它的安全副本在“%2”。");
+// %1 the files an import that succeeded could not remove, one a line.
+inline const QString FilesLeftText = QStringLiteral("数据已接收，但下列文件没能删除：\n%1");
+
 // A shop's file in the folder the user chose and the safety copy beside it.
 struct ShopFile {
     QString folder;     // as chosen
@@ -33,20 +41,18 @@ class SafetyCopy {
   public:
     // Copies the received file over an older safety copy and reads the copy back; false (and nothing to
     // rely on) when the copy could not be written or does not hold the received bytes.
-    bool take(const ShopFile& file);
+    [[nodiscard]] bool take(const ShopFile& file);
     bool taken() const { return !digest_.isEmpty(); }
     // Puts the received file back from the copy when the file is missing or no longer holds the bytes it
     // was taken with; only from a copy that still holds them, and never over a file newer than the copy.
     // True when the received file holds the received bytes afterwards.
-    bool restore() const;
+    [[nodiscard]] bool restore() const;
+    const ShopFile& file() const { return file_; }
 
   private:
     ShopFile file_;
     QByteArray digest_;
 };
-
-// The SHA-256 of a file's bytes; empty when it cannot be read.
-QByteArray FileDigest(const QString& path);
 
 // Head office's own change log (基础资料修改记录) above the file's 已修改最大编号, the entries of `scope`
 // run on the package's working copy, so that renamed products, categories and warehouses match. The
@@ -118,10 +124,13 @@ enum class BookingOutcome {
 // The booking of an import, the journal copy taken and the flag already "0": `work` in one transaction,
 // then the stock check of the products of `keysTable`. A product out of balance shows its message, puts
 // the received file back from its safety copy and ends the program with the flag at "0", so that the
-// next start puts the journal copy back; a flag that cannot be set back to "1" ends it likewise. A
+// next start puts the journal copy back (a file that cannot be put back is told first, with where its
+// safety copy is); a flag that cannot be set back to "1" ends it likewise. A
 // db::DbError of the work is rolled back and thrown to the caller's failure path (ImportFailed).
-BookingOutcome BookShopFile(db::Database& headOffice, const std::function<void(db::Database&)>& work,
-                            const QString& keysTable, const SafetyCopy& safety, const ImportTexts& texts);
+[[nodiscard]] BookingOutcome BookShopFile(db::Database& headOffice,
+                                          const std::function<void(db::Database&)>& work,
+                                          const QString& keysTable, const SafetyCopy& safety,
+                                          const ImportTexts& texts);
 
 // The failure path of an import after a database error: a full disk is told first; with the flag at "1"
 // nothing had changed, `texts.failed` is shown and the program goes on (false); otherwise the journal
@@ -130,7 +139,20 @@ BookingOutcome BookShopFile(db::Database& headOffice, const std::function<void(d
 // the program ended).
 bool ImportFailed(int errorCode, const ImportTexts& texts);
 
-// Removes the received file and then its safety copy after a successful import (regular files only).
-void RemoveShopFiles(const ShopFile& file);
+// What a receipt or an import that succeeded leaves of the files it removes.
+struct FilesLeft {
+    QString changed;    // the received file, left because it changed after it was read; empty when not
+    QStringList failed; // files that could not be removed
+    // Removes the received file only while it is still the file that was read, noting it when it stays.
+    void removeReceived(const QString& path, const ReadFile& read);
+    // Removes a file of a fixed name beside it (a regular file only), noting it when it stays.
+    void removeBeside(const QString& path);
+};
+// Removes the received file after a successful import, only while it is still the file that was read
+// (`read`), and then its safety copy (a regular file only).
+[[nodiscard]] FilesLeft RemoveShopFiles(const ShopFile& file, const ReadFile& read);
+// Tells what a receipt or an import that succeeded has left: the received file that changed after it was
+// read (ChangedSinceReadText), the files that could not be removed (FilesLeftText); nothing when none.
+void TellFilesLeft(const FilesLeft& left);
 
 } // namespace exchange

@@ -59,14 +59,11 @@ StoreReturnSlip ReturnSlipOf(ReceivedPackage& package) {
 std::optional<QString> ReturnShapeRefusal(db::Database& db, ReceivedPackage& package) {
     const QString file = fileName();
     db::Database& f = package.database();
-    const QString quantity = db::Database::quote(columns::Quantity);
     const auto counts = f.rows(
         QStringLiteral("SELECT count(*), count(DISTINCT coalesce(%1, '')), count(DISTINCT coalesce(%2, '')), "
-                       "count(DISTINCT coalesce(%3, '')), "
-                       "sum(typeof(%4) NOT IN ('real', 'integer') OR abs(%4) > ?) FROM %5")
+                       "count(DISTINCT coalesce(%3, '')) FROM %4")
             .arg(db::Database::quote(columns::ReturnNumber), db::Database::quote(columns::FromWarehouse),
-                 db::Database::quote(columns::ToWarehouse), quantity, db::Database::quote(linesTable())),
-        {vb::NumberLimit});
+                 db::Database::quote(columns::ToWarehouse), db::Database::quote(linesTable())));
     const db::Row& c = counts.front();
     if (c.value(0).toLongLong() == 0)
         return QStringLiteral("数据文件“%1”中没有退回的商品，不能接收！").arg(file);
@@ -74,8 +71,6 @@ std::optional<QString> ReturnShapeRefusal(db::Database& db, ReceivedPackage& pac
         return QStringLiteral("数据文件“%1”中有不止一张退库单，不能接收！").arg(file);
     if (c.value(2).toLongLong() > 1 || c.value(3).toLongLong() > 1)
         return QStringLiteral("数据文件“%1”中的退库单有不止一个发货仓库或收货仓库，不能接收！").arg(file);
-    if (c.value(4).toLongLong() > 0)
-        return QStringLiteral("数据文件“%1”中的退库单有不正确的数量，不能接收！").arg(file);
 
     const StoreReturnSlip slip = ReturnSlipOf(package);
     const auto main = MainWarehouseName(db);

@@ -27,10 +27,10 @@ StoreReturnSlip ReturnSlipOf(ReceivedPackage& package);
 
 // The file's slip as head office can book it: at least one line, one 退库单号, one sending and one
 // receiving warehouse, the receiving one head office's main warehouse and the sending one a shop head
-// office has sent goods to, every quantity a number the books can hold. Read after the change log has
-// been replayed on the file, so that renamed warehouses carry their current names. The refusal's
-// message, or nothing.
-std::optional<QString> ReturnShapeRefusal(db::Database& db, ReceivedPackage& package);
+// office has sent goods to, every product one head office holds (its values were checked when the file
+// was opened). Read after the change log has been replayed on the file, so that renamed warehouses carry
+// their current names. The refusal's message, or nothing.
+[[nodiscard]] std::optional<QString> ReturnShapeRefusal(db::Database& db, ReceivedPackage& package);
 
 // Whether 总店已接收记录_分店退库 holds the shop's slip.
 bool ReturnAlreadyReceived(db::Database& db, const StoreReturnSlip& slip);

@@ -7,6 +7,7 @@
 #include "platform/db/db_error.h"
 #include "platform/vb/vb.h"
 #include "stock/stock_movements.h"
+#include "stock/stock_rules.h"
 
 namespace exchange {
 namespace {
@@ -145,14 +146,12 @@ void BookStoreSales(db::Database& headOffice, const AttachedCopy& copy, const QS
                .arg(d.checkedTable(documentTable), into.join(u','), values.join(u','), file, map, slipColumn),
            params);
 
-    // The stock: each product's quantities of the booked lines taken off its total at once.
+    // The stock: each product's quantities of the booked lines taken off its total at once, its value
+    // following at its unit cost as on any stock-out line.
     const vb::Decimals decimals(decimalPattern);
     const QString keys = stock::productKeyList(QStringLiteral("f"));
-    const QString products = d.checkedTable(tables::Products);
-    const QString quantity = d.checkedColumn(tables::Products, columns::Quantity);
-    const QString find = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3")
-                             .arg(quantity, products, core::ProductKey::condition());
-    const QString set = QStringLiteral("UPDATE %1 SET %2=? WHERE rowid=?").arg(products, quantity);
+    const QString find = QStringLiteral("SELECT rowid FROM %1 WHERE %2")
+                             .arg(d.checkedTable(tables::Products), core::ProductKey::condition());
     const auto sold =
         d.rows(QStringLiteral("SELECT %1, SUM(f.%2) FROM %3 AS f JOIN %4 AS m ON m.slip=%5 GROUP BY %1")
                    .arg(keys, q(columns::Quantity), file, map, slipColumn));
@@ -162,7 +161,7 @@ void BookStoreSales(db::Database& headOffice, const AttachedCopy& copy, const QS
             key << (r.value(i).isNull() ? QVariant(QString()) : r.value(i));
         const double q = r.value(8).toDouble();
         for (const db::Row& p : d.rows(find, key))
-            d.exec(set, {decimals.rounded(p.value(1).toDouble() - q), p.value(0)});
+            stock::MoveStockAtCost(d, decimals, p.value(0).toLongLong(), -q);
     }
 
     // The confirmation moves to the file's highest slip, never back.

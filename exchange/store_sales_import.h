@@ -31,7 +31,7 @@ bool HasSlipAbove(ReceivedPackage& package, const QString& fileTable, const QStr
 // The documents the booking makes: the slips above the confirmation in ascending order, each with its
 // new number, consecutive after the last number of the working month. Empty `refusal` when the month
 // has a number for every slip; otherwise nothing may be booked.
-struct SalesBookingPlan {
+struct [[nodiscard]] SalesBookingPlan {
     QString confirmed;   // the store's confirmation the slips are above
     QStringList slips;   // 销售单号, ascending
     QStringList numbers; // 出货单号 of each slip
@@ -47,8 +47,9 @@ SalesBookingPlan PlanSalesBooking(db::Database& headOffice, ReceivedPackage& pac
 // each planned slip appended to the document table under the slip's number (columns 1 to 17 by position,
 // 备注, 附加说明 "此单为接收：<store>的数据！门店销售单号：<slip>", 门店编号 the slip, the other columns
 // " "); 产品明细.数量 of each product lowered by its quantities (a return raises it; a product head office
-// does not know changes nothing) at the decimal pattern; the store's confirmation moved to the file's
-// highest slip with the working date, never back.
+// does not know changes nothing) at the decimal pattern, 总价 following at the product's 单价 as on a
+// stock-out line; the store's confirmation moved to the file's highest slip with the working date, never
+// back.
 void BookStoreSales(db::Database& headOffice, const AttachedCopy& copy, const QString& fileTable,
                     const QString& documentTable, const SalesBookingPlan& plan, const QString& store,
                     const QDate& workDate, const QString& decimalPattern);

@@ -1,12 +1,13 @@
 #include "exchange/transfer_receipt.h"
 
+#include "company/new_row_values.h"
 #include "core/product_key.h"
 #include "core/schema_names.h"
 #include "core/store_schema.h"
-#include "dialogs/new_row_defaults.h"
 #include "platform/db/recordset.h"
 #include "platform/os/program.h"
 #include "platform/vb/vb.h"
+#include "stock/stock_rules.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -109,8 +110,25 @@ const core::PackageTable& linesTable() {
     return *core::findPackageTable(core::transferPackage(), TransferLinesCopy);
 }
 
-// Raises the stock of every product of the lines; a product the shop does not hold yet is made with its
-// eight key fields and the quantity, every other field blank or 0.
+// The books' decimal pattern from 位数 as a receipt takes it over: "0.00" when it is blank or missing.
+QString patternOf(const QVariant& places) {
+    return vb::Trim(places.toString()).isEmpty() ? QStringLiteral("0.00") : places.toString();
+}
+
+QString firstPlaces(db::Database& db, const QString& table) {
+    return patternOf(db.scalar(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid LIMIT 1")
+                                   .arg(db.checkedColumn(table, columns::Places), db.checkedTable(table))));
+}
+
+// The lookup of a product of 产品明细 by its eight key fields: rowid and 数量 of every row that matches.
+QString findProduct(db::Database& store) {
+    return QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3")
+        .arg(store.checkedColumn(tables::Products, columns::Quantity), store.checkedTable(tables::Products),
+             core::ProductKey::condition());
+}
+
+// Raises the stock of every product of the lines, its 总价 following at its 单价; a product the shop does
+// not hold yet is made with its eight key fields and the quantity, every other field blank or 0.
 void raiseStock(db::Database& store, const std::vector<db::Row>& lines, const QString& pattern) {
     const core::PackageTable& t = linesTable();
     std::vector<int> key;
@@ -118,12 +136,7 @@ void raiseStock(db::Database& store, const std::vector<db::Row>& lines, const QS
         key.push_back(column(t, c));
     const int quantity = column(t, columns::Quantity);
     const vb::Decimals decimals(pattern);
-    const QString products = store.checkedTable(tables::Products);
-    const QString find = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3")
-                             .arg(store.checkedColumn(tables::Products, columns::Quantity), products,
-                                  core::ProductKey::condition());
-    const QString raise = QStringLiteral("UPDATE %1 SET %2=? WHERE rowid=?")
-                              .arg(products, store.checkedColumn(tables::Products, columns::Quantity));
+    const QString find = findProduct(store);
     std::optional<db::Recordset> added;
     for (const db::Row& line : lines) {
         QVariantList values;
@@ -132,10 +145,10 @@ void raiseStock(db::Database& store, const std::vector<db::Row>& lines, const QS
         const double q = line.value(quantity).toDouble();
         const auto found = store.rows(find, values);
         for (const db::Row& p : found)
-            store.exec(raise, {decimals.rounded(p.value(1).toDouble() + q), p.value(0)});
+            stock::MoveStockAtCost(store, decimals, p.value(0).toLongLong(), q);
         if (!found.empty()) continue;
         if (!added) added = store.table(tables::Products, QStringLiteral("0"));
-        core::AddNewWithDefaults(&*added);
+        core::AddNewRow(*added, QDate::currentDate());
         for (qsizetype i = 0; i < core::ProductKey::columns().size(); ++i)
             added->setValue(core::ProductKey::columns().at(i), values.at(i));
         added->setValue(columns::Quantity, decimals.rounded(q));
@@ -184,6 +197,60 @@ std::optional<QString> TransferShapeRefusal(db::Database& store, ReceivedPackage
     if (!main.empty() && main[0].value(0).toString() != from)
         return QStringLiteral("不能接收此次数据！此调拔单的发货仓库是“%1”，总店主仓库是“%2”！")
             .arg(vb::Trim(from), vb::Trim(main[0].value(0).toString()));
+    return std::nullopt;
+}
+
+std::optional<QString> TransferStockRefusal(db::Database& store, ReceivedPackage& package) {
+    db::Database& f = package.database();
+    const bool takesBack = f.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2<0)")
+                                        .arg(f.checkedTable(TransferLinesCopy),
+                                             f.checkedColumn(TransferLinesCopy, columns::Quantity)))
+                               .toBool();
+    if (!takesBack) return std::nullopt;
+
+    // Each product's stock after all the lines, as the take-over would leave it: a row of 产品明细 by its
+    // rowid, a product the shop does not hold by its key; in the order the lines first name them.
+    struct After {
+        core::ProductKey key;
+        qint64 row = -1; // none: not held
+        double stock = 0;
+        double lines = 0;
+    };
+    std::vector<After> after;
+    const auto entry = [&after](const core::ProductKey& key, qint64 row, double stock) -> After& {
+        for (After& a : after)
+            if (a.row == row && (row >= 0 || a.key == key)) return a;
+        return after.emplace_back(After{key, row, stock, 0});
+    };
+    const core::PackageTable& t = linesTable();
+    std::vector<int> keyColumns;
+    for (const QString& c : core::ProductKey::columns())
+        keyColumns.push_back(column(t, c));
+    const int quantity = column(t, columns::Quantity);
+    const QString find = findProduct(store);
+    for (const db::Row& line : package.rows(TransferLinesCopy)) {
+        QStringList k;
+        for (int i : keyColumns)
+            k << line.value(i).toString();
+        const core::ProductKey key{k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7]};
+        const double q = line.value(quantity).toDouble();
+        const auto held = store.rows(find, key.values());
+        if (held.empty()) entry(key, -1, 0).lines += q;
+        for (const db::Row& p : held)
+            entry(key, p.value(0).toLongLong(), p.value(1).toDouble()).lines += q;
+    }
+
+    const QString pattern = firstPlaces(f, package_tables::DecimalPattern);
+    const vb::Decimals decimals(pattern);
+    for (const After& a : after) {
+        if (decimals.rounded(a.stock + a.lines) >= 0) continue;
+        const auto figure = [&](double v) {
+            return vb::Format(decimals.rounded(v), pattern) + vb::Trim(a.key.unit);
+        };
+        return QStringLiteral("不能接收此次数据！调拔单“%1”从门店调出商品“%2 %3 %4”%5，门店的库存量只有%6！")
+            .arg(vb::Trim(TransferOf(package).number), vb::Trim(a.key.name), vb::Trim(a.key.spec),
+                 vb::Trim(a.key.unit), figure(-a.lines), figure(a.stock));
+    }
     return std::nullopt;
 }
 
@@ -295,12 +362,7 @@ QString TakeOverTransfer(db::Database& store, const AttachedPackage& package, co
                         store.checkedColumn(store_tables::HeadOfficeMainWarehouse, columns::WarehouseName)),
                {from});
 
-    const QVariant places =
-        store.scalar(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid LIMIT 1")
-                         .arg(store.checkedColumn(tables::DecimalPattern, columns::Places),
-                              store.checkedTable(tables::DecimalPattern)));
-    const QString pattern =
-        vb::Trim(places.toString()).isEmpty() ? QStringLiteral("0.00") : places.toString();
+    const QString pattern = firstPlaces(store, tables::DecimalPattern);
 
     raiseStock(store, allRows(store, TransferLinesCopy), pattern);
     const QString number = TransferOf(package.package()).number;

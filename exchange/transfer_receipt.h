@@ -29,11 +29,17 @@ struct TransferHeader {
 // The package's transfer as one slip: at least one line, one 调拔单号, one sending and one receiving
 // warehouse, and the sending one head office's main warehouse as the shop recorded it (总店主仓库, once
 // a receipt has recorded one). The refusal's message, or nothing when the transfer may be received.
-std::optional<QString> TransferShapeRefusal(db::Database& store, ReceivedPackage& package);
+[[nodiscard]] std::optional<QString> TransferShapeRefusal(db::Database& store, ReceivedPackage& package);
 TransferHeader TransferOf(ReceivedPackage& package);
 
+// A transfer may take goods back out of the shop (a line with a negative quantity) only as far as the
+// shop holds them: the first product whose stock the lines would take below zero, at the package's
+// decimal pattern (a product the shop does not hold counts as none of it). The refusal's message, or
+// nothing. Read before anything is staged, copied or asked.
+std::optional<QString> TransferStockRefusal(db::Database& store, ReceivedPackage& package);
+
 // "此单数据已于：…接收完毕！不能再从复接收！" when 接收数据编号 holds the number; nothing otherwise.
-std::optional<QString> AlreadyReceivedText(db::Database& store, const QString& number);
+[[nodiscard]] std::optional<QString> AlreadyReceivedText(db::Database& store, const QString& number);
 
 // 仓库名称 of the first row of 仓库档案 as stored (" " while the shop is bound to none).
 QString BoundWarehouse(db::Database& store);
@@ -65,9 +71,9 @@ class AttachedPackage {
 // The take-over of an accepted transfer, inside the caller's transaction: the six tables of the package
 // copied in under their own names; 产品分类, 小数位数, 基础资料修改记录 and the two confirmation tables
 // replaced by them; the staging table's lines appended to 已接收数据; 仓库档案 and 总店主仓库 set to the
-// transfer's receiving and sending warehouse; the stock raised line by line (a product new to the shop
-// made with 单价 0); the copies dropped; the transfer recorded in 接收数据编号 with the working date and
-// the time. Returns the decimal pattern the books now have.
+// transfer's receiving and sending warehouse; the stock raised line by line, 总价 following at 单价 (a
+// product new to the shop made with 单价 0); the copies dropped; the transfer recorded in 接收数据编号 with
+// the working date and the time. Returns the decimal pattern the books now have.
 QString TakeOverTransfer(db::Database& store, const AttachedPackage& package, const QDate& workDate,
                          const QTime& time);
 

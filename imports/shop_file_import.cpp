@@ -10,9 +10,10 @@
 #include "core/session.h"
 #include "imports/shop_file_preview.h"
 #include "platform/db/db_error.h"
-#include "platform/os/files.h"
 #include "platform/ui/modal.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
+
+#include <QDir>
 
 namespace imports {
 
@@ -34,7 +35,7 @@ void ShopFileImport::run(QWidget* owner, const FolderChooser& chooseFolder) {
         chooseFolder ? chooseFolder(owner, QStringLiteral("请选择要读入数据的文件夹:")) : QString();
     if (folder.isEmpty()) return;
     const exchange::ShopFile file = exchange::ShopFileIn(folder, layout_, safetyName_);
-    if (!os::fileExists(file.path)) {
+    if (!exchange::ReceivedFileThere(file.path)) {
         refused(texts_.missing.arg(folder));
         return;
     }
@@ -56,7 +57,10 @@ void ShopFileImport::run(QWidget* owner, const FolderChooser& chooseFolder) {
             return;
         }
         exchange::SafetyCopy safety;
-        safety.take(file);
+        if (!safety.take(file)) {
+            refused(exchange::SafetyCopyFailedText.arg(QDir::toNativeSeparators(file.safetyPath)));
+            return;
+        }
 
         if (!confirm(db, *package)) return;
 
@@ -71,7 +75,8 @@ void ShopFileImport::run(QWidget* owner, const FolderChooser& chooseFolder) {
         const bool accepted = preview(owner, *package, ended);
         if (ended) return;
         if (!accepted) {
-            flagBack();
+            // A flag that cannot be set back has ended the program; nothing follows either way.
+            (void)flagBack();
             return;
         }
         if (book(db, *package, safety) != exchange::BookingOutcome::Done) return;
@@ -86,9 +91,10 @@ void ShopFileImport::run(QWidget* owner, const FolderChooser& chooseFolder) {
     }
     // The file stays held until it is removed, so that no sender replaces it meanwhile.
     const auto hold = package->handOverHold();
+    const exchange::ReadFile read = package->readFile();
     package.reset();
     core::tell(texts_.done, ui::Icon::Exclamation);
-    exchange::RemoveShopFiles(file);
+    exchange::TellFilesLeft(exchange::RemoveShopFiles(file, read));
     core::handOver().ChosenFolder.clear();
 }
 

@@ -5,7 +5,7 @@
 // preview, the booking under the crash journal, then the success message and the file removed. Each
 // import gives its texts and its own steps; a refusal once the flag is "0" sets it back to "1".
 #include "exchange/shop_import.h"
-#include "imports/store_sales_import.h"
+#include "imports/store_sales_import_window.h"
 
 namespace imports {
 
@@ -29,16 +29,16 @@ class ShopFileImport {
     // The reader's refusal as this import words it.
     virtual QString refusalText(const exchange::PackageRefusal& refusal) const { return refusal.message; }
     // The checks of the file before anything is copied; false when refused (the step told why).
-    virtual bool checkFile(db::Database& db, exchange::ReceivedPackage& package) = 0;
+    [[nodiscard]] virtual bool checkFile(db::Database& db, exchange::ReceivedPackage& package) = 0;
     // The questions and checks after the safety copy, before the flag goes to "0"; false to stop.
-    virtual bool confirm(db::Database& db, exchange::ReceivedPackage& package) = 0;
+    [[nodiscard]] virtual bool confirm(db::Database& db, exchange::ReceivedPackage& package) = 0;
     // What is written as soon as the flag reads "0", before the preview.
     virtual void afterFlagDown(db::Database&) {}
     // Shows the preview modally; false when it was not accepted. `ended` when its load ended the program.
-    virtual bool preview(QWidget* owner, exchange::ReceivedPackage& package, bool& ended) = 0;
+    [[nodiscard]] virtual bool preview(QWidget* owner, exchange::ReceivedPackage& package, bool& ended) = 0;
     // The booking (exchange::BookShopFile with this import's work).
-    virtual exchange::BookingOutcome book(db::Database& db, exchange::ReceivedPackage& package,
-                                          const exchange::SafetyCopy& safety) = 0;
+    [[nodiscard]] virtual exchange::BookingOutcome book(db::Database& db, exchange::ReceivedPackage& package,
+                                                        const exchange::SafetyCopy& safety) = 0;
 
     const exchange::ImportTexts& failureTexts() const { return texts_.failure; }
     // Tells a refusal (error icon); false, for the steps to return.
@@ -46,7 +46,7 @@ class ShopFileImport {
 
   private:
     // The flag back at "1" after a refusal once it was "0"; false when that failed and the program ended.
-    bool flagBack();
+    [[nodiscard]] bool flagBack();
 
     const core::PackageLayout& layout_;
     QString safetyName_;
@@ -54,6 +54,6 @@ class ShopFileImport {
 };
 
 // Shows a head-office preview of a shop's file modally; false when it was not accepted.
-bool ShowShopFilePreview(ShopFilePreview& preview, bool& ended);
+[[nodiscard]] bool ShowShopFilePreview(ShopFilePreview& preview, bool& ended);
 
 } // namespace imports

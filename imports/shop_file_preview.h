@@ -20,7 +20,7 @@ class ShopFilePreview : public core::ReceivedFilePreview {
     // preview that did not load offers only the way out.
     void load();
     // Stages and lists the file's rows; false when that failed (the window has said why).
-    virtual bool loadRows() = 0;
+    [[nodiscard]] virtual bool loadRows() = 0;
     void acceptFile() override;
     void cancelFile() override;
 

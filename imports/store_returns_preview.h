@@ -18,7 +18,7 @@ class StoreReturnsPreview : public ShopFilePreview {
     StoreReturnsPreview(QWidget* owner, exchange::ReceivedPackage& package);
 
   private:
-    bool loadRows() override;
+    [[nodiscard]] bool loadRows() override;
 
     exchange::ReceivedPackage& package_;
 };

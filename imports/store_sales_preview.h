@@ -26,7 +26,7 @@ class StoreSalesPreview : public ShopFilePreview {
     void Toolbar2_ButtonClick() { cancelFile(); }
 
   private:
-    bool loadRows() override;
+    [[nodiscard]] bool loadRows() override;
 
     exchange::ReceivedPackage& package_;
     QString fileTable_;

@@ -15,7 +15,7 @@
 #include "mainwindow/target_table.h"
 #include "platform/os/program.h"
 #include "platform/ui/keyed_toolbar.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "platform/ui/screen.h"
 #include "platform/vb/vb.h"
 #include "signin/startup.h"
@@ -27,7 +27,6 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
-#include <QToolButton>
 
 namespace mainwindow {
 namespace {
@@ -131,9 +130,7 @@ void MainWindow::buildToolbars() {
             QAction* a = bar->addButton(d.key, d.caption, d.toolTip);
             a->setIcon(drawToolIcon(d.glyph));
             if (d.style == S::DropDown) {
-                a->setMenu(menu(d.popup));
-                if (auto* tb = qobject_cast<QToolButton*>(bar->widgetForAction(a)))
-                    tb->setPopupMode(QToolButton::MenuButtonPopup);
+                bar->setDropDownMenu(a, menu(d.popup));
             }
             if (!d.command.isEmpty()) a->setEnabled(isAvailable(d.command));
         }
@@ -399,7 +396,10 @@ void MainWindow::Picture3_Click(int index) {
     if (index < 0 || index >= static_cast<int>(Picture3.size())) return;
     // A navigation button of a window leaves the panels and the pointer as they are.
     if (const QString& command = shell_.panels[index].command; !command.isEmpty()) {
+        PictureButton* b = Picture3[index];
+        b->letGoOfMouse();
         runCommand(command);
+        b->showRest();
         return;
     }
     HideAllPanels();
@@ -416,7 +416,7 @@ void MainWindow::Picture3_MouseMove(int index, double x, double y) {
 void MainWindow::PictureArray_MouseMove(const QString& array, int index, double x, double y) {
     const PanelButtonDef* def = findPanelButton(array, index);
     PictureButton* b = button(array, index);
-    // Pictures that are not buttons, and buttons whose window is not built yet, stay as they are.
+    // Pictures that are not buttons, and buttons whose target has no opener, stay as they are.
     if (!def || !b || !def->look.button || !b->isEnabled()) return;
     HoverPictureButton(b, b->images(), b->hotPicture(), b->restPicture(), x, y);
 }
@@ -425,7 +425,7 @@ void MainWindow::PictureArray_MouseUp(const QString& array, int index, Qt::Mouse
     const PanelButtonDef* def = findPanelButton(array, index);
     PictureButton* b = button(array, index);
     if (!def || !b || def->command.isEmpty() || !b->isEnabled()) return;
-    if (QWidget::mouseGrabber() == b) b->releaseMouse();
+    b->letGoOfMouse();
     if (def->popup) {
         if (QMenu* m = menu(def->command)) m->exec(b->mapToGlobal(QPoint(b->width(), 0)));
     } else {

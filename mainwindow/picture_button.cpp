@@ -12,6 +12,10 @@ PictureButton::PictureButton(const QString& arrayName, int index, const ImageLis
     if (!pixmap().isNull()) resize(pixmap().deviceIndependentSize().toSize());
 }
 
+void PictureButton::letGoOfMouse() {
+    if (QWidget::mouseGrabber() == this) releaseMouse();
+}
+
 void PictureButton::mouseMoveEvent(QMouseEvent* e) {
     emit mouseMoved(index_, e->position());
     QLabel::mouseMoveEvent(e);

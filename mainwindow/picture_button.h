@@ -16,6 +16,9 @@ class PictureButton : public QLabel {
     int restPicture() const { return 2 * index_ + 1; }
     int hotPicture() const { return 2 * index_ + 2; }
     void showRest() { setPixmap(images_->picture(restPicture())); }
+    // Gives up the mouse capture the hover took, before a command opens a window: captured, every click
+    // in that window would come to this button.
+    void letGoOfMouse();
 
   signals:
     void mouseMoved(int index, QPointF pos);

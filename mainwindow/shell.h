@@ -59,7 +59,7 @@ void setShell(const Shell& s);
 // Made by the program's own tables when it has them linked in: the shell used before any is set.
 void setDefaultShell(const Shell& (*maker)());
 
-// Makes every built window of the shell's targets known by its name to the shared windows
+// Makes every window of the shell's targets known by its name to the shared windows
 // (`core::openRegisteredWindow`), and the shell the current one.
 void registerShellWindows(const Shell& s);
 

@@ -19,7 +19,7 @@
 #include "platform/ui/hint_arrow.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/modal.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/type_ahead.h"
 #include "platform/ui/window_setup.h"
@@ -39,7 +39,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTabBar>
-#include <QToolButton>
 
 namespace masterdata {
 namespace {
@@ -152,9 +151,7 @@ BaseDataBrowser::BaseDataBrowser(QWidget* parent, BrowserOptions options)
     Menu_To_If->setObjectName(QStringLiteral("Menu_To_If"));
     connect(Menu_To_Z, &QAction::triggered, this, &BaseDataBrowser::Menu_To_Z_Click);
     connect(Menu_To_If, &QAction::triggered, this, &BaseDataBrowser::Menu_To_If_Click);
-    toExcel->setMenu(Menu_ToExcel);
-    if (auto* b = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(toExcel)))
-        b->setPopupMode(QToolButton::MenuButtonPopup);
+    Toolbar1->setDropDownMenu(toExcel, Menu_ToExcel);
 
     TabStrip1 = new QTabBar(this);
     TabStrip1->setObjectName(QStringLiteral("TabStrip1"));
@@ -405,6 +402,17 @@ bool BaseDataBrowser::eventFilter(QObject* o, QEvent* e) {
         return ui::forwardListKey(Combo1, static_cast<QKeyEvent*>(e),
                                   [this](QKeyEvent* key) { return Combo1_KeyPress(key); });
     return QDialog::eventFilter(o, e);
+}
+
+void BaseDataBrowser::keyPressEvent(QKeyEvent* e) {
+    // As a dialog reads its default button's Enter: no modifier, or the keypad's Enter.
+    const bool enter = (e->key() == Qt::Key_Return && e->modifiers() == Qt::NoModifier) ||
+                       (e->key() == Qt::Key_Enter && (e->modifiers() & ~Qt::KeypadModifier) == 0);
+    if (enter && options_.pickCommand && options_.pickMode) {
+        Toolbar1->press(QStringLiteral("This_Get"));
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void BaseDataBrowser::Combo1_GotFocus() {

@@ -17,8 +17,8 @@ QString NextChangeLogNumber(db::Database& db);
 // Puts the statement's text into the row with that number; false (after "在修改时发生错误！") when more
 // than one row holds the number. Throws db::DbError when none does, or when `parseChangeStatement`
 // would not give the statement back from its text.
-bool StoreChangeStatement(db::Database& db, const exchange::ChangeStatement& statement,
-                          const QString& number);
+[[nodiscard]] bool StoreChangeStatement(db::Database& db, const exchange::ChangeStatement& statement,
+                                        const QString& number);
 
 // Adds one complete row: the statement's table and text (placeholder " " first, then the text). Throws
 // db::DbError when the row cannot be completed or the text would not be read back, writing nothing.

@@ -14,8 +14,8 @@ using RecordChangeOutcome = core::GuardedChangeOutcome;
 
 // `writeRecord` writes the edited row itself; it runs inside the transaction after the dependent tables.
 // `logForShops` is whether a transfer has been sent (asked once at the start of the command).
-RecordChangeOutcome ChangeRecord(db::Database& db, const RecordChange& change,
-                                 const std::function<void()>& writeRecord, bool logForShops);
+[[nodiscard]] RecordChangeOutcome ChangeRecord(db::Database& db, const RecordChange& change,
+                                               const std::function<void()>& writeRecord, bool logForShops);
 
 // The store's change, a local one: no journal copy, no flag, no change log; the renamed values (a blank
 // old value singles out no row and is not carried) and the row itself in one transaction. Throws

@@ -4,7 +4,7 @@
 #include "core/schema_names.h"
 #include "masterdata/rename_propagation.h"
 #include "platform/db/database.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 
 #include <QDate>
 #include <QStringList>
@@ -39,7 +39,7 @@ struct Entry {
 
 // The outcome of the checks: either the values to store, one per shown field (a date, a number, or the
 // trimmed text with blank as " "), or the refusal with the shown field it concerns.
-struct EntryCheck {
+struct [[nodiscard]] EntryCheck {
     QString message; // empty when the entries pass
     ui::Icon icon = ui::Icon::None;
     int field = -1;      // index of the shown field whose box takes the focus

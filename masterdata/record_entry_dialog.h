@@ -79,7 +79,7 @@ class RecordEntryDialog : public QDialog {
     void build();
     void place(int i, const db::ColumnDef& f, bool secondColumn);
     void save();
-    bool change(const db::ColumnList& fields, const QVariantList& values);
+    [[nodiscard]] bool change(const db::ColumnList& fields, const QVariantList& values);
     QWidget* boxOf(int field) const;
     // 产品明细's boxes of 数量, 单价 and 总价, disabled, showing `text`.
     void showProductFigures(const QString& text);

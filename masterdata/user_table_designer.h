@@ -23,7 +23,7 @@ class UserTableDesigner : public QDialog {
     ui::DataGrid* DBGrid1;
 
     // The disk check and the grid over the scratch table; false when the program ends.
-    bool Form_Load();
+    [[nodiscard]] bool Form_Load();
     void Toolbar1_ButtonClick(const QString& key);
     void DBGrid1_ButtonClick(int column);
     void DBGrid1_DblClick();

@@ -8,7 +8,7 @@
 #include "masterdata/user_tables.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/modal.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "platform/ui/window_setup.h"
 #include "platform/vb/vb.h"
 
@@ -120,7 +120,8 @@ void UserTablePicker::deleteTable() {
     } catch (const db::DbError& e) {
         showDbError(e);
     }
-    fillList();
+    // A list that cannot be read again has shown why; the window stays with the list empty.
+    (void)fillList();
 }
 
 void UserTablePicker::Toolbar2_ButtonClick(const QString&) {

@@ -24,7 +24,7 @@ class UserTablePicker : public QDialog {
     ui::KeyedToolBar* Toolbar3;
 
     // Lists the tables (in mode "编辑"); false when the company database cannot be read.
-    bool Form_Load();
+    [[nodiscard]] bool Form_Load();
     void Toolbar1_ButtonClick(const QString& key);
     void Toolbar2_ButtonClick(const QString& key);
     void Toolbar3_ButtonClick(const QString& key);
@@ -34,7 +34,7 @@ class UserTablePicker : public QDialog {
     bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
-    bool fillList();
+    [[nodiscard]] bool fillList();
     void deleteTable();
     void say(const QString& text);
 };

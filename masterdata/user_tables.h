@@ -48,7 +48,7 @@ QString TypeWordsMessage();
 
 // A design checked: the columns to create, or the message that refuses it and the cell to go to: the
 // row of names or of types, and the field (0-based; -1 when the current field stays).
-struct DesignCheck {
+struct [[nodiscard]] DesignCheck {
     enum class Row { Names, Types };
     db::ColumnList columns;
     QString refusal;
@@ -62,7 +62,7 @@ DesignCheck CheckFieldDesign(const FieldDesignCells& cells);
 QString UserTableName(const QString& reply);
 // Why the reply to "请输入新建表的名称!" cannot name a new table (empty, unusable, too long or already a
 // table of the database); an empty text when it can.
-QString NewTableNameRefusal(db::Database& db, const QString& reply);
+[[nodiscard]] QString NewTableNameRefusal(db::Database& db, const QString& reply);
 
 // Creates the table with the design's columns in order, names quoted as identifiers.
 void CreateUserTable(db::Database& db, const QString& table, const db::ColumnList& columns);

@@ -1,10 +1,10 @@
 #include "reports/condition_query_dialog.h"
 
-#include "core/date_box.h"
+#include "core/ui/date_box.h"
 #include "core/hand_over.h"
 #include "core/schema_names.h"
 #include "core/session.h"
-#include "core/value_target.h"
+#include "core/ui/value_target.h"
 #include "core/window_openers.h"
 #include "dialogs/form_helpers.h"
 #include "dialogs/input_source.h"
@@ -12,7 +12,7 @@
 #include "dialogs/text_entry_box.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/modal.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_setup.h"
 #include "platform/vb/vb.h"
@@ -501,7 +501,8 @@ void ConditionQueryDialog::Toolbar1_ButtonClick(const QString&) {
         return;
     case QueryRefusal::NoField:
     case QueryRefusal::NoOperator:
-        core::CheckFieldAndOperator(Combo1[b.row], Combo2[b.row]);
+        // The row is known to be refused: only the check's message and focus are wanted.
+        (void)core::CheckFieldAndOperator(Combo1[b.row], Combo2[b.row]);
         return;
     case QueryRefusal::NoCategory:
         ui::prompts().message(NoCategoryText, ui::Icon::Question, s.AppTitle);
@@ -517,6 +518,9 @@ void ConditionQueryDialog::Toolbar1_ButtonClick(const QString&) {
         return;
     case QueryRefusal::TooSlow:
         ui::prompts().message(TooSlowText, ui::Icon::Error, s.AppTitle);
+        return;
+    case QueryRefusal::NoSuchDate:
+        ui::prompts().message(vb::NoSuchDateText.arg(b.value), ui::Icon::Exclamation, s.AppTitle);
         return;
     }
 }

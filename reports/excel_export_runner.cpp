@@ -1,16 +1,18 @@
 #include "reports/excel_export_runner.h"
 
+#include "core/edition.h"
 #include "core/hand_over.h"
 #include "core/session.h"
 #include "platform/db/db_error.h"
 #include "platform/excel/workbook_export.h"
-#include "platform/os/desktop.h"
+#include "platform/desktop/desktop.h"
 #include "platform/os/files.h"
 #include "platform/ui/modal.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_setup.h"
 
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -99,11 +101,13 @@ void ExcelExportRunner::ExportQueryToExcel() {
         if (cut.count > 1) text += QStringLiteral("（共有%1个这样的单元格）").arg(cut.count);
         ui::prompts().message(text, ui::Icon::Exclamation, s.AppTitle);
     }
-    // No application for workbooks on this desktop is the case of the spreadsheet program missing.
+    // No application for workbooks on this desktop is the case of the spreadsheet program missing; the
+    // workbook is written all the same and stays, so the user is told where it is.
     if (!os::openWithDesktop(path_)) {
         Timer1->stop();
-        ui::prompts().message(QStringLiteral("请检查是否正确安装了Microsoft Office Excel！"), ui::Icon::Error,
-                              s.AppTitle);
+        ui::prompts().message(core::edition().exportNoSpreadsheetText +
+                                  QStringLiteral("\n数据已导出到文件：") + QDir::toNativeSeparators(path_),
+                              ui::Icon::Error, s.AppTitle);
         reject();
     }
 }
@@ -112,14 +116,10 @@ void ExcelExportRunner::failed(int code, bool diskFull, const QString& folder) {
     Timer1->stop();
     auto& s = core::session();
     if (diskFull) {
-        ui::prompts().message(QStringLiteral("磁盘“") + os::driveOf(folder.isEmpty() ? s.DataPath : folder) +
-                                  QStringLiteral("”的空间不足！不能正确导出数据。"),
-                              ui::Icon::Error, s.AppTitle);
+        ui::prompts().message(os::outputDiskFullText(folder.isEmpty() ? s.DataPath : folder), ui::Icon::Error,
+                              s.AppTitle);
     } else {
-        ui::prompts().message(
-            QStringLiteral("出现错误，数据没有成功导出，请检查是否正确安装了Excel。错误码") +
-                QString::number(code),
-            ui::Icon::Error, s.AppTitle);
+        ui::prompts().message(core::edition().exportErrorText.arg(code), ui::Icon::Error, s.AppTitle);
         ProgressBar1->setValue(20);
     }
     reject();

@@ -46,7 +46,7 @@ class PrintFieldChooser : public QDialog {
 
   private:
     void Form_Load();
-    bool CollectChosenFields();
+    [[nodiscard]] bool CollectChosenFields();
     void preview();
     void exportChosen();
 

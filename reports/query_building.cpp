@@ -40,9 +40,9 @@ bool boundValue(db::FieldType type, const QString& text, QVariant& out) {
         return true;
     }
     case db::FieldType::Date: {
-        const QDate d = QDate::fromString(v, Qt::ISODate);
-        if (!d.isValid()) return false;
-        out = d.toString(Qt::ISODate);
+        const std::optional<QDate> d = vb::ReadDate(v);
+        if (!d) return false;
+        out = d->toString(Qt::ISODate);
         return true;
     }
     default:
@@ -273,9 +273,15 @@ BuiltQuery buildQuery(db::Database& db, const QueryRequest& r) {
                     continue;
                 }
                 const QString symbol = operatorSymbol(vb::Trim(row.operatorWord));
+                const db::FieldType type = typeOf(columns, vb::Trim(row.field));
                 QVariant value;
-                if (symbol.isEmpty() || !boundValue(typeOf(columns, vb::Trim(row.field)), row.value, value))
-                    return refused(QueryRefusal::BadCombination, i);
+                if (symbol.isEmpty()) return refused(QueryRefusal::BadCombination, i);
+                if (!boundValue(type, row.value, value)) {
+                    if (type != db::FieldType::Date) return refused(QueryRefusal::BadCombination, i);
+                    BuiltQuery noDay = refused(QueryRefusal::NoSuchDate, i);
+                    noDay.value = vb::Trim(row.value);
+                    return noDay;
+                }
                 append(inner, {db.checkedColumn(table, vb::Trim(row.field)) + symbol + QStringLiteral("?"),
                                {value}});
             }

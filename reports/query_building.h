@@ -52,12 +52,14 @@ enum class QueryRefusal {
     BadCombination, // "搜索条件组合错误！"
     StatementError, // "搜索条件组合错误！错误编码" and the error number
     TooSlow,        // the typed condition ran longer than its time limit
+    NoSuchDate,     // a Date row's value is no day that exists: vb::NoSuchDateText with the value
 };
 
-struct BuiltQuery {
+struct [[nodiscard]] BuiltQuery {
     QueryRefusal refusal = QueryRefusal::None;
     int row = -1;      // the row a refusal points at
     int errorCode = 0; // StatementError: the database's error number
+    QString value;     // NoSuchDate: the value as the row holds it
     core::QueryParts parts;
     bool ok() const { return refusal == QueryRefusal::None; }
 };
@@ -70,7 +72,8 @@ inline const QString StatementErrorText = QStringLiteral("搜索条件组合错�
 inline const QString TooSlowText = QStringLiteral("查询条件运行时间过长，已停止！请修改条件。");
 
 // Builds the query; names are checked against the database, values bound by their column's type (a
-// Double or integer column takes a number, a Date column a date). Refuses without building anything.
+// Double or integer column takes a number, a Date column a day that exists, read as every typed date is).
+// Refuses without building anything.
 BuiltQuery buildQuery(db::Database& db, const QueryRequest& request);
 
 // The test of a typed condition: refused when empty, when it begins with a number, when it holds ";",

@@ -27,7 +27,7 @@ class QueryResultsWindow : public QDialog {
     std::vector<bool> HeaderSortAscending; // one flag per column
 
     // Runs the hand-over statement; false (after its message) when the window must not be shown.
-    bool Form_Load();
+    [[nodiscard]] bool Form_Load();
     void Toolbar1_ButtonClick(const QString& key);
     void DBGrid1_HeadClick(int column);
 

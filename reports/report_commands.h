@@ -15,10 +15,10 @@ namespace reports {
 // 销售出货 for an industrial company, 发出存货 otherwise.
 QString salesTable(bool industrial);
 
-// The commands built here, by menu item.
+// The commands run here, by menu item.
 const QStringList& reportCommandNames();
 bool isReportCommand(const QString& command);
-// Runs one of them over `owner`; false for a command not built here.
+// Runs one of them over `owner`; false for a command that is none of them.
 bool RunReportCommand(const QString& command, QWidget* owner);
 
 // The table a free query opens the condition dialog on; empty for a command that is none.

@@ -7,7 +7,7 @@
 #include "core/window_openers.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/modal.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_setup.h"
 #include "platform/vb/vb.h"
@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace reports {
@@ -139,10 +138,7 @@ ExportTablePicker::ExportTablePicker(QWidget* owner) : QDialog(owner) {
     connect(Menu_1, &QAction::triggered, this, [this] { Menu_1_Click(); });
     connect(Menu_TO2, &QAction::triggered, this, [this] { Menu_TO2_Click(); });
     // The button's face does nothing; its arrow drops the menu.
-    QAction* button = Toolbar1->button(QStringLiteral("OK"));
-    button->setMenu(Menu_TO);
-    if (auto* tb = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(button)))
-        tb->setPopupMode(QToolButton::MenuButtonPopup);
+    Toolbar1->setDropDownMenu(Toolbar1->button(QStringLiteral("OK")), Menu_TO);
     connect(Toolbar2, &ui::KeyedToolBar::buttonClick, this, [this](const QString&) { reject(); });
     layOut(this, Label1, List1, Toolbar1, Toolbar2, 3750, 4425);
 }

@@ -10,7 +10,7 @@
 #include "platform/os/program.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/keyed_toolbar.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "platform/ui/window_setup.h"
 #include "platform/vb/vb.h"
 #include "signin/company_window.h"
@@ -86,8 +86,9 @@ void LoginDialog::OpeningSequence() {
     if (!dataPath.endsWith(u'/')) dataPath += u'/';
     s.DataPath = dataPath;
     if (!CheckDiskSpace()) return;
+    // A folder that could not be made is told by the check below, with its cause.
     if (!os::folderExists(dataPath + edition().dataFolderName))
-        os::makeFolder(dataPath + edition().dataFolderName);
+        (void)os::makeFolder(dataPath + edition().dataFolderName);
     s.DataPath = vb::Trim(dataPath + edition().dataFolderName + u'/');
     // A folder or file that cannot be used is told before anything is written to it.
     const auto refuse = [&s](const QString& text) {

@@ -80,7 +80,7 @@ enum class ProfitRefusal { None, NotSalesSummary, MissingColumns };
 inline const QString NotSalesSummaryText =
     QStringLiteral("此时不能使用该功能！必须要在汇总销售报表时才能用此功能！");
 QString missingProfitColumnsText();
-ProfitRefusal checkProfitSource(db::Database& db, const QString& summaryTable);
+[[nodiscard]] ProfitRefusal checkProfitSource(db::Database& db, const QString& summaryTable);
 
 // Rebuilds 利润表 from the sales summary joined to 产品明细 on 产品名称, 规格型号 and 单位: 销售量,
 // 平均售价, 平均进货价 (the product's cost now) and 销售毛利 = rd(Σ总价 − Σ数量 × 平均进货价).

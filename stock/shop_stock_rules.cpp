@@ -46,8 +46,7 @@ void giveBack(db::Database& db, const vb::Decimals& d, const ShopLine& line) {
     StockRules rules(db, QString());
     const auto row = rules.takeBackRow(line.key);
     if (!row) return;
-    db.exec(QStringLiteral("UPDATE ") + core::tables::Products + QStringLiteral(" SET 数量=? WHERE rowid=?"),
-            {d.rounded(row->stock.quantity + line.quantity), row->rowId});
+    MoveStockAtCost(db, d, row->rowId, line.quantity);
 }
 
 class ShopSale : public StockEffect {

@@ -2,7 +2,7 @@
 // The shop's stock rules: what a line of the store's sales slip (and, with its own texts, of its
 // goods-return slip) does to the shop's stock in 产品明细. A quantity q entered on a line holding p takes
 // the stock to rd(Q + p − q) with 总价 := rd(Q·单价); deleting a line or picking another product for it gives
-// p back to its product and leaves 总价 as it stood. The shop never changes 单价 of 产品明细. Figures are
+// p back to its product, 总价 following likewise. The shop never changes 单价 of 产品明细. Figures are
 // rounded to the decimal pattern and compared at its precision; each entry and deletion is one
 // transaction, a give-back runs inside its caller's.
 #include "stock/stock_effects.h"
@@ -44,7 +44,7 @@ EntryReading ReadShopSalePrice(const vb::Decimals& d, const QString& typed, doub
 LineEntry EnterShopQuantity(db::Database& db, const vb::Decimals& d, const QString& table, qint64 rowId,
                             double q, const ShopShortTexts& texts, bool priced = true);
 // Gives the line's quantity back to its product (inside the caller's transaction): 数量 := rd(Q + p),
-// 总价 untouched. A line without quantity or a product without a row changes nothing; a damaged row
+// 总价 := rd(数量·单价). A line without quantity or a product without a row changes nothing; a damaged row
 // throws db::DbError (DamagedProductCode) so the caller rolls back.
 void GiveBackShopLine(db::Database& db, const vb::Decimals& d, const QString& table, qint64 rowId);
 // Deletes the line with its give-back, in one transaction. LineGone when the row is gone; refused

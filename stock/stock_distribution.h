@@ -24,14 +24,15 @@ std::vector<WarehouseStock> WarehouseStockFormula(db::Database& db, const core::
 
 // Replaces 商品分布 with the distribution of one product, valued at its 单价. False when a statement
 // failed: its own writes are then undone (a savepoint inside a caller's transaction) and the caller decides.
-bool RebuildStockDistribution(db::Database& db, const core::ProductKey& key);
+[[nodiscard]] bool RebuildStockDistribution(db::Database& db, const core::ProductKey& key);
 
 using DistributionCheck = core::StockCheckResult;
 // Every product of the set in order: the warehouse figures must add up to 产品明细.数量 (within half a
 // unit of the decimal pattern's last place). An empty set, a product without a 产品明细 row, or a figure
 // that cannot be read, differs.
 // The products' keys are read from rows holding the eight key columns by name.
-DistributionCheck CheckStockDistribution(db::Database& db, const std::vector<core::ProductKey>& products);
+[[nodiscard]] DistributionCheck CheckStockDistribution(db::Database& db,
+                                                       const std::vector<core::ProductKey>& products);
 
 // The products a guarded change checks with CheckStockDistribution.
 core::ProductsToCheck productsToCheck(std::vector<core::ProductKey> keys);
@@ -40,7 +41,8 @@ core::ProductsToCheck productsToCheck(std::vector<core::ProductKey> keys);
 // bound): one grouped pass per document table restricted by the same condition, instead of one rebuild
 // of 商品分布 per product (which is left alone). No product under the condition, or no warehouse, agrees.
 // Throws db::DbError.
-DistributionCheck CheckStockDistributionWhere(db::Database& db, const db::BoundSql& productCondition);
+[[nodiscard]] DistributionCheck CheckStockDistributionWhere(db::Database& db,
+                                                            const db::BoundSql& productCondition);
 
 // The keys of rows that hold the eight key columns (a null field gives the empty text).
 std::vector<core::ProductKey> keysOf(db::Database& db, const QString& sql, const QVariantList& params = {});

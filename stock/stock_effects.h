@@ -35,7 +35,7 @@ enum class StockEffectKind {
     Receipt,  // stock in at a moving average (入库单)
     Issue,    // stock out at the average, checked against the stock (出库单)
     Transfer, // a move between warehouses: the line's quantity only, the stock rows untouched
-    ShopSale, // the store's sales slip: out of the shop's stock, given back without revaluing
+    ShopSale, // the store's sales slip: out of the shop's stock and given back, 总价 at the 单价
     // The store's goods-return slip: out of the shop's stock at once, the line unpriced.
     ShopReturn,
 };

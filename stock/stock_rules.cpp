@@ -252,4 +252,17 @@ void StockRules::giveBackIssue(const DocumentLine& line) {
     writeStock(row->rowId, s);
 }
 
+void MoveStockAtCost(db::Database& db, const vb::Decimals& d, qint64 productRowId, double change) {
+    const QString products = db.checkedTable(core::tables::Products);
+    const auto rows =
+        db.rows(QStringLiteral("SELECT 数量, 单价 FROM %1 WHERE rowid=?").arg(products), {productRowId});
+    if (rows.empty()) return;
+    const double quantity = d.rounded(number(rows.front()[0]) + change);
+    if (const auto price = productFigure(rows.front()[1], true))
+        db.exec(QStringLiteral("UPDATE %1 SET 数量=?, 总价=? WHERE rowid=?").arg(products),
+                {quantity, d.rounded(quantity * *price), productRowId});
+    else
+        db.exec(QStringLiteral("UPDATE %1 SET 数量=? WHERE rowid=?").arg(products), {quantity, productRowId});
+}
+
 } // namespace stock

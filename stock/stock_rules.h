@@ -42,7 +42,7 @@ struct StockRow {
 };
 
 // What a typed quantity or price comes to.
-struct EntryReading {
+struct [[nodiscard]] EntryReading {
     enum class Outcome { Accepted, Silent, Refused };
     Outcome outcome = Outcome::Silent;
     double value = 0;
@@ -61,7 +61,7 @@ inline const QString DamagedProductText = QStringLiteral("没有正确选“产�
 constexpr int DamagedProductCode = 3049;
 
 // What an entry or a deletion of a line came to: done with the line's new figures, or refused.
-struct LineEntry {
+struct [[nodiscard]] LineEntry {
     enum class Outcome { Done, LineGone, ShortOfStock, ProductMissing, ProductDamaged };
     Outcome outcome = Outcome::LineGone;
     QString message;     // the refusal: the stock text (question icon) or DamagedProductText (error icon)
@@ -170,5 +170,10 @@ class StockRules {
     db::Database& db_;
     vb::Decimals d_;
 };
+
+// Moves a product row's stock by `change` at its unit cost, as every stock change keeps the row: 数量 :=
+// rd(数量 + change), 总价 := rd(数量·单价), 单价 as it stands (an empty one counts as 0; one that is not a
+// number leaves 总价 as it stood). Runs inside the caller's transaction; a row that is gone changes nothing.
+void MoveStockAtCost(db::Database& db, const vb::Decimals& d, qint64 productRowId, double change);
 
 } // namespace stock

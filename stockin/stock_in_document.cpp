@@ -9,7 +9,7 @@
 #include "core/level_guard.h"
 #include "core/messages.h"
 #include "core/session.h"
-#include "core/value_target.h"
+#include "core/ui/value_target.h"
 #include "core/window_openers.h"
 #include "dialogs/form_helpers.h"
 #include "dialogs/input_source.h"
@@ -21,7 +21,7 @@
 #include "platform/ui/data_grid.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/keyed_toolbar.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_setup.h"
 #include "platform/vb/vb.h"
@@ -69,13 +69,12 @@ void StockInDocument::buildControls() {
                               QStringLiteral("WL_ZH"), QStringLiteral("PayablesLedger"));
     connect(WL_add, &QAction::triggered, this, &StockInDocument::WL_add_Click);
     connect(WL_ZH, &QAction::triggered, this, &StockInDocument::WL_ZH_Click);
-    // The 往来 button's face only runs the common closing.
+    // 往来 has no key: its face only runs the common closing.
     buildToolbar({QStringLiteral("Dang_UP"),
                   QStringLiteral("Dang_NEXT"),
                   QString(),
                   {QStringLiteral("增加产品"), QStringLiteral("调入指定进货单"), QStringLiteral("上张进货单"),
-                   QStringLiteral("下张进货单"), QStringLiteral("打印当前入库单")},
-                  true});
+                   QStringLiteral("下张进货单"), QStringLiteral("打印当前入库单")}});
     connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this, &StockInDocument::Toolbar1_ButtonClick);
 
     buildTitle(QStringLiteral("采购入库单"));

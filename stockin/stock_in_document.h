@@ -31,7 +31,7 @@ class StockInDocument : public documents::DocumentWindow {
     void Form_Load() override;
     void Form_Activate() override;
     // The close clean-up; false when the program was ended on the way.
-    bool Form_Unload() override;
+    [[nodiscard]] bool Form_Unload() override;
     const documents::DocumentTable& documentTable() const override;
 
     // Opening a document and the line status.

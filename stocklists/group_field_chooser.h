@@ -22,7 +22,7 @@ class GroupFieldChooser : public QDialog {
     ui::KeyedToolBar* Toolbar2;
 
     // Lists the columns; false (after the refusal) when the table cannot be grouped.
-    bool Form_Load();
+    [[nodiscard]] bool Form_Load();
     void Toolbar1_ButtonClick(const QString& key);
     void Toolbar2_ButtonClick(const QString& key);
 };

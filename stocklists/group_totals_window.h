@@ -26,7 +26,7 @@ class GroupTotalsWindow : public ScratchListWindow {
     std::vector<bool> SummarySortFlags;
 
     // The build; true when the window is to be shown.
-    bool Form_Load();
+    [[nodiscard]] bool Form_Load();
     void Toolbar1_ButtonClick(const QString& key) override;
     void DBGrid2_HeadClick(int column) override;
     void DropSummaryTable();

@@ -28,7 +28,7 @@ class ProductDistribution : public QDialog {
     ui::KeyedToolBar* Toolbar1;
 
     // The build; false when the window is not to be shown (no warehouse, or a failure).
-    bool Form_Load();
+    [[nodiscard]] bool Form_Load();
     void Toolbar1_ButtonClick(const QString& key);
 
     static const db::BoundSql& listStatement();

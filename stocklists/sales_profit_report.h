@@ -16,7 +16,7 @@ class SalesProfitReport : public ScratchListWindow {
     std::vector<bool> AscendingFlags;
 
     // Builds 利润表; false (after the refusal or the error) when the window is not to be shown.
-    bool Form_Load();
+    [[nodiscard]] bool Form_Load();
     void Toolbar1_ButtonClick(const QString& key) override;
     void DBGrid2_HeadClick(int column) override;
 

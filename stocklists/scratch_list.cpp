@@ -11,17 +11,18 @@
 namespace stock {
 
 void addScratchToolbarButtons(ui::KeyedToolBar* bar, const QString& printKey, bool withProfit) {
-    bar->addButton(QStringLiteral("line1"), QStringLiteral("线"));
+    // line1, Line_32 and line3 part the groups, as gaps.
+    bar->addGap(QStringLiteral("line1"));
     bar->addButton(QStringLiteral("Menu_Bof"), QStringLiteral("升序"),
                    QStringLiteral("表格中选中的项升序排序"));
     bar->addButton(QStringLiteral("Menu_Eof"), QStringLiteral("降序"),
                    QStringLiteral("表格中选中的项降序排序"));
-    bar->addButton(QStringLiteral("Line_32"), QString());
+    bar->addGap(QStringLiteral("Line_32"));
     bar->addButton(printKey, QStringLiteral("打印"), QStringLiteral("打印表格内容"))
         ->setEnabled(core::hasWindowOpener(PrintWindowName));
     bar->addButton(QStringLiteral("Menu_TO32"), QStringLiteral("导出"))
         ->setEnabled(core::hasWindowOpener(ExportWindowName));
-    bar->addButton(QStringLiteral("line3"), QStringLiteral("线"));
+    bar->addGap(QStringLiteral("line3"));
     bar->addButton(QStringLiteral("add"), QStringLiteral("计算"), QStringLiteral("调出计算器"));
     if (withProfit)
         bar->addButton(QStringLiteral("Behalf"), QStringLiteral("毛利"),

@@ -12,7 +12,7 @@
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/modal.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "platform/ui/window_setup.h"
 #include "stock/warehouse_stock.h"
 #include "stocklists/scratch_list.h"
@@ -21,7 +21,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -66,9 +65,7 @@ WarehouseStockList::WarehouseStockList(QWidget* owner, const StockListOptions& o
         B_ToExcel->addAction(QStringLiteral("条件导出"), this, [this] { If_ToExcel_Click(); });
     conditional->setObjectName(QStringLiteral("If_ToExcel"));
     conditional->setEnabled(core::hasWindowOpener(QStringLiteral("ConditionQueryDialog")));
-    excel->setMenu(B_ToExcel);
-    if (auto* b = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(excel)))
-        b->setPopupMode(QToolButton::MenuButtonPopup);
+    Toolbar1->setDropDownMenu(excel, B_ToExcel);
 
     TreeView1 = new QTreeWidget(this);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));

@@ -55,7 +55,7 @@ class WarehouseStockList : public QDialog {
     QMenu* B_ToExcel;
 
     // The build; false when the window is not to be shown.
-    bool Form_Load();
+    [[nodiscard]] bool Form_Load();
     void Toolbar1_ButtonClick(const QString& key);
     void TreeView1_Click();
     void L_ToExcel_Click();

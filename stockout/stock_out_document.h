@@ -35,13 +35,13 @@ class StockOutDocument : public documents::DocumentWindow {
     void Form_Load() override;
     void Form_Activate() override;
     // The close clean-up; false when the program was ended on the way.
-    bool Form_Unload() override;
+    [[nodiscard]] bool Form_Unload() override;
     const documents::DocumentTable& documentTable() const override;
 
     // Opening a document.
     void LoadStockOutDocument(const QString& number);
     void ApplyStockOutGridLayout();
-    bool StoreSalesReadOnlyGuard();
+    [[nodiscard]] bool StoreSalesReadOnlyGuard();
     void DTPicker1_Change();
 
     // Toolbar.
@@ -51,7 +51,7 @@ class StockOutDocument : public documents::DocumentWindow {
     void ShowNextStockOutDocument();
     void ExportStockOutLines();
     // The document on screen in DataReport2; false when there is no number to print.
-    bool PrintStockOutDocument();
+    [[nodiscard]] bool PrintStockOutDocument();
 
     // Header editing.
     void Check1_Click();
@@ -74,7 +74,7 @@ class StockOutDocument : public documents::DocumentWindow {
 
   protected:
     bool eventFilter(QObject* o, QEvent* e) override;
-    bool beforeToolbarCommand() override;
+    [[nodiscard]] bool beforeToolbarCommand() override;
     AfterCommand toolbarCommand(const QString& key) override;
     void afterToolbarCommand() override;
 

@@ -10,7 +10,7 @@
 #include "exchange/package_writer.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/modal.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "platform/vb/vb.h"
 #include "store/return_slip_rules.h"
 
@@ -113,6 +113,9 @@ void SendStoreReturnFromSlip(documents::SlipWindow& w, const FolderChooser& choo
         if (folder.isEmpty()) return;
         WriteStoreReturn(db, {s.DatabasePath, folder, number, s.CompanyName});
         w.ApplySlipGridLayout();
+    } catch (const exchange::FolderNotWritable& e) {
+        core::tell(exchange::FolderNotWritableText(e.folder), ui::Icon::Error);
+        return failed(false);
     } catch (const exchange::PackageInTheWay&) {
         core::tell(InUseText, ui::Icon::Error);
         return failed(false);

@@ -8,7 +8,7 @@
 #include "core/store_schema.h"
 #include "exchange/package_writer.h"
 #include "platform/db/db_error.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "store/sales_slip_rules.h"
 
 #include <QFile>
@@ -92,6 +92,9 @@ void SendSalesToHeadOffice(QWidget* owner, const FolderChooser& chooseFolder) {
     if (folder.isEmpty()) return;
     try {
         SendSales(db, s.DatabasePath, s.CompanyName, folder, plan);
+    } catch (const exchange::FolderNotWritable& e) {
+        core::tell(exchange::FolderNotWritableText(e.folder), ui::Icon::Error);
+        return;
     } catch (const exchange::PackageInTheWay&) {
         core::tell(QStringLiteral("该目录已存在门店以前发出的销售数据，并且正在使用！本次发送失败！"),
                    ui::Icon::Error);

@@ -13,7 +13,7 @@ class QWidget;
 
 namespace store {
 
-struct SalesSendPlan {
+struct [[nodiscard]] SalesSendPlan {
     enum class State { NoSales, NothingUnsent, Ready } state = State::NoSales;
     QString confirmed; // head office's confirmation, NoSlip without a row
     QString highest;   // the highest slip number of the table
@@ -23,8 +23,8 @@ SalesSendPlan PlanSalesSend(db::Database& db);
 
 // Writes the package of the plan into `folder` from the shop's file `sourcePath` (the shop's database,
 // its writes committed), then sets 已发送的最大记录 to the plan's highest slip; returns the file's path.
-// Throws exchange::PackageInTheWay or db::DbError; after a failure no file of the package's name is left
-// and 已发送的最大记录 is as it was.
+// Throws exchange::FolderNotWritable, exchange::PackageInTheWay or db::DbError; after a failure no file of
+// the package's name is left and 已发送的最大记录 is as it was.
 QString SendSales(db::Database& db, const QString& sourcePath, const QString& company, const QString& folder,
                   const SalesSendPlan& plan);
 

@@ -6,7 +6,7 @@
 #include "core/messages.h"
 #include "core/schema_names.h"
 #include "core/session.h"
-#include "core/value_target.h"
+#include "core/ui/value_target.h"
 #include "core/window_openers.h"
 #include "dialogs/form_helpers.h"
 #include "dialogs/text_entry_box.h"
@@ -16,7 +16,7 @@
 #include "platform/ui/focus.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/modal.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "platform/ui/twips.h"
 #include "platform/vb/vb.h"
 #include "store/sales_slip_rules.h"
@@ -78,10 +78,9 @@ void SalesSlip::buildControls() {
     buildToolbar(
         {QStringLiteral("Fin_Back"),
          QStringLiteral("Fin_Next"),
-         QString(),
+         std::nullopt, // the ledger has buttons of its own
          {QStringLiteral("增加新内容"), QStringLiteral("调入指定出库单"), QStringLiteral("调入上张出库单"),
-          QStringLiteral("调入下单出库单"), QStringLiteral("打印表格内容")},
-         true});
+          QStringLiteral("调入下单出库单"), QStringLiteral("打印表格内容")}});
     Toolbar1->button(QStringLiteral("ToExcel"))->setEnabled(core::hasWindowOpener(PrintWindow));
     connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this, &SalesSlip::Toolbar1_ButtonClick);
 
@@ -204,7 +203,8 @@ void SalesSlip::Form_Load() {
 }
 
 void SalesSlip::Form_Activate() {
-    copyJournal();
+    // A failed copy has been told and dealt with by the journal policy; nothing else runs here.
+    (void)copyJournal();
 }
 
 bool SalesSlip::Form_Unload() {

@@ -30,14 +30,14 @@ class SalesSlip : public documents::DocumentWindow {
 
     void Form_Load() override;
     void Form_Activate() override;
-    bool Form_Unload() override;
+    [[nodiscard]] bool Form_Unload() override;
     const documents::DocumentTable& documentTable() const override;
 
     void ApplySalesGridLayout();
     void ShowSalesHeader();
     void LoadSalesSlip(const QString& number);
     // False (after its message) when the slip shown was sent to head office.
-    bool slipMayChange();
+    [[nodiscard]] bool slipMayChange();
     void ShowSalesSlipTotal();
 
     void AddSalesLine();

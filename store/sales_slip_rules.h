@@ -44,7 +44,7 @@ core::NewDocNumber NewSalesSlipNumber(db::Database& db);
 // The highest slip already sent (已发送的最大记录, its first row; "" without a row).
 QString LastSentSlip(db::Database& db);
 // False when the slip is at or below the last sent one (text comparison): it may no longer change.
-bool SalesSlipSentGuard(db::Database& db, const QString& number);
+[[nodiscard]] bool SalesSlipSentGuard(db::Database& db, const QString& number);
 
 // The shop's own warehouse: 仓库名称 of the first row of 仓库档案 (" " until the first receipt).
 QString ShopWarehouseName(db::Database& db);

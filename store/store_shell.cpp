@@ -320,7 +320,7 @@ std::vector<Target> targets() {
         {QStringLiteral("AboutWindow"), QStringLiteral("Form15"), modal<core::AboutWindow>},
         {QStringLiteral("ExitWithBackup"), QString(), [](QWidget*) { core::ExitWithBackup(); }},
         {QStringLiteral("ShowHelp"), QString(), [](QWidget*) { core::ShowHelp(); }},
-        // The store's own windows and its forms of the shared ones come with later work.
+        // The store's own windows, and the shared windows in the shop's form.
         {QStringLiteral("PrintLayoutSettings"), QStringLiteral("Form34"),
          modal<reports::PrintLayoutSettings>},
         {QStringLiteral("ExportTablePicker"), QStringLiteral("Form40"), reports::ShowExportTablePicker},

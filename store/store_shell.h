@@ -1,7 +1,6 @@
 #pragma once
 // The store's main window as data: its menu tree, toolbar, flow diagrams, launchers and targets, and the
-// status bar of the signed-in shop. Every command whose window is not part of the program yet is shown
-// disabled.
+// status bar of the signed-in shop.
 #include "mainwindow/shell.h"
 #include "stock/group_totals.h"
 

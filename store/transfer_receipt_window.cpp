@@ -15,13 +15,14 @@
 #include "dialogs/form_helpers.h"
 #include "dialogs/received_file_preview.h"
 #include "exchange/package_reader.h"
+#include "exchange/shop_import.h"
 #include "exchange/transfer_receipt.h"
 #include "platform/db/recordset.h"
 #include "platform/os/files.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/modal.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_setup.h"
 #include "platform/vb/vb.h"
@@ -54,7 +55,7 @@ db::Database& storeDb() {
 void OpenTransferReceipt(QWidget* owner, const FolderChooser& chooseFolder) {
     const QString folder = chooseFolder ? chooseFolder(owner) : QString();
     if (folder.isEmpty()) return;
-    if (!os::fileExists(packagePath(folder))) {
+    if (!exchange::ReceivedFileThere(packagePath(folder))) {
         core::tell(QStringLiteral("在“") + folder +
                        QStringLiteral("”下没有找到数据，请确认总店是否正确将商品数据发送在此目录下！"),
                    ui::Icon::Error);
@@ -85,6 +86,11 @@ void TransferReceiptWindow::LoadTransferPreview() {
     }
     auto package = std::move(std::get<std::unique_ptr<exchange::ReceivedPackage>>(opened));
     try {
+        // Goods taken back out of the shop must be there, before anything is staged.
+        if (auto refusal = exchange::TransferStockRefusal(storeDb(), *package)) {
+            core::tell(*refusal, ui::Icon::Error);
+            return;
+        }
         exchange::FillTransferPreview(storeDb(), *package);
         DBGrid1->setRecordset(storeDb().query(
             QStringLiteral("SELECT %1, %2, %3, %4 FROM %5")
@@ -117,6 +123,7 @@ void TransferReceiptWindow::ReceiveFromHeadOffice() {
     const auto refuse = [](const QString& text) { core::tell(text, ui::Icon::Error); };
     // The received file stays held until it is removed, so that no sender replaces it in between.
     std::unique_ptr<os::FileLock> hold;
+    exchange::ReadFile read;
     try {
         // The company was checked when the package was opened; its shape before anything is written.
         if (auto refusal = exchange::TransferShapeRefusal(store, *package_)) return refuse(*refusal);
@@ -141,7 +148,8 @@ void TransferReceiptWindow::ReceiveFromHeadOffice() {
         const QString sender = package_->sender(core::SenderCompany).toString();
         if (!core::ask(QStringLiteral("这是“") + sender + QStringLiteral("”的总店发送给“") +
                        transfer.toWarehouse + QStringLiteral("”的数据，你确定接收吗？"))) {
-            flagBack();
+            // A flag that cannot be set back has ended the program; nothing follows either way.
+            (void)flagBack();
             return;
         }
         const QString bound = exchange::BoundWarehouse(store);
@@ -154,7 +162,8 @@ void TransferReceiptWindow::ReceiveFromHeadOffice() {
             }
         } else if (!core::ask(QStringLiteral("如果接收此次数据，今后此门店就只能接收总店发给“") +
                               transfer.toWarehouse + QStringLiteral("”的数据，你确定接收吗？"))) {
-            flagBack();
+            // A flag that cannot be set back has ended the program; nothing follows either way.
+            (void)flagBack();
             return;
         }
 
@@ -171,6 +180,7 @@ void TransferReceiptWindow::ReceiveFromHeadOffice() {
             }
         }
         hold = package_->handOverHold();
+        read = package_->readFile();
         package_.reset();
         // A row without its category is damage: nothing of the take-over is kept, and the flag stays "0"
         // so that the next start puts the copy back.
@@ -189,8 +199,12 @@ void TransferReceiptWindow::ReceiveFromHeadOffice() {
     }
     DBGrid1->setRecordset(db::Recordset());
     core::tell(QStringLiteral("数据已成功接收！"), ui::Icon::Exclamation);
-    exchange::RemoveReceivedFile(packagePath(folder_));
-    exchange::RemoveReceivedFile(QDir(folder_).filePath(PackageBackupName));
+    // Only the file that was taken in goes; one put in its place since (a copy, a synchronised folder)
+    // stays, with the older sender's copy beside it.
+    exchange::FilesLeft left;
+    left.removeReceived(packagePath(folder_), read);
+    if (left.changed.isEmpty()) left.removeBeside(QDir(folder_).filePath(PackageBackupName));
+    exchange::TellFilesLeft(left);
     cancelReceipt();
 }
 

@@ -37,7 +37,7 @@ class TransferReceiptWindow : public core::ReceivedFilePreview {
     void cancelFile() override { cancelReceipt(); }
     void cancelReceipt();
     // Sets the journal flag back to "1" after a refusal; false when that failed and the program ended.
-    bool flagBack();
+    [[nodiscard]] bool flagBack();
     void failedReceipt(int code);
 
     QString folder_;

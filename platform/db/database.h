@@ -98,9 +98,9 @@ class Database {
     ChangeStamp changeStamp() const;
     // The engine's quick check of every page of the file: an empty text when it is sound, otherwise what
     // the engine found (a page that cannot be read or decrypted counts). Never throws.
-    QString quickCheck() const;
+    [[nodiscard]] QString quickCheck() const;
     // The same for a file that is not open; a file that does not open with the password is not sound.
-    static QString quickCheckFile(const QString& path, const QString& password);
+    [[nodiscard]] static QString quickCheckFile(const QString& path, const QString& password);
 
     // Replaces the whole content of this open database with that of a copy (same password), inside one
     // write of the engine: a failure or a crash on the way leaves the content as it was.

@@ -18,8 +18,8 @@ class FileLock {
     // Takes the lock on the file (made when missing, unless `missing` says Fail); without waiting, never
     // through a link. `Held` when another holder has it, `Failed` when the file cannot be made or opened
     // (`error` says why).
-    static Result take(const QString& path, std::unique_ptr<FileLock>& lock, QString* error = nullptr,
-                       Missing missing = Missing::Make);
+    [[nodiscard]] static Result take(const QString& path, std::unique_ptr<FileLock>& lock,
+                                     QString* error = nullptr, Missing missing = Missing::Make);
 
     const QString& path() const { return path_; }
 

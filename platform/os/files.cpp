@@ -65,6 +65,10 @@ QString driveOf(const QString& path) {
     return root;
 }
 
+QString outputDiskFullText(const QString& path) {
+    return QStringLiteral("磁盘“") + driveOf(path) + QStringLiteral("”的空间不足！不能正确导出数据。");
+}
+
 std::optional<qint64> freeBytes(const QString& path) {
     if (freeReader) return freeReader(path);
     const QStorageInfo info(existingAncestor(path));

@@ -9,16 +9,18 @@ namespace os {
 bool fileExists(const QString& path);
 bool folderExists(const QString& path);
 // Creates one folder level; true when it exists afterwards.
-bool makeFolder(const QString& path);
+[[nodiscard]] bool makeFolder(const QString& path);
 // Copies a file, replacing the target; true on success.
-bool copyFile(const QString& source, const QString& target);
+[[nodiscard]] bool copyFile(const QString& source, const QString& target);
 // Puts a finished file in the target's place in one step (the target is never missing on the way);
 // true on success.
-bool replaceFile(const QString& finished, const QString& target);
-bool removeFile(const QString& path);
+[[nodiscard]] bool replaceFile(const QString& finished, const QString& target);
+[[nodiscard]] bool removeFile(const QString& path);
 
 // The root of the file system that holds the path ("/" or "/media/usb/"), as the drive shown to the user.
 QString driveOf(const QString& path);
+// The message of an export or a file printed that did not fit on the disk of `path`, naming its drive.
+QString outputDiskFullText(const QString& path);
 // Free bytes on the path's drive; nothing when it cannot be found.
 std::optional<qint64> freeBytes(const QString& path);
 // Tests replace the reading with a fixed figure; an empty function puts the real one back.

@@ -23,4 +23,9 @@ QString maintenanceCode();
 void endProgram(int code = 0);
 void setProgramEndHandler(std::function<void(int)> handler); // empty puts the real end back
 
+// Work done when the program ends through endProgram, which runs no destructor: what a running copy must
+// not leave behind. Runs once, the latest registered first; the id withdraws it.
+int atProgramEnd(std::function<void()> work);
+void withdrawAtProgramEnd(int id);
+
 } // namespace os

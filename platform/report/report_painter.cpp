@@ -1,5 +1,6 @@
 #include "platform/report/report_painter.h"
 
+#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QPageLayout>
@@ -8,6 +9,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace report {
 
@@ -91,6 +93,14 @@ void printLayout(const Layout& layout, QPrinter& printer) {
     painter.end();
 }
 
+bool isWholePdf(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < 16 || !f.read(5).startsWith("%PDF-")) return false;
+    const qint64 tail = std::min<qint64>(f.size(), 1024);
+    if (!f.seek(f.size() - tail)) return false;
+    return f.read(tail).trimmed().endsWith("%%EOF");
+}
+
 bool writePdf(const Layout& layout, const QString& path, const QString& title, bool* diskFull) {
     if (diskFull) *diskFull = false;
     // Written beside the file and put in its place only when whole: a failed write leaves no broken file.
@@ -120,6 +130,11 @@ bool writePdf(const Layout& layout, const QString& path, const QString& title, b
     if (file.error() != QFileDevice::NoError) return failed();
     if (!file.commit()) {
         if (diskFull) *diskFull = file.error() == QFileDevice::ResourceError;
+        return false;
+    }
+    // A file system may take a write and lose it on the way to the disk: what counts is what is there.
+    if (!isWholePdf(path)) {
+        QFile::remove(path);
         return false;
     }
     return true;

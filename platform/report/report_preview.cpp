@@ -2,7 +2,7 @@
 
 #include "platform/os/files.h"
 #include "platform/report/report_painter.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 
 #include <QFileInfo>
 #include <QPageLayout>
@@ -39,23 +39,32 @@ void ReportPreview::paintOn(QPrinter* printer) {
     if (setup.pageWidth != layout_.pageSize.width() || setup.pageHeight != layout_.pageSize.height())
         other = paginate(design_, data_, setup);
     const Layout& pages = other ? *other : layout_;
-    // Printed to a PDF file (not the preview's own drawing): written whole or not at all, and a failure
-    // is told, where the printer's own engine would leave a broken file without a word.
+    // Printed to a file, whatever the printer's own engine (the preview paints pictures of the pages): the
+    // file is written here, whole or not at all, and checked once on the disk, where the printer's engine
+    // would leave a broken file and report nothing.
     const QPaintEngine* engine = printer->paintEngine();
     const QString file = printer->outputFileName();
-    if (printer->outputFormat() == QPrinter::PdfFormat && !file.isEmpty() && engine &&
-        engine->type() == QPaintEngine::Pdf) {
+    if (!file.isEmpty() && engine && engine->type() != QPaintEngine::Picture) {
         bool diskFull = false;
-        if (!report::writePdf(pages, file, design_.caption, &diskFull)) {
+        printFailed_ = !report::writePdf(pages, file, design_.caption, &diskFull);
+        if (printFailed_) {
             const auto free = os::freeBytes(QFileInfo(file).absolutePath());
             if (diskFull || (free && *free < 1024 * 1024))
-                ui::prompts().message(PdfDiskFullText.arg(os::driveOf(file)), ui::Icon::Error, QString());
+                ui::prompts().message(os::outputDiskFullText(file), ui::Icon::Error, QString());
             else
                 ui::prompts().message(PdfFailedText.arg(file), ui::Icon::Error, QString());
         }
         return;
     }
     printLayout(pages, *printer);
+}
+
+void ReportPreview::done(int result) {
+    if (printFailed_ && result == QDialog::Accepted) {
+        printFailed_ = false;
+        return;
+    }
+    QPrintPreviewDialog::done(result);
 }
 
 } // namespace report

@@ -8,7 +8,7 @@
 
 namespace report {
 
-inline const QString PdfDiskFullText = QStringLiteral("磁盘“%1”的空间不足！不能正确打印到文件。");
+// A file printed that could not be written for another reason than a full disk (see os::outputDiskFullText).
 inline const QString PdfFailedText = QStringLiteral("不能写入文件：%1，没有打印。");
 
 class ReportPreview : public QPrintPreviewDialog {
@@ -21,15 +21,19 @@ class ReportPreview : public QPrintPreviewDialog {
     const ReportDesign& design() const { return design_; }
     // The pages as laid out on A4.
     const Layout& pages() const { return layout_; }
-    bool writePdf(const QString& path) const;
+    [[nodiscard]] bool writePdf(const QString& path) const;
 
     // What the preview's printing does on the printer (also a PDF file chosen as the printer).
     void paintOn(QPrinter* printer);
+    // The preview closes after a print, except after a print to a file that failed: the user is told and
+    // may print again, to another place or after making room.
+    void done(int result) override;
 
   private:
     ReportDesign design_;
     ReportData data_;
     Layout layout_;
+    bool printFailed_ = false;
 };
 
 } // namespace report

@@ -53,7 +53,7 @@ class DataGrid : public QTableView {
     QString currentText(int column) const { return model_->text(currentRow(), column); }
     QString currentText(const QString& caption) const { return currentText(columnOf(caption)); }
     // Writes fields of the current row by name; false without a current row.
-    bool setCurrentValues(const QVariantMap& values);
+    [[nodiscard]] bool setCurrentValues(const QVariantMap& values);
 
     bool isEditing() const { return state() == QAbstractItemView::EditingState; }
     // Writes a cell being edited into its row and closes the editor.

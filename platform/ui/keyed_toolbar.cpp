@@ -2,6 +2,9 @@
 
 #include "platform/ui/twips.h"
 
+#include <QMenu>
+#include <QToolButton>
+
 namespace ui {
 
 KeyedToolBar::KeyedToolBar(QWidget* parent) : QToolBar(parent) {
@@ -52,7 +55,14 @@ void KeyedToolBar::addGap(const QString& key) {
     addWidget(w);
 }
 
+void KeyedToolBar::setDropDownMenu(QAction* button, QMenu* menu) {
+    button->setMenu(menu);
+    if (auto* b = qobject_cast<QToolButton*>(widgetForAction(button)))
+        b->setPopupMode(QToolButton::MenuButtonPopup);
+}
+
 QAction* KeyedToolBar::button(const QString& key) const {
+    if (key.isEmpty()) return nullptr;
     for (QAction* a : actions())
         if (a->data().toString() == key) return a;
     return nullptr;

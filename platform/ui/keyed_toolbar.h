@@ -6,6 +6,8 @@
 #include <functional>
 #include <utility>
 
+class QMenu;
+
 namespace ui {
 
 class KeyedToolBar : public QToolBar {
@@ -27,6 +29,9 @@ class KeyedToolBar : public QToolBar {
                        QStyle::StandardPixmap icon);
     // An empty gap 150 twips wide, named `key`.
     void addGap(const QString& key);
+    // The button's drop-down arrow opens `menu` below it; its face still presses the button.
+    void setDropDownMenu(QAction* button, QMenu* menu);
+    // The button of a key (none for the empty key: a button without a key is found by its caption).
     QAction* button(const QString& key) const;
     QStringList keys() const;
     // Presses the button as a click would (nothing when it is missing or disabled).

@@ -55,7 +55,9 @@ int showModal(QDialog* dialog) {
     for (ModalScript::Action& a : script->actions_)
         if (a.name == dialog->objectName()) {
             ++a.runs;
-            a.run(*dialog);
+            // A copy: the action may add or withdraw actions, which moves the list it sits in.
+            const std::function<void(QDialog&)> run = a.run;
+            run(*dialog);
             break;
         }
     if (dialog->isVisible()) dialog->reject();

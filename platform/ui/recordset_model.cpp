@@ -240,9 +240,9 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
         break;
     }
     case db::FieldType::Date: {
-        const QDate d = QDate::fromString(typed.trimmed(), QStringLiteral("yyyy-MM-dd"));
-        if (!d.isValid()) return false;
-        v = d;
+        const std::optional<QDate> d = vb::ReadDate(typed);
+        if (!d) return false;
+        v = *d;
         break;
     }
     default: {

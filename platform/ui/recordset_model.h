@@ -53,7 +53,7 @@ class RecordsetModel : public QAbstractTableModel {
     static QString textOf(const QVariant& v);
     QVariant value(int row, int column) const;
     // Writes fields of one row by name (a recordset over a table); false when a name is not a field.
-    bool setRowValues(int row, const QVariantMap& values);
+    [[nodiscard]] bool setRowValues(int row, const QVariantMap& values);
     // Reads one row again from its table.
     void rereadRow(int row);
 

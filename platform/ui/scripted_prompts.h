@@ -2,7 +2,7 @@
 // Prompts for tests: answers are given in advance, in order, and every prompt shown is recorded. Answers
 // left unused and prompts asked without an answer are faults of the test, reported when it ends
 // (ui::ModalScript::setFaultReporter).
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 
 #include <QStringList>
 #include <deque>
@@ -42,7 +42,7 @@ class ScriptedPrompts : public Prompts {
     void dropUnused() { answers_.clear(); }
 
     void message(const QString& text, Icon icon, const QString& title) override;
-    bool question(const QString& text, const QString& title) override;
+    [[nodiscard]] bool question(const QString& text, const QString& title) override;
     std::optional<QString> input(const QString& prompt, const QString& title,
                                  const QString& defaultText) override;
     QString saveFileName(const QString& title, const QString& folder, const QString& filter,

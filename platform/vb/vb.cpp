@@ -1,5 +1,6 @@
 #include "platform/vb/vb.h"
 
+#include <QRegularExpression>
 #include <cmath>
 #include <stdexcept>
 
@@ -204,6 +205,23 @@ QDateTime ToDateTime(const QVariant& value) {
     const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
     if (d.isValid()) return QDateTime(d, QTime(0, 0));
     return {};
+}
+
+std::optional<QDate> ReadDate(const QString& text) {
+    static const QRegularExpression shape(QStringLiteral("^([0-9]{4})-([0-9]{1,2})-([0-9]{1,2})$"));
+    const QRegularExpressionMatch m = shape.match(Trim(text));
+    if (!m.hasMatch()) return std::nullopt;
+    // QDate takes only a day that exists: no month 0 or 13, no February 30th.
+    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (!d.isValid()) return std::nullopt;
+    return d;
+}
+
+QString TypedDateText(int year, int month, int day) {
+    return QStringLiteral("%1-%2-%3")
+        .arg(year, 4, 10, QChar(u'0'))
+        .arg(month, 2, 10, QChar(u'0'))
+        .arg(day, 2, 10, QChar(u'0'));
 }
 
 static bool isDatePattern(const QString& pattern) {

@@ -53,6 +53,16 @@ QString FormatDate(const QDateTime& value, const QString& pattern);
 // Reads a stored date ("yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss") or a QDate/QDateTime.
 QDateTime ToDateTime(const QVariant& value);
 
+// The one reading of a typed date: year, month and day ("2026-03-05"; a month or day of one digit too),
+// the day they name. Nothing when the text is no such date or the day does not exist: a month outside 1 to
+// 12 ("2026-13-01", "2026-00-10") is refused like a day outside its month ("2026-02-30"), never moved to
+// another day.
+std::optional<QDate> ReadDate(const QString& text);
+// The three parts as the date that was typed ("2026-13-01"), for the word that refuses it.
+QString TypedDateText(int year, int month, int day);
+// The word that refuses a typed date that does not exist, with TypedDateText or the text typed.
+inline const QString NoSuchDateText = QStringLiteral("日期“%1”不存在，请重新输入！");
+
 // CDbl: a number, or the text read as a whole number; throws std::invalid_argument when it is not one.
 double CDbl(const QVariant& value);
 

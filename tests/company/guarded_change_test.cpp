@@ -174,11 +174,11 @@ TEST_F(GuardedChangeTest, OtherExceptionsRollBackAndReachTheCaller) {
         addNut(d);
         throw std::runtime_error("no database error");
     };
-    EXPECT_THROW(RunGuardedChange(db(), failing), std::runtime_error);
+    EXPECT_THROW((void)RunGuardedChange(db(), failing), std::runtime_error);
     EXPECT_EQ(products(), 1);
     EXPECT_FALSE(db().inTransaction());
     EXPECT_EQ(flag(db()), QStringLiteral("0"));
     // Products to check without a check is a fault of the caller, found before the flag goes back.
     const ProductsToCheck unchecked{{Screw}, {}};
-    EXPECT_THROW(RunGuardedChange(db(), addNut, unchecked), std::logic_error);
+    EXPECT_THROW((void)RunGuardedChange(db(), addNut, unchecked), std::logic_error);
 }

@@ -7,8 +7,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 #include <QTreeView>
 
 using namespace core;
@@ -85,6 +88,42 @@ TEST_F(FolderChooserTest, ADriveThatCannotBeReadIsToldAndTheListsStay) {
                   f.Toolbar1->press("OK");
               }),
               driveA + "/交换/门店一/");
+}
+
+// On the machine's own drives the list opens at the program's current folder, chosen and in view, however
+// deep it lies and however many folders come before it; 确定 at once hands that folder back.
+TEST_F(FolderChooserTest, TheListOpensAtTheCurrentFolderChosenAndInView) {
+    setDriveLister({});
+    QTemporaryDir deep;
+    for (int i = 0; i < 60; ++i)
+        ASSERT_TRUE(QDir(deep.path()).mkpath(QStringLiteral("a%1").arg(i, 2, 10, QLatin1Char('0'))));
+    const QString here = deep.path() + "/z程序/当前";
+    ASSERT_TRUE(QDir().mkpath(here + "/下一层"));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(QDir::setCurrent(here));
+        EXPECT_EQ(choose([&](FolderChooser& f) {
+                      // As the user sees it once the list has read the folders beside the current one.
+                      auto* model = qobject_cast<QFileSystemModel*>(f.Dir1->model());
+                      ASSERT_TRUE(model);
+                      EXPECT_TRUE(QTest::qWaitFor(
+                          [&] { return model->rowCount(model->index(deep.path())) == 61; }, 5000));
+                      const auto chosenAndInView = [&] {
+                          const QModelIndex current = f.Dir1->currentIndex();
+                          const QRect line = f.Dir1->visualRect(current);
+                          return f.Dir1->selectionModel()->isSelected(current) && !line.isEmpty() &&
+                                 f.Dir1->viewport()->rect().contains(line.center());
+                      };
+                      EXPECT_TRUE(QTest::qWaitFor(chosenAndInView, 2000));
+                      EXPECT_EQ(model->filePath(f.Dir1->currentIndex()), here);
+                      EXPECT_EQ(f.folder(), here);
+                      if (round == 0) testing_support::screenshot(&f, "Form27_current_folder");
+                      QWidget* ok = f.Toolbar1->widgetForAction(f.Toolbar1->button("OK"));
+                      QTest::mouseClick(ok, Qt::LeftButton);
+                  }),
+                  here + "/")
+            << "确定 takes the folder shown";
+    }
 }
 
 } // namespace

@@ -18,7 +18,7 @@ class PolicyWindow : public DocumentWindow {
         : DocumentWindow(nullptr, {stock::StockEffectKind::Transfer, QPalette::Window, policy,
                                    NumberPolicy::Monthly, QStringLiteral("关闭失败"), false}) {}
     void Form_Load() override {}
-    void Form_Activate() override { copyJournal(); }
+    void Form_Activate() override { (void)copyJournal(); } // a failure acts by the policy
     bool Form_Unload() override { return true; }
     const documents::DocumentTable& documentTable() const override { return table_; }
     using DocumentWindow::mayWrite;

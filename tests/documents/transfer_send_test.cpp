@@ -5,7 +5,7 @@
 #include "core/session.h"
 #include "dialogs/folder_chooser.h"
 #include "documents/slip_lines.h"
-#include "documents/transfer_slip.h"
+#include "transfers/transfer_slip.h"
 #include "exchange/package_reader.h"
 #include "exchange/transfer_state.h"
 #include "platform/os/file_lock.h"
@@ -13,6 +13,7 @@
 #include "platform/ui/keyed_toolbar.h"
 #include "tests/support/folder_choice.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/read_only_folder.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/table_rows.h"
 
@@ -229,6 +230,23 @@ TEST_F(TransferSendTest, APackageInUseIsNotReplacedAndTheSlipStaysUnsent) {
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "the shop's program has it open");
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{Package});
+    w->close();
+}
+
+// A folder that cannot be written is named as such, not taken for a file in use; the slip stays unsent.
+TEST_F(TransferSendTest, AFolderThatCannotBeWrittenIsNamedAndTheSlipStaysUnsent) {
+    testing_support::ReadOnlyFolder readOnly(folder, testing_support::ReadOnlyFolder::Way::Rights);
+    ASSERT_TRUE(readOnly.ready());
+    auto w = open("000000001");
+    chooserGives(folder);
+    prompts.clear();
+    prompts.yes().yes();
+    w->Toolbar2->press("OK");
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{MainQuestion, SendQuestion,
+                           "数据发送失败，文件夹“" + folder + "/”不能写入，请选择其他文件夹！"}));
+    EXPECT_EQ(sentFlags(), QStringList{"0"});
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
     w->close();
 }
 

@@ -5,7 +5,7 @@
 #include "core/session.h"
 #include "core/window_openers.h"
 #include "documents/slip_lines.h"
-#include "documents/transfer_slip.h"
+#include "transfers/transfer_slip.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "stock/stock_distribution.h"
@@ -14,6 +14,7 @@
 #include "tests/support/program_fixture.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/table_rows.h"
+#include "tests/support/toolbar_as_shown.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -158,6 +159,15 @@ TEST_F(TransferSlipTest, OpensOnANewSlipWithTheNextNumberAndTheWorkingDate) {
     line("000000041", "螺丝", 1, "0", "说明甲");
     SlipWindow w(nullptr, TransferSlipLayout());
     EXPECT_EQ(text(w, Number), "000000042");
+    w.close();
+}
+
+TEST_F(TransferSlipTest, TheToolbarShowsItsButtonsInGroups) {
+    SlipWindow w(nullptr, TransferSlipLayout());
+    w.show();
+    EXPECT_EQ(testing_support::toolbarAsShown(w.Toolbar1),
+              (QStringList{"|", "保存", "增加", "|", "删除", "指定", "上张", "下张", "|", "计算", "打印",
+                           "导出", "帮助", "退出"}));
     w.close();
 }
 

@@ -11,8 +11,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 
 using namespace exchange;
@@ -229,8 +231,8 @@ TEST_F(PackageTest, AReaderHoldsTheReceivedFileSoThatNoSenderReplacesIt) {
     EXPECT_EQ(slips(), (QStringList{"000000001", "000000001"}));
 }
 
-// Holding makes nothing: no file of the name, a link or a pipe is refused as missing, and nothing is
-// left in the folder or waited for.
+// Holding makes nothing: no file of the name is refused as missing, a link or a pipe as no regular file,
+// and nothing is left in the folder or waited for.
 TEST_F(PackageTest, OnlyARegularReceivedFileIsHeld) {
     using Kind = PackageRefusal::Kind;
     const auto kind = [&] {
@@ -244,10 +246,16 @@ TEST_F(PackageTest, OnlyARegularReceivedFileIsHeld) {
     WritePackage(transfer("000000001", "南店"));
     ASSERT_TRUE(QFile::rename(packagePath(), elsewhere));
     ASSERT_TRUE(QFile::link(elsewhere, packagePath()));
-    EXPECT_EQ(kind(), Kind::Missing);
+    EXPECT_EQ(kind(), Kind::NotRegular);
+    {
+        auto opened = ReceivedPackage::open(packagePath(), core::transferPackage(), "甲公司");
+        ASSERT_TRUE(std::holds_alternative<PackageRefusal>(opened));
+        EXPECT_EQ(std::get<PackageRefusal>(opened).message,
+                  "数据文件“调拔到门店的数据.mdb”不是普通文件，不能接收！");
+    }
     QFile::remove(packagePath());
     ASSERT_EQ(::mkfifo(QFile::encodeName(packagePath()).constData(), 0600), 0);
-    EXPECT_EQ(kind(), Kind::Missing);
+    EXPECT_EQ(kind(), Kind::NotRegular);
     QFile::remove(packagePath());
     ASSERT_TRUE(QFile::rename(elsewhere, packagePath()));
     std::unique_ptr<os::FileLock> other; // another program
@@ -255,6 +263,67 @@ TEST_F(PackageTest, OnlyARegularReceivedFileIsHeld) {
     EXPECT_EQ(kind(), Kind::InUse);
     other.reset();
     EXPECT_TRUE(std::holds_alternative<std::unique_ptr<os::FileLock>>(HoldReceivedFile(packagePath())));
+}
+
+// A received file is removed only while it is the very file that was read, holding the bytes read: a copy
+// of it moved in, other bytes written into it or moved in, or a link in its place stay as they are.
+TEST_F(PackageTest, OnlyTheFileThatWasReadIsRemoved) {
+    namespace fs = std::filesystem;
+    const QString elsewhere = programFolder() + QStringLiteral("/elsewhere.mdb");
+    const auto put = [&](const QByteArray& b) {
+        QFile f(elsewhere);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(b);
+        f.close();
+        fs::rename(fs::path(elsewhere.toStdU16String()), fs::path(packagePath().toStdU16String()));
+    };
+    const struct {
+        const char* what;
+        std::function<void(const QByteArray& read)> change; // what befalls the file after it was read
+        Removal removal;
+    } cases[] = {
+        {"left as it was", [](const QByteArray&) {}, Removal::Removed},
+        {"a copy of it moved in", [&](const QByteArray& read) { put(read); }, Removal::Changed},
+        {"another file moved in", [&](const QByteArray&) { put("another file"); }, Removal::Changed},
+        {"other bytes written into it",
+         [&](const QByteArray& read) {
+             QFile f(packagePath());
+             EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+             f.seek(read.size() - 1);
+             f.write(read.right(1) == "x" ? "y" : "x");
+         },
+         Removal::Changed},
+        {"a link to it in its place",
+         [&](const QByteArray&) {
+             EXPECT_TRUE(QFile::rename(packagePath(), elsewhere));
+             EXPECT_TRUE(QFile::link(elsewhere, packagePath()));
+         },
+         Removal::Changed},
+        {"removed meanwhile", [&](const QByteArray&) { QFile::remove(packagePath()); }, Removal::Gone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(packagePath());
+        QFile::remove(elsewhere);
+        WritePackage(transfer("000000001", "南店"));
+        ReadFile read;
+        {
+            auto opened = ReceivedPackage::open(packagePath(), core::transferPackage(), "甲公司");
+            ASSERT_TRUE(std::holds_alternative<std::unique_ptr<ReceivedPackage>>(opened));
+            read = std::get<std::unique_ptr<ReceivedPackage>>(opened)->readFile();
+        }
+        const QByteArray readBytes = bytes();
+        c.change(readBytes);
+        const QByteArray there = bytes();
+        const bool link = QFileInfo(packagePath()).isSymLink();
+        EXPECT_EQ(RemoveReceivedFile(packagePath(), read), c.removal);
+        if (c.removal == Removal::Changed) {
+            EXPECT_EQ(QFileInfo(packagePath()).isSymLink(), link);
+            EXPECT_EQ(bytes(), there);
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(packagePath()));
+        }
+    }
 }
 
 // A failure on the way (here the fifth table's source does not have the package's columns) leaves no
@@ -270,7 +339,7 @@ TEST_F(PackageTest, AFailureWhileWritingLeavesNoFileOfThePackagesName) {
     db().exec("DROP TABLE 总店已接收记录_分店退库");
     db().exec("CREATE TABLE 总店已接收记录_分店退库 (仓库名称 TEXT(255), 接收编号 TEXT(255), 接收日期 DATE)");
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    EXPECT_THROW(WritePackage(transfer("000000001", "南店")), db::DbError);
+    EXPECT_THROW(WritePackage(transfer("000000001", "南店")), FolderNotWritable);
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_TRUE(folderEntries().isEmpty());
     EXPECT_NO_THROW(WritePackage(transfer("000000001", "南店")));

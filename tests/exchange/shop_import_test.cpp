@@ -290,6 +290,37 @@ TEST_F(ShopImportTest, ABookingThatFailsItsStockCheckEndsWithTheFileAsReceivedAn
     EXPECT_EQ(bytesOf(file.path), sent);
 }
 
+TEST_F(ShopImportTest, AReceivedFileThatCannotBePutBackIsToldWithWhereItsSafetyCopyIs) {
+    product("螺丝", 0);
+    writeSalesFile({{"XS00000001", "不认识", 1}});
+    const QByteArray sent = bytesOf(file.path);
+    SafetyCopy copy;
+    ASSERT_TRUE(copy.take(file));
+    stage();
+    ASSERT_TRUE(core::CopyFileToFolder(core::JournalFolder(), core::session().DatabasePath,
+                                       core::companyDatabaseName()));
+    ASSERT_TRUE(core::SetModifyFlag("0"));
+    // Another file took the received file's name after the copy: it is newer, and stays.
+    QFile safety(file.safetyPath);
+    ASSERT_TRUE(safety.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(
+        safety.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    safety.close();
+    writeBytes(file.path, "newer");
+    const auto outcome = BookShopFile(
+        db(), [](db::Database& d) { d.exec("UPDATE 产品明细 SET 数量=数量-1"); }, tables::StoreSalesToReceive,
+        copy, texts);
+    EXPECT_EQ(outcome, BookingOutcome::Ended);
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{QStringLiteral("接收的数据文件“%1”没能从安全副本恢复，它的安全副本在“%2”。")
+                               .arg(file.path, file.safetyPath),
+                           "失败退出"}));
+    EXPECT_EQ(bytesOf(file.path), "newer");
+    EXPECT_EQ(bytesOf(file.safetyPath), sent);
+    EXPECT_EQ(core::ReadModifyFlag(tables::JournalFlag), "0");
+}
+
 TEST_F(ShopImportTest, ABookingThatAgreesSetsTheFlagBackAndAWorkErrorRollsBack) {
     product("螺丝", 1);
     received("螺丝", 1);
@@ -297,7 +328,7 @@ TEST_F(ShopImportTest, ABookingThatAgreesSetsTheFlagBackAndAWorkErrorRollsBack) 
     stage();
     SafetyCopy copy;
     ASSERT_TRUE(core::SetModifyFlag("0"));
-    EXPECT_THROW(BookShopFile(
+    EXPECT_THROW((void)BookShopFile(
                      db(),
                      [](db::Database& d) {
                          d.exec("UPDATE 产品明细 SET 数量=5");
@@ -340,7 +371,11 @@ TEST_F(ShopImportTest, RemovingTheFilesTakesRegularFilesOnly) {
     writeSalesFile({{"XS00000001", "螺丝", 1}});
     std::filesystem::create_symlink(std::filesystem::path(file.path.toStdU16String()),
                                     std::filesystem::path(file.safetyPath.toStdU16String()));
-    RemoveShopFiles(file);
+    const std::optional<ReadFile> read = ReadFileAt(file.path);
+    ASSERT_TRUE(read);
+    const FilesLeft left = RemoveShopFiles(file, *read);
+    EXPECT_TRUE(left.changed.isEmpty());
+    EXPECT_EQ(left.failed, QStringList{file.safetyPath});
     EXPECT_FALSE(QFile::exists(file.path));
     EXPECT_TRUE(QFileInfo(file.safetyPath).isSymLink());
 }

@@ -8,12 +8,12 @@
 #include "core/session.h"
 #include "dialogs/folder_chooser.h"
 #include "documents/slip_window.h"
-#include "documents/transfer_slip.h"
+#include "transfers/transfer_slip.h"
 #include "exchange/package_reader.h"
 #include "exchange/package_writer.h"
 #include "exchange/store_returns_import.h"
 #include "exchange/transfer_send.h"
-#include "imports/store_returns_import.h"
+#include "imports/store_returns_import_window.h"
 #include "imports/store_returns_preview.h"
 #include "platform/os/program.h"
 #include "platform/ui/data_grid.h"
@@ -29,7 +29,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <filesystem>
 
 using namespace imports;
 using documents::SendTransferToStore;
@@ -320,7 +322,7 @@ TEST_F(StoreReturnsTest, AFileHeadOfficeCannotBookIsRefusedWithWhatIsWrong) {
          "不能接收此次数据！总店没有商品“垫片 M6 个”！"},
         {"a quantity beyond the books' limit",
          {{"000000003", "螺丝", 1e16}},
-         "数据文件“调拔回总店的商品数据.mdb”中的退库单有不正确的数量，不能接收！"},
+         "数据文件“调拔回总店的商品数据.mdb”中的退库单“000000003”有不正确的数量，不能接收！"},
         {"no transfer number left",
          {{"000000003", "螺丝", 1}},
          "已经填制了999999999张调拔单，不能再填制！",
@@ -449,6 +451,57 @@ TEST_F(StoreReturnsTest, TheBookedTransferIsNeitherChangedNorSentInTheTransferWi
     EXPECT_EQ(prompts.texts(), QStringList{"此单为接收分店退回商品的数据！不能修改。"});
     EXPECT_FALSE(QFile::exists(QDir(folder).filePath("调拔到门店的数据.mdb")));
     w.close();
+}
+
+// A file moved into the received file's place while the preview shows it was never read: the slip read is
+// booked, the new file stays byte for byte with a word that it changed, and the safety copy of what was
+// read goes; the new file is taken in later like any other.
+TEST_F(StoreReturnsTest, AFileReplacedWhileThePreviewShowsItStaysAndOnlyTheSlipReadIsBooked) {
+    shopSends({{"000000004", "螺母", 0.1}});
+    const QString later = programFolder() + QStringLiteral("/later.mdb");
+    ASSERT_TRUE(QFile::rename(packagePath(), later));
+    const QByteArray laterBytes = bytesOf(later);
+    shopSends({{"000000003", "螺丝", 2.35}});
+    chooseFolder();
+    modals.off("Form14");
+    modals.on("Form14", [&](QDialog& d) {
+        std::filesystem::rename(std::filesystem::path(later.toStdU16String()),
+                                std::filesystem::path(packagePath().toStdU16String()));
+        static_cast<StoreReturnsPreview&>(d).Toolbar1->press("OK");
+    });
+    prompts.yes();
+    ImportStoreReturns(nullptr, core::ChooseFolder);
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{Question, Done,
+                           "数据文件“调拔回总店的商品数据.mdb”在读取后已被改动或替换，此文件没有删除！"}));
+    EXPECT_EQ(transfers(), QStringList{"000000002|此单为分店退库商品！分店单据编号：000000003|2026-05-08|"
+                                       "一号店>总仓|螺丝=2.35|李四|坏了|0"});
+    EXPECT_EQ(confirmations(), QStringList{"一号店|000000003|2026-05-09"});
+    EXPECT_EQ(bytesOf(packagePath()), laterBytes);
+    EXPECT_FALSE(QFile::exists(safetyCopyPath()));
+    EXPECT_EQ(flag(), "1");
+
+    prompts.clear();
+    prompts.yes();
+    import();
+    EXPECT_EQ(prompts.texts(), (QStringList{Question, Done}));
+    EXPECT_EQ(confirmations(), (QStringList{"一号店|000000003|2026-05-09", "一号店|000000004|2026-05-09"}));
+    EXPECT_FALSE(QFile::exists(packagePath()));
+}
+
+// A link in the file's place is refused as no regular file, whatever it leads to; nothing is copied.
+TEST_F(StoreReturnsTest, AFileThatIsALinkIsRefusedAsNoRegularFile) {
+    shopSends({{"000000003", "螺丝", 2.35}});
+    const QString elsewhere = programFolder() + QStringLiteral("/elsewhere.mdb");
+    ASSERT_TRUE(QFile::rename(packagePath(), elsewhere));
+    ASSERT_TRUE(QFile::link(elsewhere, packagePath()));
+    const auto before = testing_support::tablesText(db());
+    chooseFolder();
+    ImportStoreReturns(nullptr, core::ChooseFolder);
+    EXPECT_EQ(prompts.texts(), QStringList{"数据文件“调拔回总店的商品数据.mdb”不是普通文件，不能接收！"});
+    EXPECT_EQ(testing_support::tablesText(db()), before);
+    EXPECT_FALSE(QFile::exists(safetyCopyPath()));
+    EXPECT_TRUE(QFileInfo(packagePath()).isSymLink());
 }
 
 TEST_F(StoreReturnsTest, AFileOfAnotherCompanyIsRefusedBeforeAnythingIsAsked) {

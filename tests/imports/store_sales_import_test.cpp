@@ -8,7 +8,8 @@
 #include "dialogs/folder_chooser.h"
 #include "exchange/package_writer.h"
 #include "imports/store_sales_preview.h"
-#include "mainwindow/hq_shell.h"
+#include "hqshell/hq_shell.h"
+#include "hqshell/hq_tables.h"
 #include "mainwindow/main_window.h"
 #include "masterdata/rename_propagation.h"
 #include "platform/ui/data_grid.h"
@@ -18,6 +19,7 @@
 #include "store/sales_sending.h"
 #include "tests/store/exchange_fixture.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/file_rights.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/table_rows.h"
 #include "tests/support/table_text.h"
@@ -25,6 +27,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 
 using namespace core;
@@ -205,8 +208,8 @@ TEST_F(StoreSalesImportTest, EachSlipBecomesOneNumberedDocumentAndTheStockFollow
         db().column(
             "SELECT DISTINCT 发货日期||购货单位||特殊说明||始发站||到达站||收货人||托运商 FROM 发出存货"),
         QStringList{"2026-12-01乙商店     "});
-    // 10 − 0.7 − 0.1 + 0.3 and 5.5 − 2.35 − 0.7; 单价 and 总价 of the catalogue kept.
-    EXPECT_EQ(stock(), (QStringList{"螺丝=9.5@2.0/20.0", "螺母=2.45@2.0/11.0"}));
+    // 10 − 0.7 − 0.1 + 0.3 and 5.5 − 2.35 − 0.7; 单价 kept, 总价 following at it.
+    EXPECT_EQ(stock(), (QStringList{"螺丝=9.5@2.0/19.0", "螺母=2.45@2.0/4.9"}));
     expectStockAgrees();
     EXPECT_EQ(confirmation(), "XS00000003 2026-12-14");
     EXPECT_EQ(ReadModifyFlag(tables::JournalFlag), "1");
@@ -262,7 +265,7 @@ TEST_F(StoreSalesImportTest, AFileRepeatingSlipsBooksOnlyTheNewOnesAndTheConfirm
     EXPECT_EQ(db().column("SELECT 出货单号||门店编号 FROM 发出存货 ORDER BY rowid"),
               (QStringList{"2026120001XS00000001", "2026120002XS00000002", "2026120003XS00000003"}));
     EXPECT_EQ(db().scalar("SELECT count(*) FROM 发送数据_待接门店销售收数据").toInt(), 3);
-    EXPECT_EQ(stock(), (QStringList{"螺丝=6.65@2.0/20.0", "螺母=5.4@2.0/11.0"}));
+    EXPECT_EQ(stock(), (QStringList{"螺丝=6.65@2.0/13.3", "螺母=5.4@2.0/10.8"}));
     expectStockAgrees();
     EXPECT_EQ(confirmation(), "XS00000003 2026-12-14");
 }
@@ -311,10 +314,55 @@ TEST_F(StoreSalesImportTest, HeadOfficesRenamesAfterTheShopsSalesAreReplayedOnTh
                            "发回销售数据的门市或仓库是：“东店”吗？", "该门店的销售数据已成功接收！"}));
     EXPECT_EQ(db().column("SELECT 产品名称||'/'||仓库名称 FROM 发出存货 ORDER BY rowid"),
               (QStringList{"螺钉/东店", "螺母/东店"}));
-    EXPECT_EQ(stock(), (QStringList{"螺钉=9.3@2.0/20.0", "螺母=5.4@2.0/11.0"}));
+    EXPECT_EQ(stock(), (QStringList{"螺钉=9.3@2.0/18.6", "螺母=5.4@2.0/10.8"}));
     EXPECT_EQ(db().column("SELECT 仓库名称||' '||接收编号 FROM 总店已接收记录"),
               QStringList{"东店 XS00000002"});
     EXPECT_EQ(stock::CheckStockDistributionWhere(db(), {}), stock::DistributionCheck::Agrees);
+}
+
+// The shop's next file written over the one head office is previewing (a synchronised folder) was never
+// read: the slips read are booked, the next file stays byte for byte with a word that it changed, and the
+// safety copy of what was read goes; the next import takes in what it adds.
+TEST_F(StoreSalesImportTest, AFileWrittenOverWhileThePreviewShowsItStaysAndOnlyTheSlipsReadAreBooked) {
+    headOfficeBooks();
+    shopSends({{"XS00000001", "螺丝", 0.7}});
+    const QByteArray first = bytesOf(received());
+    // The shop sells again and sends before head office's confirmation reaches it: XS00000001 and 2.
+    shopSends({{"XS00000002", "螺母", 2.35}});
+    const QByteArray next = bytesOf(received());
+    const auto writeOver = [this](const QByteArray& bytes) {
+        QFile f(received());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    };
+    writeOver(first);
+
+    prompts.yes().yes();
+    headOfficeImports([&](imports::StoreSalesPreview& p) {
+        writeOver(next);
+        accept(p);
+    });
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{"这是“甲公司”的“一号店”门店发回总店的数据，你确定接收吗？",
+                           "发回销售数据的门市或仓库是：“一号店”吗？", "该门店的销售数据已成功接收！",
+                           "数据文件“发回销售数据.mdb”在读取后已被改动或替换，此文件没有删除！"}));
+    EXPECT_EQ(db().column("SELECT 出货单号||门店编号 FROM 发出存货 ORDER BY rowid"),
+              QStringList{"2026120001XS00000001"});
+    EXPECT_EQ(stock(), (QStringList{"螺丝=9.3@2.0/18.6", "螺母=5.5@2.0/11.0"}));
+    EXPECT_TRUE(confirmation().startsWith("XS00000001 "));
+    EXPECT_EQ(bytesOf(received()), next);
+    EXPECT_FALSE(QFile::exists(safetyCopy()));
+    EXPECT_EQ(ReadModifyFlag(tables::JournalFlag), "1");
+
+    prompts.clear();
+    prompts.yes().yes();
+    headOfficeImports(accept);
+    EXPECT_EQ(prompts.last(), "该门店的销售数据已成功接收！");
+    EXPECT_EQ(db().column("SELECT 出货单号||门店编号 FROM 发出存货 ORDER BY rowid"),
+              (QStringList{"2026120001XS00000001", "2026120002XS00000002"}));
+    EXPECT_EQ(stock(), (QStringList{"螺丝=9.3@2.0/18.6", "螺母=3.15@2.0/6.3"}));
+    expectStockAgrees();
+    EXPECT_FALSE(QFile::exists(received()));
 }
 
 TEST_F(StoreSalesImportTest, AnIndustrialCompanyBooksIntoItsSalesTable) {
@@ -326,7 +374,7 @@ TEST_F(StoreSalesImportTest, AnIndustrialCompanyBooksIntoItsSalesTable) {
     EXPECT_EQ(db().scalar("SELECT count(*) FROM 发出存货").toInt(), 0);
     EXPECT_EQ(db().column("SELECT 出货单号||门店编号 FROM 销售出货 ORDER BY rowid"),
               (QStringList{"2026120001XS00000001", "2026120002XS00000002"}));
-    EXPECT_EQ(stock().first(), "螺丝=9.2@2.0/20.0");
+    EXPECT_EQ(stock().first(), "螺丝=9.2@2.0/18.4");
     expectStockAgrees(true);
 }
 
@@ -369,6 +417,66 @@ TEST_F(StoreSalesImportTest, AnotherCompanysFileIsRefusedBeforeAnyQuestion) {
     EXPECT_FALSE(QDir(JournalFolder()).exists(companyDatabaseName()));
     EXPECT_EQ(bytesOf(received()), sent);
     EXPECT_EQ(db().scalar("SELECT count(*) FROM 发出存货").toInt(), 0);
+}
+
+TEST_F(StoreSalesImportTest, AFileWhoseSafetyCopyCannotBeMadeIsNotTakenIn) {
+    headOfficeBooks();
+    shopSends({{"XS00000001", "螺丝", 1}});
+    const QByteArray sent = bytesOf(received());
+    ASSERT_TRUE(QDir().mkpath(safetyCopy())); // a folder in the copy's place
+    headOfficeImports(nullptr);
+    EXPECT_EQ(prompts.texts(), QStringList{"不能建立接收数据的安全副本“" + QDir::cleanPath(safetyCopy()) +
+                                           "”，数据没有接收！"});
+    EXPECT_EQ(modals.opened().count("Form9"), 0);
+    EXPECT_EQ(db().scalar("SELECT count(*) FROM 发出存货").toInt(), 0);
+    EXPECT_EQ(confirmation(), "XS00000000 2026-01-02");
+    EXPECT_EQ(ReadModifyFlag(tables::JournalFlag), "1");
+    EXPECT_EQ(bytesOf(received()), sent);
+    expectFileClosed();
+}
+
+TEST_F(StoreSalesImportTest, AFileLeftAfterTheBookingIsNamed) {
+    headOfficeBooks();
+    shopSends({{"XS00000001", "螺丝", 1}});
+    const QString exchange = QFileInfo(received()).absolutePath();
+    std::unique_ptr<testing_support::FileRightsHold> rights;
+    prompts.yes().yes();
+    headOfficeImports([&](imports::StoreSalesPreview& p) {
+        // The exchange folder turned read-only meanwhile: nothing in it can be removed.
+        rights = std::make_unique<testing_support::FileRightsHold>();
+        ASSERT_TRUE(QFile::setPermissions(exchange, QFile::ReadOwner | QFile::ExeOwner));
+        accept(p);
+    });
+    ASSERT_TRUE(QFile::setPermissions(exchange, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    rights.reset();
+    EXPECT_EQ(prompts.texts().mid(2),
+              (QStringList{"该门店的销售数据已成功接收！", "数据已接收，但下列文件没能删除：\n" +
+                                                             QDir::cleanPath(received()) + "\n" +
+                                                             QDir::cleanPath(safetyCopy())}));
+    EXPECT_EQ(documents().size(), 1);
+    EXPECT_TRUE(QFile::exists(received()));
+    EXPECT_TRUE(QFile::exists(safetyCopy()));
+}
+
+// A link put in the received file's place after it was read is not what was taken in: it stays, and
+// the user is told.
+TEST_F(StoreSalesImportTest, ALinkPutInTheReceivedFilesPlaceStays) {
+    headOfficeBooks();
+    shopSends({{"XS00000001", "螺丝", 1}});
+    const QString moved = programFolder() + QStringLiteral("/moved.mdb");
+    prompts.yes().yes();
+    headOfficeImports([&](imports::StoreSalesPreview& p) {
+        ASSERT_TRUE(QFile::rename(received(), moved));
+        ASSERT_TRUE(QFile::link(moved, received()));
+        accept(p);
+    });
+    EXPECT_EQ(prompts.texts().mid(2),
+              (QStringList{"该门店的销售数据已成功接收！",
+                           "数据文件“发回销售数据.mdb”在读取后已被改动或替换，此文件没有删除！"}));
+    EXPECT_EQ(documents().size(), 1);
+    EXPECT_TRUE(QFileInfo(received()).isSymLink());
+    EXPECT_TRUE(QFile::exists(moved));
+    EXPECT_FALSE(QFile::exists(safetyCopy()));
 }
 
 TEST_F(StoreSalesImportTest, ADeclinedPreviewBooksNothingAndKeepsANewStoresConfirmationRow) {

@@ -1,8 +1,8 @@
-#include "mainwindow/function_chooser.h"
-#include "mainwindow/master_data_chooser.h"
-#include "mainwindow/opening_balance_chooser.h"
-#include "mainwindow/other_stock_in_chooser.h"
-#include "mainwindow/other_stock_out_chooser.h"
+#include "hqshell/function_chooser.h"
+#include "hqshell/master_data_chooser.h"
+#include "hqshell/opening_balance_chooser.h"
+#include "hqshell/other_stock_in_chooser.h"
+#include "hqshell/other_stock_out_chooser.h"
 #include "mainwindow/target_table.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "tests/mainwindow/main_window_fixture.h"
@@ -102,15 +102,15 @@ TEST_F(FunctionChooserTest, AcceptWithoutASelectionAsksForOneAndStaysOpen) {
     }
 }
 
-TEST_F(FunctionChooserTest, EntriesWhoseWindowIsNotBuiltCannotBeChosen) {
+TEST_F(FunctionChooserTest, EntriesWithoutAWindowCannotBeChosen) {
     signIn(QStringLiteral("甲"), core::IndustrialKind);
-    int built = 0, awaiting = 0;
+    int withWindow = 0, without = 0;
     for (const char* form : {"Form35", "Form36", "Form37", "Form38"}) {
         auto c = make(QString::fromUtf8(form));
         for (int i = 0; i < c->List1->count(); ++i) {
             const QString text = c->List1->item(i)->text();
             const bool available = isAvailable(QString::fromUtf8(form) + u':' + text);
-            (available ? built : awaiting)++;
+            (available ? withWindow : without)++;
             EXPECT_EQ(bool(c->List1->item(i)->flags() & Qt::ItemIsEnabled), available)
                 << form << text.toStdString();
             EXPECT_EQ(c->select(text), available);
@@ -119,8 +119,8 @@ TEST_F(FunctionChooserTest, EntriesWhoseWindowIsNotBuiltCannotBeChosen) {
             }
         }
     }
-    EXPECT_GT(built, 0);
-    EXPECT_EQ(awaiting, 0) << "every chooser entry's window is part of the program";
+    EXPECT_GT(withWindow, 0);
+    EXPECT_EQ(without, 0) << "every chooser entry's window is part of the program";
 }
 
 TEST_F(MainWindowTest, ChooserOpenedFromItsPanelButtonClosesWithItsExitButton) {

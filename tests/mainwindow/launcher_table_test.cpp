@@ -1,7 +1,7 @@
 #include "catalogue/category_tree_dialog.h"
 #include "core/hand_over.h"
 #include "core/window_openers.h"
-#include "mainwindow/launcher_table.h"
+#include "hqshell/hq_tables.h"
 #include "mainwindow/menu_tree.h"
 #include "mainwindow/navigation_panels.h"
 #include "mainwindow/target_table.h"
@@ -171,15 +171,15 @@ TEST(LauncherTableShape, EveryCommandOfTheMenusPanelsAndChoosersHasALauncherWith
     }
 }
 
-TEST(LauncherTableShape, CommandsOfWindowsNotYetBuiltAreUnavailable) {
-    for (const char* built :
+TEST(LauncherTableShape, ACommandIsAvailableWhenItsTargetHasAnOpener) {
+    for (const char* available :
          {"Form35",          "Form36",          "Form37",          "Form38",         "menu_lu_ru1",
           "YH_ZK_add",       "YS_ZK_js",        "Form39",          "Form12",         "Form38:应付帐款",
           "Form38:现金银行", "CP_Name_1",       "ZK_Cg",           "Menu_Set_Point", "Set_Potpt_RK",
           "menu_Xiao_Sou",   "Form36:销售退回", "Form37:盘点损失", "B_C_sum_Zdy",    "Tool3_FindData_GoIn",
           "Cash_Bank_B",     "TableToExcel",    "CG_NO_GROUP",     "Pic7_Group",     "NL_GROUP",
           "NL_XS_GROUP",     "Door_Data_GoTo",  "Form45"})
-        EXPECT_TRUE(isAvailable(QString::fromUtf8(built))) << built;
+        EXPECT_TRUE(isAvailable(QString::fromUtf8(available))) << available;
     EXPECT_TRUE(isAvailable(QStringLiteral("Door_Data_GoIn_Sale")));
     EXPECT_TRUE(isAvailable(QStringLiteral("Door_Data_GoIn_Ware")));
     EXPECT_FALSE(isAvailable(QStringLiteral("no such item")));

@@ -1,10 +1,11 @@
 #include "company/backup_commands.h"
-#include "signin/startup.h"
-#include "signin/startup_screens.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/menu_tree.h"
+#include "hqshell/hq_tables.h"
+#include "mainwindow/picture_button.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/screen.h"
+#include "signin/startup.h"
+#include "signin/startup_screens.h"
 #include "tests/mainwindow/main_window_fixture.h"
 #include "tests/support/screenshot.h"
 
@@ -91,8 +92,24 @@ TEST_F(MainWindowTest, MenuBarHoldsTheSevenTopMenusAndThePopUpsOnlyAsPopUps) {
     EXPECT_EQ(w->item(QStringLiteral("Sys_Mn"))->shortcut(), QKeySequence(QStringLiteral("F1")));
 }
 
-TEST_F(MainWindowTest, CommandsWhoseWindowIsBuiltAreEnabled) {
+TEST_F(MainWindowTest, EveryCommandOfTheWindowIsEnabled) {
     auto w = openMainWindow(core::IndustrialKind);
+    const mainwindow::Shell& s = hqShell();
+    for (const auto& d : s.menu) {
+        if (d.separator() || d.hidden() || !mainwindow::childrenOf(d.name).empty()) continue;
+        EXPECT_TRUE(w->item(d.name)->isEnabled()) << d.name.toStdString();
+    }
+    for (const auto& bar : s.toolBars)
+        for (const auto& b : bar.buttons) {
+            if (b.command.isEmpty()) continue;
+            EXPECT_TRUE(w->findChild<ui::KeyedToolBar*>(bar.name)->button(b.key)->isEnabled())
+                << b.key.toStdString();
+        }
+    for (const auto& p : s.panels)
+        for (const auto& b : p.buttons) {
+            if (b.command.isEmpty() || b.popup) continue;
+            EXPECT_TRUE(w->button(p.arrayName, b.index)->isEnabled()) << b.command.toStdString();
+        }
     for (const char* name : {"Door_Data_GoIn_Ware", "Door_Data_GoIn_Sale"})
         EXPECT_TRUE(w->item(QString::fromUtf8(name))->isEnabled()) << name;
     EXPECT_TRUE(w->item(QStringLiteral("menu_create_table"))->isEnabled())

@@ -1,10 +1,13 @@
 #include "mainwindow/hover_picture_button.h"
 #include "mainwindow/picture_button.h"
+#include "platform/ui/keyed_toolbar.h"
 #include "tests/mainwindow/main_window_fixture.h"
 #include "tests/support/screenshot.h"
 
+#include <QDialog>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTest>
 #include <QTimer>
 
 using namespace mainwindow;
@@ -20,6 +23,13 @@ void release(PictureButton* b, Qt::MouseButton button) {
     const QPointF at(5, 5);
     QMouseEvent e(QEvent::MouseButtonRelease, at, b->mapToGlobal(at), button, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(b, &e);
+}
+
+// A click as the system delivers it: to the window under the pointer, which hands it to the widget there
+// or to the widget that holds the mouse.
+void clickThroughItsWindow(QWidget* target) {
+    QWidget* top = target->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, target->mapTo(top, target->rect().center()));
 }
 
 bool shows(const PictureButton* b, int picture) {
@@ -149,6 +159,80 @@ TEST_F(MainWindowTest, ReportButtonPopsItsMenuAtItsTopRightCornerWithTheCompanyK
         });
         w->PictureArray_MouseUp(QStringLiteral("Picture7"), index, Qt::RightButton);
         EXPECT_EQ(popped, QString::fromUtf8(menu));
+    }
+}
+
+// Under real mouse events: the navigation buttons switch the panels, and a window or pop-up menu opened
+// by a picture button gets the mouse, the button that held it while lit having let go first.
+TEST_F(MainWindowTest, AWindowOpenedByAPictureButtonTakesTheMouseClicks) {
+    auto w = openMainWindow(core::IndustrialKind);
+    w->resize(1024, 720);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    const QPoint away(w->Picture1->width() - 5, w->Picture1->height() - 5);
+    const QPoint at(10, 10);
+    const struct Case {
+        int panel; // the navigation button that shows the picture button
+        const char* panelName;
+        const char* array;
+        int index;
+        const char* form; // a window, or a pop-up menu
+        const char* toolbar;
+        const char* quitKey;
+    } cases[] = {{0, "Picture12", "Picture2", 0, "Form35", "Toolbar2", "NO"},
+                 {4, "Picture4", "Picture5", 2, "Form39", "Toolbar1", "Quit"},
+                 {1, "Picture10", "Picture11", 1, "Form36", "Toolbar2", "NO"},
+                 {5, "Picture6", "Picture7", 4, "Cash_Bank", nullptr, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.array << " " << c.index);
+        QTest::mouseMove(w->Picture3[c.panel], at);
+        QTest::mouseClick(w->Picture3[c.panel], Qt::LeftButton, {}, at);
+        EXPECT_TRUE(w->panel(QString::fromUtf8(c.panelName))->isVisible());
+        QTest::mouseMove(w->Picture1, away);
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr) << "the navigation button let go once the pointer left";
+
+        PictureButton* b = w->button(QString::fromUtf8(c.array), c.index);
+        ASSERT_TRUE(b && b->isVisible());
+        QTest::mouseMove(b, at);
+        ASSERT_EQ(QWidget::mouseGrabber(), b) << "lit under the pointer, the mouse held";
+        QWidget* grabberInside = b;
+        bool closedByTheClick = false;
+        if (c.toolbar) {
+            modals.on(QString::fromUtf8(c.form), [&](QDialog& d) {
+                grabberInside = QWidget::mouseGrabber();
+                auto* bar = d.findChild<ui::KeyedToolBar*>(QString::fromUtf8(c.toolbar));
+                ASSERT_TRUE(bar);
+                QWidget* quit = bar->widgetForAction(bar->button(QString::fromUtf8(c.quitKey)));
+                ASSERT_TRUE(quit);
+                clickThroughItsWindow(quit);
+                closedByTheClick = !d.isVisible();
+            });
+        }
+        const qsizetype before = modals.opened().size();
+        QTest::mousePress(w->windowHandle(), Qt::LeftButton, {}, b->mapTo(w.get(), at));
+        if (!c.toolbar) {
+            // The pop-up opens at the release: answered once it is open.
+            QTimer::singleShot(0, [&] {
+                auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (!m) return;
+                grabberInside = QWidget::mouseGrabber();
+                EXPECT_EQ(m->objectName(), QString::fromUtf8(c.form));
+                // A click outside the pop-up closes it.
+                QTest::mouseClick(m, Qt::LeftButton, {}, QPoint(-20, -20));
+                closedByTheClick = !m->isVisible();
+                if (!closedByTheClick) m->close();
+            });
+        }
+        QTest::mouseRelease(w->windowHandle(), Qt::LeftButton, {}, b->mapTo(w.get(), at));
+        if (c.toolbar) {
+            EXPECT_EQ(modals.opened().mid(before), QStringList{QString::fromUtf8(c.form)});
+            modals.off(QString::fromUtf8(c.form));
+        }
+        EXPECT_NE(grabberInside, b) << "the button let go of the mouse before the window opened";
+        EXPECT_TRUE(closedByTheClick) << "a click in the window acts";
+        EXPECT_TRUE(shows(b, b->restPicture())) << "the button at rest after the window";
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+        QTest::mouseMove(w->Picture1, away);
     }
 }
 

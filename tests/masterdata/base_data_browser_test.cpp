@@ -344,6 +344,23 @@ TEST_F(BrowserTest, GridRefusesTypingAndRowResizing) {
     }
 }
 
+// Head office's browser picks nothing: Enter on the grid leaves it open and says nothing.
+TEST_F(BrowserTest, EnterOnTheGridLeavesTheBrowserOpen) {
+    addNames(QStringLiteral("仓库档案"), {QStringLiteral("甲库"), QStringLiteral("乙库")});
+    for (bool fromMenu : {true, false}) {
+        auto w = open(QStringLiteral("仓库档案"), fromMenu);
+        w->DBGrid1->setCurrentRow(0, 0);
+        w->DBGrid1->setFocus();
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+            QTest::keyClick(w->DBGrid1, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_TRUE(w->isVisible()) << fromMenu;
+        EXPECT_EQ(w->result(), QDialog::Rejected);
+        EXPECT_EQ(w->DBGrid1->currentRow(), 0);
+    }
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    EXPECT_TRUE(modals.opened().isEmpty());
+}
+
 TEST_F(BrowserTest, OpenedFromThePickListItCannotChangeRows) {
     addNames(QStringLiteral("项目名称"), {QStringLiteral("甲"), QStringLiteral("乙")});
     auto w = open(QStringLiteral("项目名称"), false);

@@ -354,8 +354,9 @@ TEST_F(RecordEntryTest, WarehouseRenameAfterSentTransfersIsLoggedForTheShops) {
     const EntryCheck r = check(Warehouse, {{0, QStringLiteral("北库")}}, south);
     ASSERT_TRUE(r.passed());
     const RecordChange change = MakeRecordChange(db(), Warehouse, south, fields, r.values);
-    ChangeRecord(
-        db(), change, [&] { WriteRecord(db(), Warehouse, south, fields, r.values); }, true);
+    ASSERT_EQ(ChangeRecord(
+                  db(), change, [&] { WriteRecord(db(), Warehouse, south, fields, r.values); }, true),
+              RecordChangeOutcome::Done);
     QStringList logged = db().column(QStringLiteral("SELECT 修改表名 FROM 基础资料修改记录 ORDER BY 编号"));
     logged.sort();
     EXPECT_EQ(logged,

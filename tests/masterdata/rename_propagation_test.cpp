@@ -218,7 +218,8 @@ TEST_F(RenameTest, ChangeLogNumbersAndQuotes) {
     db().exec(QStringLiteral("INSERT INTO 基础资料修改记录 (编号) VALUES ('00000099')"));
     EXPECT_FALSE(StoreChangeStatement(db(), WarehouseRename(), QStringLiteral("00000099")));
     EXPECT_EQ(prompts.last(), QStringLiteral("在修改时发生错误！"));
-    EXPECT_THROW(StoreChangeStatement(db(), WarehouseRename(), QStringLiteral("12345678")), db::DbError);
+    EXPECT_THROW((void)StoreChangeStatement(db(), WarehouseRename(), QStringLiteral("12345678")),
+                 db::DbError);
 }
 
 // The log takes only statements the shops' replay reads back as they are: one whose text the codec

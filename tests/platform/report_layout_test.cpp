@@ -1,4 +1,5 @@
 // The banded report engine: pagination, page numbers with the page count, sums, PDF output.
+#include "platform/os/files.h"
 #include "platform/report/report_layout.h"
 #include "platform/report/report_painter.h"
 #include "platform/report/report_preview.h"
@@ -123,6 +124,35 @@ TEST(ReportLayout, WritesOnePdfPagePerPage) {
     EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r"), 3);
 }
 
+// A PDF file cut short, as a full disk leaves it, is not taken for a whole one.
+TEST(ReportLayout, APdfCutShortIsNotWhole) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("r.pdf"));
+    ASSERT_TRUE(writePdf(paginate(smallDesign(), rowsOf(120)), path));
+    EXPECT_TRUE(isWholePdf(path));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray whole = f.readAll();
+    f.close();
+    ASSERT_GT(whole.size(), 8192);
+    const struct {
+        QByteArray bytes;
+        bool wholeFile;
+    } cases[] = {{whole + "\n", true},
+                 {whole.left(8192), false},
+                 {whole.left(whole.size() - 7), false},
+                 {QByteArray(), false},
+                 {QByteArray(8192, '\0'), false}};
+    for (const auto& c : cases) {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(c.bytes);
+        out.close();
+        EXPECT_EQ(isWholePdf(path), c.wholeFile) << c.bytes.size();
+    }
+    EXPECT_FALSE(isWholePdf(dir.filePath(QStringLiteral("没有.pdf"))));
+}
+
 // Printing the preview to a PDF file on a full disk leaves no broken file, and the user is told which
 // disk is full.
 TEST(ReportLayout, PrintingToAPdfFileOnAFullDiskLeavesNoFileAndSaysSo) {
@@ -140,7 +170,7 @@ TEST(ReportLayout, PrintingToAPdfFileOnAFullDiskLeavesNoFileAndSaysSo) {
     disk.whileFull([&] { emit preview.paintRequested(&printer); });
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
-    EXPECT_EQ(prompts.texts(), QStringList{PdfDiskFullText.arg(os::driveOf(path))});
+    EXPECT_EQ(prompts.texts(), QStringList{os::outputDiskFullText(path)});
     EXPECT_EQ(prompts.shown().at(0).icon, ui::Icon::Error);
 
     // With room, the same print writes the whole file.

@@ -30,6 +30,30 @@ TEST(Vb, ReadNumberRefusesWhatTheBooksCannotHold) {
         EXPECT_EQ(vb::ReadNumber(QString::fromUtf8(c.text)), c.value) << c.text;
 }
 
+// A typed date names a day that exists or is refused whole: no month or day is moved to another one.
+TEST(Vb, ReadDateTakesOnlyADayThatExists) {
+    const struct {
+        const char* text;
+        std::optional<QDate> date;
+    } cases[] = {{"2026-03-05", QDate(2026, 3, 5)},
+                 {"2026-3-5", QDate(2026, 3, 5)},
+                 {" 2026-03-05 ", QDate(2026, 3, 5)},
+                 {"2024-02-29", QDate(2024, 2, 29)},
+                 {"2026-13-01", {}},
+                 {"2026-00-10", {}},
+                 {"2026-02-30", {}},
+                 {"2025-02-29", {}},
+                 {"2026-04-31", {}},
+                 {"2026-05-00", {}},
+                 {"2026-03-05x", {}},
+                 {"26-03-05", {}},
+                 {"2026-003-05", {}},
+                 {"", {}},
+                 {"２０２６-03-05", {}}};
+    for (const auto& c : cases)
+        EXPECT_EQ(vb::ReadDate(QString::fromUtf8(c.text)), c.date) << c.text;
+}
+
 TEST(Vb, DecimalsRoundAndCompareAtThePattern) {
     const vb::Decimals two(QStringLiteral("0.00")), none(QStringLiteral("0")), odd(QStringLiteral("#"));
     EXPECT_EQ(two.rounded(0.1 + 0.2), 0.3);

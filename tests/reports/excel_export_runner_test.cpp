@@ -2,7 +2,7 @@
 // failure messages.
 #include "platform/db/list_query.h"
 #include "platform/excel/workbook_export.h"
-#include "platform/os/desktop.h"
+#include "platform/desktop/desktop.h"
 #include "platform/os/files.h"
 #include "platform/os/program.h"
 #include "reports/excel_export_runner.h"
@@ -144,13 +144,32 @@ TEST_F(ExportTest, TheDatabasePasswordNeverGoesIntoTheWorkbook) {
             << e.toStdString();
 }
 
-TEST_F(ExportTest, NoApplicationForWorkbooksIsTheMissingSpreadsheetMessage) {
+// The workbook is written before the desktop is asked to open it: with no program for workbooks the user
+// is told, in the edition's words, and where the workbook is, which stays there whole.
+TEST_F(ExportTest, NoApplicationForWorkbooksIsTheMissingSpreadsheetMessageNamingTheWorkbook) {
+    addPartner(QStringLiteral("甲方"), QStringLiteral(" "), QDate(2026, 1, 2), QStringLiteral("供货单位"));
     desktopHasApplication = false;
-    runExport({QStringLiteral("SELECT * FROM 客户资料"), {}});
-    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("请检查是否正确安装了Microsoft Office Excel！")});
-    EXPECT_EQ(prompts.shown()[0].icon, ui::Icon::Error);
-    EXPECT_EQ(prompts.shown()[0].title, core::session().AppTitle);
-    EXPECT_TRUE(closedAtOnce);
+    for (const auto& [shop, missing] : {std::pair{false, "请检查是否正确安装了Microsoft Office Excel！"},
+                                        {true, "请检查是否正确安装了Excel！"}}) {
+        SCOPED_TRACE(shop ? "store" : "head office");
+        if (shop) {
+            edition = core::Edition::store();
+            core::setEdition(edition);
+        }
+        prompts.clear();
+        opened.clear();
+        runExport({QStringLiteral("SELECT 单位名称 FROM 客户资料"), {}});
+        ASSERT_EQ(opened.size(), 1);
+        const QString workbook = opened.first();
+        EXPECT_EQ(prompts.texts(),
+                  QStringList{QString::fromUtf8(missing) + QStringLiteral("\n数据已导出到文件：") +
+                              QDir::toNativeSeparators(workbook)});
+        EXPECT_EQ(prompts.shown()[0].icon, ui::Icon::Error);
+        EXPECT_EQ(prompts.shown()[0].title, core::session().AppTitle);
+        EXPECT_TRUE(closedAtOnce);
+        ASSERT_TRUE(QFileInfo::exists(workbook));
+        EXPECT_EQ(readSheet(workbook).at(QStringLiteral("A2")).text, QStringLiteral("甲方"));
+    }
 }
 
 TEST_F(ExportTest, AStatementTheEngineRefusesShowsItsNumber) {
@@ -170,6 +189,21 @@ TEST_F(ExportTest, AStatementTheEngineRefusesShowsItsNumber) {
         EXPECT_TRUE(number) << t.toStdString();
     }
     EXPECT_TRUE(opened.isEmpty());
+}
+
+// The store says it in its own words: "！" and a blank before the number.
+TEST_F(ExportTest, TheStoresMessageOfARefusedStatementIsItsOwn) {
+    edition = core::Edition::store();
+    core::setEdition(edition);
+    runExport({QStringLiteral("SELECT * FROM 没有的表"), {}});
+    ASSERT_EQ(prompts.texts().size(), 1);
+    const QString prefix = QStringLiteral("出现错误，数据没有成功导出，请检查是否正确安装了Excel！错误码 ");
+    EXPECT_TRUE(prompts.last().startsWith(prefix)) << prompts.last().toStdString();
+    bool number = false;
+    prompts.last().mid(prefix.size()).toInt(&number);
+    EXPECT_TRUE(number) << prompts.last().toStdString();
+    EXPECT_EQ(prompts.shown()[0].icon, ui::Icon::Error);
+    EXPECT_TRUE(closedAtOnce);
 }
 
 TEST_F(ExportTest, ExportsInOneSecondTakeTheirOwnNamesAndAFailedOneLeavesNoFile) {

@@ -7,13 +7,21 @@
 #include "reports/print_setup_dialog.h"
 #include "tests/reports/reports_fixture.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/small_disk.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
 
 namespace reports_tests {
 namespace {
@@ -44,7 +52,9 @@ class ChooserTest : public ReportsTest {
             design = preview.design();
             rsOpenDuringPreview = reports::ReportRs().isOpen();
             const QString pdf = testing_support::screenshotPath(QStringLiteral("DataReport3.pdf"));
-            if (keepPdf && !pdf.isEmpty()) preview.writePdf(pdf);
+            if (keepPdf && !pdf.isEmpty()) {
+                EXPECT_TRUE(preview.writePdf(pdf));
+            }
         });
     }
     // The preview's recorder serves the tests that get as far as the preview.
@@ -299,6 +309,101 @@ TEST_F(ChooserTest, SetupSwitchesAlignmentsAndTheFootersBlanks) {
         c.check(pages.pages[0]);
         EXPECT_FALSE(reports::ReportRs().isOpen());
     }
+}
+
+// Prints the preview as a user does: its print button, then in the print dialog the file printer with the
+// file's path, and 打印. Returns the texts of message boxes the print dialog raised (each one closed).
+QStringList printToPdfFile(report::ReportPreview& preview, const QString& path) {
+    QAction* print = nullptr;
+    for (QAction* a : preview.findChildren<QAction*>())
+        if (a->text() == QStringLiteral("Print")) print = a;
+    auto* bar = preview.findChild<QToolBar*>();
+    if (!print || !bar || !bar->widgetForAction(print)) {
+        ADD_FAILURE() << "no print button on the preview";
+        return {};
+    }
+    QStringList boxes;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return ADD_FAILURE() << "no print dialog";
+        auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        if (!printers || !file || !buttons) {
+            dialog->reject();
+            return ADD_FAILURE() << "the print dialog is not as expected";
+        }
+        printers->setCurrentIndex(printers->count() - 1); // the file printer (PDF)
+        file->setText(path);
+        // A question or warning of the dialog is answered no and recorded.
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                boxes << box->text();
+                box->reject();
+            }
+        });
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        if (dialog->isVisible()) dialog->reject();
+    });
+    QTest::mouseClick(bar->widgetForAction(print), Qt::LeftButton);
+    return boxes;
+}
+
+// The preview printed to a PDF file on a full disk: the user is told which disk is full, no broken file is
+// left, and the preview stays for another try; printed again where there is room, the file is whole and the
+// preview closes.
+TEST_F(ChooserTest, PrintingThePreviewToAPdfFileOnAFullDiskIsToldAndLeavesNoFile) {
+    {
+        db::Transaction tx(db());
+        for (int i = 0; i < 1500; ++i)
+            addPartner(QStringLiteral("单位%1").arg(i), QStringLiteral("010-%1").arg(i), QDate(2026, 1, 2),
+                       QStringLiteral("供货单位"));
+        tx.commit();
+    }
+    const QString folder = programFolder() + QStringLiteral("/小盘");
+    testing_support::SmallDisk disk(folder);
+    const QString full = folder + QStringLiteral("/客户资料.pdf");
+    const QString roomy = programFolder() + QStringLiteral("/客户资料.pdf");
+    PrintFieldChooser w;
+    ASSERT_TRUE(w.loaded());
+    w.tick({QStringLiteral("单位名称"), QStringLiteral("电话号码"), QStringLiteral("登记日期")});
+    modals.on(QStringLiteral("Form33"), [](QDialog& d) {
+        auto& setup = static_cast<PrintSetupDialog&>(d);
+        QTest::mouseClick(setup.Toolbar1->widgetForAction(setup.Toolbar1->button(QStringLiteral("OK"))),
+                          Qt::LeftButton);
+    });
+    modals.off(QStringLiteral("DataReport3"));
+    bool stayedAfterTheFailure = false, closedAfterTheSuccess = false;
+    modals.on(QStringLiteral("DataReport3"), [&](QDialog& d) {
+        auto& preview = static_cast<report::ReportPreview&>(d);
+        // The disk nearly full: a few kilobytes left, as a user finds it.
+        if (disk.mounted()) {
+            QFile filler(folder + QStringLiteral("/其他"));
+            ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+            filler.write(QByteArray(std::max<qint64>(0, disk.freeBytes() - 8192), 'x'));
+            filler.close();
+        }
+        disk.whileFull([&] { EXPECT_EQ(printToPdfFile(preview, full), QStringList()); });
+        EXPECT_EQ(prompts.texts(), QStringList{os::outputDiskFullText(full)});
+        EXPECT_FALSE(QFileInfo::exists(full)) << "no broken file";
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                  disk.mounted() ? QStringList{QStringLiteral("其他")} : QStringList());
+        stayedAfterTheFailure = preview.isVisible();
+
+        prompts.clear();
+        EXPECT_EQ(printToPdfFile(preview, roomy), QStringList());
+        EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'\n').toStdString();
+        closedAfterTheSuccess = !preview.isVisible();
+    });
+    QTest::mouseClick(w.Toolbar1->widgetForAction(w.Toolbar1->button(QStringLiteral("OK"))), Qt::LeftButton);
+    EXPECT_EQ(modals.opened(), (QStringList{QStringLiteral("Form33"), QStringLiteral("DataReport3")}));
+    EXPECT_TRUE(stayedAfterTheFailure) << "the preview stays after a print that failed";
+    EXPECT_TRUE(closedAfterTheSuccess);
+    QFile pdf(roomy);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/window_openers.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
+#include "platform/vb/vb.h"
 #include "reports/condition_query_dialog.h"
 #include "reports/print_field_chooser.h"
 #include "reports/query_results_window.h"
@@ -14,6 +15,7 @@
 #include "tests/support/screenshot.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -247,6 +249,50 @@ TEST_F(QueryWindowsTest, ChoosingAFieldPresetsItsValueWidget) {
         d.Option1[2]->click();
         EXPECT_EQ(d.ConditionRowCount, 0);
         EXPECT_FALSE(d.Frame2[1]->isVisible());
+    });
+    ShowConditionQuery(nullptr);
+}
+
+// A date typed into a row's date box that names no day is refused with a word whichever part is wrong, and
+// the row keeps the date it had: the query runs on that one, never on a day the box made up.
+TEST_F(QueryWindowsTest, ADateRowRefusesATypedDayThatDoesNotExist) {
+    for (const auto& [name, date] : std::vector<std::pair<QString, QDate>>{{"十日", QDate(2024, 3, 10)},
+                                                                           {"十月一日", QDate(2024, 10, 1)},
+                                                                           {"一月十日", QDate(2024, 1, 10)}})
+        db().exec(QStringLiteral("INSERT INTO 进货数据 (产品名称,数量,进货日期) VALUES (?,1,?)"),
+                  {name, date});
+    core::session().AppTitle = QStringLiteral("进销存");
+    core::handOver().QueryTable = core::tables::StockInLines;
+    QStringList shown;
+    modals.on(QStringLiteral("Form31"), [&](QDialog& r) { shown = shownNames(r); });
+    modals.on(QStringLiteral("Form16"), [&](QDialog& dlg) {
+        auto& d = static_cast<ConditionQueryDialog&>(dlg);
+        d.Option1[4]->click();
+        chooseField(d, 0, "进货日期", "等于");
+        ASSERT_EQ(d.Text4[0]->text(), QStringLiteral("2024-03-10"));
+        const struct {
+            const char* keys;
+            const char* refused;
+        } typings[] = {{"20241301", "2024-13-10"}, {"20240010", "2024-00-10"}, {"20240230", "2024-02-30"}};
+        for (const auto& t : typings) {
+            SCOPED_TRACE(t.keys);
+            prompts.clear();
+            QDateEdit* box = d.DTPicker1[0];
+            box->setFocus();
+            box->setCurrentSection(QDateTimeEdit::YearSection);
+            box->setSelectedSection(QDateTimeEdit::YearSection);
+            QTest::keyClicks(box, QString::fromLatin1(t.keys));
+            QCoreApplication::processEvents();
+            ASSERT_EQ(prompts.texts(), QStringList{vb::NoSuchDateText.arg(QLatin1String(t.refused))});
+            EXPECT_EQ(prompts.shown()[0].icon, ui::Icon::Exclamation);
+            EXPECT_EQ(prompts.shown()[0].title, QStringLiteral("进销存"));
+            EXPECT_EQ(box->date(), QDate(2024, 3, 10));
+            EXPECT_EQ(d.Text4[0]->text(), QStringLiteral("2024-03-10"));
+        }
+        prompts.clear();
+        d.Toolbar1->press(QStringLiteral("OK"));
+        EXPECT_EQ(shown, QStringList{"十日"});
+        EXPECT_TRUE(prompts.shown().empty());
     });
     ShowConditionQuery(nullptr);
 }

@@ -57,7 +57,9 @@ TEST_F(SummaryPrintTest, TheSortedSummaryPrintsInTheOrderOnScreen) {
         auto& preview = static_cast<report::ReportPreview&>(d);
         pages = preview.pages();
         const QString pdf = testing_support::screenshotPath(QStringLiteral("DataReport3_发出存货汇总表.pdf"));
-        if (!pdf.isEmpty()) preview.writePdf(pdf);
+        if (!pdf.isEmpty()) {
+            EXPECT_TRUE(preview.writePdf(pdf));
+        }
     });
     w.Toolbar1->press(QStringLiteral("print"));
     EXPECT_EQ(modals.opened(),

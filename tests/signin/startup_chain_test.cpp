@@ -4,7 +4,7 @@
 #include "platform/db/database.h"
 #include "platform/os/file_lock.h"
 #include "platform/os/program.h"
-#include "platform/os/single_instance.h"
+#include "platform/desktop/single_instance.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "signin/company_window.h"
 #include "signin/login_dialog.h"
@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QTest>
@@ -417,6 +418,45 @@ TEST_F(StartupTest, OfCopiesStartedTogetherExactlyOneRuns) {
             if (c->state() == QProcess::Running) c->kill();
             c->waitForFinished();
         }
+    }
+}
+
+// A copy closed as a user closes it leaves no file of its claim behind: neither its socket in the temporary
+// folder nor its lock file. While it runs a second start finds it; once it has closed the next start runs.
+TEST_F(StartupTest, ACopyClosedNormallyLeavesNoFileOfItsClaimAndTheNextStartRuns) {
+    const QString signal = programFolder() + QStringLiteral("/go");
+    QFile(signal).open(QIODevice::WriteOnly);
+    const os::SingleInstance probe(Edition::hq().name, {});
+    const QString socketFile = QDir::tempPath() + u'/' + probe.serverName();
+    const QString lockFile = probe.lockFilePath();
+    // What a copy says once it has started: "running" or "refused".
+    const auto started = [&](QProcess& p) {
+        p.start(QStringLiteral(STARTUP_CHILD), {programFolder(), signal});
+        if (!p.waitForStarted()) return QByteArray("not started");
+        for (;;) {
+            while (!p.canReadLine())
+                if (!p.waitForReadyRead(10000)) return QByteArray("silent");
+            const QByteArray line = p.readLine().trimmed();
+            if (line != "waiting") return line;
+        }
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        QProcess first;
+        ASSERT_EQ(started(first), "running");
+        EXPECT_TRUE(QFileInfo::exists(socketFile)) << socketFile.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(lockFile)) << lockFile.toStdString();
+        QProcess second;
+        EXPECT_EQ(started(second), "refused") << "the running copy is found";
+        second.waitForFinished();
+
+        first.write("close\n");
+        ASSERT_TRUE(first.waitForFinished(10000));
+        EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(first.exitCode(), 0);
+        EXPECT_EQ(first.readAllStandardOutput().trimmed(), QByteArray()) << "closed by its 退出";
+        EXPECT_FALSE(QFileInfo::exists(socketFile)) << "the socket file stays behind";
+        EXPECT_FALSE(QFileInfo::exists(lockFile)) << "the lock file stays behind";
     }
 }
 

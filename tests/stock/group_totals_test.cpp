@@ -11,6 +11,7 @@
 #include "stocklists/scratch_list.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/toolbar_as_shown.h"
 
 #include <QListWidget>
 #include <gmock/gmock.h>
@@ -210,6 +211,23 @@ TEST_F(GroupTotalsTest, ChooserRefusesTablesItCannotGroupAndListsTextColumns) {
     EXPECT_FALSE(hasScratchTable(db(), QStringLiteral("产品明细汇总表"))) << "dropped when the window closed";
 }
 
+// The entries between the groups are gaps, not buttons; 毛利 is hidden outside the profit hand-over.
+TEST_F(GroupTotalsTest, TheToolbarShowsItsButtonsInGroups) {
+    open();
+    sale("发出存货", "螺丝", 0.7, 2.35, "销售出库");
+    auto& h = core::handOver();
+    h.SumTable = QStringLiteral("发出存货");
+    h.SumCondition = {};
+    h.SumGroupFields = {QStringLiteral("产品名称")};
+    h.SumValueFields = {QStringLiteral("数量"), QStringLiteral("总价")};
+    QStringList shown;
+    modals.on(QStringLiteral("Form5"), [&](QDialog& d) {
+        shown = testing_support::toolbarAsShown(static_cast<GroupTotalsWindow&>(d).Toolbar1);
+    });
+    ASSERT_TRUE(core::openRegisteredWindow(core::windows::GroupTotalsWindow, nullptr));
+    EXPECT_EQ(shown, (QStringList{"|", "升序", "降序", "|", "打印", "导出", "|", "计算", "退出"}));
+}
+
 TEST_F(GroupTotalsTest, HeaderClicksFlipEachColumnAndPrintAndExportKeepTheOrderOnScreen) {
     open();
     for (const char* n : {"乙", "甲", "丙"})
@@ -271,6 +289,8 @@ TEST_F(GroupTotalsTest, ThisMonthsProfitOpensTheReportAndNeverShowsTheTotals) {
     modals.on(QStringLiteral("Form44"), [&](QDialog& d) {
         auto& report = static_cast<SalesProfitReport&>(d);
         testing_support::screenshot(&report, QStringLiteral("Form44"));
+        EXPECT_EQ(testing_support::toolbarAsShown(report.Toolbar1),
+                  (QStringList{"|", "升序", "降序", "|", "打印", "导出", "|", "计算", "退出"}));
         ASSERT_EQ(report.DBGrid2->rowCount(), 1);
         profit = report.DBGrid2->text(0, 6).toDouble();
         report.Toolbar1->press(QStringLiteral("quit"));

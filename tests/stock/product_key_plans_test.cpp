@@ -81,12 +81,13 @@ TEST_F(ProductKeyPlansTest, EntriesStatusAndDistributionFindTheProductByItsName)
         const char* what;
         std::function<void()> work;
     } cases[] = {
-        {"receipt quantity", [&] { rules.enterReceiptQuantity("进货数据", receipt, 2.35); }},
-        {"receipt price", [&] { rules.enterReceiptPrice("进货数据", receipt, 0.7); }},
-        {"issue quantity", [&] { rules.enterIssueQuantity("发出存货", issue, 0.1); }},
-        {"receipt deleted", [&] { rules.deleteReceiptLine("进货数据", receipt); }},
+        {"receipt quantity", [&] { (void)rules.enterReceiptQuantity("进货数据", receipt, 2.35); }},
+        {"receipt price", [&] { (void)rules.enterReceiptPrice("进货数据", receipt, 0.7); }},
+        {"issue quantity", [&] { (void)rules.enterIssueQuantity("发出存货", issue, 0.1); }},
+        {"receipt deleted", [&] { (void)rules.deleteReceiptLine("进货数据", receipt); }},
         {"查看分布", [&] { stock::WarehouseStockFormula(db(), product(7), true); }},
-        {"distribution rebuilt and checked", [&] { stock::CheckStockDistribution(db(), {product(7)}); }},
+        {"distribution rebuilt and checked",
+         [&] { (void)stock::CheckStockDistribution(db(), {product(7)}); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -78,8 +78,8 @@ TEST_F(StockEffectsTest, FailedIssueEntryOrDeletionChangesNothing) {
     const QString table = QStringLiteral("发出存货");
     const qint64 row = line(table);
     const auto issue = MakeStockEffect(StockEffectKind::Issue, db(), Pattern);
-    issue->enterQuantity(table, row, 3);
-    issue->enterPrice(table, row, 8);
+    ASSERT_TRUE(issue->enterQuantity(table, row, 3).accepted());
+    ASSERT_TRUE(issue->enterPrice(table, row, 8).accepted());
     const StockRow booked = stock();
     ASSERT_EQ(booked, (StockRow{7, 5, 35}));
 
@@ -95,17 +95,17 @@ TEST_F(StockEffectsTest, FailedIssueEntryOrDeletionChangesNothing) {
     db().exec(QStringLiteral("CREATE TRIGGER refuse_delete BEFORE DELETE ON 发出存货 "
                              "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     for (int attempt = 0; attempt < 2; ++attempt) {
-        EXPECT_THROW(issue->enterQuantity(table, row, 4.5), db::DbError);
-        EXPECT_THROW(issue->enterPrice(table, row, 6), db::DbError);
-        EXPECT_THROW(issue->deleteLine(table, row), db::DbError);
+        EXPECT_THROW((void)issue->enterQuantity(table, row, 4.5), db::DbError);
+        EXPECT_THROW((void)issue->enterPrice(table, row, 6), db::DbError);
+        EXPECT_THROW((void)issue->deleteLine(table, row), db::DbError);
         EXPECT_EQ(stock(), booked);
         EXPECT_FALSE(db().inTransaction());
     }
     db().exec(QStringLiteral("DROP TRIGGER refuse_update"));
     db().exec(QStringLiteral("DROP TRIGGER refuse_delete"));
-    issue->enterQuantity(table, row, 4.5); // counted once, after the failures
+    EXPECT_TRUE(issue->enterQuantity(table, row, 4.5).accepted()); // counted once, after the failures
     EXPECT_EQ(stock(), (StockRow{5.5, 5, 27.5}));
-    issue->deleteLine(table, row);
+    EXPECT_TRUE(issue->deleteLine(table, row).accepted());
     EXPECT_EQ(stock(), (StockRow{10, 5, 50}));
 }
 

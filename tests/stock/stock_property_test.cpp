@@ -210,7 +210,8 @@ class Sequence {
             const bool salesReturn = rules_.readLine(Issues, l.rowId)->figures.quantity < 0;
             const EntryReading n =
                 rules_.readIssueQuantity(QString::fromUtf8(pickOf(Quantities)), 0, salesReturn);
-            if (n.accepted()) rules_.enterIssueQuantity(Issues, l.rowId, n.value);
+            // One short of stock is refused and the line stays as it was, which the checks read back.
+            if (n.accepted()) (void)rules_.enterIssueQuantity(Issues, l.rowId, n.value);
         } else if (what == 7) { // another product picked into the line (its quantity goes back)
             const size_t i = size_t(pick(0, int(issues_.size()) - 1));
             if (issues_[i].table == Receipts) return;

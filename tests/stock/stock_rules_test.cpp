@@ -38,12 +38,24 @@ TEST_F(StockRulesTest, WorkedExampleStepByStep) {
         LineFigures line;
     };
     const std::vector<Step> steps = {
-        {"quantity 10", [&] { rules.enterReceiptQuantity(Lines, row, 10); }, {20, 5, 100}, {10, 0, 0}},
-        {"first price 8", [&] { rules.enterReceiptPrice(Lines, row, 8); }, {20, 6.5, 130}, {10, 8, 80}},
-        {"price replaced by 6", [&] { rules.enterReceiptPrice(Lines, row, 6); }, {20, 5.5, 110}, {10, 6, 60}},
-        {"quantity 15", [&] { rules.enterReceiptQuantity(Lines, row, 15); }, {25, 5.5, 137.5}, {15, 6, 90}},
+        {"quantity 10",
+         [&] { EXPECT_TRUE(rules.enterReceiptQuantity(Lines, row, 10).accepted()); },
+         {20, 5, 100},
+         {10, 0, 0}},
+        {"first price 8",
+         [&] { EXPECT_TRUE(rules.enterReceiptPrice(Lines, row, 8).accepted()); },
+         {20, 6.5, 130},
+         {10, 8, 80}},
+        {"price replaced by 6",
+         [&] { EXPECT_TRUE(rules.enterReceiptPrice(Lines, row, 6).accepted()); },
+         {20, 5.5, 110},
+         {10, 6, 60}},
+        {"quantity 15",
+         [&] { EXPECT_TRUE(rules.enterReceiptQuantity(Lines, row, 15).accepted()); },
+         {25, 5.5, 137.5},
+         {15, 6, 90}},
         {"same quantity again",
-         [&] { rules.enterReceiptQuantity(Lines, row, 15); },
+         [&] { EXPECT_TRUE(rules.enterReceiptQuantity(Lines, row, 15).accepted()); },
          {25, 5.5, 137.5},
          {15, 6, 90}},
     };
@@ -70,13 +82,13 @@ TEST_F(StockRulesTest, PurchaseReturnIsANegativeReceipt) {
     EXPECT_EQ(rules.readReceiptQuantity(QStringLiteral("-5"), 0, false).value,
               -5); // other kinds keep the sign
 
-    rules.enterReceiptQuantity(Lines, row, -4);
+    EXPECT_TRUE(rules.enterReceiptQuantity(Lines, row, -4).accepted());
     EXPECT_EQ(stock(), (StockRow{6, 5, 30}));
-    rules.enterReceiptPrice(Lines, row, 6);
+    EXPECT_TRUE(rules.enterReceiptPrice(Lines, row, 6).accepted());
     EXPECT_EQ(stock(), (StockRow{6, 4.33, 25.98}));
     EXPECT_EQ(figures(row), (LineFigures{-4, 6, -24}));
     // Deleting the return puts its units back.
-    rules.deleteReceiptLine(Lines, row);
+    EXPECT_TRUE(rules.deleteReceiptLine(Lines, row).accepted());
     EXPECT_EQ(stock().quantity, 10);
 }
 
@@ -89,11 +101,11 @@ TEST_F(StockRulesTest, RoundingFollowsThePattern) {
     EXPECT_EQ(rules.readReceiptQuantity(QStringLiteral("-2.5"), 0, false).value, -3); // half away from zero
     EXPECT_EQ(rules.readReceiptPrice(QStringLiteral("3.6"), 2).value, 4);
     const qint64 row = line(X);
-    rules.enterReceiptQuantity(Lines, row, 3);
-    rules.enterReceiptPrice(Lines, row, 3);
+    EXPECT_TRUE(rules.enterReceiptQuantity(Lines, row, 3).accepted());
+    EXPECT_TRUE(rules.enterReceiptPrice(Lines, row, 3).accepted());
     const qint64 second = line(X);
-    rules.enterReceiptQuantity(Lines, second, 4);
-    rules.enterReceiptPrice(Lines, second, 4); // (3·3 + 4·4)/7 = 3.57 → 4
+    EXPECT_TRUE(rules.enterReceiptQuantity(Lines, second, 4).accepted());
+    EXPECT_TRUE(rules.enterReceiptPrice(Lines, second, 4).accepted()); // (3·3 + 4·4)/7 = 3.57 → 4
     EXPECT_EQ(stock(), (StockRow{7, 4, 28}));
     EXPECT_EQ(StockRules(db(), QStringLiteral("0.00000")).rounded(1.234565), 1.23457);
 }
@@ -119,8 +131,8 @@ TEST_F(StockRulesTest, DecimalQuantitiesLeaveNoBinaryNoise) {
          [&](StockRules& r) {
              const qint64 a = receipt(r, 0.1, 1.23), b = receipt(r, 0.2, 4.56);
              EXPECT_EQ(stock(), (StockRow{0.3, 3.45, 1.04}));
-             r.deleteReceiptLine(Lines, a);
-             r.deleteReceiptLine(Lines, b);
+             EXPECT_TRUE(r.deleteReceiptLine(Lines, a).accepted());
+             EXPECT_TRUE(r.deleteReceiptLine(Lines, b).accepted());
          },
          {0, 0, 0}},
         {"whole stock returned at another price keeps the cost, value 0",
@@ -129,8 +141,8 @@ TEST_F(StockRulesTest, DecimalQuantitiesLeaveNoBinaryNoise) {
              receipt(r, 0.2, 5);
              const qint64 back = line(X);
              const EntryReading n = r.readReceiptQuantity(QStringLiteral("0.3"), 0, true);
-             r.enterReceiptQuantity(Lines, back, n.value);
-             r.enterReceiptPrice(Lines, back, 6);
+             EXPECT_TRUE(r.enterReceiptQuantity(Lines, back, n.value).accepted());
+             EXPECT_TRUE(r.enterReceiptPrice(Lines, back, 6).accepted());
              EXPECT_EQ(figures(back), (LineFigures{-0.3, 6, -1.8}));
          },
          {0, 5, 0}},
@@ -145,7 +157,7 @@ TEST_F(StockRulesTest, DecimalQuantitiesLeaveNoBinaryNoise) {
         {"more than the 0.3 left is refused with the figure shown",
          [&](StockRules& r) {
              receipt(r, 0.7, 2);
-             issue(r, 0.4);
+             EXPECT_TRUE(issue(r, 0.4).accepted());
              EXPECT_EQ(issue(r, 0.4).message, QStringLiteral("该种产品总库存量为： .3个，最多只能发出 .3个"));
          },
          {0.3, 2, 0.6}},
@@ -156,7 +168,7 @@ TEST_F(StockRulesTest, DecimalQuantitiesLeaveNoBinaryNoise) {
              const qint64 out = issueLine(X);
              EXPECT_TRUE(r.enterIssueQuantity(Issues, out, 3.3).accepted());
              EXPECT_EQ(stock().quantity, 0);
-             r.deleteIssueLine(Issues, out);
+             EXPECT_TRUE(r.deleteIssueLine(Issues, out).accepted());
          },
          {3.3, 3, 9.9}},
     };
@@ -338,8 +350,8 @@ TEST_F(StockRulesTest, FailedEntryOrDeletionChangesNothing) {
     product(X, 10, 5, 50);
     StockRules rules(db(), pattern);
     const qint64 row = line(X);
-    rules.enterReceiptQuantity(Lines, row, 10);
-    rules.enterReceiptPrice(Lines, row, 8);
+    EXPECT_TRUE(rules.enterReceiptQuantity(Lines, row, 10).accepted());
+    EXPECT_TRUE(rules.enterReceiptPrice(Lines, row, 8).accepted());
     const StockRow booked = stock();
 
     // The line row cannot be written or deleted: the product row must stay as it was each time.
@@ -348,18 +360,50 @@ TEST_F(StockRulesTest, FailedEntryOrDeletionChangesNothing) {
     db().exec(QStringLiteral("CREATE TRIGGER refuse_delete BEFORE DELETE ON 进货数据 "
                              "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     for (int attempt = 0; attempt < 2; ++attempt) {
-        EXPECT_THROW(rules.enterReceiptQuantity(Lines, row, 15), db::DbError);
-        EXPECT_THROW(rules.enterReceiptPrice(Lines, row, 6), db::DbError);
-        EXPECT_THROW(rules.deleteReceiptLine(Lines, row), db::DbError);
+        EXPECT_THROW((void)rules.enterReceiptQuantity(Lines, row, 15), db::DbError);
+        EXPECT_THROW((void)rules.enterReceiptPrice(Lines, row, 6), db::DbError);
+        EXPECT_THROW((void)rules.deleteReceiptLine(Lines, row), db::DbError);
         EXPECT_EQ(stock(), booked);
         EXPECT_FALSE(db().inTransaction());
     }
     db().exec(QStringLiteral("DROP TRIGGER refuse_update"));
     db().exec(QStringLiteral("DROP TRIGGER refuse_delete"));
-    rules.enterReceiptQuantity(Lines, row, 15); // counted once, after the failures
+    EXPECT_TRUE(rules.enterReceiptQuantity(Lines, row, 15).accepted()); // counted once, after the failures
     EXPECT_EQ(stock(), (StockRow{25, 6.5, 162.5}));
-    rules.deleteReceiptLine(Lines, row);
+    EXPECT_TRUE(rules.deleteReceiptLine(Lines, row).accepted());
     EXPECT_EQ(stock(), (StockRow{10, 4.25, 42.5})); // (162.5 − 15·8) / 10
+}
+
+// A stock change outside a document line (an import, a receipt, a give-back) moves the value with the
+// quantity at the product's cost, at the pattern.
+TEST_F(StockRulesTest, AStockMovedAtCostKeepsItsValueAtItsQuantityTimesItsPrice) {
+    const struct {
+        const char* what;
+        QVariant price; // 单价 as stored
+        double quantity, value, change;
+        QString after; // 数量/总价
+    } cases[] = {
+        {"a sale of 0.7 out of 2.35 at 4.35", 4.35, 2.35, 10.22, -0.7, "1.65/7.18"},
+        {"0.1 back onto 0.6: 3.045 rounds up", 4.35, 0.6, 2.61, 0.1, "0.7/3.05"},
+        {"a stale value put right", 4.0, 50, 200, -4, "46.0/184.0"},
+        {"all of 0.3 out: no stock, no value", 4.35, 0.3, 1.31, -0.3, "0.0/0.0"},
+        {"below zero", 2.0, 0.1, 0.2, -0.7, "-0.6/-1.2"},
+        {"an empty price counts as 0", QVariant(), 1, 5, 0.1, "1.1/0.0"},
+        {"a price that is not a number leaves the value", "x", 1, 5, 0.1, "1.1/5.0"},
+    };
+    const vb::Decimals d(pattern);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db().exec(QStringLiteral("DELETE FROM 产品明细"));
+        product(X, c.quantity, 0, c.value);
+        db().exec(QStringLiteral("UPDATE 产品明细 SET 单价=?"), {c.price});
+        const qint64 row = db().scalar(QStringLiteral("SELECT rowid FROM 产品明细")).toLongLong();
+        MoveStockAtCost(db(), d, row, c.change);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT 数量||'/'||总价 FROM 产品明细")).toString(), c.after);
+    }
+    // A row that is gone: nothing.
+    MoveStockAtCost(db(), d, 999, 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM 产品明细")).toInt(), 1);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "tests/support/document_books.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/toolbar_as_shown.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,6 +30,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <sys/stat.h>
 
 using namespace stockin;
@@ -778,7 +780,14 @@ TEST_F(StockInDocumentTest, KeysMatchExactlyAndExitRunsTheCloseCleanUp) {
     line("2024050001", " ");
     StockInDocument w;
     w.show();
-    w.Toolbar1_ButtonClick(""); // the face of 往来
+    QToolButton* accounts = testing_support::shownButton(w.Toolbar1, "往来");
+    ASSERT_TRUE(accounts);
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.Combo2->setFocus();
+    testing_support::clickFace(accounts); // a button without a key: the common closing only
+    EXPECT_TRUE(w.DBGrid1->hasFocus());
+    EXPECT_TRUE(modals.opened().isEmpty());
     w.Toolbar1_ButtonClick("Append3");
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(prompts.texts(), QStringList{});
@@ -833,6 +842,35 @@ TEST_F(StockInDocumentTest, AccountLinksOpenThePayablesLedgerForTheSupplierAndTh
     w.Toolbar2->press("OK");
     EXPECT_EQ(modals.opened(), (QStringList{"Form2", "Form2", "Form2", "Form39"}));
     EXPECT_EQ(w.WL->actions().size(), 3);
+}
+
+// The toolbar as it shows, in groups, and the arrow of 往来 (a button without a key) opening the
+// payables ledger for the supplier through its menu.
+TEST_F(StockInDocumentTest, TheToolbarShowsEveryButtonAndTheArrowOfAccountsOpensThePayables) {
+    StockInDocument w;
+    w.show();
+    EXPECT_EQ(testing_support::toolbarAsShown(w.Toolbar1),
+              (QStringList{"|", "保存", "增加", "|", "指定", "上张", "下张", "|", "往来 ▾", "计算", "打印",
+                           "导出", "帮助", "退出"}));
+    QToolButton* accounts = testing_support::shownButton(w.Toolbar1, "往来");
+    ASSERT_TRUE(accounts);
+    EXPECT_EQ(accounts->toolTip(), "设置往来帐");
+    w.Text1[0]->setText(" 甲厂 ");
+    QStringList ledgers;
+    modals.on("Form2", [&](QDialog& d) {
+        ledgers << d.windowTitle() + u'/' + d.findChild<QLineEdit*>("Text1_0")->text();
+    });
+    for (const char* item : {"增加应付帐款", "支付货款"}) {
+        testing_support::pressArrow(accounts, [&](QMenu* menu) {
+            ASSERT_EQ(menu, w.WL);
+            EXPECT_EQ(testing_support::menuAsShown(menu), (QStringList{"增加应付帐款", "-", "支付货款"}));
+            EXPECT_EQ(menu->pos().x(), accounts->mapToGlobal(QPoint(0, 0)).x()) << "below the button";
+            EXPECT_TRUE(testing_support::clickMenuItem(menu, QString::fromUtf8(item)));
+        });
+    }
+    EXPECT_EQ(ledgers, (QStringList{"增加：应付帐款/甲厂", "支付：应付帐款/甲厂"}));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(prompts.texts().isEmpty());
 }
 
 // The ledger the accounts menu opens is the one the program registered under "PayablesLedger".

@@ -13,6 +13,7 @@
 #include "tests/support/document_books.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/toolbar_as_shown.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QToolButton>
 
 using namespace stockout;
 using stock::StockRow;
@@ -635,6 +637,36 @@ TEST_F(StockOutDocumentTest, AccountLinksOpenTheRegisteredLedger) {
     EXPECT_TRUE(modals.opened().isEmpty());
 }
 
+// The toolbar as it shows, in groups, and the arrow of 往来 opening the receivables ledger for the
+// customer through its menu.
+TEST_F(StockOutDocumentTest, TheToolbarShowsEveryButtonAndTheArrowOfAccountsOpensTheReceivables) {
+    open(core::CommercialKind);
+    StockOutDocument w;
+    w.show();
+    EXPECT_EQ(testing_support::toolbarAsShown(w.Toolbar1),
+              (QStringList{"|", "保存", "增加", "|", "指定", "上张", "下张", "|", "往来 ▾", "计算", "打印",
+                           "导出", "帮助", "退出"}));
+    QToolButton* accounts = testing_support::shownButton(w.Toolbar1, "往来");
+    ASSERT_TRUE(accounts);
+    w.Text1[0]->setText(" 乙商店 ");
+    QStringList ledgers;
+    modals.on("Form6", [&](QDialog& d) {
+        ledgers << d.windowTitle() + u'/' + d.findChild<QLineEdit*>("Text1_0")->text();
+    });
+    for (const char* item : {"增加应收帐款", "收货款"}) {
+        testing_support::pressArrow(accounts, [&](QMenu* menu) {
+            ASSERT_EQ(menu, w.WL);
+            EXPECT_EQ(testing_support::menuAsShown(menu), (QStringList{"增加应收帐款", "-", "收货款"}));
+            EXPECT_TRUE(testing_support::clickMenuItem(menu, QString::fromUtf8(item)));
+        });
+    }
+    EXPECT_EQ(ledgers, (QStringList{"增加：应收帐款/乙商店", "收回：应收帐款/乙商店"}));
+    // The face runs no command.
+    testing_support::clickFace(accounts);
+    EXPECT_EQ(modals.opened(), (QStringList{"Form6", "Form6"}));
+    EXPECT_TRUE(prompts.texts().isEmpty());
+}
+
 TEST_F(StockOutDocumentTest, RequisitionsAreNeverShopLines) {
     open(core::IndustrialKind, IssueTable, "领料出库单");
     line("2024050001", "螺丝", "领料出库", 2, IssueTable);
@@ -783,7 +815,9 @@ TEST_F(StockOutDocumentTest, SaleOfThreeLines) {
         auto& preview = static_cast<report::ReportPreview&>(d);
         pages = preview.pages();
         const QString pdf = testing_support::screenshotPath("DataReport2.pdf");
-        if (!pdf.isEmpty()) preview.writePdf(pdf);
+        if (!pdf.isEmpty()) {
+            EXPECT_TRUE(preview.writePdf(pdf));
+        }
     });
     w.Toolbar1->press("append5");
     ASSERT_EQ(pages.pages.size(), 1u);

@@ -11,6 +11,7 @@
 #include "store/return_slip.h"
 #include "store/return_slip_rules.h"
 #include "tests/store/store_fixture.h"
+#include "tests/support/read_only_folder.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/table_rows.h"
 
@@ -197,7 +198,7 @@ TEST_F(ReturnSendingTest, SentFromTheWindowSentAgainAndRefusedOnceHeadOfficeConf
     // Confirmed by head office: refused before the question; the flag is not touched.
     confirm("000000001");
     QFile::remove(package());
-    core::SetModifyFlag("1");
+    ASSERT_TRUE(core::SetModifyFlag("1"));
     prompts.clear();
     w->Toolbar2->press("OK");
     EXPECT_EQ(prompts.texts(), QStringList{"此退库单已发出，并且总店已成功接收，不能再次发送！"});
@@ -304,6 +305,25 @@ TEST_F(ReturnSendingTest, AnOlderFileInUseOrNoRegularFileEndsTheProgramAndIsLeft
     ASSERT_TRUE(target.open(QIODevice::ReadOnly));
     EXPECT_EQ(target.readAll(), "not a package");
     EXPECT_TRUE(QFileInfo(package()).isSymLink());
+}
+
+// A folder that cannot be written is named as such before the send's failure ends the program.
+TEST_F(ReturnSendingTest, AFolderThatCannotBeWrittenIsNamedAndEndsTheSend) {
+    line("000000001", 1);
+    auto w = open("000000001");
+    chosen = folder() + "只读";
+    testing_support::ReadOnlyFolder readOnly(chosen, testing_support::ReadOnlyFolder::Way::Rights);
+    ASSERT_TRUE(readOnly.ready());
+    prompts.clear();
+    prompts.yes();
+    w->Toolbar2->press("OK");
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{SendQuestion, "数据发送失败，文件夹“" + chosen + "”不能写入，请选择其他文件夹！",
+                           FailedText}));
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_EQ(flag(), "0");
+    EXPECT_EQ(sentFlags("000000001"), QStringList{"0"});
+    EXPECT_TRUE(QDir(chosen).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(ReturnSendingTest, AJournalCopyThatFailsStopsTheSendAndTheProgramGoesOn) {

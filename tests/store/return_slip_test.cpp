@@ -3,7 +3,7 @@
 #include "core/hand_over.h"
 #include "core/schema_names.h"
 #include "core/store_schema.h"
-#include "core/value_target.h"
+#include "core/ui/value_target.h"
 #include "core/window_openers.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/picture_button.h"
@@ -18,6 +18,7 @@
 #include "tests/store/shop_slip_fixture.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/table_rows.h"
+#include "tests/support/toolbar_as_shown.h"
 
 #include <QAction>
 #include <QApplication>
@@ -157,10 +158,10 @@ TEST_F(ShopReturnTest, StockEffectsOfReturnLines) {
          {0.7, 3.5},
          0.1,
          "该种产品库存量为： .8个，最多只能退库 .8个"},
-        {"delete gives back, 总价 kept", {6, 99}, 4, Do::Delete, 0, {10, 99}, 0, ""},
-        {"delete 0.1 onto 0.2", {0.2, 1}, 0.1, Do::Delete, 0, {0.3, 1}, 0, ""},
+        {"delete gives back, 总价 follows", {6, 99}, 4, Do::Delete, 0, {10, 50}, 0, ""},
+        {"delete 0.1 onto 0.2", {0.2, 1}, 0.1, Do::Delete, 0, {0.3, 1.5}, 0, ""},
         {"delete of a line without quantity", {2.35, 1}, 0, Do::Delete, 0, {2.35, 1}, 0, ""},
-        {"re-pick gives back, 总价 kept", {5, 25}, 2.35, Do::TakeBack, 0, {7.35, 25}, 2.35, ""},
+        {"re-pick gives back, 总价 follows", {5, 25}, 2.35, Do::TakeBack, 0, {7.35, 36.75}, 2.35, ""},
         {"re-pick of a blank quantity", {5, 25}, 0, Do::TakeBack, 0, {5, 25}, 0, ""},
     };
     for (const Case& c : cases) {
@@ -241,6 +242,14 @@ TEST_F(ShopReturnTest, NumbersAtOpeningAndTheLastNumber) {
               (QStringList{"000000009", "000000041", "999999999"}));
 }
 
+TEST_F(ShopReturnTest, TheToolbarShowsItsButtonsInGroups) {
+    auto w = open();
+    EXPECT_EQ(testing_support::toolbarAsShown(w->Toolbar1),
+              (QStringList{"|", "保存", "增加", "|", "删除", "指定", "上张", "下张", "|", "计算", "打印",
+                           "导出", "帮助", "退出"}));
+    w->close();
+}
+
 TEST_F(ShopReturnTest, AddingLinesGuardsAndTheWarehousesFromTheBooks) {
     product("螺丝", 10, 5, 50);
     auto w = open();
@@ -308,7 +317,7 @@ TEST_F(ShopReturnTest, LinesThroughTheGridWithDecimals) {
     prompts.yes();
     stockListGives("螺母");
     press(*w, 0, ProductName);
-    EXPECT_EQ(stock("螺丝"), (Stock{2.35, 0}));
+    EXPECT_EQ(stock("螺丝"), (Stock{2.35, 4.7}));
     EXPECT_EQ(column("SELECT 产品名称||数量 FROM 商品调拔"), QStringList{"螺母0.0"});
     prompts.type("0.1");
     press(*w, 0, Quantity);
@@ -317,12 +326,12 @@ TEST_F(ShopReturnTest, LinesThroughTheGridWithDecimals) {
     textEntryGives("包装破损");
     press(*w, 0, Remark);
     EXPECT_EQ(column("SELECT 备注 FROM 商品调拔"), QStringList{"包装破损"});
-    // 删除 gives the 0.1 back without revaluing.
+    // 删除 gives the 0.1 back, 总价 following.
     prompts.clear();
     prompts.yes();
     w->Toolbar1->press("Rec_Delete");
     EXPECT_EQ(prompts.texts(), QStringList{"你确定删除表格中的当前行吗？删除后将不能恢复！"});
-    EXPECT_EQ(stock("螺母"), (Stock{1, 2.7}));
+    EXPECT_EQ(stock("螺母"), (Stock{1, 3}));
     EXPECT_EQ(w->DBGrid1->rowCount(), 0);
     prompts.clear();
     w->Toolbar1->press("Rec_Delete");

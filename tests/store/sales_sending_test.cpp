@@ -11,7 +11,9 @@
 #include "store/sales_slip_rules.h"
 #include "store/store_shell.h"
 #include "tests/store/store_fixture.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/folder_choice.h"
+#include "tests/support/read_only_folder.h"
 #include "tests/support/table_rows.h"
 
 #include <QDir>
@@ -185,6 +187,45 @@ TEST_F(SalesSendingTest, AFailedSendLeavesNoFileAndNoLock) {
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot),
               QStringList());
     EXPECT_EQ(lastSent(), NoSlip);
+}
+
+// A folder that cannot be written is named as such, not taken for a file in use: by its rights or as a
+// read-only drive, with an earlier file in it or none; the earlier file stays and no slip is locked.
+TEST_F(SalesSendingTest, AFolderThatCannotBeWrittenIsNamedAndNothingIsLocked) {
+    slip("XS00000001", 0.1);
+    using Way = testing_support::ReadOnlyFolder::Way;
+    const QString chosen = folder() + QStringLiteral("只读/");
+    const QString earlier = chosen + PackageName;
+    bool mounted = true;
+    for (const Way way : {Way::Rights, Way::ReadOnlyDrive}) {
+        for (const bool withEarlier : {false, true}) {
+            SCOPED_TRACE(std::to_string(int(way)) + (withEarlier ? " with an earlier file" : ""));
+            testing_support::ReadOnlyFolder readOnly(chosen, way, [&] {
+                QFile::remove(earlier);
+                if (!withEarlier) return;
+                QFile f(earlier);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write("sent before");
+            });
+            if (!readOnly.ready()) {
+                mounted = false;
+                continue;
+            }
+            prompts.clear();
+            prompts.yes();
+            send(chosen);
+            EXPECT_EQ(prompts.texts(),
+                      (QStringList{"你确定要发送销售数据吗？发送后销售记录将不能再修改！",
+                                   "数据发送失败，文件夹“" + chosen + "”不能写入，请选择其他文件夹！"}));
+            EXPECT_EQ(lastSent(), NoSlip);
+            EXPECT_EQ(QDir(chosen).entryList(QDir::Files | QDir::Hidden),
+                      withEarlier ? QStringList{PackageName} : QStringList());
+            if (withEarlier) {
+                EXPECT_EQ(testing_support::bytesOf(earlier), "sent before");
+            }
+        }
+    }
+    if (!mounted) GTEST_SKIP() << "no drive can be mounted read-only here; the folder's rights were tried";
 }
 
 TEST_F(SalesSendingTest, ALockThatCannotBeWrittenTakesTheFileAway) {

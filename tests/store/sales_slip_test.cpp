@@ -14,6 +14,7 @@
 #include "tests/store/shop_slip_fixture.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/table_rows.h"
+#include "tests/support/toolbar_as_shown.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -167,10 +168,10 @@ TEST_F(ShopSalesTest, StockEffectsOfSalesAndReturnLines) {
          0.1,
          0,
          "该种产品库存量为： .8个，最多只能发出 .8个"},
-        {"delete gives back, 总价 kept", {6, 99}, 4, 20, Do::Delete, 0, {10, 99}, 0, 0, {}},
-        {"delete of a return line takes out", {6, 30}, -3, 20, Do::Delete, 0, {3, 30}, 0, 0, {}},
-        {"delete 0.1 onto 0.2", {0.2, 1}, 0.1, 0, Do::Delete, 0, {0.3, 1}, 0, 0, {}},
-        {"re-pick gives back, 总价 kept", {5, 25}, 5, 20, Do::TakeBack, 0, {10, 25}, 5, 100, {}},
+        {"delete gives back, 总价 follows", {6, 99}, 4, 20, Do::Delete, 0, {10, 50}, 0, 0, {}},
+        {"delete of a return line takes out", {6, 30}, -3, 20, Do::Delete, 0, {3, 15}, 0, 0, {}},
+        {"delete 0.1 onto 0.2", {0.2, 1}, 0.1, 0, Do::Delete, 0, {0.3, 1.5}, 0, 0, {}},
+        {"re-pick gives back, 总价 follows", {5, 25}, 5, 20, Do::TakeBack, 0, {10, 50}, 5, 100, {}},
         {"re-pick of a blank quantity", {5, 25}, 0, 0, Do::TakeBack, 0, {5, 25}, 0, 0, {}},
     };
     for (const Case& c : cases) {
@@ -287,6 +288,16 @@ TEST_F(ShopSalesTest, NoLineBeforeTheShopIsBoundAndTheHeaderAskedInTurn) {
     EXPECT_EQ(programEnds, 0);
 }
 
+// The ledger has buttons of its own: no 往来 on the toolbar.
+TEST_F(ShopSalesTest, TheToolbarShowsItsButtonsInGroups) {
+    SalesSlip w;
+    w.show();
+    EXPECT_EQ(testing_support::toolbarAsShown(w.Toolbar1),
+              (QStringList{"|", "保存", "增加", "|", "指定", "上张", "下张", "|", "计算", "打印", "导出",
+                           "帮助", "退出"}));
+    w.close();
+}
+
 TEST_F(ShopSalesTest, DamageAtTheCloseEndsTheProgramWithTheFlagDown) {
     bindShop();
     line("XS00000001", "螺丝");
@@ -378,7 +389,7 @@ TEST_F(ShopSalesTest, LinesThroughTheGridWithDecimals) {
     stockListGives("螺母");
     press(w, 0, ProductName);
     EXPECT_EQ(prompts.last(), "你要修改当前的数据吗？");
-    EXPECT_EQ(stock("螺丝"), (Stock{2.35, 3.3}));
+    EXPECT_EQ(stock("螺丝"), (Stock{2.35, 4.7}));
     EXPECT_EQ(column("SELECT 产品名称||数量||单价||总价 FROM 销售出货"), QStringList{"螺母0.00.00.0"});
     prompts.type("2.35");
     press(w, 0, Quantity);
@@ -396,7 +407,7 @@ TEST_F(ShopSalesTest, LinesThroughTheGridWithDecimals) {
     prompts.yes();
     w.Dele_rol->trigger();
     EXPECT_EQ(prompts.texts(), QStringList{"你要删除这一行吗？删除后数据将不能恢复！"});
-    EXPECT_EQ(stock("螺母"), (Stock{1, 0}));
+    EXPECT_EQ(stock("螺母"), (Stock{1, 3}));
     EXPECT_EQ(w.DBGrid1->rowCount(), 0);
 }
 

@@ -64,8 +64,10 @@ TEST_F(StoreAccountsTest, TheLedgerOfNoCustomerFromThePanelAsksForOneBeforeAnEnt
         EXPECT_EQ(w.DBGrid1->rowCount(), 0);
         EXPECT_EQ(w.Label3->text(), QStringLiteral("往来明细帐如下："));
         EXPECT_EQ(panels(w), QStringList({"总应收金额：元", "总已收额：元", "尚欠金额：元"}));
-        EXPECT_TRUE(w.Toolbar1->button(QStringLiteral("ToEXCEL")));
+        ASSERT_TRUE(w.Toolbar1->button(QStringLiteral("ToEXCEL")));
         EXPECT_FALSE(w.Toolbar1->button(QStringLiteral("Menu_ToExcel")));
+        EXPECT_EQ(w.Toolbar1->widgetForAction(w.Toolbar1->button(QStringLiteral("ToEXCEL")))->toolTip(),
+                  QStringLiteral("将表格数据导出到Excel"));
         w.Toolbar1->press(QStringLiteral("App"));
         EXPECT_EQ(prompts.last(), QStringLiteral("请正确输入：“单位名称”！"));
         testing_support::screenshot(&w, QStringLiteral("store_Form6"));

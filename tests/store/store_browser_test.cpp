@@ -2,7 +2,7 @@
 // opened from the store's main window and its pickers.
 #include "core/hand_over.h"
 #include "core/schema_names.h"
-#include "core/value_target.h"
+#include "core/ui/value_target.h"
 #include "core/window_openers.h"
 #include "mainwindow/main_window.h"
 #include "masterdata/base_data_browser.h"
@@ -19,7 +19,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -142,6 +144,65 @@ TEST_F(StoreBrowserTest, APickerGetsTheNameFieldOfEachTableAndChangeIsOff) {
     auto w = browser(tables::Receivables, true, core::ValueTarget::of(&box));
     w->Toolbar1->press(QStringLiteral("This_Get"));
     EXPECT_EQ(box.text(), QStringLiteral("原值"));
+}
+
+// Opened to pick, "选入" is the default button: an Enter that no control takes picks the current row.
+TEST_F(StoreBrowserTest, EnterPicksTheCurrentRowWhenOpenedToPick) {
+    addNames(tables::Staff, columns::PersonName, {QStringLiteral("李四"), QStringLiteral("王五")});
+    const struct {
+        const char* on; // where the key is typed
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString picked;
+    } cases[] = {
+        {"DBGrid1", Qt::Key_Return, Qt::NoModifier, QStringLiteral("王五")},
+        {"DBGrid1", Qt::Key_Enter, Qt::KeypadModifier, QStringLiteral("王五")},
+        {"Combo2", Qt::Key_Return, Qt::NoModifier, QStringLiteral("王五")},
+        {"DBGrid1", Qt::Key_Return, Qt::ControlModifier, QStringLiteral("原值")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.on) + " " + std::to_string(c.key) + " " + std::to_string(c.modifiers));
+        QLineEdit box;
+        box.setText(QStringLiteral("原值"));
+        bool open = true;
+        modals.off(QStringLiteral("Form10")).on(QStringLiteral("Form10"), [&](QDialog& d) {
+            auto& b = static_cast<BaseDataBrowser&>(d);
+            b.DBGrid1->setCurrentRow(1, 0);
+            auto* target = b.findChild<QWidget*>(QString::fromUtf8(c.on));
+            target->setFocus();
+            QTest::keyClick(target, c.key, c.modifiers);
+            open = b.isVisible();
+        });
+        ASSERT_TRUE(core::openValuePicker(QStringLiteral("BaseDataBrowser"), nullptr, tables::Staff,
+                                          core::ValueTarget::of(&box)));
+        EXPECT_EQ(box.text(), c.picked);
+        EXPECT_EQ(open, c.picked == QStringLiteral("原值"));
+    }
+
+    // Enter in the search box searches and does not pick.
+    QLineEdit box;
+    box.setText(QStringLiteral("原值"));
+    auto w = browser(tables::Staff, true, core::ValueTarget::of(&box));
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->Combo2->setCurrentText(columns::PersonName);
+    w->Combo1->setFocus();
+    QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("王"));
+    QApplication::sendEvent(w->Combo1, &typed);
+    EXPECT_EQ(w->Combo1->currentText(), QStringLiteral("王五"));
+    QTest::keyClick(w->Combo1, Qt::Key_Return);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(box.text(), QStringLiteral("原值"));
+    EXPECT_EQ(w->DBGrid1->currentRow(), 1);
+
+    // Opened from the menu, Enter picks nothing and the browser stays.
+    w = browser(tables::Staff);
+    w->DBGrid1->setCurrentRow(1, 0);
+    w->DBGrid1->setFocus();
+    QTest::keyClick(w->DBGrid1, Qt::Key_Return);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->result(), QDialog::Rejected);
+    EXPECT_TRUE(prompts.texts().isEmpty());
 }
 
 TEST_F(StoreBrowserTest, PaymentMethodsRefuseAddsInEitherModeAndChangeRefusesAnEmptyTable) {

@@ -2,7 +2,7 @@
 #include "core/hand_over.h"
 #include "core/schema_names.h"
 #include "core/store_schema.h"
-#include "mainwindow/launcher_table.h"
+#include "mainwindow/launcher.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/picture_button.h"
 #include "platform/os/program.h"
@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QStatusBar>
+#include <QTest>
 
 using namespace core;
 using mainwindow::MainWindow;
@@ -54,6 +55,13 @@ void release(QWidget* b, Qt::MouseButton button = Qt::LeftButton) {
     const QPointF at(5, 5);
     QMouseEvent e(QEvent::MouseButtonRelease, at, b->mapToGlobal(at), button, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(b, &e);
+}
+
+// A click as the system delivers it: to the window under the pointer, which hands it to the widget there
+// or to the widget that holds the mouse.
+void clickThroughItsWindow(QWidget* target) {
+    QWidget* top = target->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, target->mapTo(top, target->rect().center()));
 }
 
 // What a window finds handed over when it opens.
@@ -297,7 +305,7 @@ TEST_F(StoreMainWindowTest, EveryEntryOpensItsWindowWithItsHandOverValues) {
     }
 }
 
-TEST_F(StoreMainWindowTest, ACommandWhoseWindowIsNotPartOfTheProgramIsShownDisabled) {
+TEST_F(StoreMainWindowTest, EveryCommandOpensAWindowAndIsEnabled) {
     ASSERT_TRUE(loadShop());
     auto w = openWindow();
     const auto built = [](const QString& launcher) {
@@ -311,7 +319,8 @@ TEST_F(StoreMainWindowTest, ACommandWhoseWindowIsNotPartOfTheProgramIsShownDisab
         if (d.separator() || d.parent.isEmpty() || !mainwindow::childrenOf(d.name).empty()) continue;
         SCOPED_TRACE(d.name.toStdString());
         ASSERT_TRUE(mainwindow::findLauncher(d.name)) << "every entry has its command";
-        EXPECT_EQ(w->item(d.name)->isEnabled(), built(d.name));
+        EXPECT_TRUE(built(d.name));
+        EXPECT_TRUE(w->item(d.name)->isEnabled());
     }
     // The windows of the sign-in and the system commands are there from the start.
     for (const char* item : {"Add_套帐", "System_SetData_AddUser", "System_SetData_ModiyPwd",
@@ -320,12 +329,16 @@ TEST_F(StoreMainWindowTest, ACommandWhoseWindowIsNotPartOfTheProgramIsShownDisab
     for (const auto& p : store::storeShell().panels) {
         for (const auto& b : p.buttons) {
             if (b.command.isEmpty()) continue;
-            EXPECT_EQ(w->button(p.arrayName, b.index)->isEnabled(), built(b.command))
-                << p.arrayName.toStdString() << b.index;
+            EXPECT_TRUE(built(b.command)) << p.arrayName.toStdString() << b.index;
+            EXPECT_TRUE(w->button(p.arrayName, b.index)->isEnabled()) << p.arrayName.toStdString() << b.index;
         }
     }
-    EXPECT_EQ(w->Toolbar1->button(QStringLiteral("GetData"))->isEnabled(),
-              built(QStringLiteral("System_SetData_OneDoorData_GetData")));
+    for (const auto& bar : store::storeShell().toolBars)
+        for (const auto& b : bar.buttons)
+            if (!b.command.isEmpty()) {
+                EXPECT_TRUE(built(b.command)) << b.key.toStdString();
+                EXPECT_TRUE(w->Toolbar1->button(b.key)->isEnabled()) << b.key.toStdString();
+            }
 }
 
 TEST_F(StoreMainWindowTest, TheMonthlySalesReportTotalsTheWorkingMonthsSalesAndReturnsOnly) {
@@ -503,6 +516,63 @@ TEST_F(StoreMainWindowTest, TheThreeDiagramsSwitchFromTheNavigationBar) {
             EXPECT_EQ(w->panel(d)->isVisible(), d == QString::fromUtf8(shown)) << nav << d.toStdString();
         EXPECT_EQ(w->Image14->y(), w->Picture3[nav]->y() - 1) << "the pointer beside its entry";
         testing_support::screenshot(w.get(), QStringLiteral("store_MDIForm1_") + QString::fromUtf8(shown));
+    }
+}
+
+// 库存管理 and 现金银行 on the navigation bar open their windows with the mouse let go: the entry, lit and
+// holding the mouse while the pointer was over it, lets go before the window opens, so that a click in the
+// window acts on what it is on; the entry is back at rest once the window has closed. The picture buttons
+// of the diagrams do the same.
+TEST_F(StoreMainWindowTest, AWindowOpenedByAPictureButtonTakesTheMouseClicks) {
+    ASSERT_TRUE(loadShop());
+    auto w = openWindow();
+    w->resize(1024, 720);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    const struct Case {
+        const char* array; // "Picture3" for the navigation bar
+        int index;
+        int diagram; // the bar's entry that shows the button, -1 for the bar itself
+        const char* form;
+        const char* quitKey;
+    } cases[] = {{"Picture3", 2, -1, "Form47", "quit"},
+                 {"Picture3", 4, -1, "Form39", "Quit"},
+                 {"Picture2", 2, 0, "Form47", "quit"},
+                 {"Picture14", 1, 1, "Form47", "quit"},
+                 {"Picture5", 2, 3, "Form39", "Quit"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.array << " " << c.index);
+        if (c.diagram >= 0) {
+            QTest::mouseClick(w->Picture3[c.diagram], Qt::LeftButton, {}, QPoint(10, 10));
+            QTest::mouseMove(w->Picture1, QPoint(w->Picture1->width() - 5, w->Picture1->height() - 5));
+        }
+        PictureButton* b = w->button(QString::fromUtf8(c.array), c.index);
+        ASSERT_TRUE(b && b->isVisible());
+        const QPoint at(10, 10);
+        QTest::mouseMove(b, at);
+        ASSERT_EQ(QWidget::mouseGrabber(), b) << "lit under the pointer, the mouse held";
+        QWidget* grabberInside = b;
+        bool closedByTheClick = false;
+        modals.on(QString::fromUtf8(c.form), [&](QDialog& d) {
+            grabberInside = QWidget::mouseGrabber();
+            auto* bar = d.findChild<ui::KeyedToolBar*>(QStringLiteral("Toolbar1"));
+            ASSERT_TRUE(bar);
+            QWidget* quit = bar->widgetForAction(bar->button(QString::fromUtf8(c.quitKey)));
+            ASSERT_TRUE(quit);
+            clickThroughItsWindow(quit);
+            closedByTheClick = !d.isVisible();
+        });
+        const qsizetype before = modals.opened().size();
+        QTest::mousePress(w->windowHandle(), Qt::LeftButton, {}, b->mapTo(w.get(), at));
+        QTest::mouseRelease(w->windowHandle(), Qt::LeftButton, {}, b->mapTo(w.get(), at));
+        EXPECT_EQ(modals.opened().mid(before), QStringList{QString::fromUtf8(c.form)});
+        modals.off(QString::fromUtf8(c.form));
+        EXPECT_NE(grabberInside, b) << "the button let go of the mouse before the window opened";
+        EXPECT_TRUE(closedByTheClick) << "退出 clicked in the window closes it";
+        EXPECT_TRUE(b->pixmap().toImage() == b->images().picture(b->restPicture()).toImage())
+            << "the button at rest after the window";
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+        QTest::mouseMove(w->Picture1, QPoint(w->Picture1->width() - 5, w->Picture1->height() - 5));
     }
 }
 

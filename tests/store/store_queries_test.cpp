@@ -4,7 +4,7 @@
 #include "core/schema_names.h"
 #include "mainwindow/main_window.h"
 #include "platform/db/database.h"
-#include "platform/os/desktop.h"
+#include "platform/desktop/desktop.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "reports/condition_query_dialog.h"
@@ -19,6 +19,7 @@
 #include "tests/reports/reports_fixture.h"
 #include "tests/store/store_fixture.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/toolbar_as_shown.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -300,6 +301,8 @@ TEST_F(StoreQueriesTest, TheCustomSalesReportTotalsTheSalesKindsWithTheWeightedP
     modals.on(QStringLiteral("Form5"), [&](QDialog& d) {
         auto& w = static_cast<stock::GroupTotalsWindow&>(d);
         EXPECT_EQ(w.Toolbar1->button(QStringLiteral("Behalf")), nullptr) << "the shop has no profit report";
+        EXPECT_EQ(testing_support::toolbarAsShown(w.Toolbar1),
+                  (QStringList{"|", "升序", "降序", "|", "打印", "导出", "|", "计算", "退出"}));
         ASSERT_EQ(w.DBGrid2->rowCount(), 1);
         const auto cell = [&](const char* f) {
             return w.DBGrid2->text(0, w.DBGrid2->fieldColumn(QString::fromUtf8(f)));

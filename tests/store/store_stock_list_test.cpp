@@ -30,7 +30,7 @@ namespace columns = core::columns;
 namespace {
 
 // A slip line of the shop (销售出货 or the return slip's 商品调拔) that gives its quantity back to the stock
-// of the product it held, as the slips do: the quantity only, price and value untouched.
+// of the product it held: the quantity only, all that the list's pick needs here.
 class ShopLine : public core::DocumentLineTarget {
   public:
     ShopLine(QString table, QStringList cleared) : table_(std::move(table)), cleared_(std::move(cleared)) {}

@@ -21,6 +21,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTime>
 #include <filesystem>
 #include <functional>
@@ -127,7 +128,7 @@ class TransferReceiptTest : public StoreTest {
 
 // The first receipt asks both questions, binds the shop to the transfer's warehouse, takes over head
 // office's tables, adds the goods (a new product at 单价 0, two lines of one product both counted, an
-// existing product raised in quantity only), records the number and removes the file.
+// existing product raised with its 总价 following at its 单价), records the number and removes the file.
 TEST_F(TransferReceiptTest, TheFirstReceiptBindsTheShopTakesOverHeadOfficesTablesAndAddsTheGoods) {
     line("000000001", "南店", "螺丝", 2.35);
     line("000000001", "南店", "螺母", 0.1);
@@ -155,7 +156,7 @@ TEST_F(TransferReceiptTest, TheFirstReceiptBindsTheShopTakesOverHeadOfficesTable
                            Received}));
     EXPECT_EQ(programEnds, 0);
     EXPECT_EQ(products(),
-              (QStringList{"五金/紧固件/垫片/M3/个=1.8@2.5/2.75", "五金/紧固件/螺丝/M3/个=2.35@0.0/0.0",
+              (QStringList{"五金/紧固件/垫片/M3/个=1.8@2.5/4.5", "五金/紧固件/螺丝/M3/个=2.35@0.0/0.0",
                            "五金/紧固件/螺母/M3/个=0.3@0.0/0.0"}));
     EXPECT_EQ(rowsText(store(), tables::Warehouses), QStringList{"南店"});
     EXPECT_EQ(rowsText(store(), store_tables::HeadOfficeMainWarehouse), QStringList{"总仓"});
@@ -285,6 +286,71 @@ TEST_F(TransferReceiptTest, APackageOfMoreThanOneSlipAnotherSendingWarehouseOrAM
         EXPECT_EQ(testing_support::tablesText(store()).value(tables::Products),
                   before.value(tables::Products));
         EXPECT_EQ(first(store_tables::LastChangeRun), "00000000") << "no entry of a refused file runs";
+    }
+}
+
+// Head office may send a negative quantity, taking goods back out of the shop: taken in only as far as the
+// shop holds them, summed over the slip's lines at the pattern; otherwise refused before the receive window
+// shows, the books and the file as they were.
+TEST_F(TransferReceiptTest, GoodsTakenBackOutOfTheShopMustBeThere) {
+    testing_support::insertFilledRow(store(), tables::Products,
+                                     {{"一级类型", "五金"},
+                                      {"二级类型", "紧固件"},
+                                      {"产品名称", "螺丝"},
+                                      {"规格型号", "M3"},
+                                      {"单位", "个"},
+                                      {"数量", 2.35},
+                                      {"单价", 2},
+                                      {"总价", 4.7}});
+    struct Case {
+        const char* slip;
+        std::vector<std::pair<const char*, double>> lines;
+        QString refusal; // none: taken in
+        QStringList products;
+    };
+    const std::vector<Case> cases{
+        {"000000001", {{"螺丝", -3}, {"螺丝", 1}}, {}, {"五金/紧固件/螺丝/M3/个=0.35@2.0/0.7"}},
+        {"000000002",
+         {{"螺丝", -0.4}},
+         "不能接收此次数据！调拔单“000000002”从门店调出商品“螺丝 M3 个”0.40个，门店的库存量只有0.35个！",
+         {"五金/紧固件/螺丝/M3/个=0.35@2.0/0.7"}},
+        {"000000003",
+         {{"螺丝", -0.35}, {"垫片", 0.7}},
+         {},
+         {"五金/紧固件/螺丝/M3/个=0.0@2.0/0.0", "五金/紧固件/垫片/M3/个=0.7@0.0/0.0"}},
+        {"000000004",
+         {{"垫片", 0.1}, {"螺母", -0.1}},
+         "不能接收此次数据！调拔单“000000004”从门店调出商品“螺母 M3 个”0.10个，门店的库存量只有0.00个！",
+         {"五金/紧固件/螺丝/M3/个=0.0@2.0/0.0", "五金/紧固件/垫片/M3/个=0.7@0.0/0.0"}},
+    };
+    bool bound = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slip);
+        for (const auto& [product, q] : c.lines)
+            line(c.slip, "南店", product, q);
+        send(c.slip);
+        const QByteArray sent = bytesOf(packagePath());
+        const QByteArray books = bytesOf(session().DatabasePath);
+        prompts.clear();
+        if (c.refusal.isEmpty()) {
+            prompts.yes();
+            if (!bound) prompts.yes();
+            bound = true;
+        }
+        const qsizetype shown = modals.opened().count(QStringLiteral("Form2"));
+        receive();
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(prompts.last(), Received);
+        } else {
+            EXPECT_EQ(prompts.texts(), QStringList{c.refusal});
+            EXPECT_EQ(modals.opened().count(QStringLiteral("Form2")), shown);
+            EXPECT_TRUE(bytesOf(session().DatabasePath) == books) << "the books changed";
+            EXPECT_TRUE(bytesOf(packagePath()) == sent) << "the file changed";
+            modals.off(QStringLiteral("Form2"));
+            QFile::remove(packagePath());
+        }
+        EXPECT_EQ(products(), c.products);
+        EXPECT_EQ(flag(), "1");
     }
 }
 
@@ -441,6 +507,108 @@ TEST_F(TransferReceiptTest, TheReceivedFileIsHeldUntilTheReceiptHasRemovedIt) {
     EXPECT_EQ(store().column("SELECT 商品调拔单号 FROM 接收数据编号"), QStringList{"000000001"});
 }
 
+// A file put in the received file's place while the receive window shows it (a copy of the user's, a
+// synchronised folder) was never read: the transfer that was read is booked, the new file stays byte for
+// byte with a word that it changed, and so does an older sender's copy beside it; it is taken in later
+// like any other.
+TEST_F(TransferReceiptTest, AFileReplacedWhileTheWindowShowsItStaysAndOnlyTheTransferReadIsBooked) {
+    line("000000001", "南店", "螺丝", 2.35);
+    line("000000002", "南店", "螺母", 0.7);
+    line("000000003", "南店", "垫片", 0.1);
+    line("000000030", "南店", "铆钉", 2.35);
+    send("000000001");
+    prompts.yes().yes();
+    receive();
+    ASSERT_EQ(prompts.last(), Received);
+
+    // Transfer 030, written where the user keeps it before copying it into the folder.
+    const QString usb = folder;
+    folder = programFolder() + QStringLiteral("/elsewhere");
+    QDir().mkpath(folder);
+    const QString later = send("000000030");
+    folder = usb;
+    const QByteArray laterBytes = bytesOf(later);
+    const QString backup = QDir(folder).filePath(QStringLiteral("调拔到门店的数据备份.mdb"));
+    namespace fs = std::filesystem;
+    const struct {
+        const char* how;
+        const char* slip;
+        std::function<void()> replace;
+    } ways[] = {
+        {"moved in", "000000002",
+         [&] {
+             const QString copied = QDir(folder).filePath(QStringLiteral("copy.part"));
+             ASSERT_TRUE(QFile::copy(later, copied));
+             fs::rename(fs::path(copied.toStdU16String()), fs::path(packagePath().toStdU16String()));
+         }},
+        {"written over in place", "000000003",
+         [&] {
+             QFile f(packagePath());
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             ASSERT_EQ(f.write(laterBytes), laterBytes.size());
+         }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.how);
+        QFile::remove(packagePath());
+        send(QString::fromLatin1(w.slip));
+        {
+            QFile older(backup);
+            ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+            older.write("an older sender's copy");
+        }
+        modals.off(QStringLiteral("Form2"));
+        modals.on(QStringLiteral("Form2"), [&](QDialog& d) {
+            w.replace();
+            static_cast<store::TransferReceiptWindow&>(d).Toolbar1->press(QStringLiteral("OK"));
+        });
+        prompts.clear();
+        prompts.yes();
+        store::OpenTransferReceipt(nullptr, [this](QWidget*) { return folder; });
+        EXPECT_EQ(prompts.texts(),
+                  (QStringList{"这是“甲店”的总店发送给“南店”的数据，你确定接收吗？", Received,
+                               "数据文件“调拔到门店的数据.mdb”在读取后已被改动或替换，此文件没有删除！"}));
+        EXPECT_EQ(bytesOf(packagePath()), laterBytes);
+        EXPECT_EQ(bytesOf(backup), "an older sender's copy");
+        EXPECT_EQ(store().column("SELECT 商品调拔单号 FROM 接收数据编号 ORDER BY rowid").last(), w.slip);
+        EXPECT_EQ(store().column("SELECT DISTINCT 调拔单号 FROM 已接收数据 ORDER BY rowid").last(), w.slip);
+        EXPECT_EQ(flag(), "1");
+    }
+    EXPECT_EQ(products(),
+              (QStringList{"五金/紧固件/螺丝/M3/个=2.35@0.0/0.0", "五金/紧固件/螺母/M3/个=0.7@0.0/0.0",
+                           "五金/紧固件/垫片/M3/个=0.1@0.0/0.0"}));
+
+    // The file left is transfer 030, taken in as it stands.
+    prompts.clear();
+    prompts.yes();
+    receive();
+    EXPECT_EQ(prompts.last(), Received);
+    EXPECT_FALSE(QFile::exists(packagePath()));
+    EXPECT_FALSE(QFile::exists(backup));
+    EXPECT_EQ(store().column("SELECT 商品调拔单号 FROM 接收数据编号 ORDER BY rowid").last(), "000000030");
+}
+
+// A link in the package's place is no file head office wrote: it is refused as no regular file, whether it
+// leads to a package or nowhere, and nothing is read from it.
+TEST_F(TransferReceiptTest, APackageThatIsALinkIsRefusedAsNoRegularFile) {
+    line("000000001", "南店", "螺丝", 2.35);
+    send("000000001");
+    const QString elsewhere = programFolder() + QStringLiteral("/elsewhere.mdb");
+    ASSERT_TRUE(QFile::rename(packagePath(), elsewhere));
+    const auto before = testing_support::tablesText(store());
+    for (const QString& target : {elsewhere, programFolder() + QStringLiteral("/nowhere.mdb")}) {
+        SCOPED_TRACE(target.toStdString());
+        QFile::remove(packagePath());
+        ASSERT_TRUE(QFile::link(target, packagePath()));
+        prompts.clear();
+        store::OpenTransferReceipt(nullptr, [this](QWidget*) { return folder; });
+        EXPECT_EQ(prompts.texts(), QStringList{"数据文件“调拔到门店的数据.mdb”不是普通文件，不能接收！"});
+        EXPECT_TRUE(modals.opened().isEmpty());
+        EXPECT_TRUE(QFileInfo(packagePath()).isSymLink());
+    }
+    EXPECT_EQ(testing_support::tablesText(store()), before);
+}
+
 // A folder without the file is told so; a cancelled folder choice does nothing.
 TEST_F(TransferReceiptTest, AFolderWithoutTheFileIsToldAndACancelledChoiceDoesNothing) {
     store::OpenTransferReceipt(nullptr, [](QWidget*) { return QString(); });
@@ -457,6 +625,7 @@ TEST_F(TransferReceiptTest, ABlankCategoryRowEndsTheProgramAndTheNextStartRestor
     line("000000001", "南店", "螺丝", 2.35);
     hqRow(tables::TransferSlips, {{"一级类型", " "},
                                   {"调拔单号", "000000001"},
+                                  {"调拔日期", QDate(2026, 3, 4)},
                                   {"发货仓库", "总仓"},
                                   {"收货仓库", "南店"},
                                   {"产品名称", "无类"},

@@ -5,7 +5,7 @@
 #include "core/schema_names.h"
 #include "core/store_schema.h"
 #include "dialogs/folder_chooser.h"
-#include "documents/transfer_slip.h"
+#include "transfers/transfer_slip.h"
 #include "mainwindow/main_window.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/vb/vb.h"
@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace core;
 namespace columns = core::columns;
@@ -178,6 +179,27 @@ TEST_F(TransferRoundTripTest, ASentTransferIsTakenInByTheShopAndTheSameFileAgain
     EXPECT_EQ(after, before);
     EXPECT_EQ(bytesOf(packagePath()), sent);
     EXPECT_EQ(ReadModifyFlag(store_tables::JournalFlag), "1");
+}
+
+TEST_F(TransferRoundTripTest, AFileTheReceiptCannotRemoveIsNamed) {
+    headOfficeStock("螺丝", 10);
+    headOfficeLine("000000001", "一号店", "螺丝", 0.7);
+    headOfficeSends("000000001");
+    // A link under the name of the package's backup copy beside it: never removed through.
+    const QString backup = folder + QStringLiteral("/调拔到门店的数据备份.mdb");
+    const QString kept = programFolder() + QStringLiteral("/kept.mdb");
+    ASSERT_TRUE(QFile::copy(packagePath(), kept));
+    ASSERT_TRUE(QFile::link(kept, backup));
+
+    prompts.clear();
+    prompts.yes().yes();
+    shopReceives([](mainwindow::MainWindow& w) { w.item("System_SetData_OneDoorData_GetData")->trigger(); });
+    EXPECT_EQ(prompts.texts().mid(2), (QStringList{"数据已成功接收！", "数据已接收，但下列文件没能删除：\n" +
+                                                                           QDir::cleanPath(backup)}));
+    EXPECT_EQ(stock(), QStringList{"螺丝=0.7@0.0"});
+    EXPECT_FALSE(QFile::exists(packagePath()));
+    EXPECT_TRUE(QFileInfo(backup).isSymLink());
+    EXPECT_TRUE(QFile::exists(kept));
 }
 
 // Head office's confirmation of a shop's return slip reaches the shop with the next transfer, and from then

@@ -125,7 +125,8 @@ int main(int argc, char** argv) {
                     .front();
             const core::ProductKey key{r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString(),
                                        r[4].toString(), r[5].toString(), r[6].toString(), r[7].toString()};
-            catalogue::PickProductIntoDocument(*s.Db, key, line);
+            // The child is killed during one of the pick's writes; what it comes to is never read.
+            (void)catalogue::PickProductIntoDocument(*s.Db, key, line);
         });
     {
         stockout::StockOutDocument w;

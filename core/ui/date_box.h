@@ -1,0 +1,28 @@
+#pragma once
+// The date box of every window ("yyyy-MM-dd", calendar on a button). A typed date that does not exist
+// (2026-02-30, February 29th of a common year, the month 2026-13 or 2026-00) is refused with a message
+// (vb::NoSuchDateText) and the box goes back to the date it held before the typing, instead of quietly
+// taking another day. The typed parts are read as every typed date is (vb::ReadDate).
+#include <QDate>
+#include <QDateEdit>
+
+namespace core {
+
+class DateBox : public QDateEdit {
+    Q_OBJECT
+  public:
+    explicit DateBox(QWidget* parent = nullptr);
+
+  protected:
+    QValidator::State validate(QString& input, int& pos) const override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void refuse(const QString& typed);
+
+    QDate before_; // the date held before the typing began
+    bool typing_ = false;
+    mutable bool refusing_ = false;
+};
+
+} // namespace core

@@ -1,0 +1,331 @@
+// Packages made by both programs' own sends and then changed with the database tool: every reader refuses a
+// value no window could have written before it shows, asks or copies anything, naming the file, the slip
+// and the field; the books and the received file stay byte for byte as they were.
+#include "company/company_paths.h"
+#include "company/crash_journal.h"
+#include "company/exchange_packages.h"
+#include "core/edition.h"
+#include "core/schema_names.h"
+#include "core/store_schema.h"
+#include "exchange/transfer_send.h"
+#include "imports/shop_file_preview.h"
+#include "hqshell/hq_shell.h"
+#include "hqshell/hq_tables.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/shell.h"
+#include "platform/os/program.h"
+#include "platform/ui/keyed_toolbar.h"
+#include "store/return_slip_rules.h"
+#include "store/sales_sending.h"
+#include "store/store_shell.h"
+#include "store/transfer_receipt_window.h"
+#include "tests/store/exchange_fixture.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/table_rows.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+
+using namespace core;
+namespace columns = core::columns;
+namespace tables = core::tables;
+
+namespace {
+
+using testing_support::bytesOf;
+
+const QString Company = QStringLiteral("甲公司");
+const QString Shop = QStringLiteral("一号店");
+const QString TransferFile = QStringLiteral("调拔到门店的数据.mdb");
+const QString SalesFile = QStringLiteral("发回销售数据.mdb");
+const QString ReturnsFile = QStringLiteral("调拔回总店的商品数据.mdb");
+
+// The values no window writes, as SQL.
+const QString Infinite = QStringLiteral("1e309");
+const QString Huge = QStringLiteral("-1e300");
+const QString Negative = QStringLiteral("-50");
+const QString Text = QStringLiteral("'abc'");
+const QString Null = QStringLiteral("NULL");
+const QString LongKey = QStringLiteral("'%1'").arg(QString(256, u'螺'));
+const QString NoSuchDay = QStringLiteral("'2026-02-30'");
+
+QString onSlip(const QString& file, const QString& slip, const QString& field) {
+    return QStringLiteral("数据文件“%1”中的%2有不正确的%3，不能接收！").arg(file, slip, field);
+}
+QString inTable(const QString& file, const QString& table, const QString& field) {
+    return QStringLiteral("数据文件“%1”的“%2”表中有不正确的%3，不能接收！").arg(file, table, field);
+}
+
+// One field of the package's last row of a table, and the refusal that value gets.
+struct Case {
+    QString table;
+    QString column;
+    QString value;
+    QString message;
+};
+
+class HostilePackagesTest : public ExchangeTest {
+  protected:
+    void SetUp() override {
+        ExchangeTest::SetUp();
+        kept = programFolder() + QStringLiteral("/kept");
+        QDir().mkpath(kept);
+    }
+    // The three packages, each written by its program's own send: head office's transfers 000000001 (which
+    // the shop takes in) and 000000002, then the shop's sales (a sale and a return slip) and its return slip.
+    void sendPackages() {
+        openHeadOffice(Company);
+        db::Database& hq = *session().Db;
+        testing_support::insertFilledRow(hq, tables::Categories, {{columns::CategoryLevel1, "五金"}});
+        for (const char* w : {"总仓", "一号店"})
+            testing_support::insertFilledRow(hq, tables::Warehouses, {{columns::WarehouseName, w}});
+        for (const auto& [name, q] : {std::pair{"螺丝", 10.0}, std::pair{"螺母", 5.0}}) {
+            const testing_support::Cells key{{columns::CategoryLevel1, "五金"},
+                                             {columns::ProductName, name},
+                                             {columns::Specification, "M6"},
+                                             {columns::Unit, "个"}};
+            testing_support::Cells product = key, receipt = key;
+            product.insert(product.end(),
+                           {{columns::Quantity, q}, {columns::UnitPrice, 2}, {columns::TotalPrice, 2 * q}});
+            testing_support::insertFilledRow(hq, tables::Products, product);
+            receipt.insert(receipt.end(), {{columns::StockInNumber, "2026030001"},
+                                           {columns::WarehouseName, "总仓"},
+                                           {columns::Quantity, q}});
+            testing_support::insertFilledRow(hq, tables::StockInLines, receipt);
+        }
+        testing_support::insertFilledRow(
+            hq, tables::MasterDataChangeLog,
+            {{columns::LogNumber, "00000001"},
+             {columns::ChangedTable, "仓库档案"},
+             {columns::ChangeStatement, "UPDATE 仓库档案 SET 仓库名称='北库' WHERE 仓库名称='南库'"},
+             {columns::Executed, "否"},
+             {columns::CreatedAt, QDate(2026, 3, 1)}});
+        exchange::FixMainWarehouse(hq, "总仓");
+        exchange::EnsureConfirmationRow(hq, Shop, session().WorkDate);
+        for (const auto& [number, name, q] :
+             {std::tuple{"000000001", "螺丝", 2.35}, std::tuple{"000000001", "螺母", 0.7},
+              std::tuple{"000000002", "螺丝", 0.1}, std::tuple{"000000002", "螺母", 0.7}})
+            testing_support::insertFilledRow(hq, tables::TransferSlips,
+                                             {{columns::CategoryLevel1, "五金"},
+                                              {columns::TransferNumber, number},
+                                              {columns::TransferDate, QDate(2026, 3, 4)},
+                                              {columns::FromWarehouse, "总仓"},
+                                              {columns::ToWarehouse, Shop},
+                                              {columns::ProductName, name},
+                                              {columns::Specification, "M6"},
+                                              {columns::Unit, "个"},
+                                              {columns::Quantity, q},
+                                              {columns::HandledBy, "张三"},
+                                              {columns::Sent, "0"}});
+        for (const char* number : {"000000001", "000000002"})
+            keep(exchange::SendTransfer(hq, {session().DatabasePath, folder, number, Shop, Company}),
+                 QStringLiteral("transfer") + number);
+        closeHeadOffice();
+
+        // The shop takes in the first transfer with its receive window.
+        ASSERT_TRUE(loadShop(Company));
+        ASSERT_TRUE(QFile::copy(kept + "/transfer000000001", inFolder(TransferFile)));
+        modals.on("Form2", [](QDialog& d) {
+            static_cast<store::TransferReceiptWindow&>(d).Toolbar1->press(QStringLiteral("OK"));
+        });
+        prompts.yes().yes();
+        store::OpenTransferReceipt(nullptr, [this](QWidget*) { return folder; });
+        ASSERT_EQ(prompts.last(), "数据已成功接收！");
+        modals.off("Form2");
+        db::Database& shop = *session().Db;
+        for (const auto& [number, name, q] :
+             {std::tuple{"XS00000001", "螺丝", 0.7}, std::tuple{"XS00000002", "螺母", -0.1}})
+            testing_support::insertFilledRow(shop, tables::SalesLines,
+                                             {{columns::CategoryLevel1, "五金"},
+                                              {columns::SalesNumber, number},
+                                              {columns::Buyer, "乙商店"},
+                                              {columns::ProductName, name},
+                                              {columns::Specification, "M6"},
+                                              {columns::Unit, "个"},
+                                              {columns::Quantity, q},
+                                              {columns::UnitPrice, 2.5},
+                                              {columns::TotalPrice, q * 2.5},
+                                              {columns::SalesDate, QDate(2026, 3, 5)},
+                                              {columns::WarehouseName, Shop},
+                                              {columns::HandledBy, "张三"},
+                                              {columns::StockOutKind, q < 0 ? "销售退回" : "销售出库"}});
+        prompts.yes();
+        store::SendSalesToHeadOffice(nullptr, [this](QWidget*) { return folder; });
+        ASSERT_EQ(prompts.last(), "数据发送成功！");
+        keep(inFolder(SalesFile), "sales");
+        testing_support::insertFilledRow(shop, tables::TransferSlips,
+                                         {{columns::CategoryLevel1, "五金"},
+                                          {columns::ReturnNumber, "000000001"},
+                                          {columns::TransferDate, QDate(2026, 3, 5)},
+                                          {columns::ProductName, "螺丝"},
+                                          {columns::Specification, "M6"},
+                                          {columns::Unit, "个"},
+                                          {columns::Quantity, 1.1},
+                                          {columns::HandledBy, "李四"},
+                                          {columns::Sent, "0"},
+                                          {columns::FromWarehouse, Shop},
+                                          {columns::ToWarehouse, "总仓"}});
+        const store::StoreReturnSend send{session().DatabasePath, folder, "000000001", Company};
+        ASSERT_EQ(store::SendStoreReturn(shop, send).outcome, store::StoreReturnSendResult::Outcome::Sent);
+        keep(inFolder(ReturnsFile), "returns");
+        session().closeDatabases();
+        prompts.clear();
+    }
+    // Moves a package out of the exchange folder under a name of its own.
+    void keep(const QString& path, const QString& name) {
+        ASSERT_TRUE(QFile::rename(path, kept + u'/' + name));
+    }
+    QString inFolder(const QString& file) const { return QDir(folder).filePath(file); }
+
+    // Each case on a fresh copy of the kept package: the value written into the last row of the table,
+    // then `read` run through the program's own menu entry. Refused with the case's message alone, the
+    // window `form` never shown, and the company file and the received file byte-identical.
+    void expectRefused(const QString& package, const QString& file, const std::vector<Case>& cases,
+                       const QString& form, const std::function<void()>& read) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE((c.table + u'.' + c.column + u'=' + c.value.left(12)).toStdString());
+            const QString path = inFolder(file);
+            QFile::remove(path);
+            ASSERT_TRUE(QFile::copy(kept + u'/' + package, path));
+            {
+                auto f = db::Database::open(path, os::databasePassword(), db::Database::Mode::OpenExisting);
+                ASSERT_EQ(
+                    f->exec(QStringLiteral("UPDATE %1 SET %2=%3 WHERE rowid=(SELECT max(rowid) FROM %1)")
+                                .arg(db::Database::quote(c.table), db::Database::quote(c.column), c.value)),
+                    1);
+            }
+            const QByteArray received = bytesOf(path), books = bytesOf(session().DatabasePath);
+            const qsizetype shown = modals.opened().count(form);
+            prompts.clear();
+            read();
+            EXPECT_EQ(prompts.texts(), QStringList{c.message});
+            EXPECT_EQ(modals.opened().count(form), shown);
+            EXPECT_TRUE(bytesOf(session().DatabasePath) == books) << "the books changed";
+            EXPECT_TRUE(bytesOf(path) == received) << "the received file changed";
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{file}) << "no safety copy";
+            EXPECT_EQ(ReadModifyFlag(core::edition().journalFlagTable), "1");
+        }
+        QFile::remove(inFolder(file));
+    }
+
+    QString kept;
+};
+
+TEST_F(HostilePackagesTest, EveryReaderRefusesAValueNoWindowWritesBeforeAnythingChanges) {
+    sendPackages();
+
+    // The shop's receipt of transfer 000000002 (its last line: 0.7 nuts; the shop holds 0.7).
+    const QString transfer = core::package_tables::TransferSlips;
+    const auto transferLine = [](const QString& field) {
+        return onSlip(TransferFile, QStringLiteral("调拔单“000000002”"), field);
+    };
+    ASSERT_TRUE(loadShop(Company));
+    {
+        mainwindow::MainWindow w(store::storeShell());
+        chooseFolder();
+        expectRefused(
+            "transfer000000002", TransferFile,
+            {
+                {transfer, columns::Quantity, Infinite,
+                 "数据文件“调拔到门店的数据.mdb”中的调拔单“000000002”有不正确的数量，不能接收！"},
+                {transfer, columns::Quantity, Huge, transferLine(columns::Quantity)},
+                {transfer, columns::Quantity, "1e300", transferLine(columns::Quantity)},
+                {transfer, columns::Quantity, Negative,
+                 "不能接收此次数据！调拔单“000000002”从门店调出商品“螺母 M6 "
+                 "个”50.00个，门店的库存量只有0.70个！"},
+                {transfer, columns::Quantity, Text, transferLine(columns::Quantity)},
+                {transfer, columns::Quantity, Null, transferLine(columns::Quantity)},
+                {transfer, columns::ProductName, LongKey, transferLine(columns::ProductName)},
+                {transfer, columns::TransferDate, NoSuchDay, transferLine(columns::TransferDate)},
+                {transfer, columns::TransferNumber, LongKey,
+                 inTable(TransferFile, transfer, columns::TransferNumber)},
+                {package_tables::Categories, columns::CategoryLevel1, LongKey,
+                 inTable(TransferFile, package_tables::Categories, columns::CategoryLevel1)},
+                {package_tables::DecimalPattern, columns::Places, Text,
+                 inTable(TransferFile, package_tables::DecimalPattern, columns::Places)},
+                {package_tables::MasterDataChangeLog, columns::CreatedAt, NoSuchDay,
+                 inTable(TransferFile, package_tables::MasterDataChangeLog, columns::CreatedAt)},
+                {package_tables::MasterDataChangeLog, columns::LogNumber, LongKey,
+                 inTable(TransferFile, package_tables::MasterDataChangeLog, columns::LogNumber)},
+                {package_tables::ReceiptConfirmations, columns::ReceiptDate, Huge,
+                 inTable(TransferFile, package_tables::ReceiptConfirmations, columns::ReceiptDate)},
+                {package_tables::ReceiptConfirmations, columns::ReceiptNumber, LongKey,
+                 inTable(TransferFile, package_tables::ReceiptConfirmations, columns::ReceiptNumber)},
+            },
+            "Form2", [&w] { w.item("System_SetData_OneDoorData_GetData")->trigger(); });
+        // The transfer as sent goes in.
+        ASSERT_TRUE(QFile::copy(kept + "/transfer000000002", inFolder(TransferFile)));
+        modals.on("Form2", [](QDialog& d) {
+            static_cast<store::TransferReceiptWindow&>(d).Toolbar1->press(QStringLiteral("OK"));
+        });
+        prompts.clear();
+        prompts.yes();
+        w.item("System_SetData_OneDoorData_GetData")->trigger();
+        EXPECT_EQ(prompts.last(), "数据已成功接收！");
+        modals.off("Form2");
+    }
+    session().closeDatabases();
+
+    // Head office's imports from its main window.
+    openHeadOffice(Company);
+    mainwindow::registerWindows();
+    mainwindow::MainWindow w(mainwindow::hqShell());
+    chooseFolder();
+    const QString sales = tables::StockOutLines; // the table a commercial company books
+    const auto salesLine = [](const QString& field) {
+        return onSlip(SalesFile, QStringLiteral("销售单“XS00000002”"), field);
+    };
+    expectRefused(
+        "sales", SalesFile,
+        {
+            {sales, columns::Quantity, Infinite, salesLine(columns::Quantity)},
+            {sales, columns::Quantity, Huge, salesLine(columns::Quantity)},
+            {sales, columns::UnitPrice, Negative, salesLine(columns::UnitPrice)},
+            {sales, columns::UnitPrice, "2e12", salesLine(columns::UnitPrice)},
+            {sales, columns::TotalPrice, Infinite, salesLine(columns::TotalPrice)},
+            {sales, columns::Quantity, Text, salesLine(columns::Quantity)},
+            {sales, columns::Quantity, Null, salesLine(columns::Quantity)},
+            {sales, columns::ProductName, LongKey, salesLine(columns::ProductName)},
+            {sales, columns::SalesDate, NoSuchDay, salesLine(columns::SalesDate)},
+            {tables::SalesLines, columns::Quantity, Text, salesLine(columns::Quantity)},
+            {SenderTable, SenderLogNumber, LongKey, inTable(SalesFile, SenderTable, SenderLogNumber)},
+        },
+        "Form9", [&w] { w.item("Door_Data_GoIn_Sale")->trigger(); });
+
+    const QString returned = tables::TransferSlips;
+    const auto returnLine = [](const QString& field) {
+        return onSlip(ReturnsFile, QStringLiteral("退库单“000000001”"), field);
+    };
+    expectRefused("returns", ReturnsFile,
+                  {
+                      {returned, columns::Quantity, Infinite, returnLine(columns::Quantity)},
+                      {returned, columns::Quantity, Huge, returnLine(columns::Quantity)},
+                      {returned, columns::Quantity, Negative, returnLine(columns::Quantity)},
+                      {returned, columns::Quantity, "2e12", returnLine(columns::Quantity)},
+                      {returned, columns::Quantity, Text, returnLine(columns::Quantity)},
+                      {returned, columns::Quantity, Null, returnLine(columns::Quantity)},
+                      {returned, columns::ProductName, LongKey, returnLine(columns::ProductName)},
+                      {returned, columns::TransferDate, NoSuchDay, returnLine(columns::TransferDate)},
+                  },
+                  "Form14", [&w] { w.item("Door_Data_GoIn_Ware")->trigger(); });
+
+    // The packages as sent go in: none of the refusals came from anything but the value.
+    for (const auto& [package, file, form, entry, questions, done] :
+         {std::tuple{"sales", SalesFile, "Form9", "Door_Data_GoIn_Sale", 2, "该门店的销售数据已成功接收！"},
+          std::tuple{"returns", ReturnsFile, "Form14", "Door_Data_GoIn_Ware", 1,
+                     "已成功接收了分店退回的商品数据！"}}) {
+        ASSERT_TRUE(QFile::copy(kept + u'/' + package, inFolder(file)));
+        modals.on(form, [](QDialog& d) {
+            static_cast<imports::ShopFilePreview&>(d).Toolbar1->press(QStringLiteral("OK"));
+        });
+        prompts.clear();
+        for (int i = 0; i < questions; ++i)
+            prompts.yes();
+        w.item(entry)->trigger();
+        EXPECT_EQ(prompts.last(), done);
+        modals.off(form);
+    }
+}
+
+} // namespace
