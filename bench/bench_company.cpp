@@ -27,17 +27,25 @@ void needApplication() {
 
 BenchCompany::BenchCompany(const QString& company, const QString& companyKind, const QDate& date,
                            const QString& pattern, Windows windows)
-    : name(company), kind(companyKind), workDate(date), decimalPattern(pattern) {
+    : name(company), kind(companyKind), workDate(date), decimalPattern(pattern), folder_(dir.path()) {
     if (windows == Windows::Yes) needApplication();
-    os::setProgramFolder(dir.path());
-    QDir().mkpath(dir.path() + QStringLiteral("/DATA"));
+    os::setProgramFolder(folder_);
+    QDir().mkpath(folder_ + QStringLiteral("/DATA"));
+    open();
+}
+
+BenchCompany::BenchCompany(const QString& programFolder, const QString& company, const QString& companyKind,
+                           const QDate& date, Windows windows)
+    : name(company), kind(companyKind), workDate(date), folder_(programFolder) {
+    if (windows == Windows::Yes) needApplication();
+    os::setProgramFolder(folder_);
     open();
 }
 
 bool BenchCompany::open() {
     auto& s = core::session();
     s.reset();
-    s.DataPath = dir.path() + QStringLiteral("/DATA/");
+    s.DataPath = folder_ + QStringLiteral("/DATA/");
     s.CompanyName = name;
     s.CompanyKind = kind;
     s.WorkDate = workDate;

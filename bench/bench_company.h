@@ -30,8 +30,16 @@ struct BenchCompany {
     // `pattern` empty leaves the session's own decimal pattern.
     BenchCompany(const QString& company, const QString& companyKind, const QDate& date,
                  const QString& pattern = {}, Windows windows = Windows::No);
+    // The company of a program folder another BenchCompany made and keeps (a benchmark's fresh process).
+    BenchCompany(const QString& programFolder, const QString& company, const QString& companyKind,
+                 const QDate& date, Windows windows);
+    // The program folder: the temporary one, or the one given.
+    QString folder() const { return folder_; }
     // Signs in again: a fresh session over the same company; false when the bootstrap refused.
     bool open();
+
+  private:
+    QString folder_;
 };
 
 // The books of the scaling benchmarks: the warehouse 主仓库, `ScalingProducts` products all in the one

@@ -11,6 +11,12 @@ one), and is taking input again.
                                              expression) was viewable and when it was ready, and its id
   real_program_probe.py answer KEYS CAPTION  presses KEYS and prints the seconds until the window captioned
                                              CAPTION, shown already, is ready (the floor of a press)
+  real_program_probe.py click WINDOW X Y CAPTION
+                                             clicks at X, Y inside the shown window captioned WINDOW and
+                                             prints as press does
+  real_program_probe.py answer-click X Y CAPTION
+                                             clicks at X, Y inside the shown window captioned CAPTION and
+                                             prints the seconds until it is ready (it has handled the click)
   real_program_probe.py ready CAPTION        waits until such a window is ready and prints its id
   real_program_probe.py gone CAPTION         waits until no such window is viewable
 A wait gives up after NUMORA_PROBE_TIMEOUT seconds (60), with exit status 1.
@@ -166,20 +172,41 @@ def wait_ready(pattern, start):
     return shown, time.monotonic() - start, found[0]
 
 
+def click_command(caption, x, y):
+    """The xdotool command clicking at x, y inside the shown window captioned caption."""
+    found = viewable(re.compile(caption))
+    if not found:
+        sys.exit("real_program_probe.py: no window captioned /%s/ is shown" % caption)
+    return ["xdotool", "mousemove", "--window", str(found[0]), x, y, "click", "1"]
+
+
+def opens(command, caption):
+    """Runs command and prints when a window captioned caption was viewable and ready, and its id."""
+    pattern = re.compile(caption)
+    if viewable(pattern):
+        sys.exit("real_program_probe.py: a window captioned /%s/ is shown already" % caption)
+    start = time.monotonic()
+    subprocess.run(command, check=True)
+    shown, ready, w = wait_ready(pattern, start)
+    print("%.4f %.4f %d" % (shown, ready, w))
+
+
+def answers(command, caption):
+    """Runs command and prints the seconds until the window captioned caption is ready."""
+    start = time.monotonic()
+    subprocess.run(command, check=True)
+    print("%.4f" % wait_ready(re.compile(caption), start)[1])
+
+
 def main(argv):
     if len(argv) == 4 and argv[1] == "press":
-        pattern = re.compile(argv[3])
-        if viewable(pattern):
-            sys.exit("real_program_probe.py: a window captioned /%s/ is shown already" % argv[3])
-        start = time.monotonic()
-        subprocess.run(["xdotool", "key", "--clearmodifiers", argv[2]], check=True)
-        shown, ready, w = wait_ready(pattern, start)
-        print("%.4f %.4f %d" % (shown, ready, w))
+        opens(["xdotool", "key", "--clearmodifiers", argv[2]], argv[3])
+    elif len(argv) == 6 and argv[1] == "click":
+        opens(click_command(argv[2], argv[3], argv[4]), argv[5])
     elif len(argv) == 4 and argv[1] == "answer":
-        pattern = re.compile(argv[3])
-        start = time.monotonic()
-        subprocess.run(["xdotool", "key", "--clearmodifiers", argv[2]], check=True)
-        print("%.4f" % wait_ready(pattern, start)[1])
+        answers(["xdotool", "key", "--clearmodifiers", argv[2]], argv[3])
+    elif len(argv) == 5 and argv[1] == "answer-click":
+        answers(click_command(argv[4], argv[2], argv[3]), argv[4])
     elif len(argv) == 3 and argv[1] == "ready":
         print(wait_ready(re.compile(argv[2]), time.monotonic())[2])
     elif len(argv) == 3 and argv[1] == "gone":

@@ -1,8 +1,10 @@
-// Head office taking in a shop's sales file of 10,000 slips (50,000 lines) into books of 1,000,000
-// stock-out lines (the first slip already confirmed: a month holds 9,999 numbers, so 9,999 slips are
-// booked), beside the bare statements the booking needs: the numbering (one max() read), the
-// INSERT … SELECT of the lines through the attached file, and one grouped UPDATE of the stock. Each run
-// books inside a transaction that is rolled back, so every run starts from the same books.
+// Head office taking in a shop's sales file of 10,000 slips (50,000 lines) into the scaling books of
+// 1,000,000 lines in each of 进货数据 and 发出存货 (the first slip already confirmed: a month holds 9,999
+// numbers, so 9,999 slips are booked), beside the bare statements the booking needs: the numbering (one max()
+// read), the INSERT … SELECT of the lines through the attached file, and one grouped UPDATE of the stock; the
+// stock check beside the file's products' own lines read through the index; the whole import (booking and
+// check) beside both. Each run books inside a transaction that is rolled back, so every run starts from
+// the same books.
 #include "bench/bench_company.h"
 #include "company/exchange_packages.h"
 #include "core/schema_names.h"
@@ -16,6 +18,7 @@
 
 #include <QDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -32,20 +35,17 @@ struct ImportCompany : bench::BenchCompany {
 
     ImportCompany() : BenchCompany(QStringLiteral("总店公司"), core::CommercialKind, QDate(2026, 12, 14)) {
         auto& db = *core::session().Db;
+        // The scaling books at 1,000,000 lines in each of 进货数据 and 发出存货: every product received 50
+        // times 2 and issued 50 times 1. 产品明细 agrees with them, so that the stock check walks every
+        // product of the file (one out of balance would end it at the first).
+        bench::fillScalingBooks(db, 1000000);
+        db.exec(QStringLiteral("UPDATE ") + tables::Products + QStringLiteral(" SET 数量=50, 总价=250"));
         db.exec(QStringLiteral("INSERT INTO ") + tables::Warehouses +
-                QStringLiteral(" (仓库名称) VALUES ('") + tables::MainWarehouse +
-                QStringLiteral("'), ('一号店')"));
+                    QStringLiteral(" (仓库名称) VALUES (?)"),
+                {Shop});
         db.exec(QStringLiteral("INSERT INTO ") + tables::ReceiptConfirmations +
-                QStringLiteral(" (仓库名称, 接收编号, 接收日期) VALUES "
-                               "('一号店', 'XS00000000', '2026-01-02')"));
-        db.exec(
-            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 19999) "
-                           "INSERT INTO ") +
-            tables::Products +
-            QStringLiteral(" (一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,数量,单价,"
-                           "总价,最低库存量,备注) SELECT '五金',' ',' ',' ',' ','产品' || i,'规格','个', "
-                           "1e6, 2, 2e6, 0, ' ' FROM n"));
-        bench::addSalesIssueLines(db, 1000000);
+                    QStringLiteral(" (仓库名称, 接收编号, 接收日期) VALUES (?, 'XS00000000', '2026-01-02')"),
+                {Shop});
 
         // The shop's file: its sales table written by the package writer from a file of the shop's layout.
         folder = dir.filePath(QStringLiteral("交换"));
@@ -109,8 +109,68 @@ void BM_ImportStoreSalesBooking(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportStoreSalesBooking)->Unit(benchmark::kMillisecond);
 
-// The bare statements: the month's last number once, the lines with their numbers computed in the
-// statement, one grouped UPDATE of the stock, the confirmation.
+// The bare statements of the booking, inside the caller's transaction with the file attached as "f": the
+// month's last number once, the lines with their numbers computed in the statement, one grouped UPDATE of
+// the stock, the confirmation.
+void bareBooking(db::Database& db) {
+    const QString last = db.scalar(QStringLiteral("SELECT max(出货单号) FROM ") + tables::StockOutLines +
+                                   QStringLiteral(" WHERE 出货单号 < '202701'"))
+                             .toString();
+    const int base = last.startsWith(QLatin1String("202612")) ? last.mid(6).toInt() : 0;
+    db.exec(
+        QStringLiteral("INSERT INTO ") + tables::StockOutLines +
+            QStringLiteral(" (一级类型,二级类型,三级类型,四级类型,五级类型,出货单号,购货单位,产品名称,"
+                           "规格型号,单位,数量,单价,总价,发货日期,仓库名称,经办人员,出库类别,特殊说明,备注,"
+                           "始发站,"
+                           "到达站,收货人,"
+                           "托运商,附加说明,门店编号) SELECT 一级类型,二级类型,三级类型,四级类型,五级类型,"
+                           "printf('202612%04d', ? + CAST(substr(销售单号, 3) AS "
+                           "INTEGER) - 1),购货单位,产品名称,规格型号,"
+                           "单位,数量,单价,总价,销售日期,仓库名称,经办人员,出库类别,' ',备注,' ',' ',' ',' ',"
+                           "'此单为接收：'||仓库名称||'的数据！门店销售单号：'||销售单号,销售单号 FROM f.") +
+            tables::StockOutLines + QStringLiteral(" WHERE 销售单号 > 'XS00000001'"),
+        {base});
+    // The quantities per product, then one UPDATE of the catalogue through them.
+    db.exec(QStringLiteral("CREATE TEMP TABLE sold AS SELECT 一级类型,二级类型,三级类型,四级类型,五级类型,"
+                           "产品名称,规格型号,单位,SUM(数量) AS q FROM f.") +
+            tables::StockOutLines +
+            QStringLiteral(" WHERE 销售单号 > 'XS00000001' "
+                           "GROUP BY 一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位"));
+    db.exec(QStringLiteral("CREATE INDEX temp.sold_name ON sold (产品名称)"));
+    db.exec(QStringLiteral("UPDATE ") + tables::Products +
+            QStringLiteral(" SET 数量 = round(数量 - (SELECT q FROM sold AS g WHERE "
+                           "g.产品名称=") +
+            tables::Products +
+            QStringLiteral(".产品名称 AND "
+                           "g.一级类型=") +
+            tables::Products + QStringLiteral(".一级类型 AND g.二级类型=") + tables::Products +
+            QStringLiteral(".二级类型 AND "
+                           "g.三级类型=") +
+            tables::Products +
+            QStringLiteral(".三级类型 AND "
+                           "g.四级类型=") +
+            tables::Products + QStringLiteral(".四级类型 AND g.五级类型=") + tables::Products +
+            QStringLiteral(".五级类型 AND "
+                           "g.规格型号=") +
+            tables::Products +
+            QStringLiteral(".规格型号 AND "
+                           "g.单位=") +
+            tables::Products + QStringLiteral(".单位), 2) WHERE 产品名称 IN (SELECT 产品名称 FROM sold)"));
+    db.exec(QStringLiteral("DROP TABLE temp.sold"));
+    db.exec(QStringLiteral("UPDATE ") + tables::ReceiptConfirmations +
+            QStringLiteral(" SET 接收编号='XS00010000' WHERE 仓库名称='一号店'"));
+}
+
+// The floor of the stock check: every line of the file's products in each movement pass, read through the
+// index of 产品名称 and summed.
+void bareStockCheck(db::Database& db) {
+    const QString touched = QStringLiteral(" WHERE 产品名称 IN (SELECT DISTINCT 产品名称 FROM ") +
+                            tables::StoreSalesToReceive + u')';
+    for (const QString& table :
+         {tables::StockInLines, tables::StockOutLines, tables::TransferSlips, tables::TransferSlips})
+        benchmark::DoNotOptimize(db.scalar(QStringLiteral("SELECT SUM(数量) FROM ") + table + touched));
+}
+
 void BM_BareBookingStatements(benchmark::State& state) {
     auto& c = company();
     auto& db = *core::session().Db;
@@ -118,72 +178,109 @@ void BM_BareBookingStatements(benchmark::State& state) {
         db.attach(c.package->copyPath(), QStringLiteral("f"), os::databasePassword());
         {
             db::Transaction t(db);
-            const QString last =
-                db.scalar(QStringLiteral("SELECT max(出货单号) FROM ") + tables::StockOutLines +
-                          QStringLiteral(" WHERE 出货单号 < '202701'"))
-                    .toString();
-            const int base = last.startsWith(QLatin1String("202612")) ? last.mid(6).toInt() : 0;
-            db.exec(
-                QStringLiteral("INSERT INTO ") + tables::StockOutLines +
-                    QStringLiteral(
-                        " (一级类型,二级类型,三级类型,四级类型,五级类型,出货单号,购货单位,产品名称,"
-                        "规格型号,单位,数量,单价,总价,发货日期,仓库名称,经办人员,出库类别,特殊说明,备注,"
-                        "始发站,"
-                        "到达站,收货人,"
-                        "托运商,附加说明,门店编号) SELECT 一级类型,二级类型,三级类型,四级类型,五级类型,"
-                        "printf('202612%04d', ? + CAST(substr(销售单号, 3) AS "
-                        "INTEGER) - 1),购货单位,产品名称,规格型号,"
-                        "单位,数量,单价,总价,销售日期,仓库名称,经办人员,出库类别,' ',备注,' ',' ',' ',' ',"
-                        "'此单为接收：'||仓库名称||'的数据！门店销售单号：'||销售单号,销售单号 FROM f.") +
-                    tables::StockOutLines + QStringLiteral(" WHERE 销售单号 > 'XS00000001'"),
-                {base});
-            // The quantities per product, then one UPDATE of the catalogue through them.
-            db.exec(QStringLiteral(
-                        "CREATE TEMP TABLE sold AS SELECT 一级类型,二级类型,三级类型,四级类型,五级类型,"
-                        "产品名称,规格型号,单位,SUM(数量) AS q FROM f.") +
-                    tables::StockOutLines +
-                    QStringLiteral(
-                        " WHERE 销售单号 > 'XS00000001' "
-                        "GROUP BY 一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位"));
-            db.exec(QStringLiteral("CREATE INDEX temp.sold_name ON sold (产品名称)"));
-            db.exec(QStringLiteral("UPDATE ") + tables::Products +
-                    QStringLiteral(" SET 数量 = round(数量 - (SELECT q FROM sold AS g WHERE "
-                                   "g.产品名称=") +
-                    tables::Products +
-                    QStringLiteral(".产品名称 AND "
-                                   "g.一级类型=") +
-                    tables::Products + QStringLiteral(".一级类型 AND g.二级类型=") + tables::Products +
-                    QStringLiteral(".二级类型 AND "
-                                   "g.三级类型=") +
-                    tables::Products +
-                    QStringLiteral(".三级类型 AND "
-                                   "g.四级类型=") +
-                    tables::Products + QStringLiteral(".四级类型 AND g.五级类型=") + tables::Products +
-                    QStringLiteral(".五级类型 AND "
-                                   "g.规格型号=") +
-                    tables::Products +
-                    QStringLiteral(".规格型号 AND "
-                                   "g.单位=") +
-                    tables::Products +
-                    QStringLiteral(".单位), 2) WHERE 产品名称 IN (SELECT 产品名称 FROM sold)"));
-            db.exec(QStringLiteral("DROP TABLE temp.sold"));
-            db.exec(QStringLiteral("UPDATE ") + tables::ReceiptConfirmations +
-                    QStringLiteral(" SET 接收编号='XS00010000' WHERE 仓库名称='一号店'"));
+            bareBooking(db);
         }
         db.detach(QStringLiteral("f"));
     }
 }
 BENCHMARK(BM_BareBookingStatements)->Unit(benchmark::kMillisecond);
 
-// The final stock check of the file's 2,000 products over the books.
+double seconds(std::chrono::steady_clock::time_point from) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
+// The final stock check of the file's 2,000 products over the books, beside its floor.
 void BM_ImportStockCheck(benchmark::State& state) {
     company();
     auto& s = core::session();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(
-            exchange::ProductOutOfBalance(*s.Db, core::tables::StoreSalesToReceive, s.DecimalPattern, false));
+    double check = 0, bare = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        if (exchange::ProductOutOfBalance(*s.Db, core::tables::StoreSalesToReceive, s.DecimalPattern, false))
+            state.SkipWithError("a product was out of balance: the check did not walk them all");
+        const double a = seconds(t0);
+        t0 = std::chrono::steady_clock::now();
+        bareStockCheck(*s.Db);
+        const double b = seconds(t0);
+        state.SetIterationTime(a);
+        check += a;
+        bare += b;
+    }
+    state.counters["bare_ms"] = bare * 1000 / state.iterations();
+    state.counters["ratio"] = check / bare;
 }
-BENCHMARK(BM_ImportStockCheck)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportStockCheck)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Takes the books back to where they were before a committed booking: the lines booked after `lastLine`
+// removed, 产品明细 and the shop's confirmation as the company was made.
+void undoBooking(db::Database& db, qint64 lastLine) {
+    db::Transaction t(db);
+    db.exec(QStringLiteral("DELETE FROM ") + tables::StockOutLines + QStringLiteral(" WHERE rowid > ?"),
+            {lastLine});
+    db.exec(QStringLiteral("UPDATE ") + tables::Products + QStringLiteral(" SET 数量=50, 总价=250"));
+    db.exec(QStringLiteral("UPDATE ") + tables::ReceiptConfirmations +
+                QStringLiteral(" SET 接收编号='XS00000000', 接收日期='2026-01-02' WHERE 仓库名称=?"),
+            {Shop});
+    t.commit();
+}
+
+// The whole import as its booking step runs it: the plan, then the booking committed and the stock check
+// over the booked books (exchange::BookShopFile, as the import calls it); beside the bare statements of
+// the booking, committed, and the floor of the check. The books are taken back after each, untimed. The
+// ratio is to both; ratio_to_booking to the bare booking statements alone.
+void BM_WholeImport(benchmark::State& state) {
+    auto& c = company();
+    auto& s = core::session();
+    auto& db = *s.Db;
+    const qint64 lastLine =
+        db.scalar(QStringLiteral("SELECT max(rowid) FROM ") + tables::StockOutLines).toLongLong();
+    const exchange::SafetyCopy noCopy;
+    const exchange::ImportTexts texts{QStringLiteral("失败"), QStringLiteral("失败退出"),
+                                      QStringLiteral("恢复失败退出")};
+    double whole = 0, bare = 0, bareBook = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        {
+            const exchange::SalesBookingPlan plan =
+                exchange::PlanSalesBooking(db, *c.package, core::tables::StockOutLines,
+                                           core::tables::StockOutLines, Confirmed, s.WorkDate);
+            const exchange::AttachedCopy copy(db, *c.package);
+            const exchange::BookingOutcome outcome = exchange::BookShopFile(
+                db,
+                [&](db::Database& d) {
+                    exchange::BookStoreSales(d, copy, core::tables::StockOutLines,
+                                             core::tables::StockOutLines, plan, Shop, s.WorkDate,
+                                             s.DecimalPattern);
+                },
+                core::tables::StoreSalesToReceive, noCopy, texts);
+            if (outcome != exchange::BookingOutcome::Done)
+                state.SkipWithError("the booked books did not pass the stock check");
+        }
+        const double a = seconds(t0);
+        undoBooking(db, lastLine);
+        t0 = std::chrono::steady_clock::now();
+        db.attach(c.package->copyPath(), QStringLiteral("f"), os::databasePassword());
+        {
+            db::Transaction t(db);
+            bareBooking(db);
+            t.commit();
+        }
+        db.detach(QStringLiteral("f"));
+        bareBook += seconds(t0);
+        bareStockCheck(db);
+        const double b = seconds(t0);
+        undoBooking(db, lastLine);
+        state.SetIterationTime(a);
+        whole += a;
+        bare += b;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["bare_ms"] = bare * 1000 / n;
+    state.counters["bare_booking_ms"] = bareBook * 1000 / n;
+    state.counters["ratio"] = whole / bare;
+    state.counters["ratio_to_booking"] = whole / bareBook;
+}
+BENCHMARK(BM_WholeImport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The preview's staging of the file's 50,000 lines.
 void BM_ImportStaging(benchmark::State& state) {

@@ -1,7 +1,7 @@
 #include "catalogue/category_changes.h"
 
 #include "company/company_paths.h"
-#include "company/guarded_change.h"
+#include "company/journal.h"
 #include "core/error_messages.h"
 #include "core/schema_names.h"
 #include "core/session.h"

@@ -1,7 +1,7 @@
 #include "catalogue/product_pick.h"
 
 #include "company/company_paths.h"
-#include "company/guarded_change.h"
+#include "company/journal.h"
 #include "core/document_line_target.h"
 #include "core/error_messages.h"
 #include "core/level_guard.h"

@@ -31,4 +31,9 @@ bool CheckDiskSpace() {
     return false;
 }
 
+QString ReceiveDiskFullText() {
+    return QStringLiteral("接收数据失败,磁盘") + os::driveOf(session().DataPath) +
+           QStringLiteral("的空间的不足!");
+}
+
 } // namespace core

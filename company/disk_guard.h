@@ -14,4 +14,8 @@ DiskState diskStateFor(std::optional<qint64> freeBytes);
 // work may go on.
 [[nodiscard]] bool CheckDiskSpace();
 
+// Told when a receipt or an import of a received file failed for a full disk: names the drive of
+// `DataPath`.
+QString ReceiveDiskFullText();
+
 } // namespace core

@@ -1,7 +1,5 @@
 #include "documents/document_window.h"
 
-#include "company/company_paths.h"
-#include "company/crash_journal.h"
 #include "core/ui/date_box.h"
 #include "core/error_messages.h"
 #include "core/hand_over.h"
@@ -17,7 +15,6 @@
 #include "dialogs/text_entry_box.h"
 #include "documents/slip_lines.h"
 #include "platform/db/db_error.h"
-#include "platform/os/program.h"
 #include "platform/report/report_preview.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/focus.h"
@@ -48,14 +45,13 @@ namespace documents {
 namespace {
 
 const QString Blank = QStringLiteral(" ");
-const QString FlagOneFailedText = QStringLiteral("操作失败,本系统将自动退出，请重登陆后再试一次！");
 
 using core::tell;
 
 } // namespace
 
 DocumentWindow::DocumentWindow(QWidget* owner, const DocumentWindowSetup& setup)
-    : QDialog(owner), setup_(setup) {}
+    : QDialog(owner), setup_(setup), journal_(setup.journal) {}
 
 void DocumentWindow::start(const QString& objectName, const QString& caption) {
     setObjectName(objectName);
@@ -548,32 +544,22 @@ void DocumentWindow::writeHeaderBox(QLineEdit* box, const QString& oldValue,
 
 // ---- the crash journal ----
 
-bool DocumentWindow::copyJournal() {
-    auto& s = core::session();
-    if (!core::CopyFileToFolder(core::JournalFolder(), s.DatabasePath, core::companyDatabaseName())) {
-        journalCopied_ = false;
-        tellJournalCopyFailed();
-        if (setup_.journalCopyFailure == JournalCopyFailure::EndProgram) os::endProgram(1);
-        return false;
-    }
-    if (!core::SetModifyFlag(QStringLiteral("0"))) {
-        core::EndWithMessage(setup_.flagZeroFailedText);
-        return false;
-    }
-    journalCopied_ = true;
-    return true;
+core::JournalPolicy DocumentJournal(const QString& closeFailed, core::AfterCopyFailure afterCopyFailure) {
+    core::JournalPolicy p;
+    p.afterCopyFailure = afterCopyFailure;
+    p.texts.copyFailed = QStringLiteral("修改数据失败，请重登陆本系统后再试一次！");
+    p.texts.flagDownFailed = QStringLiteral("数据修改失败,本系统将自动退出，请重登陆后再试一次！");
+    p.texts.flagUpFailed = QStringLiteral("操作失败,本系统将自动退出，请重登陆后再试一次！");
+    p.texts.workFailed = closeFailed;
+    return p;
 }
 
-void DocumentWindow::tellJournalCopyFailed() const {
-    ui::prompts().message(setup_.journalCopyFailedText, ui::Icon::None, QString());
+bool DocumentWindow::copyJournal() {
+    return journal_.open();
 }
 
 bool DocumentWindow::mayWrite() {
-    if (setup_.journalCopyFailure == JournalCopyFailure::ReadOnly && !journalCopied_) {
-        tellJournalCopyFailed();
-        return false;
-    }
-    return core::requireFullRights();
+    return journal_.mayChange() && core::requireFullRights();
 }
 
 bool DocumentWindow::closeDocument() {
@@ -581,36 +567,21 @@ bool DocumentWindow::closeDocument() {
     core::handOver().CustomerFilter = QStringLiteral("全部单位");
     const DocumentTable& t = documentTable();
     if (!core::session().Db || t.table.isEmpty()) return true;
-    std::optional<DamagedLine> damaged;
-    try {
+    // A damaged line or a database error ends the program with the flag at "0": the next start puts the
+    // journal copy back.
+    return journal_.close([&](db::Database& db) -> std::optional<QString> {
         if (setup_.closePurge == ClosePurge::ZeroQuantityLines)
-            DeleteZeroQuantityLines(*core::session().Db, t);
+            DeleteZeroQuantityLines(db, t);
         else
-            DeleteBlankLines(*core::session().Db, t);
-        damaged = FindDamagedLine(*core::session().Db, t);
-    } catch (const db::DbError&) {
-        // Nothing is known about the lines: the flag stays "0" and the next start puts the copy back.
-        core::EndWithMessage(setup_.closeFailedText);
-        return false;
-    }
-    if (damaged) {
-        // The flag stays "0": the next start puts the journal copy back.
-        QString text = setup_.closeFailedText;
+            DeleteBlankLines(db, t);
+        const std::optional<DamagedLine> damaged = FindDamagedLine(db, t);
+        if (!damaged) return std::nullopt;
+        QString text = setup_.journal.texts.workFailed;
         if (setup_.namesDamagedLine)
             text += QStringLiteral("\n（") + t.number + QStringLiteral("：") + damaged->number +
                     QStringLiteral("，产品名称：") + damaged->product + QStringLiteral("）");
-        core::EndWithMessage(text);
-        return false;
-    }
-    return closeJournal();
-}
-
-bool DocumentWindow::closeJournal() {
-    if (!core::SetModifyFlag(QStringLiteral("1"))) {
-        core::EndWithMessage(FlagOneFailedText);
-        return false;
-    }
-    return true;
+        return text;
+    });
 }
 
 // ---- the window's life ----
@@ -652,7 +623,7 @@ void DocumentWindow::find1_Click() {
 }
 
 void DocumentWindow::Toolbar2_ButtonClick() {
-    core::openRegisteredWindow(core::windows::CashBankJournal, this, {});
+    core::openRegisteredWindow(core::windows::CashBankJournal, this);
     afterChildWindow();
 }
 

@@ -3,6 +3,7 @@
 // search, status panels), the blink of a header box still to fill in, the crash-journal copy on each
 // activation and the close, and the current line a picked product is written to.
 #include "company/doc_numbering.h"
+#include "company/journal.h"
 #include "core/document_line_target.h"
 #include "core/product_key.h"
 #include "core/ui/value_target.h"
@@ -45,31 +46,27 @@ class KeyedToolBar;
 
 namespace documents {
 
-// What a document window does when the journal copy of an activation fails (after the copy message): go
-// on taking changes without a fresh copy, refuse every change until a later activation copies, or end
-// the program.
-enum class JournalCopyFailure { GoOn, ReadOnly, EndProgram };
-
 // What the close deletes from the whole table: the lines that never got a product (the documents), or the
 // lines whose quantity is still 0 (the slips).
 enum class ClosePurge { BlankLines, ZeroQuantityLines };
 
+// The journal of a document window: the copy and the flag "0" at each activation, the flag "1" at the
+// close. `closeFailed` ends the program when the close finds a damaged line or cannot clean up (the flag
+// left at "0"); what follows a failed copy is `afterCopyFailure`.
+core::JournalPolicy DocumentJournal(const QString& closeFailed,
+                                    core::AfterCopyFailure afterCopyFailure = core::AfterCopyFailure::GoOn);
+
 // What differs between the document windows that the base must know.
 struct DocumentWindowSetup {
     stock::StockEffectKind stockEffect = stock::StockEffectKind::Transfer; // what a line does to the stock
-    QPalette::ColorRole blinkOff = QPalette::Window; // the colour a blinking box shows between flashes
-    JournalCopyFailure journalCopyFailure = JournalCopyFailure::GoOn;
+    QPalette::ColorRole blinkOff = QPalette::Window;   // the colour a blinking box shows between flashes
     NumberPolicy numberPolicy = NumberPolicy::Monthly; // how its documents are numbered
-    // Shown when the close finds a damaged line or cannot clean up; the program then ends.
-    QString closeFailedText;
+    core::JournalPolicy journal = DocumentJournal(QString());
     // Whether the close's message names the damaged line's number and product.
     bool namesDamagedLine = false;
     ClosePurge closePurge = ClosePurge::BlankLines;
     // The picker the product cell opens for the current line.
     QString linePicker = QStringLiteral("ProductCatalogue");
-    // The activation's messages: the journal copy failed (a plain box), the flag "0" was not written.
-    QString journalCopyFailedText = QStringLiteral("修改数据失败，请重登陆本系统后再试一次！");
-    QString flagZeroFailedText = QStringLiteral("数据修改失败,本系统将自动退出，请重登陆后再试一次！");
 };
 
 class DocumentWindow : public QDialog, public core::DocumentLineTarget {
@@ -105,7 +102,7 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     NumberPolicy numberPolicy() const { return setup_.numberPolicy; }
 
     // False while no journal copy of this window's activations has succeeded.
-    bool hasJournalCopy() const { return journalCopied_; }
+    bool hasJournalCopy() const { return journal_.copied(); }
 
     virtual void Form_Load() = 0;
     virtual void Form_Activate() = 0;
@@ -302,16 +299,13 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     bool activated_ = false;
     bool unloaded_ = false;
     bool loading_ = false;
-    bool journalCopied_ = false;
     QString shownNumber_; // the number whose lines the grid shows
     QString ledger_;      // the registered ledger the accounts menu opens
 
   private:
     QString storedNumber(const QString& from, core::NumberStep step) const;
-    void tellJournalCopyFailed() const;
-    [[nodiscard]] bool closeJournal();
-
     DocumentWindowSetup setup_;
+    core::JournalBracket journal_;
 };
 
 } // namespace documents

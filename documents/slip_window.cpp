@@ -49,16 +49,12 @@ bool ask(const QString& question) {
 }
 
 DocumentWindowSetup setupOf(const SlipLayout& l) {
-    DocumentWindowSetup s{l.stockEffect,
-                          QPalette::Window,
-                          l.journalCopyFailure,
-                          NumberPolicy::NineDigits, // every slip's
-                          l.closeFailedText,
-                          false,
-                          ClosePurge::ZeroQuantityLines};
-    if (!l.journalCopyFailedText.isEmpty()) s.journalCopyFailedText = l.journalCopyFailedText;
-    if (!l.flagZeroFailedText.isEmpty()) s.flagZeroFailedText = l.flagZeroFailedText;
-    return s;
+    return {l.stockEffect,
+            QPalette::Window,
+            NumberPolicy::NineDigits, // every slip's
+            l.journal,
+            false,
+            ClosePurge::ZeroQuantityLines};
 }
 
 } // namespace
@@ -225,7 +221,8 @@ QString SlipWindow::slipNumber() const {
 }
 
 bool SlipWindow::hasLines() const {
-    return DBGrid1->rowCount() > 0;
+    // Whether there is a first line: the first page, never a count of all the slip's lines.
+    return DBGrid1->knownRowCount() > 0;
 }
 
 // ---- the lines shown ----

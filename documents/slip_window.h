@@ -91,11 +91,8 @@ struct SlipLayout {
     stock::StockEffectKind stockEffect = stock::StockEffectKind::Transfer;
     // The lines that cannot be read: passed over and logged (the grid keeps what it showed), or shown.
     bool skipGridErrors = false;
-    JournalCopyFailure journalCopyFailure = JournalCopyFailure::GoOn;
-    QString closeFailedText;
-    // The activation's messages (the journal copy failed, the flag "0" not written); empty: the base's.
-    QString journalCopyFailedText;
-    QString flagZeroFailedText;
+    // The journal: its close message is the close's of a damaged line or a failed clean-up.
+    core::JournalPolicy journal = DocumentJournal(QString());
 };
 
 class SlipWindow : public DocumentWindow {

@@ -1,11 +1,7 @@
 #include "exchange/shop_import.h"
 
-#include "company/crash_journal.h"
-#include "core/edition.h"
-#include "core/error_messages.h"
 #include "core/messages.h"
 #include "core/schema_names.h"
-#include "core/session.h"
 #include "core/skipped_steps.h"
 #include "platform/db/db_error.h"
 #include "platform/os/files.h"
@@ -36,13 +32,15 @@ QString quotedList(const QStringList& names, const QString& alias = QString()) {
     return q.join(QStringLiteral(", "));
 }
 
-// "A.c=B.c AND …" over the eight key columns; the name first and the levels with "+", so the engine
-// finds the rows through the index of 产品名称.
+// "A.c=B.c AND …" over the eight key columns (A empty: the columns of the table the condition stands in);
+// the name first and the other columns with "+", so the engine finds A's rows through the index of
+// 产品名称.
 QString keyJoin(const QString& a, const QString& b) {
-    QStringList out{QStringLiteral("%1.%3=%2.%3").arg(a, b, db::Database::quote(columns::ProductName))};
+    const QString prefix = a.isEmpty() ? QString() : a + u'.';
+    QStringList out{QStringLiteral("%1%3=%2.%3").arg(prefix, b, db::Database::quote(columns::ProductName))};
     for (const QString& c : core::ProductKey::columns())
         if (c != columns::ProductName)
-            out << QStringLiteral("+%1.%3=%2.%3").arg(a, b, db::Database::quote(c));
+            out << QStringLiteral("+%1%3=%2.%3").arg(prefix, b, db::Database::quote(c));
     return out.join(QStringLiteral(" AND "));
 }
 
@@ -164,21 +162,21 @@ std::optional<core::ProductKey> ProductOutOfBalance(db::Database& headOffice, co
     const QString warehouses = d.checkedTable(tables::Warehouses);
     const bool anyWarehouse =
         d.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(warehouses)).toBool();
-    // Σ数量 per product of the movements in warehouses of 仓库档案, for the products named in the rows.
+    // Σ数量 of each product of the rows, over its own movement lines in warehouses of 仓库档案: every pass
+    // is correlated with the product's row of K, so each table is read through the index of 产品名称 for
+    // that product alone, never across the whole books.
     const db::BoundSql moves = stock::stockMovements(d, industrial, [&](const QString& warehouseColumn) {
-        return QStringLiteral("产品名称 IN (SELECT 产品名称 FROM %1) AND %2 IN (SELECT 仓库名称 FROM %3)")
-            .arg(keys, warehouseColumn, warehouses);
+        return QStringLiteral("%1 AND %2 IN (SELECT 仓库名称 FROM %3)")
+            .arg(keyJoin(QString(), QStringLiteral("K")), warehouseColumn, warehouses);
     });
     const QString keyList = stock::productKeyList();
     const QString sql =
-        QStringLiteral("WITH m AS (%1), S AS (SELECT %2, SUM(q) AS q FROM m GROUP BY %2), "
-                       "K AS (SELECT DISTINCT %2 FROM %3) "
-                       "SELECT %4, (SELECT P.rowid FROM %5 AS P WHERE %6 ORDER BY P.rowid LIMIT 1), "
-                       "(SELECT P.数量 FROM %5 AS P WHERE %6 ORDER BY P.rowid LIMIT 1), COALESCE(S.q, 0) "
-                       "FROM K LEFT JOIN S ON %7")
-            .arg(moves.sql, keyList, keys, stock::productKeyList(QStringLiteral("K")), products,
-                 keyJoin(QStringLiteral("P"), QStringLiteral("K")),
-                 keyJoin(QStringLiteral("S"), QStringLiteral("K")));
+        QStringLiteral("WITH K AS (SELECT DISTINCT %1 FROM %2) "
+                       "SELECT %3, (SELECT P.rowid FROM %4 AS P WHERE %5 ORDER BY P.rowid LIMIT 1), "
+                       "(SELECT P.数量 FROM %4 AS P WHERE %5 ORDER BY P.rowid LIMIT 1), "
+                       "COALESCE((SELECT SUM(m.q) FROM (%6) AS m), 0) FROM K")
+            .arg(keyList, keys, stock::productKeyList(QStringLiteral("K")), products,
+                 keyJoin(QStringLiteral("P"), QStringLiteral("K")), moves.sql);
     const vb::Decimals decimals(decimalPattern);
     for (const db::Row& r : d.rows(sql, moves.params)) {
         const auto key = [&r] {
@@ -193,55 +191,6 @@ std::optional<core::ProductKey> ProductOutOfBalance(db::Database& headOffice, co
         if (anyWarehouse && !decimals.equal(r.value(10).toDouble(), total.toDouble())) return key();
     }
     return std::nullopt;
-}
-
-BookingOutcome BookShopFile(db::Database& headOffice, const std::function<void(db::Database&)>& work,
-                            const QString& keysTable, const SafetyCopy& safety, const ImportTexts& texts) {
-    {
-        db::Transaction t(headOffice);
-        work(headOffice);
-        t.commit();
-    }
-    auto& s = core::session();
-    bool agrees = false;
-    try {
-        agrees = !ProductOutOfBalance(headOffice, keysTable, s.DecimalPattern, s.isIndustrial());
-    } catch (const db::DbError&) {
-        // Figures that cannot be read agree with nothing.
-        agrees = false;
-    }
-    if (!agrees) {
-        // The books go back at the next start (the flag stays "0"); the received file as it came.
-        if (!safety.restore())
-            core::tell(ReceivedFileNotRestoredText.arg(QDir::toNativeSeparators(safety.file().path),
-                                                       QDir::toNativeSeparators(safety.file().safetyPath)),
-                       ui::Icon::Error);
-        core::EndWithMessage(texts.unbalanced.isEmpty() ? texts.failedQuit : texts.unbalanced);
-        return BookingOutcome::Ended;
-    }
-    if (!core::SetModifyFlag(QStringLiteral("1"))) {
-        core::EndWithMessage(texts.flagText());
-        return BookingOutcome::Ended;
-    }
-    return BookingOutcome::Done;
-}
-
-bool ImportFailed(int errorCode, const ImportTexts& texts) {
-    auto& s = core::session();
-    if (errorCode == db::DiskFull)
-        core::tell(QStringLiteral("接收数据失败,磁盘") + os::driveOf(s.DataPath) +
-                       QStringLiteral("的空间的不足!"),
-                   ui::Icon::Error);
-    const core::Edition& e = core::edition();
-    if (vb::Trim(core::ReadModifyFlag(e.journalFlagTable)) == QLatin1String("1")) {
-        core::tell(texts.failed, ui::Icon::Error);
-        return false;
-    }
-    if (core::RecoverIfModifyFailed(e.journalFlagTable, e.journalFolderSuffix))
-        core::EndWithMessage(texts.failedQuit);
-    else
-        core::EndWithMessage(texts.restoreFailed);
-    return true;
 }
 
 void FilesLeft::removeReceived(const QString& path, const ReadFile& read) {

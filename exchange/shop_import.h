@@ -2,8 +2,8 @@
 // What head office's imports of a shop's file share (the sales file and the returns file): the file and
 // its safety copy in the chosen folder, head office's own change log replayed on the private working
 // copy (never on the received file), the shape checks of the file, the file's rows staged by position,
-// the stock check of the products concerned, and the booking under the crash journal with its failure
-// path. The import windows ask their questions between these steps; nothing here asks anything.
+// and the stock check of the products concerned. The imports (imports/) run them as the steps of their
+// change under the crash journal and ask their questions between them; nothing here asks anything.
 #include "core/product_key.h"
 #include "exchange/change_log_replay.h"
 #include "exchange/package_reader.h"
@@ -11,7 +11,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <functional>
 #include <optional>
 
 namespace exchange {
@@ -101,43 +100,10 @@ class AttachedCopy {
 // The first product among the rows of `keysTable` (grouped by the eight key fields) whose stock is out of
 // balance: no 产品明细 row, or its warehouse figures by the stock formula (warehouses of 仓库档案) not
 // adding up to 产品明细.数量 within half a unit of the last place of `decimalPattern`. Every product is
-// checked, in one grouped pass per document table. Nothing when all agree. Throws db::DbError.
+// checked, each over its own lines of the document tables only. Nothing when all agree. Throws
+// db::DbError.
 std::optional<core::ProductKey> ProductOutOfBalance(db::Database& headOffice, const QString& keysTable,
                                                     const QString& decimalPattern, bool industrial);
-
-// The messages of an import's failures.
-struct ImportTexts {
-    QString failed;          // an error before anything changed (flag "1"): shown, the program goes on
-    QString failedQuit;      // the program ends (stock check failed, books put back)
-    QString restoreFailed;   // the journal copy could not be put back: the program ends, the flag stays "0"
-    QString unbalanced = {}; // the stock check failed, where an import words it apart; empty: `failedQuit`
-    QString flagFailed = {}; // the journal flag cannot be set: the program ends; empty: `failedQuit`
-
-    const QString& flagText() const { return flagFailed.isEmpty() ? failedQuit : flagFailed; }
-};
-
-enum class BookingOutcome {
-    Done,  // booked, the products agree, the flag reads "1"
-    Ended, // the message was shown and the program ended with the flag at "0"
-};
-
-// The booking of an import, the journal copy taken and the flag already "0": `work` in one transaction,
-// then the stock check of the products of `keysTable`. A product out of balance shows its message, puts
-// the received file back from its safety copy and ends the program with the flag at "0", so that the
-// next start puts the journal copy back (a file that cannot be put back is told first, with where its
-// safety copy is); a flag that cannot be set back to "1" ends it likewise. A
-// db::DbError of the work is rolled back and thrown to the caller's failure path (ImportFailed).
-[[nodiscard]] BookingOutcome BookShopFile(db::Database& headOffice,
-                                          const std::function<void(db::Database&)>& work,
-                                          const QString& keysTable, const SafetyCopy& safety,
-                                          const ImportTexts& texts);
-
-// The failure path of an import after a database error: a full disk is told first; with the flag at "1"
-// nothing had changed, `texts.failed` is shown and the program goes on (false); otherwise the journal
-// copy is put back (both connections reopened, the flag "1") and the program ends with
-// `texts.failedQuit`, or with `texts.restoreFailed` and the flag at "0" when it cannot be put back (true:
-// the program ended).
-bool ImportFailed(int errorCode, const ImportTexts& texts);
 
 // What a receipt or an import that succeeded leaves of the files it removes.
 struct FilesLeft {

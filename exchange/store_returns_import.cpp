@@ -1,6 +1,6 @@
 #include "exchange/store_returns_import.h"
 
-#include "company/guarded_change.h"
+#include "company/journal.h"
 #include "core/product_key.h"
 #include "core/schema_names.h"
 #include "exchange/shop_import.h"

@@ -1,13 +1,11 @@
 #include "imports/shop_file_import.h"
 
-#include "company/company_paths.h"
-#include "company/crash_journal.h"
-#include "company/guarded_change.h"
-#include "core/error_messages.h"
+#include "company/disk_guard.h"
 #include "core/hand_over.h"
 #include "core/level_guard.h"
 #include "core/messages.h"
 #include "core/session.h"
+#include "core/skipped_steps.h"
 #include "imports/shop_file_preview.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/modal.h"
@@ -17,18 +15,44 @@
 
 namespace imports {
 
+core::JournalPolicy ImportJournal(const ImportTexts& texts) {
+    core::JournalPolicy p;
+    p.afterCopyFailure = core::AfterCopyFailure::GoOn;
+    p.afterDatabaseError = core::AfterDatabaseError::RestoreAtOnce;
+    p.texts.copyFailed = texts.failed;
+    p.texts.flagDownFailed = texts.flagText();
+    p.texts.flagUpFailed = texts.flagText();
+    p.texts.workFailed = texts.failedQuit;
+    p.texts.restoreFailed = texts.restoreFailed;
+    p.texts.diskFull = core::ReceiveDiskFullText();
+    p.texts.failedBeforeFlag = texts.failed;
+    return p;
+}
+
+std::optional<QString> CheckBookedProducts(db::Database& headOffice, const QString& keysTable,
+                                           const exchange::SafetyCopy& safety, const ImportTexts& texts) {
+    auto& s = core::session();
+    // Figures that cannot be read agree with nothing: told as out of balance, the cause logged.
+    bool balanced = false;
+    const bool checked = core::SkipIfFails("shop import: balance check", [&] {
+        balanced = !exchange::ProductOutOfBalance(headOffice, keysTable, s.DecimalPattern, s.isIndustrial());
+    });
+    if (checked && balanced) return std::nullopt;
+    // The books go back at the next start (the flag stays "0"); the received file as it came.
+    if (!safety.restore())
+        core::tell(
+            exchange::ReceivedFileNotRestoredText.arg(QDir::toNativeSeparators(safety.file().path),
+                                                      QDir::toNativeSeparators(safety.file().safetyPath)),
+            ui::Icon::Error);
+    return texts.unbalanced.isEmpty() ? texts.failedQuit : texts.unbalanced;
+}
+
 bool ShopFileImport::refused(const QString& text) {
     core::tell(text, ui::Icon::Error);
     return false;
 }
 
-bool ShopFileImport::flagBack() {
-    if (core::SetModifyFlag(QStringLiteral("1"))) return true;
-    core::EndWithMessage(texts_.failure.flagText());
-    return false;
-}
-
-void ShopFileImport::run(QWidget* owner, const FolderChooser& chooseFolder) {
+void ShopFileImport::run(QWidget* owner, const core::PickFolder& chooseFolder) {
     auto& s = core::session();
     if (!s.Db || !core::requireFullRights()) return;
     const QString folder =
@@ -48,47 +72,31 @@ void ShopFileImport::run(QWidget* owner, const FolderChooser& chooseFolder) {
         return;
     }
     auto package = std::move(std::get<std::unique_ptr<exchange::ReceivedPackage>>(opened));
-    db::Database& db = *s.Db;
-    try {
-        if (!checkFile(db, *package)) return;
-
-        if (!core::CopyFileToFolder(core::JournalFolder(), s.DatabasePath, core::companyDatabaseName())) {
-            ui::prompts().message(texts_.failure.failed, ui::Icon::None, QString());
-            return;
-        }
-        exchange::SafetyCopy safety;
-        if (!safety.take(file)) {
-            refused(exchange::SafetyCopyFailedText.arg(QDir::toNativeSeparators(file.safetyPath)));
-            return;
-        }
-
-        if (!confirm(db, *package)) return;
-
-        if (!core::SetModifyFlag(QStringLiteral("0"))) {
-            package.reset();
-            core::EndWithMessage(texts_.failure.flagText());
-            return;
-        }
+    exchange::SafetyCopy safety;
+    core::JournalledChange change;
+    change.policy = ImportJournal(texts_.failure);
+    change.beforeCopy = [&](db::Database& db) { return core::JournalStep::goIf(checkFile(db, *package)); };
+    change.afterCopy = [&](db::Database& db) {
+        if (!safety.take(file))
+            return core::JournalStep::stop(
+                exchange::SafetyCopyFailedText.arg(QDir::toNativeSeparators(file.safetyPath)));
+        return core::JournalStep::goIf(confirm(db, *package));
+    };
+    change.whileFlagDown = [&](db::Database& db) {
         afterFlagDown(db);
-
         bool ended = false;
         const bool accepted = preview(owner, *package, ended);
-        if (ended) return;
-        if (!accepted) {
-            // A flag that cannot be set back has ended the program; nothing follows either way.
-            (void)flagBack();
-            return;
-        }
-        if (book(db, *package, safety) != exchange::BookingOutcome::Done) return;
-    } catch (const core::ChangeRefused& r) {
-        // Taken in meanwhile: nothing was booked.
-        if (flagBack()) refused(r.message);
-        return;
-    } catch (const db::DbError& e) {
-        package.reset();
-        exchange::ImportFailed(e.code(), texts_.failure);
-        return;
-    }
+        return ended ? core::JournalStep::ended() : core::JournalStep::goIf(accepted);
+    };
+    change.beforeTransaction = [&](db::Database& db) { return attach(db, *package); };
+    change.work = [&](db::Database& db) { book(db, *package); };
+    change.afterCommit = [&](db::Database& db) {
+        return CheckBookedProducts(db, keysTable(), safety, texts_.failure);
+    };
+    // The working copy goes before the program ends or the journal copy is put back.
+    change.release = [&] { package.reset(); };
+    if (core::RunJournalled(*s.Db, change) != core::JournalOutcome::Done) return;
+
     // The file stays held until it is removed, so that no sender replaces it meanwhile.
     const auto hold = package->handOverHold();
     const exchange::ReadFile read = package->readFile();

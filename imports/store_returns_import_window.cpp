@@ -69,22 +69,18 @@ class StoreReturnsImport : public ShopFileImport {
         return ShowShopFilePreview(preview, ended);
     }
 
-    exchange::BookingOutcome book(db::Database& db, exchange::ReceivedPackage& package,
-                                  const exchange::SafetyCopy& safety) override {
-        return exchange::BookShopFile(
-            db,
-            [&](db::Database& d) {
-                exchange::BookStoreReturn(d, package, number_, core::session().WorkDate);
-            },
-            tables::StoreReturns, safety, failureTexts());
+    void book(db::Database& db, exchange::ReceivedPackage& package) override {
+        exchange::BookStoreReturn(db, package, number_, core::session().WorkDate);
     }
+
+    QString keysTable() const override { return tables::StoreReturns; }
 
     QString number_;
 };
 
 } // namespace
 
-void ImportStoreReturns(QWidget* owner, const FolderChooser& chooseFolder) {
+void ImportStoreReturns(QWidget* owner, const core::PickFolder& chooseFolder) {
     StoreReturnsImport().run(owner, chooseFolder);
 }
 

@@ -89,18 +89,19 @@ class StoreSalesImport : public ShopFileImport {
         return ShowShopFilePreview(preview, ended);
     }
 
-    exchange::BookingOutcome book(db::Database& db, exchange::ReceivedPackage& package,
-                                  const exchange::SafetyCopy& safety) override {
-        auto& s = core::session();
-        const exchange::AttachedCopy copy(db, package);
-        return exchange::BookShopFile(
-            db,
-            [&](db::Database& d) {
-                exchange::BookStoreSales(d, copy, fileTable_, documentTable_, plan_, store_, s.WorkDate,
-                                         s.DecimalPattern);
-            },
-            tables::StoreSalesToReceive, safety, failureTexts());
+    std::shared_ptr<void> attach(db::Database& db, exchange::ReceivedPackage& package) override {
+        auto copy = std::make_shared<exchange::AttachedCopy>(db, package);
+        copy_ = copy.get();
+        return copy;
     }
+
+    void book(db::Database& db, exchange::ReceivedPackage&) override {
+        auto& s = core::session();
+        exchange::BookStoreSales(db, *copy_, fileTable_, documentTable_, plan_, store_, s.WorkDate,
+                                 s.DecimalPattern);
+    }
+
+    QString keysTable() const override { return tables::StoreSalesToReceive; }
 
     const QString fileTable_;
     const QString documentTable_;
@@ -108,11 +109,12 @@ class StoreSalesImport : public ShopFileImport {
     std::optional<QString> confirmationRow_;
     QString confirmed_;
     exchange::SalesBookingPlan plan_;
+    const exchange::AttachedCopy* copy_ = nullptr; // while the booking runs
 };
 
 } // namespace
 
-void ImportStoreSales(QWidget* owner, const FolderChooser& chooseFolder) {
+void ImportStoreSales(QWidget* owner, const core::PickFolder& chooseFolder) {
     StoreSalesImport().run(owner, chooseFolder);
 }
 

@@ -2,7 +2,7 @@
 // A changed master record under the crash journal: the journal copy, the flag at "0", the record itself
 // with every renamed value carried into the tables that draw on it and the change log, all in one
 // transaction; for a product the stock check; then the flag back at "1".
-#include "company/guarded_change.h"
+#include "company/journal.h"
 #include "masterdata/rename_propagation.h"
 
 #include <functional>

@@ -2,8 +2,8 @@
 #include "core/ui/date_box.h"
 #include "core/error_messages.h"
 
-#include "company/crash_journal.h"
 #include "company/disk_guard.h"
+#include "company/journal.h"
 #include "core/hand_over.h"
 #include "core/schema_names.h"
 #include "core/session.h"
@@ -48,10 +48,6 @@ ui::KeyedToolBar* singleButton(QWidget* parent, const QString& name, const QStri
     t->setIconSize(QSize(16, 16));
     t->button(key)->setIcon(parent->style()->standardIcon(icon));
     return t;
-}
-
-void fatal(const QString& text) {
-    core::EndWithMessage(text);
 }
 
 } // namespace
@@ -286,10 +282,7 @@ void RecordEntryDialog::save() {
             core::ShowUnknownError(e.code(), false);
             return;
         }
-        if (options_.journal && !core::SetModifyFlag(QStringLiteral("1"))) {
-            fatal(FailedAndEndText);
-            return;
-        }
+        if (options_.journal && !core::FlagUpOrEnd(FailedAndEndText)) return;
     }
     accept();
 }

@@ -82,6 +82,14 @@ Compiled compile(db::Database& db, const QString& sql) {
     return c;
 }
 
+// "column ASC|DESC" with the column checked; a Memo column cannot be sorted.
+QString orderTerm(db::Database& db, const QString& table, const QString& column, bool ascending) {
+    const QString c = db.checkedColumn(table, column);
+    if (typeOf(db.columns(table), column) == db::FieldType::Memo)
+        throw db::DbError(3078, QStringLiteral("备注型字段不能排序"));
+    return c + (ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+}
+
 std::chrono::milliseconds conditionTimeLimit = std::chrono::seconds(15);
 
 void append(db::BoundSql& to, const db::BoundSql& part) {
@@ -133,13 +141,27 @@ db::BoundSql queryStatement(db::Database& db, const QString& table, const db::Bo
 
 db::BoundSql sortedStatement(db::Database& db, const core::QueryParts& parts, const QString& column,
                              bool ascending) {
-    const QString c = db.checkedColumn(vb::Trim(parts.table), column);
-    if (typeOf(db.columns(vb::Trim(parts.table)), column) == db::FieldType::Memo)
-        throw db::DbError(3078, QStringLiteral("备注型字段不能排序"));
+    const QString order = orderTerm(db, vb::Trim(parts.table), column, ascending);
     db::BoundSql s = queryStatement(db, parts.table, parts.condition);
-    s.sql +=
-        QStringLiteral(" ORDER BY ") + c + (ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+    s.sql += QStringLiteral(" ORDER BY ") + order;
     return s;
+}
+
+db::Recordset queryTableRows(db::Database& db, const core::QueryParts& parts, const QString& column,
+                             bool ascending) {
+    const QString table = vb::Trim(parts.table);
+    const QString order = column.isEmpty() ? QString() : orderTerm(db, table, column, ascending);
+    return db.table(table, QStringLiteral("(") + parts.condition.sql + QStringLiteral(")"),
+                    parts.condition.params, order);
+}
+
+bool isQueryStatement(db::Database& db, const core::QueryParts& parts, const db::BoundSql& statement) {
+    if (parts.condition.isEmpty() || vb::Trim(parts.table).isEmpty()) return false;
+    try {
+        return queryStatement(db, parts.table, parts.condition) == statement;
+    } catch (const db::DbError&) {
+        return false;
+    }
 }
 
 BuiltQuery checkAdvancedCondition(db::Database& db, const QString& table, const QString& condition) {

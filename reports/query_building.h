@@ -4,6 +4,7 @@
 // advanced option is the one free text: one expression, in brackets, reading its table alone.
 #include "core/query_parts.h"
 #include "platform/db/database.h"
+#include "platform/db/recordset.h"
 
 #include <QDate>
 #include <QString>
@@ -91,6 +92,13 @@ void checkReadsItsTable(db::Database& db, const QString& table, const db::BoundS
 // SELECT * FROM table WHERE condition ORDER BY column ASC|DESC.
 db::BoundSql sortedStatement(db::Database& db, const core::QueryParts& parts, const QString& column,
                              bool ascending);
+// The rows of a query's table under its condition, as the results window reads them: a page at a time,
+// counted only when needed, ordered by a column (checked; not a Memo column) or, without one, in the order
+// they were entered. The condition goes in brackets, so that it stays one expression.
+db::Recordset queryTableRows(db::Database& db, const core::QueryParts& parts, const QString& column = {},
+                             bool ascending = true);
+// Whether a statement is the query's own: its table's rows under its condition, unsorted.
+bool isQueryStatement(db::Database& db, const core::QueryParts& parts, const db::BoundSql& statement);
 // One column of the table against another of the same table, both checked, the operator a word of
 // operatorWords(): "数量<=最低库存量". Throws db::DbError for a column the table lacks or another word.
 db::BoundSql columnComparison(db::Database& db, const QString& table, const QString& left,

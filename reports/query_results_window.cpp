@@ -68,8 +68,12 @@ bool QueryResultsWindow::Form_Load() {
     try {
         // Whatever opened the window, the statement reads its table alone.
         checkReadsItsTable(*s.Db, query_.table, source_);
-        DBGrid1->setRecordset(s.Db->query(source_.sql, source_.params));
-        empty = DBGrid1->rowCount() == 0;
+        // The query's own statement is read over its table, a page at a time; the first page tells
+        // whether there are rows, and the rows are counted only when the view needs them all.
+        DBGrid1->setRecordset(isQueryStatement(*s.Db, query_, source_)
+                                  ? queryTableRows(*s.Db, query_)
+                                  : s.Db->query(source_.sql, source_.params));
+        empty = DBGrid1->knownRowCount() == 0;
     } catch (const db::DbError& e) {
         ui::prompts().message(StatementErrorText + QString::number(e.code()), ui::Icon::Error, s.AppTitle);
         return false;
@@ -101,7 +105,7 @@ void QueryResultsWindow::sortBy(int column, bool ascending) {
         auto& db = *core::session().Db;
         const db::BoundSql sorted = sortedStatement(db, query_, field, ascending);
         checkReadsItsTable(db, query_.table, sorted);
-        DBGrid1->setRecordset(db.query(sorted.sql, sorted.params));
+        DBGrid1->setRecordset(queryTableRows(db, query_, field, ascending));
         source_ = sorted;
     } catch (const db::DbError&) {
         return;

@@ -1,7 +1,7 @@
 #pragma once
 // Stock per warehouse, computed on demand from the document tables, and the check that the warehouse
 // figures of a product add up to its stock total.
-#include "company/guarded_change.h"
+#include "company/journal.h"
 #include "core/product_key.h"
 #include "platform/db/bound_sql.h"
 #include "platform/db/database.h"

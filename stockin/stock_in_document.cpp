@@ -59,9 +59,9 @@ using core::tell;
 } // namespace
 
 StockInDocument::StockInDocument(QWidget* owner)
-    : DocumentWindow(owner, {stock::StockEffectKind::Receipt, QPalette::Window,
-                             documents::JournalCopyFailure::GoOn,
-                             documents::NumberPolicy::Monthly, DamageText, false}) {
+    : DocumentWindow(owner,
+                     {stock::StockEffectKind::Receipt, QPalette::Window, documents::NumberPolicy::Monthly,
+                      documents::DocumentJournal(DamageText), false}) {
     start(QStringLiteral("Form18"), QStringLiteral("入库单"));
 }
 

@@ -60,9 +60,8 @@ QString labelField(const QLabel* l) {
 } // namespace
 
 StockOutDocument::StockOutDocument(QWidget* owner)
-    : DocumentWindow(owner, {stock::StockEffectKind::Issue, QPalette::Base,
-                             documents::JournalCopyFailure::GoOn,
-                             documents::NumberPolicy::Monthly, DamageText, true}) {
+    : DocumentWindow(owner, {stock::StockEffectKind::Issue, QPalette::Base, documents::NumberPolicy::Monthly,
+                             documents::DocumentJournal(DamageText), true}) {
     start(QStringLiteral("Form7"), QStringLiteral("发出存货"));
 }
 

@@ -1,18 +1,16 @@
 #include "store/return_slip.h"
 
-#include "company/company_paths.h"
-#include "company/crash_journal.h"
-#include "core/error_messages.h"
+#include "company/journal.h"
 #include "core/hand_over.h"
 #include "core/messages.h"
 #include "core/schema_names.h"
 #include "core/session.h"
 #include "exchange/package_writer.h"
-#include "platform/db/db_error.h"
 #include "platform/ui/modal.h"
 #include "platform/prompts/prompts.h"
 #include "platform/vb/vb.h"
 #include "store/return_slip_rules.h"
+#include "store/store_windows.h"
 
 namespace store {
 namespace {
@@ -22,7 +20,6 @@ namespace columns = core::columns;
 using documents::SlipAction;
 using documents::SlipLayout;
 
-const QString FailedText = QStringLiteral("操作失败,本系统将自动退出，请重登陆后再试一次！");
 const QString HeaderSentText = QStringLiteral("此单的数据已经发出，不能再修改！");
 
 // The send's messages.
@@ -79,54 +76,61 @@ SlipLayout StoreReturnSlipLayout(std::function<void(documents::SlipWindow&)> sen
     l.explainText = QStringLiteral("将此单数据发送回总店后！本门店的库存商品将减少此单表格里的相应数量！");
     l.send = std::move(send);
     l.stockEffect = stock::StockEffectKind::ShopReturn;
-    l.journalCopyFailure = documents::JournalCopyFailure::EndProgram;
-    l.closeFailedText = FailedText;
-    l.journalCopyFailedText = QStringLiteral("操作失败，请重登陆本系统后再试一次！");
-    l.flagZeroFailedText = FailedText;
+    l.journal = ShopDocumentJournal();
     return l;
 }
 
-void SendStoreReturnFromSlip(documents::SlipWindow& w, const FolderChooser& chooseFolder) {
+void SendStoreReturnFromSlip(documents::SlipWindow& w, const core::PickFolder& chooseFolder) {
     auto& s = core::session();
     if (!s.Db) return;
-    db::Database& db = *s.Db;
-    // Any failure on the way ends the program; the flag, "0" while the window is open, stays as it is, so the
-    // next start puts the journal copy back.
-    const auto failed = [](bool diskFull) {
-        if (diskFull) core::tell(DiskFullText, ui::Icon::Error);
-        core::EndWithMessage(SendFailedText);
-    };
-    try {
+    // Any failure after the slip is known ends the program; the flag, "0" while the window is open, stays as
+    // it is, so the next start puts the journal copy back.
+    core::JournalledChange send;
+    send.policy.texts.copyFailed = CopyFailedText;
+    send.policy.texts.flagDownFailed = SendFailedText;
+    send.policy.texts.flagUpFailed = SendFailedText;
+    send.policy.texts.workFailed = SendFailedText;
+    send.policy.texts.diskFull = DiskFullText;
+    QString number, folder;
+    send.beforeCopy = [&](db::Database& db) {
         w.ApplySlipGridLayout();
         PurgeZeroReturnLines(db);
         w.ApplySlipGridLayout();
-        const QString number = w.slipNumber();
-        if (number.isEmpty() || !w.hasLines()) return core::tell(NothingToSendText, ui::Icon::Error);
-        if (!core::CopyFileToFolder(core::JournalFolder(), s.DatabasePath, core::companyDatabaseName()))
-            return ui::prompts().message(CopyFailedText, ui::Icon::None, QString());
-        if (ReturnSlipConfirmed(db, number)) return core::tell(ConfirmedText, ui::Icon::Error);
-        if (!core::ask(SendQuestion)) return;
-        if (!core::SetModifyFlag(QStringLiteral("0"))) return core::EndWithMessage(SendFailedText);
-        const QString folder = chooseFolder(&w);
+        number = w.slipNumber();
+        if (number.isEmpty() || !w.hasLines()) return core::JournalStep::stop(NothingToSendText);
+        return core::JournalStep::go();
+    };
+    send.afterCopy = [&](db::Database& db) {
+        if (ReturnSlipConfirmed(db, number)) return core::JournalStep::stop(ConfirmedText);
+        return core::JournalStep::goIf(core::ask(SendQuestion));
+    };
+    // A cancelled folder leaves the flag to the window, which holds it at "0".
+    send.keepFlagWhenStopped = true;
+    send.whileFlagDown = [&](db::Database&) {
+        folder = chooseFolder(&w, {});
         core::handOver().ChosenFolder.clear();
         w.afterChildWindow();
-        if (folder.isEmpty()) return;
-        WriteStoreReturn(db, {s.DatabasePath, folder, number, s.CompanyName});
+        return core::JournalStep::goIf(!folder.isEmpty());
+    };
+    // The file is written and then marked sent in its own transaction.
+    send.workInTransaction = false;
+    send.work = [&](db::Database& db) {
+        try {
+            WriteStoreReturn(db, {s.DatabasePath, folder, number, s.CompanyName});
+        } catch (const exchange::FolderNotWritable& e) {
+            core::tell(exchange::FolderNotWritableText(e.folder), ui::Icon::Error);
+            throw core::ChangeFailed{SendFailedText};
+        } catch (const exchange::PackageInTheWay&) {
+            core::tell(InUseText, ui::Icon::Error);
+            throw core::ChangeFailed{SendFailedText};
+        }
         w.ApplySlipGridLayout();
-    } catch (const exchange::FolderNotWritable& e) {
-        core::tell(exchange::FolderNotWritableText(e.folder), ui::Icon::Error);
-        return failed(false);
-    } catch (const exchange::PackageInTheWay&) {
-        core::tell(InUseText, ui::Icon::Error);
-        return failed(false);
-    } catch (const db::DbError& e) {
-        return failed(e.code() == db::DiskFull);
-    }
-    if (!core::SetModifyFlag(QStringLiteral("1"))) return core::EndWithMessage(SendFailedText);
+    };
+    if (core::RunJournalled(*s.Db, send) != core::JournalOutcome::Done) return;
     core::tell(QStringLiteral("库存商品数据退回成功！"), ui::Icon::Exclamation);
 }
 
-void OpenStoreReturnSlip(QWidget* owner, const FolderChooser& chooseFolder) {
+void OpenStoreReturnSlip(QWidget* owner, const core::PickFolder& chooseFolder) {
     documents::SlipWindow w(owner, StoreReturnSlipLayout([chooseFolder](documents::SlipWindow& slip) {
                                 SendStoreReturnFromSlip(slip, chooseFolder);
                             }));

@@ -21,6 +21,7 @@
 #include "platform/ui/twips.h"
 #include "platform/vb/vb.h"
 #include "store/sales_slip_rules.h"
+#include "store/store_windows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,7 +41,6 @@ using namespace core::columns;
 using core::tell;
 
 const QString Blank = QStringLiteral(" ");
-const QString FailedText = QStringLiteral("操作失败,本系统将自动退出，请重登陆后再试一次！");
 const QString PrintWindow = QStringLiteral("PrintFieldChooser");
 const QString LedgerWindow = QStringLiteral("ReceivablesLedger");
 
@@ -48,12 +48,9 @@ documents::DocumentWindowSetup setup() {
     documents::DocumentWindowSetup s;
     s.stockEffect = stock::StockEffectKind::ShopSale;
     s.blinkOff = QPalette::Base;
-    s.journalCopyFailure = documents::JournalCopyFailure::EndProgram;
     s.numberPolicy = documents::NumberPolicy::ShopSales;
-    s.closeFailedText = FailedText;
+    s.journal = ShopDocumentJournal();
     s.linePicker = QStringLiteral("WarehouseStockList");
-    s.journalCopyFailedText = QStringLiteral("操作失败，请重登陆本系统后再试一次！");
-    s.flagZeroFailedText = FailedText;
     return s;
 }
 

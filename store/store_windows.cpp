@@ -4,6 +4,7 @@
 #include "core/hand_over.h"
 #include "core/ui/value_target.h"
 #include "core/window_openers.h"
+#include "documents/document_window.h"
 #include "masterdata/base_data_browser.h"
 #include "platform/ui/modal.h"
 #include "stocklists/warehouse_stock_list.h"
@@ -23,6 +24,14 @@ void PickFromTable(QWidget* owner, const QString& table, const core::ValueTarget
 void OpenStockList(QWidget* owner) {
     stock::ShowWarehouseStockList(owner,
                                   stock::StockListOptions::shop(nullptr, core::handOver().ProductQueryMode));
+}
+
+core::JournalPolicy ShopDocumentJournal() {
+    const QString failed = QStringLiteral("操作失败,本系统将自动退出，请重登陆后再试一次！");
+    core::JournalPolicy p = documents::DocumentJournal(failed, core::AfterCopyFailure::EndProgram);
+    p.texts.copyFailed = QStringLiteral("操作失败，请重登陆本系统后再试一次！");
+    p.texts.flagDownFailed = failed;
+    return p;
 }
 
 void registerStorePickers() {

@@ -1,6 +1,8 @@
 #pragma once
 // The store's forms of the shared windows: each is the head-office window opened with the store's
 // options (its tables, commands and pickers), never a copy of it.
+#include "company/journal.h"
+
 #include <QString>
 
 class QWidget;
@@ -20,6 +22,10 @@ void PickFromTable(QWidget* owner, const QString& table, const core::ValueTarget
 // The shop's stock list: to look at, or, with `ProductQueryMode` set, to track a product's sales. A slip
 // line opens it through the line picker "WarehouseStockList".
 void OpenStockList(QWidget* owner);
+
+// The journal of the shop's slip windows (the sales slip, the return slip): a failed copy at an
+// activation ends the program, and every failure says "操作失败".
+core::JournalPolicy ShopDocumentJournal();
 
 // Makes the store's pickers known to the shared windows (the table browser as a value picker, the stock list
 // as the slips' product picker, the category dialog as the condition query's category picker).

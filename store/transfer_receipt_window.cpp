@@ -1,9 +1,8 @@
 #include "store/transfer_receipt_window.h"
 
-#include "company/company_paths.h"
-#include "company/crash_journal.h"
 #include "company/disk_guard.h"
 #include "company/exchange_packages.h"
+#include "company/journal.h"
 #include "core/edition.h"
 #include "core/error_messages.h"
 #include "core/hand_over.h"
@@ -50,10 +49,28 @@ db::Database& storeDb() {
     return *core::session().Db;
 }
 
+// The receipt's journal: a database error puts the copy back at once and ends the program.
+core::JournalPolicy receiptJournal() {
+    core::JournalPolicy p;
+    p.afterCopyFailure = core::AfterCopyFailure::GoOn;
+    p.afterDatabaseError = core::AfterDatabaseError::RestoreAtOnce;
+    p.texts.copyFailed = QStringLiteral("接收总店商品数据失败，请重登陆本系统后再试一次！");
+    p.texts.flagDownFailed = FailedAndQuit;
+    p.texts.flagUpFailed = FailedAndQuit;
+    p.texts.workFailed = FailedAndQuit;
+    // The copy could not be put back: the flag stays "0" (the user was told), so the next start tries again.
+    p.texts.restoreFailed = QStringLiteral("接收总店商品数据失败，本系统将自动退出，请重登陆后再试一次！");
+    p.texts.diskFull = core::ReceiveDiskFullText();
+    p.texts.failedBeforeFlag =
+        QStringLiteral("接收总店商品数据失败，本系统将自动退出，请重登陆本系统后再试一次！");
+    p.texts.endWhenFailedBeforeFlag = true;
+    return p;
+}
+
 } // namespace
 
-void OpenTransferReceipt(QWidget* owner, const FolderChooser& chooseFolder) {
-    const QString folder = chooseFolder ? chooseFolder(owner) : QString();
+void OpenTransferReceipt(QWidget* owner, const core::PickFolder& chooseFolder) {
+    const QString folder = chooseFolder ? chooseFolder(owner, {}) : QString();
     if (folder.isEmpty()) return;
     if (!exchange::ReceivedFileThere(packagePath(folder))) {
         core::tell(QStringLiteral("在“") + folder +
@@ -109,94 +126,72 @@ void TransferReceiptWindow::cancelReceipt() {
     reject();
 }
 
-bool TransferReceiptWindow::flagBack() {
-    if (core::SetModifyFlag(QStringLiteral("1"))) return true;
-    package_.reset();
-    core::EndWithMessage(FailedAndQuit);
-    return false;
-}
-
 void TransferReceiptWindow::ReceiveFromHeadOffice() {
     if (folder_.isEmpty() || !package_) return;
     auto& s = core::session();
-    db::Database& store = storeDb();
-    const auto refuse = [](const QString& text) { core::tell(text, ui::Icon::Error); };
-    // The received file stays held until it is removed, so that no sender replaces it in between.
-    std::unique_ptr<os::FileLock> hold;
-    exchange::ReadFile read;
-    try {
-        // The company was checked when the package was opened; its shape before anything is written.
-        if (auto refusal = exchange::TransferShapeRefusal(store, *package_)) return refuse(*refusal);
-        if (!core::CopyFileToFolder(core::JournalFolder(), s.DatabasePath, core::companyDatabaseName())) {
-            ui::prompts().message(QStringLiteral("接收总店商品数据失败，请重登陆本系统后再试一次！"),
-                                  ui::Icon::None, QString());
-            return;
-        }
-        const exchange::TransferHeader transfer = exchange::TransferOf(*package_);
-        if (auto text = exchange::AlreadyReceivedText(store, transfer.number)) return refuse(*text);
-        if (!core::SetModifyFlag(QStringLiteral("0"))) {
-            package_.reset();
-            core::EndWithMessage(FailedAndQuit);
-            return;
-        }
-
+    using core::JournalStep;
+    exchange::TransferHeader transfer;
+    const exchange::AttachedPackage* attached = nullptr;
+    QString pattern;
+    core::JournalledChange receipt;
+    receipt.policy = receiptJournal();
+    // The company was checked when the package was opened; its shape before anything is written.
+    receipt.beforeCopy = [&](db::Database& store) {
+        if (auto refusal = exchange::TransferShapeRefusal(store, *package_))
+            return JournalStep::stop(*refusal);
+        return JournalStep::go();
+    };
+    receipt.afterCopy = [&](db::Database& store) {
+        transfer = exchange::TransferOf(*package_);
+        if (auto text = exchange::AlreadyReceivedText(store, transfer.number))
+            return JournalStep::stop(*text);
+        return JournalStep::go();
+    };
+    // Head office's log is replayed and kept, also when a question is declined afterwards.
+    receipt.whileFlagDown = [&](db::Database& store) {
         const exchange::ReplayResult replay = exchange::ReplayTransferLog(store, *package_);
-        if (replay.refused) {
-            if (flagBack()) refuse(replay.message);
-            return;
-        }
+        if (replay.refused) return JournalStep::stop(replay.message);
         const QString sender = package_->sender(core::SenderCompany).toString();
         if (!core::ask(QStringLiteral("这是“") + sender + QStringLiteral("”的总店发送给“") +
-                       transfer.toWarehouse + QStringLiteral("”的数据，你确定接收吗？"))) {
-            // A flag that cannot be set back has ended the program; nothing follows either way.
-            (void)flagBack();
-            return;
-        }
+                       transfer.toWarehouse + QStringLiteral("”的数据，你确定接收吗？")))
+            return JournalStep::stop();
         const QString bound = exchange::BoundWarehouse(store);
         if (bound != QLatin1String(" ")) {
-            if (bound != transfer.toWarehouse) {
-                if (flagBack())
-                    refuse(QStringLiteral("不能接收此次数据！本门店只能接收总店发给“") + vb::Trim(bound) +
-                           QStringLiteral("”的数据！"));
-                return;
-            }
+            if (bound != transfer.toWarehouse)
+                return JournalStep::stop(QStringLiteral("不能接收此次数据！本门店只能接收总店发给“") +
+                                         vb::Trim(bound) + QStringLiteral("”的数据！"));
         } else if (!core::ask(QStringLiteral("如果接收此次数据，今后此门店就只能接收总店发给“") +
                               transfer.toWarehouse + QStringLiteral("”的数据，你确定接收吗？"))) {
-            // A flag that cannot be set back has ended the program; nothing follows either way.
-            (void)flagBack();
-            return;
+            return JournalStep::stop();
         }
-
-        bool damaged = false;
-        {
-            const exchange::AttachedPackage attached(store, *package_);
-            db::Transaction t(store);
-            const QString pattern =
-                exchange::TakeOverTransfer(store, attached, s.WorkDate, QTime::currentTime());
-            damaged = exchange::TableWithBlankCategoryRow(store).has_value();
-            if (!damaged) {
-                t.commit();
-                s.DecimalPattern = pattern;
-            }
-        }
-        hold = package_->handOverHold();
-        read = package_->readFile();
+        return JournalStep::go();
+    };
+    receipt.beforeTransaction = [&](db::Database& store) {
+        auto a = std::make_shared<exchange::AttachedPackage>(store, *package_);
+        attached = a.get();
+        return std::shared_ptr<void>(a);
+    };
+    receipt.work = [&](db::Database& store) {
+        pattern = exchange::TakeOverTransfer(store, *attached, s.WorkDate, QTime::currentTime());
+    };
+    // A row without its category is damage: nothing of the take-over is kept, and the flag stays "0" so
+    // that the next start puts the copy back.
+    receipt.beforeCommit = [](db::Database& store) -> std::optional<QString> {
+        if (exchange::TableWithBlankCategoryRow(store)) return core::edition().abortOperationText;
+        return std::nullopt;
+    };
+    // The working copy and the rows shown go before the program ends or the journal copy is put back.
+    receipt.release = [this] {
         package_.reset();
-        // A row without its category is damage: nothing of the take-over is kept, and the flag stays "0"
-        // so that the next start puts the copy back.
-        if (damaged) {
-            DBGrid1->setRecordset(db::Recordset());
-            core::AbortOperation();
-            return;
-        }
-        if (!core::SetModifyFlag(QStringLiteral("1"))) {
-            core::EndWithMessage(FailedAndQuit);
-            return;
-        }
-    } catch (const db::DbError& e) {
-        failedReceipt(e.code());
-        return;
-    }
+        DBGrid1->setRecordset(db::Recordset());
+    };
+    if (core::RunJournalled(storeDb(), receipt) != core::JournalOutcome::Done) return;
+    s.DecimalPattern = pattern;
+
+    // The received file stays held until it is removed, so that no sender replaces it in between.
+    const std::unique_ptr<os::FileLock> hold = package_->handOverHold();
+    const exchange::ReadFile read = package_->readFile();
+    package_.reset();
     DBGrid1->setRecordset(db::Recordset());
     core::tell(QStringLiteral("数据已成功接收！"), ui::Icon::Exclamation);
     // Only the file that was taken in goes; one put in its place since (a copy, a synchronised folder)
@@ -206,28 +201,6 @@ void TransferReceiptWindow::ReceiveFromHeadOffice() {
     if (left.changed.isEmpty()) left.removeBeside(QDir(folder_).filePath(PackageBackupName));
     exchange::TellFilesLeft(left);
     cancelReceipt();
-}
-
-void TransferReceiptWindow::failedReceipt(int code) {
-    auto& s = core::session();
-    if (code == db::DiskFull)
-        core::tell(QStringLiteral("接收数据失败,磁盘") + os::driveOf(s.DataPath) +
-                       QStringLiteral("的空间的不足!"),
-                   ui::Icon::Error);
-    package_.reset();
-    DBGrid1->setRecordset(db::Recordset());
-    QString message;
-    if (vb::Trim(core::ReadModifyFlag(core::edition().journalFlagTable)) != QLatin1String("0")) {
-        message = QStringLiteral("接收总店商品数据失败，本系统将自动退出，请重登陆本系统后再试一次！");
-    } else if (core::RecoverIfModifyFailed(core::edition().journalFlagTable,
-                                           core::edition().journalFolderSuffix)) {
-        message = FailedAndQuit;
-    } else {
-        // The copy could not be put back: the flag stays "0" (the user was told), so the next start tries
-        // again.
-        message = QStringLiteral("接收总店商品数据失败，本系统将自动退出，请重登陆后再试一次！");
-    }
-    core::EndWithMessage(message);
 }
 
 } // namespace store

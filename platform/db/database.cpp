@@ -199,6 +199,20 @@ bool changesSchema(const char* sql) {
     return false;
 }
 
+// "yyyy-MM-dd" as the books write dates, read without the general date parser; an invalid date
+// when the text is not written so.
+QDate writtenDate(const char* t, int n) {
+    if (n != 10 || t[4] != '-' || t[7] != '-') return {};
+    int v[3] = {0, 0, 0};
+    const int from[3] = {0, 5, 8}, to[3] = {4, 7, 10};
+    for (int k = 0; k < 3; ++k)
+        for (int j = from[k]; j < to[k]; ++j) {
+            if (t[j] < '0' || t[j] > '9') return {};
+            v[k] = v[k] * 10 + (t[j] - '0');
+        }
+    return QDate(v[0], v[1], v[2]);
+}
+
 } // namespace
 
 // Hands a statement of prepare() back when it is done with.
@@ -224,8 +238,11 @@ QVariant fromColumn(sqlite3_stmt* st, int i, FieldType type) {
     }
     if (t == SQLITE_BLOB)
         return QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
-    const QString s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                                        sqlite3_column_bytes(st, i));
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+    const int bytes = sqlite3_column_bytes(st, i);
+    if (type == FieldType::Date)
+        if (const QDate d = writtenDate(text, bytes); d.isValid()) return d;
+    const QString s = QString::fromUtf8(text, bytes);
     if (type == FieldType::Date) {
         if (s.size() > 10) {
             const QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));

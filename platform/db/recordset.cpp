@@ -110,7 +110,8 @@ void Recordset::openTable(Database* db, const QString& table, const QString& whe
     table_ = table;
     params_ = params;
     from_ = QStringLiteral("FROM ") + Database::quote(table);
-    if (!where.isEmpty()) from_ += QStringLiteral(" WHERE ") + where;
+    filtered_ = !where.isEmpty();
+    if (filtered_) from_ += QStringLiteral(" WHERE ") + where;
     // Ending in rowid makes the order total, so pages read apart fit together.
     order_ = orderBy.isEmpty() ? QStringLiteral("rowid") : orderBy + QStringLiteral(", rowid");
     reverse_ = reversed(order_);
@@ -256,19 +257,33 @@ void Recordset::readWhole() const {
     whole_ = true;
 }
 
-void Recordset::readAllIds() const {
-    // In table order the ids are read without an order, so that the engine may read them from the
-    // smallest index instead of the whole table, and sorted here.
-    const bool tableOrder = order_ == QLatin1String("rowid");
-    const QString sql =
-        QStringLiteral("SELECT rowid ") + from_ + (tableOrder ? QString() : QStringLiteral(" ORDER BY ") + order_);
-    StmtGuard g{db_, db_->prepare(sql, params_)};
+std::vector<qint64> Recordset::readIds(const QString& sql, const QVariantList& params, int expected) const {
+    StmtGuard g{db_, db_->prepare(sql, params)};
     std::vector<qint64> ids;
-    ids.reserve(count_ > 0 ? count_ : 0);
+    ids.reserve(expected > 0 ? expected : 0);
     int rc;
     while ((rc = sqlite3_step(g.st)) == SQLITE_ROW)
         ids.push_back(sqlite3_column_int64(g.st, 0));
     if (rc != SQLITE_DONE) db_->fail(rc, sql);
+    return ids;
+}
+
+std::vector<Recordset::Item> Recordset::readInOrder(const QString& order, int n, int offset) const {
+    const QString tail = QStringLiteral(" ORDER BY ") + order + QStringLiteral(" LIMIT ? OFFSET ?");
+    const QVariantList params = params_ + QVariantList{n, offset};
+    if (!filtered_ && (order == QLatin1String("rowid") || order == QLatin1String("rowid DESC")))
+        return readRows(QStringLiteral("SELECT rowid AS __rowid, * ") + from_ + tail, params, true);
+    const std::vector<qint64> ids = readIds(QStringLiteral("SELECT rowid ") + from_ + tail, params, n);
+    return readByIds(ids.data(), static_cast<int>(ids.size()));
+}
+
+void Recordset::readAllIds() const {
+    // In table order the ids are read without an order, so that the engine may read them from the
+    // smallest index instead of the whole table, and sorted here.
+    const bool tableOrder = order_ == QLatin1String("rowid");
+    std::vector<qint64> ids = readIds(QStringLiteral("SELECT rowid ") + from_ +
+                                          (tableOrder ? QString() : QStringLiteral(" ORDER BY ") + order_),
+                                      params_, count_);
     if (tableOrder) std::sort(ids.begin(), ids.end());
     ids_ = std::move(ids);
     allIds_ = true;
@@ -310,13 +325,10 @@ std::vector<Recordset::Item> Recordset::readPage(int first, int n) const {
         return readRows(QStringLiteral("SELECT * FROM (") + bare(sql_) + QStringLiteral(") LIMIT ? OFFSET ?"),
                         params_ + QVariantList{n, first}, false);
     if (!allIds_) {
-        if (first <= NearRows)
-            return readRows(sql_ + QStringLiteral(" LIMIT ? OFFSET ?"), params_ + QVariantList{n, first}, true);
+        if (first <= NearRows) return readInOrder(order_, n, first);
         const int fromEnd = count_ - (first + n);
         if (fromEnd <= NearRows && !reverse_.isEmpty()) {
-            auto items = readRows(QStringLiteral("SELECT rowid AS __rowid, * ") + from_ + QStringLiteral(" ORDER BY ") +
-                                      reverse_ + QStringLiteral(" LIMIT ? OFFSET ?"),
-                                  params_ + QVariantList{n, fromEnd}, true);
+            auto items = readInOrder(reverse_, n, fromEnd);
             std::reverse(items.begin(), items.end());
             return items;
         }
@@ -603,10 +615,7 @@ void Recordset::openAtEnd() {
         return;
     }
     // One row more than a page tells whether there are more.
-    std::vector<Item> items =
-        readRows(QStringLiteral("SELECT rowid AS __rowid, * ") + from_ + QStringLiteral(" ORDER BY ") +
-                     reverse_ + QStringLiteral(" LIMIT ?"),
-                 params_ + QVariantList{PageSize + 1}, true);
+    std::vector<Item> items = readInOrder(reverse_, PageSize + 1, 0);
     if (static_cast<int>(items.size()) <= PageSize) {
         std::reverse(items.begin(), items.end());
         count_ = static_cast<int>(items.size());

@@ -164,6 +164,11 @@ class Recordset {
     std::vector<Item> readPage(int first, int n) const;
     std::vector<Item> readRows(const QString& sql, const QVariantList& params, bool withRowId) const;
     std::vector<Item> readByIds(const qint64* ids, int n) const;
+    std::vector<qint64> readIds(const QString& sql, const QVariantList& params, int expected) const;
+    // `n` rows of the list from `offset` in an order (order_ or reverse_): all rows in table order at once;
+    // otherwise their row ids first, so that the engine sorts or filters on the columns it needs and the
+    // ids alone, not whole rows, then the rows of those ids.
+    std::vector<Item> readInOrder(const QString& order, int n, int offset) const;
     void readAllIds() const;
     void readWhole() const;
     void readFirstPage() const;
@@ -173,6 +178,7 @@ class Recordset {
     Database* db_ = nullptr;
     QString table_;
     QString from_;     // tables: FROM "t" [WHERE ...]
+    bool filtered_ = false; // tables: with a WHERE
     QString order_;    // tables: the order, ending in rowid so that it is total
     QString reverse_;  // tables: the same order reversed; empty when it cannot be
     bool wrappable_ = true; // queries: can be read as SELECT * FROM (statement) LIMIT/OFFSET

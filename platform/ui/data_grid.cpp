@@ -10,9 +10,25 @@
 #include <QScrollBar>
 
 namespace ui {
+namespace {
+
+// The row headers show no text: their size is the grid's own, not measured over the first and last hundred
+// rows each time the rows change.
+class RowHeader : public QHeaderView {
+  public:
+    explicit RowHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {
+        // As the table view's own row header.
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+    QSize sizeHint() const override { return {minimumWidth(), defaultSectionSize()}; }
+};
+
+} // namespace
 
 DataGrid::DataGrid(QWidget* parent)
     : QTableView(parent), model_(new RecordsetModel(this)), buttonDelegate_(new CellButtonDelegate(this)) {
+    setVerticalHeader(new RowHeader(this));
     setModel(model_);
     setItemDelegate(new FieldWidthDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -172,7 +188,8 @@ void DataGrid::setCurrentRow(int row, int column) {
     const QModelIndex i = model_->index(row, column);
     setCurrentIndex(i);
     model_->recordset().moveTo(row);
-    scrollTo(i);
+    // A grid not shown yet has no size to scroll by: the view scrolls to its current cell once shown.
+    if (isVisible()) scrollTo(i);
     viewport()->update();
 }
 
@@ -230,6 +247,13 @@ QRect DataGrid::buttonRect(int row, int column) const {
 void DataGrid::keepColumnHidden(int column) {
     hiddenColumns_.insert(column);
     setColumnHidden(column, true);
+}
+
+QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    // A list opened at its end shows its last row already; its count may come later.
+    if (action == MoveEnd && (modifiers & Qt::ControlModifier) && !model_->recordset().countPending())
+        fetchAll();
+    return QTableView::moveCursor(action, modifiers);
 }
 
 void DataGrid::keyPressEvent(QKeyEvent* e) {

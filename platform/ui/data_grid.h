@@ -113,6 +113,8 @@ class DataGrid : public QTableView {
     void shiftedInputMethodKey();
 
   protected:
+    // Ctrl+End goes to the last row of the whole list, not of the rows read so far.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;

@@ -1,6 +1,6 @@
 #include "company/company_paths.h"
 #include "company/crash_journal.h"
-#include "company/guarded_change.h"
+#include "company/journal.h"
 #include "core/session.h"
 #include "tests/company/journal_fixture.h"
 #include "tests/support/program_fixture.h"

@@ -14,9 +14,9 @@ namespace {
 // The least document window: it copies the journal when it activates and says whether it takes a change.
 class PolicyWindow : public DocumentWindow {
   public:
-    explicit PolicyWindow(JournalCopyFailure policy)
-        : DocumentWindow(nullptr, {stock::StockEffectKind::Transfer, QPalette::Window, policy,
-                                   NumberPolicy::Monthly, QStringLiteral("关闭失败"), false}) {}
+    explicit PolicyWindow(core::AfterCopyFailure policy)
+        : DocumentWindow(nullptr, {stock::StockEffectKind::Transfer, QPalette::Window, NumberPolicy::Monthly,
+                                   DocumentJournal(QStringLiteral("关闭失败"), policy), false}) {}
     void Form_Load() override {}
     void Form_Activate() override { (void)copyJournal(); } // a failure acts by the policy
     bool Form_Unload() override { return true; }
@@ -47,14 +47,14 @@ class DocumentWindowTest : public testing_support::ProgramFolderTest {
 TEST_F(DocumentWindowTest, WhatFollowsAFailedJournalCopyIsTheWindowsPolicy) {
     const QString copyFailed = QStringLiteral("修改数据失败，请重登陆本系统后再试一次！");
     struct Case {
-        JournalCopyFailure policy;
+        core::AfterCopyFailure policy;
         bool takesChanges;
         int ends;
     };
     const Case cases[] = {
-        {JournalCopyFailure::GoOn, true, 0},
-        {JournalCopyFailure::ReadOnly, false, 0},
-        {JournalCopyFailure::EndProgram, true, 1},
+        {core::AfterCopyFailure::GoOn, true, 0},
+        {core::AfterCopyFailure::ReadOnly, false, 0},
+        {core::AfterCopyFailure::EndProgram, true, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.policy));

@@ -1,128 +1,20 @@
 // The steps head office's imports of a shop's file share, on a real company file and a package written by
 // the package writer.
-#include "company/company_paths.h"
-#include "company/crash_journal.h"
-#include "company/exchange_packages.h"
-#include "core/schema_names.h"
-#include "core/session.h"
-#include "exchange/package_writer.h"
 #include "exchange/shop_import.h"
-#include "platform/db/db_error.h"
-#include "platform/os/program.h"
+#include "tests/exchange/shop_file_fixture.h"
 #include "tests/support/file_bytes.h"
-#include "tests/support/program_fixture.h"
 #include "tests/support/table_rows.h"
 
 #include <QDir>
 #include <QFile>
 #include <QThread>
+#include <algorithm>
 #include <filesystem>
-
-using namespace exchange;
-namespace columns = core::columns;
-namespace tables = core::tables;
 
 namespace {
 
+using namespace shop_file_tests;
 using testing_support::bytesOf;
-
-const QString Company = QStringLiteral("甲公司");
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-struct Sale {
-    QString slip;
-    QString product;
-    double quantity;
-    QString warehouse = QStringLiteral("一号店");
-};
-
-class ShopImportTest : public testing_support::ProgramFolderTest {
-  protected:
-    void SetUp() override {
-        ProgramFolderTest::SetUp();
-        openCompany(Company, core::CommercialKind);
-        folder = programFolder() + QStringLiteral("/交换/");
-        QDir().mkpath(folder);
-        file = ShopFileIn(folder, core::storeSalesPackage(), SalesSafetyCopyName);
-        db().exec("INSERT INTO 仓库档案 (仓库名称) VALUES ('总仓'), ('一号店')");
-    }
-    db::Database& db() { return *core::session().Db; }
-
-    // A shop's sales file as the package writer makes it, from a source file of the shop's layout.
-    void writeSalesFile(const std::vector<Sale>& sales, const QString& logNumber = QStringLiteral("00000000"),
-                        const QString& company = Company) {
-        const QString source = programFolder() + QStringLiteral("/source.mdb");
-        QFile::remove(source);
-        {
-            auto src = db::Database::open(source, os::databasePassword(), db::Database::Mode::CreateNew);
-            src->createTable(tables::SalesLines, core::storeSalesPackage().tables.front().columns);
-            for (const Sale& s : sales)
-                testing_support::insertFilledRow(*src, tables::SalesLines,
-                                                 {{columns::CategoryLevel1, "五金"},
-                                                  {columns::SalesNumber, s.slip},
-                                                  {columns::ProductName, s.product},
-                                                  {columns::Specification, "M6"},
-                                                  {columns::Unit, "个"},
-                                                  {columns::Quantity, s.quantity},
-                                                  {columns::SalesDate, QDate(2026, 3, 2)},
-                                                  {columns::WarehouseName, s.warehouse}});
-        }
-        PackageRequest r;
-        r.layout = &core::storeSalesPackage();
-        r.folder = folder;
-        r.sourcePath = source;
-        r.sender = {company, logNumber};
-        WritePackage(r);
-    }
-    std::unique_ptr<ReceivedPackage> open() {
-        auto r = ReceivedPackage::open(file.path, core::storeSalesPackage(), Company);
-        if (auto* refusal = std::get_if<PackageRefusal>(&r)) {
-            ADD_FAILURE() << refusal->message.toStdString();
-            return nullptr;
-        }
-        return std::move(std::get<0>(r));
-    }
-    void product(const QString& name, double quantity) {
-        testing_support::insertFilledRow(db(), tables::Products,
-                                         {{columns::CategoryLevel1, "五金"},
-                                          {columns::ProductName, name},
-                                          {columns::Specification, "M6"},
-                                          {columns::Unit, "个"},
-                                          {columns::Quantity, quantity}});
-    }
-    void received(const QString& name, double quantity, const QString& warehouse = QStringLiteral("总仓")) {
-        testing_support::insertFilledRow(db(), tables::StockInLines,
-                                         {{columns::CategoryLevel1, "五金"},
-                                          {columns::ProductName, name},
-                                          {columns::Specification, "M6"},
-                                          {columns::Unit, "个"},
-                                          {columns::Quantity, quantity},
-                                          {columns::WarehouseName, warehouse}});
-    }
-    void logEntry(const QString& number, const QString& table, const QString& statement) {
-        testing_support::insertFilledRow(db(), tables::MasterDataChangeLog,
-                                         {{columns::LogNumber, number},
-                                          {columns::ChangedTable, table},
-                                          {columns::ChangeStatement, statement}});
-    }
-    void stage() {
-        auto p = open();
-        ASSERT_TRUE(p);
-        StageByPosition(db(), *p, QStringLiteral("发出存货"), tables::StoreSalesToReceive);
-    }
-    std::optional<core::ProductKey> outOfBalance(const QString& pattern = QStringLiteral("0.00")) {
-        return ProductOutOfBalance(db(), tables::StoreSalesToReceive, pattern, false);
-    }
-    const ImportTexts texts{"失败", "失败退出", "恢复失败退出"};
-
-    QString folder;
-    ShopFile file;
-};
 
 TEST_F(ShopImportTest, TheSafetyCopyIsReliedOnOnlyWhileItHoldsTheReceivedBytes) {
     writeSalesFile({{"XS00000001", "螺丝", 1}});
@@ -260,6 +152,55 @@ TEST_F(ShopImportTest, EveryProductOfTheFileIsCheckedAtTheDecimalPattern) {
     EXPECT_FALSE(outOfBalance());
 }
 
+TEST_F(ShopImportTest, EachProductCountsItsOwnLinesOfEveryMovementTableAndNoOthers) {
+    using Cells = testing_support::Cells;
+    const Cells key{{columns::CategoryLevel1, "五金"},
+                    {columns::ProductName, "螺丝"},
+                    {columns::Specification, "M6"},
+                    {columns::Unit, "个"}};
+    auto line = [&](const QString& table, Cells cells) {
+        for (const auto& c : key)
+            if (std::none_of(cells.begin(), cells.end(), [&](const auto& o) { return o.first == c.first; }))
+                cells.push_back(c);
+        return testing_support::insertFilledRow(db(), table, cells);
+    };
+    product("螺丝", 3.05);
+    received("螺丝", 0.1);
+    received("螺丝", 0.7);
+    received("螺丝", 2.35, "一号店");
+    line(tables::StockOutLines, {{columns::Quantity, 0.7}, {columns::WarehouseName, "一号店"}});
+    // Between warehouses head office keeps nothing changes; to or from one it does not keep, the stock does.
+    line(tables::TransferSlips,
+         {{columns::Quantity, 2.35}, {columns::FromWarehouse, "总仓"}, {columns::ToWarehouse, "一号店"}});
+    line(tables::TransferSlips,
+         {{columns::Quantity, 0.1}, {columns::FromWarehouse, "总仓"}, {columns::ToWarehouse, "外地"}});
+    line(tables::TransferSlips,
+         {{columns::Quantity, 0.7}, {columns::FromWarehouse, "外地"}, {columns::ToWarehouse, "总仓"}});
+    // A sale counts in an industrial company only.
+    line(tables::SalesLines, {{columns::Quantity, 0.1}, {columns::WarehouseName, "总仓"}});
+    writeSalesFile({{"XS00000001", "螺丝", 1}});
+    stage();
+    EXPECT_FALSE(outOfBalance());
+    EXPECT_TRUE(ProductOutOfBalance(db(), tables::StoreSalesToReceive, "0.00", true));
+    db().exec("UPDATE 产品明细 SET 数量=2.95");
+    EXPECT_TRUE(outOfBalance());
+    EXPECT_FALSE(ProductOutOfBalance(db(), tables::StoreSalesToReceive, "0.00", true));
+    db().exec("UPDATE 产品明细 SET 数量=3.05");
+
+    // A product that differs in one key field alone is another product: its lines do not count.
+    for (const QString& column : core::ProductKey::columns()) {
+        SCOPED_TRACE(column.toStdString());
+        const qint64 other =
+            line(tables::StockInLines,
+                 {{column, "别的"}, {columns::Quantity, 0.7}, {columns::WarehouseName, "总仓"}});
+        EXPECT_FALSE(outOfBalance());
+        db().exec("DELETE FROM 进货数据 WHERE rowid=?", {other});
+    }
+    // A line of the product itself in the same place does.
+    line(tables::StockInLines, {{columns::Quantity, 0.7}, {columns::WarehouseName, "总仓"}});
+    EXPECT_TRUE(outOfBalance());
+}
+
 TEST_F(ShopImportTest, AProductHeadOfficeDoesNotKnowIsOutOfBalance) {
     product("螺丝", 0);
     writeSalesFile({{"XS00000001", "螺丝", 1}, {"XS00000001", "不认识", 1}});
@@ -267,104 +208,6 @@ TEST_F(ShopImportTest, AProductHeadOfficeDoesNotKnowIsOutOfBalance) {
     auto bad = outOfBalance();
     ASSERT_TRUE(bad);
     EXPECT_EQ(bad->name, "不认识");
-}
-
-TEST_F(ShopImportTest, ABookingThatFailsItsStockCheckEndsWithTheFileAsReceivedAndTheFlagDown) {
-    product("螺丝", 0);
-    writeSalesFile({{"XS00000001", "不认识", 1}});
-    const QByteArray sent = bytesOf(file.path);
-    SafetyCopy copy;
-    ASSERT_TRUE(copy.take(file));
-    stage();
-    ASSERT_TRUE(core::CopyFileToFolder(core::JournalFolder(), core::session().DatabasePath,
-                                       core::companyDatabaseName()));
-    ASSERT_TRUE(core::SetModifyFlag("0"));
-    QFile::remove(file.path); // as an older reader would have left it
-    const auto outcome = BookShopFile(
-        db(), [](db::Database& d) { d.exec("UPDATE 产品明细 SET 数量=数量-1"); }, tables::StoreSalesToReceive,
-        copy, texts);
-    EXPECT_EQ(outcome, BookingOutcome::Ended);
-    EXPECT_EQ(programEnds, 1);
-    EXPECT_EQ(prompts.last(), "失败退出");
-    EXPECT_EQ(core::ReadModifyFlag(tables::JournalFlag), "0");
-    EXPECT_EQ(bytesOf(file.path), sent);
-}
-
-TEST_F(ShopImportTest, AReceivedFileThatCannotBePutBackIsToldWithWhereItsSafetyCopyIs) {
-    product("螺丝", 0);
-    writeSalesFile({{"XS00000001", "不认识", 1}});
-    const QByteArray sent = bytesOf(file.path);
-    SafetyCopy copy;
-    ASSERT_TRUE(copy.take(file));
-    stage();
-    ASSERT_TRUE(core::CopyFileToFolder(core::JournalFolder(), core::session().DatabasePath,
-                                       core::companyDatabaseName()));
-    ASSERT_TRUE(core::SetModifyFlag("0"));
-    // Another file took the received file's name after the copy: it is newer, and stays.
-    QFile safety(file.safetyPath);
-    ASSERT_TRUE(safety.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(
-        safety.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
-    safety.close();
-    writeBytes(file.path, "newer");
-    const auto outcome = BookShopFile(
-        db(), [](db::Database& d) { d.exec("UPDATE 产品明细 SET 数量=数量-1"); }, tables::StoreSalesToReceive,
-        copy, texts);
-    EXPECT_EQ(outcome, BookingOutcome::Ended);
-    EXPECT_EQ(programEnds, 1);
-    EXPECT_EQ(prompts.texts(),
-              (QStringList{QStringLiteral("接收的数据文件“%1”没能从安全副本恢复，它的安全副本在“%2”。")
-                               .arg(file.path, file.safetyPath),
-                           "失败退出"}));
-    EXPECT_EQ(bytesOf(file.path), "newer");
-    EXPECT_EQ(bytesOf(file.safetyPath), sent);
-    EXPECT_EQ(core::ReadModifyFlag(tables::JournalFlag), "0");
-}
-
-TEST_F(ShopImportTest, ABookingThatAgreesSetsTheFlagBackAndAWorkErrorRollsBack) {
-    product("螺丝", 1);
-    received("螺丝", 1);
-    writeSalesFile({{"XS00000001", "螺丝", 1}});
-    stage();
-    SafetyCopy copy;
-    ASSERT_TRUE(core::SetModifyFlag("0"));
-    EXPECT_THROW((void)BookShopFile(
-                     db(),
-                     [](db::Database& d) {
-                         d.exec("UPDATE 产品明细 SET 数量=5");
-                         d.exec("UPDATE 没有 SET x=1");
-                     },
-                     tables::StoreSalesToReceive, copy, texts),
-                 db::DbError);
-    EXPECT_EQ(db().scalar("SELECT 数量 FROM 产品明细").toDouble(), 1);
-    const auto outcome = BookShopFile(
-        db(),
-        [](db::Database& d) {
-            d.exec("UPDATE 进货数据 SET 数量=2.35");
-            d.exec("UPDATE 产品明细 SET 数量=2.35");
-        },
-        tables::StoreSalesToReceive, copy, texts);
-    EXPECT_EQ(outcome, BookingOutcome::Done);
-    EXPECT_EQ(core::ReadModifyFlag(tables::JournalFlag), "1");
-    EXPECT_EQ(programEnds, 0);
-}
-
-TEST_F(ShopImportTest, TheFailurePathGoesOnBeforeAnyChangeAndPutsTheBooksBackAfter) {
-    ASSERT_TRUE(core::SetModifyFlag("1"));
-    EXPECT_FALSE(ImportFailed(db::NoSuchObject, texts));
-    EXPECT_EQ(prompts.last(), "失败");
-    EXPECT_EQ(programEnds, 0);
-
-    product("螺丝", 1);
-    ASSERT_TRUE(core::CopyFileToFolder(core::JournalFolder(), core::session().DatabasePath,
-                                       core::companyDatabaseName()));
-    ASSERT_TRUE(core::SetModifyFlag("0"));
-    db().exec("UPDATE 产品明细 SET 数量=9");
-    EXPECT_TRUE(ImportFailed(db::NoSuchObject, texts));
-    EXPECT_EQ(prompts.last(), "失败退出");
-    EXPECT_EQ(programEnds, 1);
-    EXPECT_EQ(core::session().Db->scalar("SELECT 数量 FROM 产品明细").toDouble(), 1);
-    EXPECT_EQ(core::ReadModifyFlag(tables::JournalFlag), "1");
 }
 
 TEST_F(ShopImportTest, RemovingTheFilesTakesRegularFilesOnly) {

@@ -29,6 +29,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSet>
 #include <memory>
 #include <sqlite3.h>
@@ -180,6 +181,44 @@ TEST_F(StoreQueriesTest, TheSalesQueryShowsItsRowsFromTheSixthColumnUnderTheOpti
             testing_support::screenshot(g.window(), QStringLiteral("store_Form31"));
         });
     EXPECT_EQ(modals.opened(), QStringList({"Form16", "Form31"}));
+}
+
+TEST_F(StoreQueriesTest, TheReceivablesAndCashResultsOpenAtTheirFirstColumn) {
+    db().exec(QStringLiteral("INSERT INTO 应收帐款 VALUES ('客户甲','赊销','2026-03-02','A-1',12.5,0,' ',"
+                             "'王五',' ','销')"));
+    db().exec(QStringLiteral("INSERT INTO 现金银行 VALUES ('工行','付运费',' ','2026-03-04','王五',0,2.35,"
+                             "'银行存款',' ')"));
+    struct Case {
+        const char* item;
+        const char* table;
+        const char* firstValue;
+        const char* screenshot;
+    };
+    for (const Case& c : {Case{"Menu_Find_YS", "应收帐款", "客户甲", "Form31_应收帐款_store"},
+                          Case{"Menu_Find_Mon", "现金银行", "工行", "Form31_现金银行_store"}}) {
+        SCOPED_TRACE(c.table);
+        bool shown = false;
+        find(
+            c.item,
+            [](ConditionQueryDialog& d) {
+                d.Option1[2]->click();
+                d.Toolbar1->press(QStringLiteral("OK"));
+            },
+            [&](ui::DataGrid& g) {
+                shown = true;
+                QCoreApplication::processEvents();
+                EXPECT_EQ(core::handOver().QueryParts.table, QString::fromUtf8(c.table));
+                // The sixth column is current, the view starts at the first.
+                EXPECT_EQ(g.currentColumn(), 5);
+                EXPECT_EQ(g.horizontalScrollBar()->value(), g.horizontalScrollBar()->minimum());
+                EXPECT_EQ(g.columnAt(0), 0);
+                EXPECT_EQ(g.columnViewportPosition(0), 0);
+                EXPECT_EQ(g.text(0, 0), QString::fromUtf8(c.firstValue));
+                testing_support::screenshot(g.window(), QString::fromUtf8(c.screenshot));
+            });
+        modals.off(QStringLiteral("Form16")).off(QStringLiteral("Form31"));
+        EXPECT_TRUE(shown);
+    }
 }
 
 TEST_F(StoreQueriesTest, LastMonthInJanuaryIsDecemberOfTheYearBefore) {

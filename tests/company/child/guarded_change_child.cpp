@@ -3,7 +3,7 @@
 //   guarded_change_child <program folder> <company>
 #include "company/company_bootstrap.h"
 #include "company/company_paths.h"
-#include "company/guarded_change.h"
+#include "company/journal.h"
 #include "platform/ui/scripted_prompts.h"
 #include "tests/support/child_company.h"
 

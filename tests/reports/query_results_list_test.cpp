@@ -1,0 +1,176 @@
+// The results window over lists longer than the pages it reads: what a user reaches with Ctrl+End, a
+// header click and the 升序/降序 buttons is the whole list in the order asked for.
+#include "core/hand_over.h"
+#include "core/schema_names.h"
+#include "core/session.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/keyed_toolbar.h"
+#include "reports/query_building.h"
+#include "reports/query_results_window.h"
+#include "tests/support/program_fixture.h"
+
+#include <QHeaderView>
+#include <QTest>
+#include <QToolButton>
+
+using namespace reports;
+
+namespace {
+
+class QueryResultsListTest : public testing_support::ProgramFolderTest {
+  protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        openCompany(QStringLiteral("甲"), core::CommercialKind);
+    }
+    db::Database& db() { return *core::session().Db; }
+
+    // `n` stock-out lines numbered 000001 on; 产品名称 (indexed) and 购货单位 (not indexed) repeat, the
+    // customers in mixed letter case.
+    void addLines(int n) {
+        db().exec(QStringLiteral(
+                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < ?) "
+                      "INSERT INTO 发出存货 (一级类型,二级类型,三级类型,四级类型,五级类型,出货单号,购货单位,"
+                      "产品名称,规格型号,单位,数量,单价,总价,发货日期,仓库名称,门店编号) "
+                      "SELECT '五金',' ',' ',' ',' ',printf('%06d', i), "
+                      "CASE i % 3 WHEN 0 THEN 'shop' WHEN 1 THEN 'Shop' ELSE '商店' END || (i % 11), "
+                      "'产品' || (i % 37),'规格','个',0.7,2.35,1.65,'2026-12-01','主仓库',' ' FROM n"),
+                  {n});
+    }
+    // Every line of the stock-out table, as the 所有数据 option of the condition dialog asks for them.
+    void handOverAllLines() {
+        QueryRequest r;
+        r.table = core::tables::StockOutLines;
+        r.option = PeriodOption::All;
+        const BuiltQuery q = buildQuery(db(), r);
+        ASSERT_TRUE(q.ok());
+        core::handOver().QueryTable = q.parts.table;
+        core::handOver().QueryParts = q.parts;
+    }
+    // The numbers of the lines in an order of the table's columns.
+    QStringList numbersInOrder(const QString& order) {
+        return db().column(QStringLiteral("SELECT 出货单号 FROM 发出存货 ORDER BY ") + order);
+    }
+    static QStringList numbersShown(ui::DataGrid& g) {
+        QStringList out;
+        const int c = g.fieldColumn(QStringLiteral("出货单号"));
+        for (int r = 0; r < g.rowCount(); ++r)
+            out << g.text(r, c);
+        return out;
+    }
+    static QString currentNumber(ui::DataGrid& g) {
+        return g.currentText(g.fieldColumn(QStringLiteral("出货单号")));
+    }
+    static void pressCtrl(ui::DataGrid& g, Qt::Key key) { QTest::keyClick(&g, key, Qt::ControlModifier); }
+    static void clickHeader(ui::DataGrid& g, const QString& field) {
+        QHeaderView* h = g.horizontalHeader();
+        const int c = g.fieldColumn(field);
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2));
+    }
+    static void clickCell(ui::DataGrid& g, int row, const QString& field) {
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {},
+                          g.visualRect(g.model()->index(row, g.fieldColumn(field))).center());
+    }
+    static void clickButton(QueryResultsWindow& w, const QString& key) {
+        QTest::mouseClick(w.Toolbar1->widgetForAction(w.Toolbar1->button(key)), Qt::LeftButton);
+    }
+};
+
+TEST_F(QueryResultsListTest, CtrlEndAndCtrlHomeReachTheEndsOfListsOfAnyLength) {
+    // Around the page of 200 rows the list reads at a time.
+    for (const int n : {1, 3, 200, 201, 450}) {
+        SCOPED_TRACE(n);
+        db().exec(QStringLiteral("DELETE FROM 发出存货"));
+        addLines(n);
+        handOverAllLines();
+        const QStringList expected = numbersInOrder(QStringLiteral("rowid"));
+        bool shown = false;
+        modals.on(QStringLiteral("Form31"), [&](QDialog& dlg) {
+            shown = true;
+            auto& g = *static_cast<QueryResultsWindow&>(dlg).DBGrid1;
+            EXPECT_EQ(g.currentRow(), 0);
+            EXPECT_EQ(currentNumber(g), expected.first());
+            pressCtrl(g, Qt::Key_End);
+            EXPECT_EQ(g.currentRow(), n - 1);
+            EXPECT_EQ(currentNumber(g), expected.last());
+            pressCtrl(g, Qt::Key_Home);
+            EXPECT_EQ(g.currentRow(), 0);
+            EXPECT_EQ(numbersShown(g), expected);
+        });
+        ShowQueryResults(nullptr);
+        modals.off(QStringLiteral("Form31"));
+        EXPECT_TRUE(shown);
+    }
+    EXPECT_TRUE(prompts.shown().empty());
+    // No line: the message, and no window stays.
+    db().exec(QStringLiteral("DELETE FROM 发出存货"));
+    handOverAllLines();
+    ShowQueryResults(nullptr);
+    EXPECT_EQ(prompts.last(), QStringLiteral("没有数据！"));
+    EXPECT_EQ(modals.opened().count(QStringLiteral("Form31")), 5);
+}
+
+TEST_F(QueryResultsListTest, OneCtrlEndAfterAHeaderClickReachesTheLastLineOfTheSortedList) {
+    addLines(450);
+    handOverAllLines();
+    modals.on(QStringLiteral("Form31"), [&](QDialog& dlg) {
+        auto& g = *static_cast<QueryResultsWindow&>(dlg).DBGrid1;
+        struct Step {
+            const char* order; // what the click sorts by
+            int lines;         // Ctrl+End then Ctrl+Home, or lines stepped down from the first
+        };
+        for (const Step& s : {Step{"产品名称 ASC, rowid", 0}, Step{"产品名称 DESC, rowid", 0},
+                              Step{"产品名称 ASC, rowid", 250}}) {
+            SCOPED_TRACE(s.order);
+            clickHeader(g, QStringLiteral("产品名称"));
+            const QStringList expected = numbersInOrder(QString::fromUtf8(s.order));
+            EXPECT_EQ(g.currentRow(), 0);
+            EXPECT_EQ(currentNumber(g), expected.first());
+            if (s.lines > 0) {
+                for (int i = 0; i < s.lines; ++i)
+                    QTest::keyClick(&g, Qt::Key_Down);
+                EXPECT_EQ(currentNumber(g), expected.at(s.lines));
+            }
+            pressCtrl(g, Qt::Key_End);
+            EXPECT_EQ(g.currentRow(), 449);
+            EXPECT_EQ(currentNumber(g), expected.last());
+            EXPECT_EQ(numbersShown(g), expected);
+            pressCtrl(g, Qt::Key_Home);
+        }
+    });
+    ShowQueryResults(nullptr);
+    EXPECT_EQ(modals.opened(), QStringList{QStringLiteral("Form31")});
+}
+
+TEST_F(QueryResultsListTest, TheButtonsSortAColumnWithoutAnIndexWholeAndInOrder) {
+    // More lines than the pages read from both ends, so that the middle is read by row id.
+    addLines(5000);
+    handOverAllLines();
+    modals.on(QStringLiteral("Form31"), [&](QDialog& dlg) {
+        auto& w = static_cast<QueryResultsWindow&>(dlg);
+        auto& g = *w.DBGrid1;
+        clickCell(g, 2, QStringLiteral("购货单位"));
+        for (const auto& [key, order] :
+             {std::pair{"Menu_Eof", "购货单位 DESC, rowid"}, std::pair{"Menu_Bof", "购货单位 ASC, rowid"}}) {
+            SCOPED_TRACE(key);
+            clickButton(w, QString::fromUtf8(key));
+            EXPECT_EQ(g.currentColumn(), g.fieldColumn(QStringLiteral("购货单位")));
+            EXPECT_EQ(g.currentRow(), 0);
+            const QStringList expected = numbersInOrder(QString::fromUtf8(order));
+            pressCtrl(g, Qt::Key_End);
+            EXPECT_EQ(currentNumber(g), expected.last());
+            EXPECT_EQ(numbersShown(g), expected);
+            // Print and export are handed the statement sorted the same way.
+            EXPECT_TRUE(w.recordSource().sql.contains(QStringLiteral("ORDER BY")));
+            EXPECT_TRUE(
+                w.recordSource().sql.endsWith(QString::fromUtf8(order).section(u',', 0, 0).section(u' ', 1)));
+            // Back to a cell of the column, as the next press needs it current.
+            pressCtrl(g, Qt::Key_Home);
+            clickCell(g, 0, QStringLiteral("购货单位"));
+        }
+    });
+    ShowQueryResults(nullptr);
+}
+
+} // namespace
