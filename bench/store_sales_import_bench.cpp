@@ -7,6 +7,7 @@
 #include "company/exchange_packages.h"
 #include "core/schema_names.h"
 #include "core/session.h"
+#include "exchange/package_copy.h"
 #include "exchange/package_writer.h"
 #include "exchange/received_values.h"
 #include "exchange/shop_import.h"
@@ -77,8 +78,7 @@ struct ImportCompany : bench::BenchCompany {
         auto opened = exchange::ReceivedPackage::open(
             QDir(folder).filePath(core::storeSalesPackage().fileName), core::storeSalesPackage(), name);
         package = std::move(std::get<std::unique_ptr<exchange::ReceivedPackage>>(opened));
-        exchange::StageByPosition(db, *package, core::tables::StockOutLines,
-                                  core::tables::StoreSalesToReceive);
+        exchange::StagePackageTable(db, *package, core::tables::StockOutLines);
     }
 };
 
@@ -99,7 +99,7 @@ void BM_ImportStoreSalesBooking(benchmark::State& state) {
         statements = 0;
         const exchange::SalesBookingPlan plan = exchange::PlanSalesBooking(
             db, *c.package, core::tables::StockOutLines, core::tables::StockOutLines, Confirmed, s.WorkDate);
-        const exchange::AttachedCopy copy(db, *c.package);
+        const exchange::AttachedPackage copy(db, *c.package);
         db::Transaction t(db);
         exchange::BookStoreSales(db, copy, core::tables::StockOutLines, core::tables::StockOutLines, plan,
                                  Shop, s.WorkDate, s.DecimalPattern);
@@ -189,8 +189,7 @@ BENCHMARK(BM_ImportStockCheck)->Unit(benchmark::kMillisecond);
 void BM_ImportStaging(benchmark::State& state) {
     auto& c = company();
     for (auto _ : state)
-        exchange::StageByPosition(*core::session().Db, *c.package, core::tables::StockOutLines,
-                                  core::tables::StoreSalesToReceive);
+        exchange::StagePackageTable(*core::session().Db, *c.package, core::tables::StockOutLines);
 }
 BENCHMARK(BM_ImportStaging)->Unit(benchmark::kMillisecond);
 

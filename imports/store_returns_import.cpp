@@ -76,7 +76,7 @@ class StoreReturnsImport : public ShopFileImport {
             [&](db::Database& d) {
                 exchange::BookStoreReturn(d, package, number_, core::session().WorkDate);
             },
-            tables::StoreReturns, safety, failureTexts());
+            exchange::ReturnsStagingTable(), safety, failureTexts());
     }
 
     QString number_;

@@ -92,14 +92,14 @@ class StoreSalesImport : public ShopFileImport {
     exchange::BookingOutcome book(db::Database& db, exchange::ReceivedPackage& package,
                                   const exchange::SafetyCopy& safety) override {
         auto& s = core::session();
-        const exchange::AttachedCopy copy(db, package);
+        const exchange::AttachedPackage copy(db, package);
         return exchange::BookShopFile(
             db,
             [&](db::Database& d) {
                 exchange::BookStoreSales(d, copy, fileTable_, documentTable_, plan_, store_, s.WorkDate,
                                          s.DecimalPattern);
             },
-            tables::StoreSalesToReceive, safety, failureTexts());
+            package.layout().table(fileTable_).receivedInto, safety, failureTexts());
     }
 
     const QString fileTable_;

@@ -5,6 +5,7 @@
 #include "company/exchange_packages.h"
 #include "core/schema_names.h"
 #include "core/session.h"
+#include "exchange/package_copy.h"
 #include "exchange/package_writer.h"
 #include "exchange/shop_import.h"
 #include "platform/db/db_error.h"
@@ -113,7 +114,7 @@ class ShopImportTest : public testing_support::ProgramFolderTest {
     void stage() {
         auto p = open();
         ASSERT_TRUE(p);
-        StageByPosition(db(), *p, QStringLiteral("发出存货"), tables::StoreSalesToReceive);
+        EXPECT_EQ(StagePackageTable(db(), *p, QStringLiteral("发出存货")), tables::StoreSalesToReceive);
     }
     std::optional<core::ProductKey> outOfBalance(const QString& pattern = QStringLiteral("0.00")) {
         return ProductOutOfBalance(db(), tables::StoreSalesToReceive, pattern, false);
@@ -232,7 +233,7 @@ TEST_F(ShopImportTest, TheFileIsStagedByPositionAndAttachingLeavesNothingBehind)
                   "ORDER BY rowid"),
               (QStringList{"XS00000001/螺丝/0.1/一号店", "XS00000002/螺母/2.35/一号店"}));
     for (const db::Row& r : db().rows("PRAGMA database_list")) // detached again
-        EXPECT_NE(r.value(1).toString(), "shopfile");
+        EXPECT_TRUE(r.value(1) == "main" || r.value(1) == "temp") << r.value(1).toString().toStdString();
 }
 
 TEST_F(ShopImportTest, EveryProductOfTheFileIsCheckedAtTheDecimalPattern) {
