@@ -5,6 +5,7 @@
 #include "exchange/package_copy.h"
 #include "exchange/package_reader.h"
 #include "exchange/package_writer.h"
+#include "platform/db/db_error.h"
 #include "platform/os/program.h"
 #include "tests/support/file_rights.h"
 #include "tests/support/program_fixture.h"
@@ -253,6 +254,50 @@ TEST_F(PackageTest, ATransferPackageReadsBackTableByTableInTheSourcesColumnOrder
     const QByteArray bytes = raw.readAll();
     EXPECT_FALSE(bytes.startsWith("SQLite format 3"));
     EXPECT_FALSE(bytes.contains(os::databasePassword().toUtf8()));
+}
+
+// A receiving table takes the package table's columns in its first columns, whatever it has after them;
+// one too narrow for them refuses rows rather than dropping a column, and takes an empty table as nothing.
+// A table or column a layout does not have is NoSuchObject.
+TEST_F(PackageTest, ATableIsCopiedIntoTheFirstColumnsOfAReceivingTableThatIsWideEnough) {
+    WritePackage(transfer("000000001", "南店"));
+    auto opened = ReceivedPackage::open(packagePath(), core::transferPackage(), "甲公司");
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<ReceivedPackage>>(opened));
+    ReceivedPackage& p = *std::get<std::unique_ptr<ReceivedPackage>>(opened);
+    const core::PackageLayout& layout = core::transferPackage();
+    const core::PackageTable& confirmations = layout.table("发送数据_总店已接收记录");
+    db().createTable("宽表", {{"甲", db::FieldType::Text},
+                              {"乙", db::FieldType::Text},
+                              {"丙", db::FieldType::Date},
+                              {"附加", db::FieldType::Double}});
+    db().createTable("窄表", {{"甲", db::FieldType::Text}, {"乙", db::FieldType::Text}});
+    const AttachedPackage attached(db(), p);
+    CopyByPosition(db(), "宽表", confirmations.columns, attached.table(confirmations.name));
+    EXPECT_EQ(testing_support::rowsText(db(), "宽表"), QStringList{"南店|XS00000003|2026-03-04|"});
+    try {
+        CopyByPosition(db(), "窄表", confirmations.columns, attached.table(confirmations.name));
+        ADD_FAILURE() << "copied into a table without room for every column";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.code(), db::NoSuchObject);
+    }
+    EXPECT_TRUE(testing_support::rowsText(db(), "窄表").isEmpty());
+    const core::PackageTable& returns = layout.table("发送数据_总店已接收记录_分店退库");
+    EXPECT_NO_THROW(CopyByPosition(db(), "窄表", returns.columns, attached.table(returns.name)));
+
+    for (const std::function<void()>& lookUp : std::initializer_list<std::function<void()>>{
+             [&] { layout.table("商品调拔"); },
+             [&] { layout.fromSource("发送数据_商品调拔"); },
+             [&] { confirmations.column("数量"); },
+         }) {
+        try {
+            lookUp();
+            ADD_FAILURE() << "found";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.code(), db::NoSuchObject);
+        }
+    }
+    EXPECT_EQ(layout.fromSource(tables::Categories).name, "发送数据_产品分类");
+    EXPECT_EQ(confirmations.column("接收日期"), 2);
 }
 
 TEST_F(PackageTest, AnOlderPackageIsReplacedAndAnythingButARegularFileIsLeftAlone) {
