@@ -1,17 +1,17 @@
 #include "accounts/account_window_parts.h"
 
 #include "accounts/account_windows.h"
-#include "core/date_box.h"
+#include "core/ui/date_box.h"
 #include "core/error_messages.h"
 #include "core/hand_over.h"
 #include "core/level_guard.h"
 #include "core/session.h"
-#include "core/value_target.h"
+#include "core/ui/value_target.h"
 #include "core/window_openers.h"
 #include "dialogs/text_entry_box.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "platform/vb/vb.h"
 
 #include <QDateEdit>

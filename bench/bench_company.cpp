@@ -1,5 +1,5 @@
 #include "bench/bench_company.h"
-#include "core/application.h"
+#include "core/ui/application.h"
 
 #include "company/company_bootstrap.h"
 #include "core/schema_names.h"

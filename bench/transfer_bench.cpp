@@ -6,7 +6,7 @@
 #include "core/schema_names.h"
 #include "core/session.h"
 #include "documents/slip_lines.h"
-#include "documents/transfer_slip.h"
+#include "transfers/transfer_slip.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"

@@ -12,7 +12,7 @@
 #include "exchange/transfer_state.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/modal.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "platform/vb/vb.h"
 
 #include <QLineEdit>

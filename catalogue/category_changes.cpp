@@ -7,7 +7,7 @@
 #include "core/session.h"
 #include "masterdata/change_log.h"
 #include "platform/db/database.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "platform/vb/vb.h"
 #include "stock/stock_distribution.h"
 

@@ -3,7 +3,7 @@
 #include "core/error_messages.h"
 #include "core/session.h"
 #include "platform/db/db_error.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 
 #include <QTreeWidget>
 

@@ -16,7 +16,7 @@
 #include "platform/ui/hint_arrow.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/modal.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/type_ahead.h"
 #include "platform/ui/window_setup.h"

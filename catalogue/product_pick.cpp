@@ -8,7 +8,7 @@
 #include "core/messages.h"
 #include "core/session.h"
 #include "platform/db/database.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "platform/vb/vb.h"
 #include "stock/warehouse_stock.h"
 

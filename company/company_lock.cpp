@@ -4,7 +4,7 @@
 #include "core/session.h"
 #include "platform/os/file_lock.h"
 #include "platform/os/program.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 
 #include <QDir>
 

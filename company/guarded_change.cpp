@@ -5,7 +5,7 @@
 #include "core/error_messages.h"
 #include "core/messages.h"
 #include "core/session.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 
 #include <stdexcept>
 

@@ -2,7 +2,7 @@
 
 #include "core/session.h"
 #include "platform/os/program.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 
 namespace core {
 

@@ -2,7 +2,7 @@
 
 #include "core/edition.h"
 #include "core/session.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "platform/vb/vb.h"
 
 namespace core {

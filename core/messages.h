@@ -1,6 +1,6 @@
 #pragma once
 // The windows' plain messages and questions, titled with `AppTitle`.
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 
 #include <QString>
 

@@ -5,7 +5,7 @@
 #include "dialogs/pick_list_dialog.h"
 #include "core/session.h"
 #include "dialogs/text_entry_box.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "platform/vb/vb.h"
 
 #include <QAbstractItemView>

@@ -2,7 +2,7 @@
 // Obtains a value for an entry field from the source the input-source registry names for it: the
 // number prompt, the text-entry box or the pick list.
 #include "dialogs/pick_list.h"
-#include "core/value_target.h"
+#include "core/ui/value_target.h"
 
 #include <QString>
 

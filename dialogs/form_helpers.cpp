@@ -5,10 +5,10 @@
 #include "core/session.h"
 #include "platform/db/db_error.h"
 #include "platform/db/recordset.h"
-#include "platform/os/desktop.h"
+#include "platform/desktop/desktop.h"
 #include "platform/os/files.h"
 #include "platform/os/program.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "platform/vb/vb.h"
 
 #include <QAbstractItemView>

@@ -1,8 +1,9 @@
 #include "dialogs/new_row_defaults.h"
 
+#include "company/new_row_values.h"
 #include "core/session.h"
 #include "platform/db/recordset.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 
 #include <QDate>
 
@@ -19,23 +20,7 @@ void AddNewWithDefaults(db::Recordset* rs) {
                               session().AppTitle);
         return;
     }
-    rs->addNew();
-    for (int i = 0; i < rs->fieldCount(); ++i) {
-        switch (rs->fieldType(i)) {
-        case db::FieldType::Text:
-        case db::FieldType::Memo:
-            rs->setValue(i, QStringLiteral(" "));
-            break;
-        case db::FieldType::Double:
-            rs->setValue(i, 0.0);
-            break;
-        case db::FieldType::Date:
-            rs->setValue(i, QDate::currentDate());
-            break;
-        default:
-            break;
-        }
-    }
+    AddNewRow(*rs, QDate::currentDate());
 }
 
 } // namespace core

@@ -8,7 +8,7 @@
 #include "platform/ui/focus.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/modal.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "platform/ui/type_ahead.h"
 #include "platform/ui/window_setup.h"
 #include "platform/vb/vb.h"

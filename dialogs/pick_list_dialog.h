@@ -4,7 +4,7 @@
 // says. Partners are listed by `CustomerFilter` unless "显示所有单位" is ticked; the search box completes
 // a typed beginning from the list. What the editions do differently comes in `PickListOptions`.
 #include "core/edition.h"
-#include "core/value_target.h"
+#include "core/ui/value_target.h"
 #include "dialogs/pick_list.h"
 
 #include <QDialog>

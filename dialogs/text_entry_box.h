@@ -3,7 +3,7 @@
 // Starts with the hand-over `EntryText`; accepting writes the text to the opener's target. Whether Enter
 // accepts or starts a new line comes in `TextEntryOptions`.
 #include "core/edition.h"
-#include "core/value_target.h"
+#include "core/ui/value_target.h"
 
 #include <QDialog>
 

@@ -5,7 +5,7 @@
 #include "company/doc_numbering.h"
 #include "core/document_line_target.h"
 #include "core/product_key.h"
-#include "core/value_target.h"
+#include "core/ui/value_target.h"
 #include "documents/document_lines.h"
 #include "documents/number_policy.h"
 #include "documents/stock_out_report.h"

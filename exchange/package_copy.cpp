@@ -1,5 +1,6 @@
 #include "exchange/package_copy.h"
 
+#include "core/skipped_steps.h"
 #include "platform/os/program.h"
 
 #include <QStringList>
@@ -23,12 +24,9 @@ AttachedPackage::AttachedPackage(db::Database& db, ReceivedPackage& package) : d
 }
 
 AttachedPackage::~AttachedPackage() {
-    try {
-        db_.detach(PackageAlias);
-    } catch (const db::DbError&) {
-        // A destructor must not throw; the copy is let go with the connection at the latest, and nothing
-        // of the books depends on it.
-    }
+    // A destructor must not throw; the copy is let go with the connection at the latest, and nothing of
+    // the books depends on it.
+    core::SkipIfFails("detach the received package", [&] { db_.detach(PackageAlias); });
 }
 
 QString AttachedPackage::table(const QString& packageTable) const {

@@ -1,9 +1,9 @@
 #include "exchange/transfer_receipt.h"
 
+#include "company/new_row_values.h"
 #include "core/product_key.h"
 #include "core/schema_names.h"
 #include "core/store_schema.h"
-#include "dialogs/new_row_defaults.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/vb.h"
 #include "stock/stock_rules.h"
@@ -277,7 +277,7 @@ void RaiseShopStock(db::Database& store, const QString& linesTable, const QStrin
             stock::MoveStockAtCost(store, decimals, p.value(0).toLongLong(), q);
         if (!found.empty()) continue;
         if (!added) added = store.table(tables::Products, QStringLiteral("0"));
-        core::AddNewWithDefaults(&*added);
+        core::AddNewRow(*added, QDate::currentDate());
         for (qsizetype i = 0; i < keyCount; ++i)
             added->setValue(core::ProductKey::columns().at(i), key.at(i));
         added->setValue(columns::Quantity, decimals.rounded(q));

@@ -11,7 +11,7 @@
 #include "imports/shop_file_preview.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/modal.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 
 #include <QDir>
 

@@ -5,7 +5,7 @@
 // preview, the booking under the crash journal, then the success message and the file removed. Each
 // import gives its texts and its own steps; a refusal once the flag is "0" sets it back to "1".
 #include "exchange/shop_import.h"
-#include "imports/store_sales_import.h"
+#include "imports/store_sales_import_window.h"
 
 namespace imports {
 

@@ -15,7 +15,7 @@
 #include "mainwindow/target_table.h"
 #include "platform/os/program.h"
 #include "platform/ui/keyed_toolbar.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "platform/ui/screen.h"
 #include "platform/vb/vb.h"
 #include "signin/startup.h"

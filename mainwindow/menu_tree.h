@@ -1,5 +1,5 @@
 #pragma once
-// The main window's menu tree as data: every item with its parent, caption and shortcut, in menu
+// A main window's menu tree as data: every item with its parent, caption and shortcut, in menu
 // order, then the pop-up menus that only the toolbars and panels show.
 #include <QKeySequence>
 #include <QString>
@@ -21,8 +21,6 @@ struct MenuItemDef {
     bool separator() const { return caption == QLatin1String("-"); }
 };
 
-// The head office's menu tree.
-const std::vector<MenuItemDef>& menuTree();
 // In the menu tree of the current shell.
 const MenuItemDef* findMenuItem(const QString& name);
 // The items under a menu of the current shell, in order.

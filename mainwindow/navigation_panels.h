@@ -32,8 +32,6 @@ struct PanelDef {
     QString command{}; // a navigation button that opens a window instead of showing its panel
 };
 
-// The head office's panels, in the order of the navigation buttons 0 to 5.
-const std::vector<PanelDef>& navigationPanels();
 // In the panels of the current shell.
 const PanelDef* findPanelByArray(const QString& arrayName);
 const PanelButtonDef* findPanelButton(const QString& arrayName, int index);

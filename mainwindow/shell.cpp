@@ -1,7 +1,6 @@
 #include "mainwindow/shell.h"
 
 #include "core/window_openers.h"
-#include "mainwindow/launcher_table.h"
 
 namespace mainwindow {
 namespace {

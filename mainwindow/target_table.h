@@ -15,15 +15,8 @@ struct Target {
     std::function<void(QWidget* owner)> open;
 };
 
-// The head office's targets.
-const std::vector<Target>& targets();
 // In the targets of the current shell.
 const Target* findTarget(const QString& name);
-
-// Makes every window of the head office's table known by its name to the shared dialogs that open
-// windows of folders above theirs (`core::openRegisteredWindow`): the table is the one list of openers. The
-// head office's shell becomes the current one.
-void registerWindows();
 
 // True when the launcher exists and its target has an opener.
 bool isAvailable(const QString& launcherName);

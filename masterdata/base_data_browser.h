@@ -2,7 +2,7 @@
 // "Form10": one table of the company database in a read-only grid, captioned with the table's name,
 // where master data is kept: rows are added and changed through the record entry dialog, deleted
 // under the registry's guard, found, sorted by a header click and searched; partners by kind on tabs.
-#include "core/value_target.h"
+#include "core/ui/value_target.h"
 #include "masterdata/record_entry_dialog.h"
 #include "platform/db/list_query.h"
 

@@ -5,7 +5,7 @@
 #include "core/session.h"
 #include "platform/db/recordset.h"
 #include "platform/os/program.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "platform/vb/vb.h"
 
 namespace masterdata {

@@ -4,7 +4,7 @@
 #include "core/schema_names.h"
 #include "masterdata/rename_propagation.h"
 #include "platform/db/database.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 
 #include <QDate>
 #include <QStringList>

@@ -1,5 +1,5 @@
 #include "masterdata/record_entry_dialog.h"
-#include "core/date_box.h"
+#include "core/ui/date_box.h"
 #include "core/error_messages.h"
 
 #include "company/crash_journal.h"
@@ -14,7 +14,7 @@
 #include "platform/os/program.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/keyed_toolbar.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "platform/ui/recordset_model.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_setup.h"

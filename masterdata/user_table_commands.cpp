@@ -8,7 +8,7 @@
 #include "masterdata/user_table_picker.h"
 #include "masterdata/user_tables.h"
 #include "platform/ui/modal.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "platform/vb/vb.h"
 
 namespace masterdata {

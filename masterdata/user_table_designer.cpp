@@ -7,14 +7,14 @@
 #include "dialogs/pick_list_dialog.h"
 #include "core/session.h"
 #include "dialogs/text_entry_box.h"
-#include "core/value_target.h"
+#include "core/ui/value_target.h"
 #include "masterdata/base_data_browser.h"
 #include "masterdata/user_tables.h"
 #include "platform/os/program.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/modal.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "platform/ui/window_setup.h"
 
 #include <QHBoxLayout>

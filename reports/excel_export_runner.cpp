@@ -5,10 +5,10 @@
 #include "core/session.h"
 #include "platform/db/db_error.h"
 #include "platform/excel/workbook_export.h"
-#include "platform/os/desktop.h"
+#include "platform/desktop/desktop.h"
 #include "platform/os/files.h"
 #include "platform/ui/modal.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_setup.h"
 

@@ -7,7 +7,7 @@
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/modal.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "platform/ui/window_setup.h"
 #include "platform/vb/vb.h"
 #include "reports/query_building.h"

@@ -4,7 +4,7 @@
 #include "core/schema_names.h"
 #include "core/session.h"
 #include "core/window_openers.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "reports/condition_query_dialog.h"
 #include "reports/query_building.h"
 #include "reports/query_results_window.h"

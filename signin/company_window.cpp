@@ -7,7 +7,7 @@
 #include "core/session.h"
 #include "platform/os/program.h"
 #include "platform/ui/keyed_toolbar.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "platform/vb/vb.h"
 #include "signin/startup_screens.h"
 

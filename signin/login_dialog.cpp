@@ -10,7 +10,7 @@
 #include "platform/os/program.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/keyed_toolbar.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "platform/ui/window_setup.h"
 #include "platform/vb/vb.h"
 #include "signin/company_window.h"

@@ -5,8 +5,8 @@
 #include "core/session.h"
 #include "signin/startup_screens.h"
 #include "platform/os/program.h"
-#include "platform/os/single_instance.h"
-#include "platform/ui/prompts.h"
+#include "platform/desktop/single_instance.h"
+#include "platform/prompts/prompts.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 #include "signin/startup_screens.h"
 
-#include "core/date_box.h"
+#include "core/ui/date_box.h"
 #include "core/edition.h"
 #include "core/session.h"
 #include "signin/startup.h"

@@ -6,7 +6,7 @@
 #include "core/session.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/modal.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "platform/ui/window_setup.h"
 #include "stock/group_totals.h"
 #include "stocklists/group_totals_window.h"

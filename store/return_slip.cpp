@@ -10,7 +10,7 @@
 #include "exchange/package_writer.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/modal.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "platform/vb/vb.h"
 #include "store/return_slip_rules.h"
 

@@ -6,7 +6,7 @@
 #include "core/store_schema.h"
 #include "documents/document_lines.h"
 #include "documents/slip_lines.h"
-#include "documents/transfer_slip.h"
+#include "documents/transfer_table.h"
 #include "exchange/package_writer.h"
 
 #include <QFile>

@@ -8,7 +8,7 @@
 #include "core/store_schema.h"
 #include "exchange/package_writer.h"
 #include "platform/db/db_error.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "store/sales_slip_rules.h"
 
 #include <QFile>

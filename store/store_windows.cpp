@@ -2,7 +2,7 @@
 
 #include "catalogue/category_tree_dialog.h"
 #include "core/hand_over.h"
-#include "core/value_target.h"
+#include "core/ui/value_target.h"
 #include "core/window_openers.h"
 #include "masterdata/base_data_browser.h"
 #include "platform/ui/modal.h"

@@ -1,7 +1,7 @@
 // Numorahq: the head-office edition.
-#include "core/application.h"
+#include "core/ui/application.h"
 #include "core/edition.h"
-#include "mainwindow/hq_shell.h"
+#include "hqshell/hq_shell.h"
 #include "mainwindow/main_window.h"
 #include "signin/startup.h"
 

@@ -1,5 +1,5 @@
 // Numorastore: the store edition, run by a shop.
-#include "core/application.h"
+#include "core/ui/application.h"
 #include "core/edition.h"
 #include "mainwindow/main_window.h"
 #include "signin/startup.h"

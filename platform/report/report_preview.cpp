@@ -2,7 +2,7 @@
 
 #include "platform/os/files.h"
 #include "platform/report/report_painter.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 
 #include <QFileInfo>
 #include <QPageLayout>

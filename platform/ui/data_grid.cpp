@@ -1,7 +1,7 @@
 #include "platform/ui/data_grid.h"
 
 #include "platform/ui/cell_button_delegate.h"
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "platform/vb/vb.h"
 
 #include <QHeaderView>

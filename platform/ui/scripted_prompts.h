@@ -2,7 +2,7 @@
 // Prompts for tests: answers are given in advance, in order, and every prompt shown is recorded. Answers
 // left unused and prompts asked without an answer are faults of the test, reported when it ends
 // (ui::ModalScript::setFaultReporter).
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 
 #include <QStringList>
 #include <deque>

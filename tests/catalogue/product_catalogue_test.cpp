@@ -3,7 +3,7 @@
 #include "catalogue/product_pick.h"
 #include "company/crash_journal.h"
 #include "core/level_guard.h"
-#include "core/value_target.h"
+#include "core/ui/value_target.h"
 #include "core/window_openers.h"
 #include "dialogs/pick_list_dialog.h"
 #include "platform/ui/data_grid.h"

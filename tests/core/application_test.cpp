@@ -1,4 +1,4 @@
-#include "core/application.h"
+#include "core/ui/application.h"
 #include "core/error_messages.h"
 #include "platform/db/db_error.h"
 #include "tests/support/program_fixture.h"

@@ -1,4 +1,4 @@
-#include "core/date_box.h"
+#include "core/ui/date_box.h"
 #include "core/session.h"
 #include "platform/ui/scripted_prompts.h"
 #include "platform/vb/vb.h"

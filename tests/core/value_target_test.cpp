@@ -1,4 +1,4 @@
-#include "core/value_target.h"
+#include "core/ui/value_target.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "dialogs/form_helpers.h"
 #include "platform/db/recordset.h"
-#include "platform/os/desktop.h"
+#include "platform/desktop/desktop.h"
 #include "platform/os/program.h"
 #include "tests/support/program_fixture.h"
 

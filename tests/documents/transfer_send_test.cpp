@@ -5,7 +5,7 @@
 #include "core/session.h"
 #include "dialogs/folder_chooser.h"
 #include "documents/slip_lines.h"
-#include "documents/transfer_slip.h"
+#include "transfers/transfer_slip.h"
 #include "exchange/package_reader.h"
 #include "exchange/transfer_state.h"
 #include "platform/os/file_lock.h"

@@ -5,7 +5,7 @@
 #include "core/session.h"
 #include "core/window_openers.h"
 #include "documents/slip_lines.h"
-#include "documents/transfer_slip.h"
+#include "transfers/transfer_slip.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "stock/stock_distribution.h"

@@ -1,7 +1,7 @@
 #include "catalogue/category_tree_dialog.h"
 #include "core/hand_over.h"
 #include "core/window_openers.h"
-#include "mainwindow/launcher_table.h"
+#include "hqshell/hq_tables.h"
 #include "mainwindow/menu_tree.h"
 #include "mainwindow/navigation_panels.h"
 #include "mainwindow/target_table.h"

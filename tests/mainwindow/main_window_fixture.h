@@ -1,6 +1,7 @@
 #pragma once
 // A signed-in company with its main window loaded, offscreen.
-#include "mainwindow/hq_shell.h"
+#include "hqshell/hq_shell.h"
+#include "hqshell/hq_tables.h"
 #include "mainwindow/main_window.h"
 #include "platform/ui/screen.h"
 #include "tests/support/program_fixture.h"

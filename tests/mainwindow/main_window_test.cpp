@@ -1,6 +1,6 @@
 #include "company/backup_commands.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/menu_tree.h"
+#include "hqshell/hq_tables.h"
 #include "mainwindow/picture_button.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/screen.h"

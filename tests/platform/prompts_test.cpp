@@ -1,4 +1,4 @@
-#include "platform/ui/prompts.h"
+#include "platform/prompts/prompts.h"
 #include "tests/support/screenshot.h"
 
 #include <QApplication>

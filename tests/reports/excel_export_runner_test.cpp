@@ -2,7 +2,7 @@
 // failure messages.
 #include "platform/db/list_query.h"
 #include "platform/excel/workbook_export.h"
-#include "platform/os/desktop.h"
+#include "platform/desktop/desktop.h"
 #include "platform/os/files.h"
 #include "platform/os/program.h"
 #include "reports/excel_export_runner.h"

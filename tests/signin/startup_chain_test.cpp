@@ -4,7 +4,7 @@
 #include "platform/db/database.h"
 #include "platform/os/file_lock.h"
 #include "platform/os/program.h"
-#include "platform/os/single_instance.h"
+#include "platform/desktop/single_instance.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "signin/company_window.h"
 #include "signin/login_dialog.h"

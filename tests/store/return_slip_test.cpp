@@ -3,7 +3,7 @@
 #include "core/hand_over.h"
 #include "core/schema_names.h"
 #include "core/store_schema.h"
-#include "core/value_target.h"
+#include "core/ui/value_target.h"
 #include "core/window_openers.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/picture_button.h"

@@ -2,7 +2,7 @@
 // opened from the store's main window and its pickers.
 #include "core/hand_over.h"
 #include "core/schema_names.h"
-#include "core/value_target.h"
+#include "core/ui/value_target.h"
 #include "core/window_openers.h"
 #include "mainwindow/main_window.h"
 #include "masterdata/base_data_browser.h"

@@ -2,7 +2,7 @@
 #include "core/hand_over.h"
 #include "core/schema_names.h"
 #include "core/store_schema.h"
-#include "mainwindow/launcher_table.h"
+#include "mainwindow/launcher.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/picture_button.h"
 #include "platform/os/program.h"

@@ -4,7 +4,7 @@
 #include "core/schema_names.h"
 #include "mainwindow/main_window.h"
 #include "platform/db/database.h"
-#include "platform/os/desktop.h"
+#include "platform/desktop/desktop.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "reports/condition_query_dialog.h"

@@ -5,7 +5,7 @@
 #include "core/schema_names.h"
 #include "core/store_schema.h"
 #include "dialogs/folder_chooser.h"
-#include "documents/transfer_slip.h"
+#include "transfers/transfer_slip.h"
 #include "mainwindow/main_window.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/vb/vb.h"

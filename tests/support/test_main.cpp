@@ -1,5 +1,5 @@
 // Test programs run with the programs' application object, offscreen unless told otherwise.
-#include "core/application.h"
+#include "core/ui/application.h"
 #include "platform/ui/modal.h"
 
 #include <QApplication>

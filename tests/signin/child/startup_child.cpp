@@ -4,7 +4,7 @@
 // runs until it is killed, or until the line "close" comes on its input: then it is closed as a user
 // closes it, by a click on 退出 of the window it shows, and ends as the program ends.
 //   startup_child <program folder> <start signal file> [store]
-#include "core/application.h"
+#include "core/ui/application.h"
 #include "core/edition.h"
 #include "platform/os/program.h"
 #include "platform/ui/keyed_toolbar.h"

@@ -1,0 +1,35 @@
+#include "core/ui/application.h"
+
+#include "core/error_messages.h"
+#include "platform/db/db_error.h"
+
+namespace core {
+namespace {
+
+// A database error's number in the unknown-error message; any other exception has none (0).
+void ShowEscapedError(const std::exception& e) {
+    const auto* dbError = dynamic_cast<const db::DbError*>(&e);
+    ShowUnknownError(dbError ? dbError->code() : 0);
+}
+
+} // namespace
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    ui::setProgramPrompts(&prompts_);
+}
+
+Application::~Application() {
+    ui::setProgramPrompts(nullptr);
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    // Qt cannot carry an exception through its own frames: it would end the program without a word.
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        ShowEscapedError(e);
+    }
+    return false;
+}
+
+} // namespace core

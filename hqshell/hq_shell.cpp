@@ -1,0 +1,106 @@
+#include "hqshell/hq_shell.h"
+
+#include "core/session.h"
+#include "hqshell/hq_tables.h"
+#include "mainwindow/main_window.h"
+#include "platform/ui/keyed_toolbar.h"
+#include "platform/vb/vb.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+
+namespace mainwindow {
+namespace {
+
+ToolButtonDef button(const char* key, const char* caption, const char* tip, ToolButtonDef::Style style,
+                     Glyph glyph, const char* command = "", const char* popup = "") {
+    return {QString::fromUtf8(key),     QString::fromUtf8(caption), QString::fromUtf8(tip), style, glyph,
+            QString::fromUtf8(command), QString::fromUtf8(popup)};
+}
+
+std::vector<ToolBarDef> toolBars() {
+    using S = ToolButtonDef;
+    return {
+        {QStringLiteral("Toolbar1"),
+         {button("LLL1", "", "", S::Separator, Glyph::None),
+          button("Create", "应付帐款", "设置“应付帐款”的增加和减少", S::DropDown, Glyph::Ledger, "",
+                 "ToolMenu_YH"),
+          button("wu", "应收帐款", "设置“应收帐款”的增加和减少", S::DropDown, Glyph::CashIn, "",
+                 "ToolMenu_YS"),
+          button("open1", "往来查询", "应收、应付查询", S::DropDown, Glyph::Query, "", "ToolMenu_WL"),
+          button("q1", "", "", S::Placeholder, Glyph::None),
+          button("KC_now", "库存管理", "目前存货明细", S::Button, Glyph::Stock, "CP_Name_1"),
+          button("q4", "价格跟踪", "查询某种存货的价格变动", S::DropDown, Glyph::Price, "", "ToolMenu_ZG"),
+          button("", "", "", S::Placeholder, Glyph::None),
+          button("Tol_ZG", "采购统计", "采购的明细情况", S::DropDown, Glyph::Purchase, "",
+                 "ToolMenu_ZG_GROUP"),
+          button("Tol_CK", "出库统计", "领料或销售的明细情况", S::DropDown, Glyph::Chart, "", "ToolMenu_CK"),
+          button("", "", "", S::Placeholder, Glyph::None),
+          button("SC_XM", "项目核算", "某项目的用料情况", S::Button, Glyph::Project, "Form12")}},
+        {QStringLiteral("Toolbar3"),
+         {button("Tool_Line1", "", "", S::Placeholder, Glyph::None),
+          button("Tool_Cash_Bank", "现金银行", "", S::Button, Glyph::Cash, "Form39"),
+          button("Tool_Find", "数据查询", "", S::DropDown, Glyph::Query, "", "Tool3_FindData"),
+          button("Tool_Line2", "", "", S::Separator, Glyph::None),
+          button("Tool_UserData", "自建数据", "", S::DropDown, Glyph::Table, "", "menu_create_table")}},
+    };
+}
+
+void beforeShow(MainWindow& w) {
+    const auto& s = core::session();
+    w.setWindowTitle(s.AppTitle);
+    if (s.CompanyKind == core::CommercialKind) {
+        for (const auto& d : menuTree())
+            if (d.industrialOnly()) w.item(d.name)->setVisible(false);
+        w.Toolbar1->button(QStringLiteral("SC_XM"))->setVisible(false);
+    }
+    // The requisition print layout exists only in an industrial company.
+    if (!s.isIndustrial()) w.item(QStringLiteral("Set_Potpt_LN"))->setVisible(false);
+}
+
+void afterShow(MainWindow& w) {
+    const auto& s = core::session();
+    w.statusPanel(QStringLiteral("sta1"))->setText(QStringLiteral("操作员：") + vb::Trim(s.OperatorName));
+    w.statusPanel(QStringLiteral("sta2"))->hide();
+    w.statusPanel(QStringLiteral("sta3"))
+        ->setText(QStringLiteral("操作日期：") + vb::Format(s.WorkDate, QStringLiteral("yyyy年mm月dd日")));
+    const QWidget* active = QApplication::activeWindow();
+    w.statusPanel(QStringLiteral("sta4"))
+        ->setText(QStringLiteral("操作内容：") + (active ? active : &w)->windowTitle());
+    w.statusPanel(QStringLiteral("sta5"))
+        ->setText(vb::Trim(QStringLiteral("单位名称：") + vb::Trim(s.CompanyName)));
+}
+
+// Where the head office's tables are linked in, theirs is the shell before any other is set.
+[[maybe_unused]] const bool defaultSet = (setDefaultShell(hqShell), true);
+
+} // namespace
+
+MainWindow* MakeMainWindow() {
+    registerWindows();
+    auto* w = new MainWindow(hqShell());
+    w->MDIForm_Load();
+    return w;
+}
+
+const Shell& hqShell() {
+    static const Shell s = [] {
+        Shell x;
+        x.menu = menuTree();
+        x.toolBars = toolBars();
+        x.panels = navigationPanels();
+        x.launchers = launchers();
+        x.targets = targets();
+        x.statusPanels = {QStringLiteral("sta1"), QStringLiteral("sta2"), QStringLiteral("sta3"),
+                          QStringLiteral("sta4"), QStringLiteral("sta5")};
+        x.activityPanel = QStringLiteral("sta4");
+        x.quitCommand = QStringLiteral("menu_quit");
+        x.beforeShow = beforeShow;
+        x.afterShow = afterShow;
+        return x;
+    }();
+    return s;
+}
+
+} // namespace mainwindow
