@@ -449,10 +449,8 @@ void AccountLedger::OfferCashBankPosting() {
     if (!core::ask(PostingQuestion(kind_, ChangingEntry))) return;
     // The header's method decides, not the row just entered or deleted.
     const int cashKind = CashKindForMethod(kind_, Text1[2]->text());
-    core::openRegisteredWindow(
-        core::windows::CashBankJournal, this,
-        {{core::windows::CashKindOption, cashKind},
-         {core::windows::DescriptionOption, PostingDescription(kind_, Text1[0]->text())}});
+    core::openRegisteredWindow(core::windows::CashBankJournal, this,
+                               CashJournalOpening{cashKind, PostingDescription(kind_, Text1[0]->text())});
 }
 
 void AccountLedger::done(int r) {

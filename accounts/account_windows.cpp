@@ -34,12 +34,10 @@ void OpenCashBankJournal(QWidget* owner, int kind, const QString& description,
 }
 
 void registerAccountWindows(const CashJournalOptions& options) {
-    core::registerWindowOpener(core::windows::CashBankJournal,
-                               core::OptionsOpener([options](QWidget* owner, const core::WindowOptions& o) {
-                                   OpenCashBankJournal(
-                                       owner, o.value(core::windows::CashKindOption, -1).toInt(),
-                                       o.value(core::windows::DescriptionOption).toString(), options);
-                               }));
+    core::registerWindowOpener<CashJournalOpening>(
+        core::windows::CashBankJournal, [options](QWidget* owner, const CashJournalOpening& o) {
+            OpenCashBankJournal(owner, o.kind, o.description, options);
+        });
 }
 
 } // namespace accounts

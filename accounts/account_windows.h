@@ -25,9 +25,15 @@ void OpenLedgerWindow(QWidget* owner, LedgerKind kind, const LedgerOptions& opti
 // Opens the cash and bank journal modally; `kind` -1 or 0..3 presets 资金性质, `description` 摘要内容.
 void OpenCashBankJournal(QWidget* owner, int kind = -1, const QString& description = QString(),
                          const CashJournalOptions& options = {});
+// What the cash journal is opened with through the registry (the ledger's offer to post there): the
+// journal's registered options type.
+struct CashJournalOpening {
+    int kind = -1;       // as OpenCashBankJournal's
+    QString description; // as OpenCashBankJournal's
+};
 void OpenProjectAccounting(QWidget* owner);
 // Makes the cash and bank journal of the edition's options known to the shared windows by its registry
-// name, with its opening options (`core::windows::CashKindOption`, `DescriptionOption`).
+// name (`core::windows::CashBankJournal`), opened with a `CashJournalOpening`.
 void registerAccountWindows(const CashJournalOptions& options = {});
 
 } // namespace accounts

@@ -8,8 +8,8 @@ std::map<QString, WindowOpener>& openers() {
     static std::map<QString, WindowOpener> m;
     return m;
 }
-std::map<QString, OptionsOpener>& optionOpeners() {
-    static std::map<QString, OptionsOpener> m;
+std::map<QString, std::any>& optionOpeners() {
+    static std::map<QString, std::any> m;
     return m;
 }
 std::map<QString, LinePickerOpener>& pickers() {
@@ -31,9 +31,14 @@ void registerWindowOpener(const QString& window, WindowOpener opener) {
     openers()[window] = std::move(opener);
 }
 
-void registerWindowOpener(const QString& window, OptionsOpener opener) {
-    openers()[window] = [opener](QWidget* owner) { opener(owner, WindowOptions()); };
-    optionOpeners()[window] = std::move(opener);
+void detail::registerOptionsOpener(const QString& window, WindowOpener plain, std::any typed) {
+    openers()[window] = std::move(plain);
+    optionOpeners()[window] = std::move(typed);
+}
+
+const std::any* detail::optionsOpener(const QString& window) {
+    const auto it = optionOpeners().find(window);
+    return it == optionOpeners().end() ? nullptr : &it->second;
 }
 
 bool hasWindowOpener(const QString& window) {
@@ -44,13 +49,6 @@ bool openRegisteredWindow(const QString& window, QWidget* owner) {
     const auto it = openers().find(window);
     if (it == openers().end()) return false;
     it->second(owner);
-    return true;
-}
-
-bool openRegisteredWindow(const QString& window, QWidget* owner, const WindowOptions& options) {
-    const auto it = optionOpeners().find(window);
-    if (it == optionOpeners().end()) return false;
-    it->second(owner, options);
     return true;
 }
 

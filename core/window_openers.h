@@ -4,7 +4,7 @@
 #include "platform/db/bound_sql.h"
 
 #include <QString>
-#include <QVariantHash>
+#include <any>
 #include <functional>
 #include <optional>
 
@@ -16,9 +16,9 @@ class DocumentLineTarget;
 class ValueTarget;
 
 using WindowOpener = std::function<void(QWidget* owner)>;
-// What an opener hands the window besides its owner, by name ("kind", "description").
-using WindowOptions = QVariantHash;
-using OptionsOpener = std::function<void(QWidget* owner, const WindowOptions& options)>;
+// A window that takes what its opener hands it besides its owner as one struct of its own (the cash
+// journal's `accounts::CashJournalOpening`).
+template <class Options> using OptionsOpener = std::function<void(QWidget* owner, const Options& options)>;
 // A picker (the catalogue, the stock windows) opened for a document line it writes into.
 using LinePickerOpener = std::function<void(QWidget* owner, DocumentLineTarget& line)>;
 
@@ -30,9 +30,6 @@ inline const QString CashBankJournal = QStringLiteral("CashBankJournal");
 inline const QString GroupTotalsWindow = QStringLiteral("GroupTotalsWindow");
 // The table browser, also as the value picker of the store's header boxes.
 inline const QString BaseDataBrowser = QStringLiteral("BaseDataBrowser");
-// The cash journal's options: the kind it opens with and the description put into its summary box.
-inline const QString CashKindOption = QStringLiteral("kind");
-inline const QString DescriptionOption = QStringLiteral("description");
 } // namespace windows
 
 // The openers below answer false only for a window the program does not register. A command that opens
@@ -42,10 +39,12 @@ void registerWindowOpener(const QString& window, WindowOpener opener);
 bool hasWindowOpener(const QString& window);
 // Opens the window modally over `owner`; false when it is not part of the program.
 bool openRegisteredWindow(const QString& window, QWidget* owner);
-// A window that takes options from its opener; opened without options it is opened as above.
-void registerWindowOpener(const QString& window, OptionsOpener opener);
-// False when the window is not part of the program or takes no options.
-bool openRegisteredWindow(const QString& window, QWidget* owner, const WindowOptions& options);
+// A window that takes options from its opener; opened without options it gets `Options{}`. A plain
+// opener registered later under the name replaces it.
+template <class Options> void registerWindowOpener(const QString& window, OptionsOpener<Options> opener);
+// False when the window is not part of the program or takes no options of this type.
+template <class Options>
+bool openRegisteredWindow(const QString& window, QWidget* owner, const Options& options);
 
 void registerLinePicker(const QString& window, LinePickerOpener opener);
 bool hasLinePicker(const QString& window);
@@ -75,5 +74,26 @@ void registerCategoryPicker(CategoryPickerOpener opener);
 bool hasCategoryPicker();
 // None when the picker is not part of the program or was left without a choice.
 std::optional<PickedCategory> pickCategory(QWidget* owner);
+
+namespace detail {
+// One registry for all windows: the typed opener is kept beside the plain one, as the OptionsOpener of
+// its options' type.
+void registerOptionsOpener(const QString& window, WindowOpener plain, std::any typed);
+const std::any* optionsOpener(const QString& window);
+} // namespace detail
+
+template <class Options> void registerWindowOpener(const QString& window, OptionsOpener<Options> opener) {
+    WindowOpener plain = [opener](QWidget* owner) { opener(owner, Options{}); };
+    detail::registerOptionsOpener(window, std::move(plain), std::move(opener));
+}
+
+template <class Options>
+bool openRegisteredWindow(const QString& window, QWidget* owner, const Options& options) {
+    const std::any* typed = detail::optionsOpener(window);
+    const auto* opener = typed ? std::any_cast<OptionsOpener<Options>>(typed) : nullptr;
+    if (!opener) return false;
+    (*opener)(owner, options);
+    return true;
+}
 
 } // namespace core

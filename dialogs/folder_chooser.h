@@ -61,4 +61,8 @@ QStringList Drives();
 // the folder chosen, "" when cancelled.
 QString ChooseFolder(QWidget* owner, const QString& prompt = QString());
 
+// How an exchange command asks for its folder: `ChooseFolder` as the shells pass it, or a test's picker.
+// "" when none was chosen; `prompt` may be empty.
+using PickFolder = std::function<QString(QWidget* owner, const QString& prompt)>;
+
 } // namespace core

@@ -653,7 +653,7 @@ void DocumentWindow::find1_Click() {
 }
 
 void DocumentWindow::Toolbar2_ButtonClick() {
-    core::openRegisteredWindow(core::windows::CashBankJournal, this, {});
+    core::openRegisteredWindow(core::windows::CashBankJournal, this);
     afterChildWindow();
 }
 

@@ -2,10 +2,8 @@
 
 #include "company/exchange_packages.h"
 #include "core/schema_names.h"
-#include "exchange/package_writer.h"
+#include "exchange/package_send.h"
 #include "platform/db/db_error.h"
-
-#include <QFile>
 
 namespace exchange {
 namespace {
@@ -56,19 +54,8 @@ QString SendTransfer(db::Database& db, const TransferSend& send) {
               {copyOf(tables::ReturnReceiptConfirmations), columns::WarehouseName, RowFilter::Op::Equal,
                send.shop}};
     r.sender = {send.company};
-    const QString path = WritePackage(r);
-    try {
-        db.exec(QStringLiteral("UPDATE %1 SET %2 = '1' WHERE %3 = ?")
-                    .arg(db.checkedTable(tables::TransferSlips),
-                         db.checkedColumn(tables::TransferSlips, columns::Sent),
-                         db.checkedColumn(tables::TransferSlips, columns::TransferNumber)),
-                {send.number});
-    } catch (...) {
-        // The slip stays unsent: no package of it is left either.
-        QFile::remove(path);
-        throw;
-    }
-    return path;
+    return SendPackage(db, r,
+                       [&](db::Database& d) { MarkSlipSent(d, columns::TransferNumber, send.number); });
 }
 
 } // namespace exchange

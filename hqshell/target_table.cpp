@@ -86,7 +86,7 @@ std::vector<Target> table() {
         {"ProjectAccounting", "Form12", modal<accounts::ProjectAccounting>},
         {"BaseDataBrowser", "Form10", modal<masterdata::BaseDataBrowser>},
         {"ProductCatalogue", "Form11", modal<catalogue::ProductCatalogue>},
-        {"TransferSlip", "Form45", documents::OpenTransferSlip},
+        {"TransferSlip", "Form45", [](QWidget* o) { documents::OpenTransferSlip(o, core::ChooseFolder); }},
         {"DecimalPlacesSetting", "Form43", modal<reports::DecimalPlacesSetting>},
         {"PrintFieldChooser", "Form32", reports::ShowPrintFieldChooser},
         {"ExcelExportRunner", "Form41", [](QWidget*) { reports::ShowExcelExport(); }},

@@ -28,7 +28,7 @@ bool ShopFileImport::flagBack() {
     return false;
 }
 
-void ShopFileImport::run(QWidget* owner, const FolderChooser& chooseFolder) {
+void ShopFileImport::run(QWidget* owner, const core::PickFolder& chooseFolder) {
     auto& s = core::session();
     if (!s.Db || !core::requireFullRights()) return;
     const QString folder =

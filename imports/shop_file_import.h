@@ -23,7 +23,7 @@ class ShopFileImport {
     virtual ~ShopFileImport() = default;
 
     // Runs the import from the menu command.
-    void run(QWidget* owner, const FolderChooser& chooseFolder);
+    void run(QWidget* owner, const core::PickFolder& chooseFolder);
 
   protected:
     // The reader's refusal as this import words it.

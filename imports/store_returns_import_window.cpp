@@ -84,7 +84,7 @@ class StoreReturnsImport : public ShopFileImport {
 
 } // namespace
 
-void ImportStoreReturns(QWidget* owner, const FolderChooser& chooseFolder) {
+void ImportStoreReturns(QWidget* owner, const core::PickFolder& chooseFolder) {
     StoreReturnsImport().run(owner, chooseFolder);
 }
 

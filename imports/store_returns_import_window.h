@@ -5,11 +5,11 @@
 // taken in, the preview "Form14", then one transfer from the shop to the main warehouse marked as made
 // from the shop's return and the slip recorded, in one transaction under the crash journal, the stock
 // check of the products concerned, and the file removed.
-#include "imports/store_sales_import_window.h"
+#include "dialogs/folder_chooser.h"
 
 namespace imports {
 
 // The menu command `Door_Data_GoIn_Ware`.
-void ImportStoreReturns(QWidget* owner, const FolderChooser& chooseFolder);
+void ImportStoreReturns(QWidget* owner, const core::PickFolder& chooseFolder);
 
 } // namespace imports

@@ -112,7 +112,7 @@ class StoreSalesImport : public ShopFileImport {
 
 } // namespace
 
-void ImportStoreSales(QWidget* owner, const FolderChooser& chooseFolder) {
+void ImportStoreSales(QWidget* owner, const core::PickFolder& chooseFolder) {
     StoreSalesImport().run(owner, chooseFolder);
 }
 

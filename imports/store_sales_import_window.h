@@ -4,17 +4,12 @@
 // journal and safety copies, the two questions, the slips not yet taken in previewed in "Form9", then
 // one stock-out document per slip, the stock and the store's confirmation booked in one transaction
 // under the crash journal, the stock check of the products concerned, and the file removed.
-#include <QString>
-#include <functional>
-
-class QWidget;
+#include "dialogs/folder_chooser.h"
 
 namespace imports {
 
-// Asks for the folder the shop's file was put in (with the prompt); "" when cancelled.
-using FolderChooser = std::function<QString(QWidget* owner, const QString& prompt)>;
-
-// The menu command `Door_Data_GoIn_Sale`.
-void ImportStoreSales(QWidget* owner, const FolderChooser& chooseFolder);
+// The menu command `Door_Data_GoIn_Sale`; `chooseFolder` asks for the folder the shop's file was put in
+// (with the prompt), "" when cancelled.
+void ImportStoreSales(QWidget* owner, const core::PickFolder& chooseFolder);
 
 } // namespace imports

@@ -86,7 +86,7 @@ SlipLayout StoreReturnSlipLayout(std::function<void(documents::SlipWindow&)> sen
     return l;
 }
 
-void SendStoreReturnFromSlip(documents::SlipWindow& w, const FolderChooser& chooseFolder) {
+void SendStoreReturnFromSlip(documents::SlipWindow& w, const core::PickFolder& chooseFolder) {
     auto& s = core::session();
     if (!s.Db) return;
     db::Database& db = *s.Db;
@@ -107,7 +107,7 @@ void SendStoreReturnFromSlip(documents::SlipWindow& w, const FolderChooser& choo
         if (ReturnSlipConfirmed(db, number)) return core::tell(ConfirmedText, ui::Icon::Error);
         if (!core::ask(SendQuestion)) return;
         if (!core::SetModifyFlag(QStringLiteral("0"))) return core::EndWithMessage(SendFailedText);
-        const QString folder = chooseFolder(&w);
+        const QString folder = chooseFolder(&w, {});
         core::handOver().ChosenFolder.clear();
         w.afterChildWindow();
         if (folder.isEmpty()) return;
@@ -126,7 +126,7 @@ void SendStoreReturnFromSlip(documents::SlipWindow& w, const FolderChooser& choo
     core::tell(QStringLiteral("库存商品数据退回成功！"), ui::Icon::Exclamation);
 }
 
-void OpenStoreReturnSlip(QWidget* owner, const FolderChooser& chooseFolder) {
+void OpenStoreReturnSlip(QWidget* owner, const core::PickFolder& chooseFolder) {
     documents::SlipWindow w(owner, StoreReturnSlipLayout([chooseFolder](documents::SlipWindow& slip) {
                                 SendStoreReturnFromSlip(slip, chooseFolder);
                             }));

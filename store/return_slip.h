@@ -3,8 +3,8 @@
 // the shop's layout of its 商品调拔. A quantity takes the goods out of the shop's stock at once; a slip
 // sent to head office no longer changes. The crash journal is copied at every activation; a failed copy
 // ends the program.
+#include "dialogs/folder_chooser.h"
 #include "documents/slip_window.h"
-#include "store/sales_sending.h"
 
 namespace store {
 
@@ -15,9 +15,9 @@ documents::SlipLayout StoreReturnSlipLayout(std::function<void(documents::SlipWi
 // 调拔回总店的商品数据.mdb into the folder `chooseFolder` gives and then marked sent, under the crash
 // journal; every refusal is told. A failure after the question ends the program with the journal flag at "0",
 // so that the next start puts the journal copy back.
-void SendStoreReturnFromSlip(documents::SlipWindow& w, const FolderChooser& chooseFolder);
+void SendStoreReturnFromSlip(documents::SlipWindow& w, const core::PickFolder& chooseFolder);
 
 // Opens the return slip over `owner` on a new slip.
-void OpenStoreReturnSlip(QWidget* owner, const FolderChooser& chooseFolder);
+void OpenStoreReturnSlip(QWidget* owner, const core::PickFolder& chooseFolder);
 
 } // namespace store

@@ -7,9 +7,7 @@
 #include "documents/document_lines.h"
 #include "documents/slip_lines.h"
 #include "documents/transfer_table.h"
-#include "exchange/package_writer.h"
-
-#include <QFile>
+#include "exchange/package_send.h"
 
 namespace store {
 namespace {
@@ -60,24 +58,9 @@ QString WriteStoreReturn(db::Database& db, const StoreReturnSend& send) {
     r.sourcePath = send.sourcePath;
     for (const core::PackageTable& t : layout.tables)
         r.rows.push_back({t.name, columns::ReturnNumber, exchange::RowFilter::Op::Equal, send.number});
-    r.sender = {send.company,
-                core::FirstFieldValue(db, core::store_tables::LastChangeRun, columns::LogNumber)};
-    const QString path = exchange::WritePackage(r);
-    // The slip is marked only once the file is complete; a mark that cannot be written takes the file away
-    // again, so the two always agree.
-    try {
-        db::Transaction t(db);
-        db.exec(QStringLiteral("UPDATE %1 SET %2 = '1' WHERE %3 = ?")
-                    .arg(db.checkedTable(tables::TransferSlips),
-                         db.checkedColumn(tables::TransferSlips, columns::Sent),
-                         db.checkedColumn(tables::TransferSlips, columns::ReturnNumber)),
-                {send.number});
-        t.commit();
-    } catch (...) {
-        QFile::remove(path);
-        throw;
-    }
-    return path;
+    r.sender = exchange::ShopSender(db, send.company);
+    return exchange::SendPackage(
+        db, r, [&](db::Database& d) { exchange::MarkSlipSent(d, columns::ReturnNumber, send.number); });
 }
 
 StoreReturnSendResult SendStoreReturn(db::Database& db, const StoreReturnSend& send) {

@@ -1,17 +1,14 @@
 #include "store/sales_sending.h"
 
 #include "company/exchange_packages.h"
-#include "company/first_field_value.h"
 #include "core/messages.h"
 #include "core/schema_names.h"
 #include "core/session.h"
 #include "core/store_schema.h"
-#include "exchange/package_writer.h"
+#include "exchange/package_send.h"
 #include "platform/db/db_error.h"
 #include "platform/prompts/prompts.h"
 #include "store/sales_slip_rules.h"
-
-#include <QFile>
 
 namespace store {
 namespace {
@@ -45,25 +42,16 @@ QString SendSales(db::Database& db, const QString& sourcePath, const QString& co
     request.sourcePath = sourcePath;
     for (const core::PackageTable& t : layout.tables)
         request.rows.push_back({t.name, SalesNumber, exchange::RowFilter::Op::Above, plan.confirmed});
-    request.sender = {company, core::FirstFieldValue(db, core::store_tables::LastChangeRun, LogNumber)};
-    const QString path = exchange::WritePackage(request);
-    // The slips are locked only once the file is complete; a lock that cannot be written takes the file
-    // away again, so the two always agree.
-    try {
-        db::Transaction t(db);
-        const QString table = db.checkedTable(core::store_tables::LastSentSales);
-        const QString column = db.checkedColumn(core::store_tables::LastSentSales, SalesNumber);
-        if (db.exec(QStringLiteral("UPDATE %1 SET %2=?").arg(table, column), {plan.highest}) == 0)
-            db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(table, column), {plan.highest});
-        t.commit();
-    } catch (...) {
-        QFile::remove(path);
-        throw;
-    }
-    return path;
+    request.sender = exchange::ShopSender(db, company);
+    return exchange::SendPackage(db, request, [&](db::Database& d) {
+        const QString table = d.checkedTable(core::store_tables::LastSentSales);
+        const QString column = d.checkedColumn(core::store_tables::LastSentSales, SalesNumber);
+        if (d.exec(QStringLiteral("UPDATE %1 SET %2=?").arg(table, column), {plan.highest}) == 0)
+            d.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(table, column), {plan.highest});
+    });
 }
 
-void SendSalesToHeadOffice(QWidget* owner, const FolderChooser& chooseFolder) {
+void SendSalesToHeadOffice(QWidget* owner, const core::PickFolder& chooseFolder) {
     auto& s = core::session();
     if (!s.Db) return;
     db::Database& db = *s.Db;
@@ -88,7 +76,7 @@ void SendSalesToHeadOffice(QWidget* owner, const FolderChooser& chooseFolder) {
         return;
     }
     if (!core::ask(QStringLiteral("你确定要发送销售数据吗？发送后销售记录将不能再修改！"))) return;
-    const QString folder = chooseFolder(owner);
+    const QString folder = chooseFolder(owner, {});
     if (folder.isEmpty()) return;
     try {
         SendSales(db, s.DatabasePath, s.CompanyName, folder, plan);

@@ -4,6 +4,7 @@
 // and again as 发出存货, with 使用单位 naming the shop and how far it ran head office's change log. Only
 // once the file is complete does 已发送的最大记录 take the highest slip, which locks the slips up to it.
 // Nothing else of the shop's books changes, and no journal copy is taken.
+#include "dialogs/folder_chooser.h"
 #include "platform/db/database.h"
 
 #include <QString>
@@ -30,7 +31,6 @@ QString SendSales(db::Database& db, const QString& sourcePath, const QString& co
 
 // The menu command: the refusals, the question, the folder (from `chooseFolder`, "" when cancelled), the
 // send and its message.
-using FolderChooser = std::function<QString(QWidget* owner)>;
-void SendSalesToHeadOffice(QWidget* owner, const FolderChooser& chooseFolder);
+void SendSalesToHeadOffice(QWidget* owner, const core::PickFolder& chooseFolder);
 
 } // namespace store

@@ -51,8 +51,8 @@ db::Database& storeDb() {
 
 } // namespace
 
-void OpenTransferReceipt(QWidget* owner, const FolderChooser& chooseFolder) {
-    const QString folder = chooseFolder ? chooseFolder(owner) : QString();
+void OpenTransferReceipt(QWidget* owner, const core::PickFolder& chooseFolder) {
+    const QString folder = chooseFolder ? chooseFolder(owner, {}) : QString();
     if (folder.isEmpty()) return;
     if (!exchange::ReceivedFileThere(packagePath(folder))) {
         core::tell(QStringLiteral("在“") + folder +

@@ -2,6 +2,7 @@
 // The shop's receipt of a transfer from head office: the receive window "Form2" ("接收数据") over a
 // private copy of the package found in the chosen folder, its preview of the transferred goods, and the
 // receipt itself under the store's crash journal.
+#include "dialogs/folder_chooser.h"
 #include "dialogs/received_file_preview.h"
 
 #include <functional>
@@ -13,11 +14,9 @@ class ReceivedPackage;
 
 namespace store {
 
-// Asks for the folder head office's file was put in; an empty text when cancelled.
-using FolderChooser = std::function<QString(QWidget* owner)>;
-
-// The menu entry: the folder, a check that the file is there, then the receive window.
-void OpenTransferReceipt(QWidget* owner, const FolderChooser& chooseFolder);
+// The menu entry: the folder head office's file was put in (from `chooseFolder`, "" when cancelled), a
+// check that the file is there, then the receive window.
+void OpenTransferReceipt(QWidget* owner, const core::PickFolder& chooseFolder);
 
 class TransferReceiptWindow : public core::ReceivedFilePreview {
     Q_OBJECT

@@ -95,7 +95,7 @@ void tellSendFailed(const db::DbError& e) {
 
 } // namespace
 
-void SendTransferToStore(SlipWindow& w) {
+void SendTransferToStore(SlipWindow& w, const core::PickFolder& chooseFolder) {
     auto& s = core::session();
     if (!core::requireFullRights()) return;
     // The slip as the close leaves it: the zero lines purged, the damage check, the flag "1".
@@ -124,7 +124,7 @@ void SendTransferToStore(SlipWindow& w) {
     } catch (const db::DbError& e) {
         return tellSendFailed(e);
     }
-    const QString folder = core::ChooseFolder(&w);
+    const QString folder = chooseFolder(&w, {});
     core::handOver().ChosenFolder.clear();
     w.afterChildWindow();
     if (folder.isEmpty()) return;
@@ -142,8 +142,9 @@ void SendTransferToStore(SlipWindow& w) {
     core::tell(QStringLiteral("数据发送成功！"), ui::Icon::Exclamation);
 }
 
-void OpenTransferSlip(QWidget* owner) {
-    SlipWindow w(owner, TransferSlipLayout(SendTransferToStore));
+void OpenTransferSlip(QWidget* owner, const core::PickFolder& chooseFolder) {
+    SlipWindow w(owner, TransferSlipLayout(
+                            [chooseFolder](SlipWindow& slip) { SendTransferToStore(slip, chooseFolder); }));
     ui::showModal(&w);
 }
 

@@ -2,6 +2,7 @@
 // "Form45", "商品调拔": head office's transfer slips between its warehouses (a shop is one of them), rows
 // of 商品调拔. A line moves its quantity out of 发货仓库 and into 收货仓库 through the warehouse stock
 // formula only; 产品明细 is never touched and no quantity is tested against a stock.
+#include "dialogs/folder_chooser.h"
 #include "documents/slip_window.h"
 #include "documents/transfer_table.h"
 
@@ -11,10 +12,11 @@ namespace documents {
 SlipLayout TransferSlipLayout(std::function<void(SlipWindow&)> send = {});
 
 // 发送: the slip shown, committed as the close does, checked, written to the folder the operator chooses
-// as 调拔到门店的数据.mdb and then marked sent; every refusal and failure is told.
-void SendTransferToStore(SlipWindow& w);
+// (from `chooseFolder`, "" when cancelled) as 调拔到门店的数据.mdb and then marked sent; every refusal and
+// failure is told.
+void SendTransferToStore(SlipWindow& w, const core::PickFolder& chooseFolder);
 
-// Opens the transfer slip over `owner`, its 发送 enabled.
-void OpenTransferSlip(QWidget* owner);
+// Opens the transfer slip over `owner`, its 发送 enabled and asking `chooseFolder` for the folder.
+void OpenTransferSlip(QWidget* owner, const core::PickFolder& chooseFolder);
 
 } // namespace documents

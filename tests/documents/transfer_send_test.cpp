@@ -78,7 +78,8 @@ class TransferSendTest : public testing_support::ProgramFolderTest {
     }
     // The window on a slip, as 指定 opens it.
     std::unique_ptr<SlipWindow> open(const QString& number) {
-        auto w = std::make_unique<SlipWindow>(nullptr, TransferSlipLayout(SendTransferToStore));
+        auto w = std::make_unique<SlipWindow>(
+            nullptr, TransferSlipLayout([](SlipWindow& s) { SendTransferToStore(s, core::ChooseFolder); }));
         w->show();
         prompts.type(number);
         w->Toolbar1->press("append4");

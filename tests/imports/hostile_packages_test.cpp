@@ -130,7 +130,7 @@ class HostilePackagesTest : public ExchangeTest {
             static_cast<store::TransferReceiptWindow&>(d).Toolbar1->press(QStringLiteral("OK"));
         });
         prompts.yes().yes();
-        store::OpenTransferReceipt(nullptr, [this](QWidget*) { return folder; });
+        store::OpenTransferReceipt(nullptr, [this](QWidget*, const QString&) { return folder; });
         ASSERT_EQ(prompts.last(), "数据已成功接收！");
         modals.off("Form2");
         db::Database& shop = *session().Db;
@@ -151,7 +151,7 @@ class HostilePackagesTest : public ExchangeTest {
                                               {columns::HandledBy, "张三"},
                                               {columns::StockOutKind, q < 0 ? "销售退回" : "销售出库"}});
         prompts.yes();
-        store::SendSalesToHeadOffice(nullptr, [this](QWidget*) { return folder; });
+        store::SendSalesToHeadOffice(nullptr, [this](QWidget*, const QString&) { return folder; });
         ASSERT_EQ(prompts.last(), "数据发送成功！");
         keep(inFolder(SalesFile), "sales");
         testing_support::insertFilledRow(shop, tables::TransferSlips,

@@ -96,7 +96,9 @@ class StockValueRoundTripTest : public ExchangeTest {
                 line.push_back({columns::Sent, "0"});
                 testing_support::insertFilledRow(db, tables::TransferSlips, line);
             }
-            documents::SlipWindow w(nullptr, documents::TransferSlipLayout(documents::SendTransferToStore));
+            documents::SlipWindow w(nullptr, documents::TransferSlipLayout([](documents::SlipWindow& s) {
+                                        documents::SendTransferToStore(s, core::ChooseFolder);
+                                    }));
             w.show();
             prompts.type(number);
             w.Toolbar1->press("append4");

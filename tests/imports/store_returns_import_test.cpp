@@ -439,7 +439,8 @@ TEST_F(StoreReturnsTest, TheBookedTransferIsNeitherChangedNorSentInTheTransferWi
     prompts.yes();
     import();
     ASSERT_EQ(prompts.last(), Done);
-    SlipWindow w(nullptr, TransferSlipLayout(SendTransferToStore));
+    SlipWindow w(nullptr,
+                 TransferSlipLayout([](SlipWindow& s) { SendTransferToStore(s, core::ChooseFolder); }));
     w.show();
     prompts.clear();
     prompts.type("000000002");

@@ -89,7 +89,9 @@ class ReturnRoundTripTest : public ExchangeTest {
     // Head office's transfer slip window sends the slip with 发送.
     void headOfficeSends(const QString& number) {
         atHeadOffice([&](db::Database&) {
-            documents::SlipWindow w(nullptr, documents::TransferSlipLayout(documents::SendTransferToStore));
+            documents::SlipWindow w(nullptr, documents::TransferSlipLayout([](documents::SlipWindow& s) {
+                                        documents::SendTransferToStore(s, core::ChooseFolder);
+                                    }));
             w.show();
             prompts.type(number);
             w.Toolbar1->press("append4");

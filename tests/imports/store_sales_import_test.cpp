@@ -111,7 +111,7 @@ class StoreSalesImportTest : public ExchangeTest {
                  {columns::StockOutKind, s.quantity < 0 ? "销售退回" : "销售出库"},
                  {columns::Remark, "备" + s.number.right(1)}});
         prompts.yes();
-        store::SendSalesToHeadOffice(nullptr, [this](QWidget*) { return folder; });
+        store::SendSalesToHeadOffice(nullptr, [this](QWidget*, const QString&) { return folder; });
         ASSERT_EQ(prompts.last(), "数据发送成功！");
         prompts.clear();
         session().closeDatabases();

@@ -1,3 +1,4 @@
+#include "accounts/account_windows.h"
 #include "catalogue/product_catalogue.h"
 #include "core/hand_over.h"
 #include "core/window_openers.h"
@@ -98,15 +99,15 @@ TEST_F(MainWindowTest, ExportMenuOfAMasterDataWindowExports) {
 TEST_F(MainWindowTest, SharedWindowsOpenTheVariantTheProgramRegistered) {
     auto w = openMainWindow(core::CommercialKind);
     QStringList opened;
-    core::WindowOptions cashOptions;
+    accounts::CashJournalOpening cashOptions;
     for (const QString& name : {core::windows::PrintFieldChooser, core::windows::ExcelExportRunner,
                                 core::windows::GroupTotalsWindow})
         core::registerWindowOpener(name, [&opened, name](QWidget*) { opened << name; });
-    core::registerWindowOpener(core::windows::CashBankJournal,
-                               core::OptionsOpener([&](QWidget*, const core::WindowOptions& o) {
-                                   opened << core::windows::CashBankJournal;
-                                   cashOptions = o;
-                               }));
+    core::registerWindowOpener<accounts::CashJournalOpening>(
+        core::windows::CashBankJournal, [&](QWidget*, const accounts::CashJournalOpening& o) {
+            opened << core::windows::CashBankJournal;
+            cashOptions = o;
+        });
     core::handOver().BaseTableName = QStringLiteral("人事库");
     {
         masterdata::BaseDataBrowser browser;
@@ -115,10 +116,13 @@ TEST_F(MainWindowTest, SharedWindowsOpenTheVariantTheProgramRegistered) {
     }
     stock::RunMonthlySummary(w.get(), stock::MonthlySummary::Purchases);
     EXPECT_TRUE(core::openRegisteredWindow(core::windows::CashBankJournal, w.get(),
-                                           {{core::windows::CashKindOption, 2}}));
+                                           accounts::CashJournalOpening{2, {}}));
+    // A window registered without options is not opened with them.
+    EXPECT_FALSE(core::openRegisteredWindow(core::windows::GroupTotalsWindow, w.get(),
+                                            accounts::CashJournalOpening{2, {}}));
     EXPECT_EQ(opened, (QStringList{core::windows::PrintFieldChooser, core::windows::ExcelExportRunner,
                                    core::windows::GroupTotalsWindow, core::windows::CashBankJournal}));
-    EXPECT_EQ(cashOptions.value(core::windows::CashKindOption).toInt(), 2);
+    EXPECT_EQ(cashOptions.kind, 2);
     // The head office's own variants again, for the tests that follow.
     mainwindow::registerWindows();
 }

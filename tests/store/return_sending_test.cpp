@@ -84,10 +84,10 @@ class ReturnSendingTest : public StoreTest {
     QString flag() { return core::ReadModifyFlag(core::store_tables::JournalFlag); }
     // The window on a slip, 发送 choosing `chosen` ("" cancels the chooser).
     std::unique_ptr<SlipWindow> open(const QString& number) {
-        auto w =
-            std::make_unique<SlipWindow>(nullptr, StoreReturnSlipLayout([this](SlipWindow& s) {
-                                             SendStoreReturnFromSlip(s, [this](QWidget*) { return chosen; });
-                                         }));
+        auto w = std::make_unique<SlipWindow>(nullptr, StoreReturnSlipLayout([this](SlipWindow& s) {
+                                                  SendStoreReturnFromSlip(
+                                                      s, [this](QWidget*, const QString&) { return chosen; });
+                                              }));
         w->show();
         prompts.type(number);
         w->Toolbar1->press("append4");

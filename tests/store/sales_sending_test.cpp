@@ -60,7 +60,7 @@ class SalesSendingTest : public StoreTest {
     QString lastSent() { return LastSentSlip(db()); }
     // Sends through the menu command with the folder the chooser gives.
     void send(const QString& chosen) {
-        SendSalesToHeadOffice(nullptr, [&](QWidget*) { return chosen; });
+        SendSalesToHeadOffice(nullptr, [&](QWidget*, const QString&) { return chosen; });
     }
     // The file as head office reads it.
     std::unique_ptr<exchange::ReceivedPackage> received() {

@@ -107,7 +107,7 @@ class TransferReceiptTest : public StoreTest {
         modals.on(QStringLiteral("Form2"), [](QDialog& d) {
             static_cast<store::TransferReceiptWindow&>(d).Toolbar1->press(QStringLiteral("OK"));
         });
-        store::OpenTransferReceipt(nullptr, [this](QWidget*) { return folder; });
+        store::OpenTransferReceipt(nullptr, [this](QWidget*, const QString&) { return folder; });
     }
     QString flag() { return ReadModifyFlag(store_tables::JournalFlag); }
     QStringList products() {
@@ -436,7 +436,7 @@ TEST_F(TransferReceiptTest, CancelAndQuitLeaveTheFileAndTheBooksUntouched) {
             (bar == "Toolbar2" ? w.Toolbar2 : w.Toolbar3)->press(key);
             EXPECT_FALSE(w.isVisible());
         });
-        store::OpenTransferReceipt(nullptr, [this](QWidget*) { return folder; });
+        store::OpenTransferReceipt(nullptr, [this](QWidget*, const QString&) { return folder; });
         auto after = testing_support::tablesText(store());
         after.remove(store_tables::TransferToReceive);
         before.remove(store_tables::TransferToReceive);
@@ -460,7 +460,7 @@ TEST_F(TransferReceiptTest, TheReceiveWindowHoldsTheFileAndAFileHeldElsewhereIsT
         EXPECT_EQ(bytesOf(packagePath()), sent);
         static_cast<store::TransferReceiptWindow&>(d).Toolbar2->press(QStringLiteral("NO"));
     });
-    store::OpenTransferReceipt(nullptr, [this](QWidget*) { return folder; });
+    store::OpenTransferReceipt(nullptr, [this](QWidget*, const QString&) { return folder; });
     EXPECT_EQ(modals.opened(), QStringList{"Form2"});
     EXPECT_TRUE(prompts.texts().isEmpty());
 
@@ -468,7 +468,7 @@ TEST_F(TransferReceiptTest, TheReceiveWindowHoldsTheFileAndAFileHeldElsewhereIsT
     std::unique_ptr<os::FileLock> other; // another copy of the program reading the file
     ASSERT_EQ(os::FileLock::take(packagePath(), other), os::FileLock::Result::Taken);
     const auto before = testing_support::tablesText(store());
-    store::OpenTransferReceipt(nullptr, [this](QWidget*) { return folder; });
+    store::OpenTransferReceipt(nullptr, [this](QWidget*, const QString&) { return folder; });
     EXPECT_EQ(prompts.texts(), QStringList{"数据文件“调拔到门店的数据.mdb”正在使用，不能接收！"});
     EXPECT_EQ(modals.opened(), QStringList{"Form2"}) << "the receive window is not shown again";
     EXPECT_EQ(testing_support::tablesText(store()), before);
@@ -564,7 +564,7 @@ TEST_F(TransferReceiptTest, AFileReplacedWhileTheWindowShowsItStaysAndOnlyTheTra
         });
         prompts.clear();
         prompts.yes();
-        store::OpenTransferReceipt(nullptr, [this](QWidget*) { return folder; });
+        store::OpenTransferReceipt(nullptr, [this](QWidget*, const QString&) { return folder; });
         EXPECT_EQ(prompts.texts(),
                   (QStringList{"这是“甲店”的总店发送给“南店”的数据，你确定接收吗？", Received,
                                "数据文件“调拔到门店的数据.mdb”在读取后已被改动或替换，此文件没有删除！"}));
@@ -601,7 +601,7 @@ TEST_F(TransferReceiptTest, APackageThatIsALinkIsRefusedAsNoRegularFile) {
         QFile::remove(packagePath());
         ASSERT_TRUE(QFile::link(target, packagePath()));
         prompts.clear();
-        store::OpenTransferReceipt(nullptr, [this](QWidget*) { return folder; });
+        store::OpenTransferReceipt(nullptr, [this](QWidget*, const QString&) { return folder; });
         EXPECT_EQ(prompts.texts(), QStringList{"数据文件“调拔到门店的数据.mdb”不是普通文件，不能接收！"});
         EXPECT_TRUE(modals.opened().isEmpty());
         EXPECT_TRUE(QFileInfo(packagePath()).isSymLink());
@@ -611,9 +611,9 @@ TEST_F(TransferReceiptTest, APackageThatIsALinkIsRefusedAsNoRegularFile) {
 
 // A folder without the file is told so; a cancelled folder choice does nothing.
 TEST_F(TransferReceiptTest, AFolderWithoutTheFileIsToldAndACancelledChoiceDoesNothing) {
-    store::OpenTransferReceipt(nullptr, [](QWidget*) { return QString(); });
+    store::OpenTransferReceipt(nullptr, [](QWidget*, const QString&) { return QString(); });
     EXPECT_TRUE(prompts.texts().isEmpty());
-    store::OpenTransferReceipt(nullptr, [this](QWidget*) { return folder; });
+    store::OpenTransferReceipt(nullptr, [this](QWidget*, const QString&) { return folder; });
     EXPECT_EQ(prompts.texts(),
               QStringList{"在“" + folder + "”下没有找到数据，请确认总店是否正确将商品数据发送在此目录下！"});
     EXPECT_TRUE(modals.opened().isEmpty());
@@ -691,7 +691,7 @@ TEST_F(TransferReceiptTest, TheReceiveWindowShowsTheTransferredGoods) {
         EXPECT_EQ(w.Toolbar3->keys(), (QStringList{"print", "TabToExcel", "add", "quit"}));
         testing_support::screenshot(&w, QStringLiteral("store_Form2"));
     });
-    store::OpenTransferReceipt(nullptr, [this](QWidget*) { return folder; });
+    store::OpenTransferReceipt(nullptr, [this](QWidget*, const QString&) { return folder; });
     EXPECT_EQ(modals.opened(), QStringList{"Form2"});
 }
 

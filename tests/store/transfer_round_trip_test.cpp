@@ -43,7 +43,9 @@ class TransferRoundTripTest : public ExchangeTest {
         if (db.column("SELECT 一级类型 FROM 产品分类").isEmpty())
             testing_support::insertFilledRow(db, tables::Categories, {{columns::CategoryLevel1, "五金"}});
         auto w = std::make_unique<documents::SlipWindow>(
-            nullptr, documents::TransferSlipLayout(documents::SendTransferToStore));
+            nullptr, documents::TransferSlipLayout([](documents::SlipWindow& s) {
+                documents::SendTransferToStore(s, core::ChooseFolder);
+            }));
         w->show();
         prompts.type(number);
         w->Toolbar1->press("append4");

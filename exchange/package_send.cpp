@@ -1,0 +1,40 @@
+#include "exchange/package_send.h"
+
+#include "company/first_field_value.h"
+#include "core/schema_names.h"
+#include "core/store_schema.h"
+
+#include <QFile>
+
+namespace exchange {
+
+namespace tables = core::tables;
+namespace columns = core::columns;
+
+QString SendPackage(db::Database& db, const PackageRequest& request,
+                    const std::function<void(db::Database&)>& markSent) {
+    const QString path = WritePackage(request);
+    try {
+        db::Transaction t(db);
+        markSent(db);
+        t.commit();
+    } catch (...) {
+        QFile::remove(path);
+        throw;
+    }
+    return path;
+}
+
+void MarkSlipSent(db::Database& db, const QString& numberColumn, const QString& number) {
+    db.exec(QStringLiteral("UPDATE %1 SET %2 = '1' WHERE %3 = ?")
+                .arg(db.checkedTable(tables::TransferSlips),
+                     db.checkedColumn(tables::TransferSlips, columns::Sent),
+                     db.checkedColumn(tables::TransferSlips, numberColumn)),
+            {number});
+}
+
+QVariantList ShopSender(db::Database& db, const QString& company) {
+    return {company, core::FirstFieldValue(db, core::store_tables::LastChangeRun, columns::LogNumber)};
+}
+
+} // namespace exchange
