@@ -24,13 +24,6 @@ bool isRegularFile(const QString& path) {
     return fs::symlink_status(fs::path(path.toStdU16String()), ec).type() == fs::file_type::regular;
 }
 
-QString quotedList(const QStringList& names, const QString& alias = QString()) {
-    QStringList q;
-    for (const QString& n : names)
-        q << (alias.isEmpty() ? QString() : alias + u'.') + db::Database::quote(n);
-    return q.join(QStringLiteral(", "));
-}
-
 // "A.c=B.c AND …" over the eight key columns (A empty: the columns of the table the condition stands in);
 // the name first and the other columns with "+", so the engine finds A's rows through the index of
 // 产品名称.
@@ -115,44 +108,6 @@ bool HeadOfficeSendsTo(db::Database& headOffice, const QString& warehouse) {
                  d.checkedColumn(tables::TransferSlips, columns::ToWarehouse),
                  d.checkedColumn(tables::TransferSlips, columns::Sent));
     return d.scalar(sql, {warehouse}).toBool();
-}
-
-AttachedCopy::AttachedCopy(db::Database& headOffice, ReceivedPackage& package, const QString& alias)
-    : db_(headOffice), package_(package), alias_(alias) {
-    db_.attach(package.copyPath(), alias_, os::databasePassword());
-}
-
-AttachedCopy::~AttachedCopy() {
-    try {
-        db_.detach(alias_);
-    } catch (const db::DbError&) {
-        // Detached with the connection at the latest; nothing of the books depends on it.
-    }
-}
-
-QString AttachedCopy::table(const QString& packageTable) const {
-    return db::Database::quote(alias_) + u'.' + package_.database().checkedTable(packageTable);
-}
-
-void StageByPosition(db::Database& headOffice, ReceivedPackage& package, const QString& packageTable,
-                     const QString& stagingTable) {
-    const core::PackageTable* t = core::findPackageTable(package.layout(), packageTable);
-    if (!t) throw db::DbError(db::NoSuchObject, packageTable);
-    QStringList from;
-    for (const db::ColumnDef& c : t->columns)
-        from << c.name;
-    const QStringList into = headOffice.columnNames(stagingTable);
-    if (into.size() < from.size())
-        throw db::DbError(db::NoSuchObject,
-                          QStringLiteral("%1: %2 columns").arg(stagingTable).arg(from.size()));
-    AttachedCopy attached(headOffice, package);
-    db::Transaction tr(headOffice);
-    const QString staging = headOffice.checkedTable(stagingTable);
-    headOffice.exec(QStringLiteral("DELETE FROM %1").arg(staging));
-    headOffice.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 ORDER BY rowid")
-                        .arg(staging, quotedList(into.mid(0, from.size())), quotedList(from),
-                             attached.table(packageTable)));
-    tr.commit();
 }
 
 std::optional<core::ProductKey> ProductOutOfBalance(db::Database& headOffice, const QString& keysTable,
