@@ -12,6 +12,7 @@
 #include "core/session.h"
 #include "core/store_schema.h"
 #include "exchange/change_log_replay.h"
+#include "exchange/package_copy.h"
 #include "exchange/package_reader.h"
 #include "exchange/package_writer.h"
 #include "exchange/transfer_receipt.h"

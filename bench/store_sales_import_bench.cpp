@@ -9,6 +9,7 @@
 #include "company/exchange_packages.h"
 #include "core/schema_names.h"
 #include "core/session.h"
+#include "exchange/package_copy.h"
 #include "exchange/package_writer.h"
 #include "exchange/received_values.h"
 #include "exchange/shop_import.h"
@@ -77,8 +78,7 @@ struct ImportCompany : bench::BenchCompany {
         auto opened = exchange::ReceivedPackage::open(
             QDir(folder).filePath(core::storeSalesPackage().fileName), core::storeSalesPackage(), name);
         package = std::move(std::get<std::unique_ptr<exchange::ReceivedPackage>>(opened));
-        exchange::StageByPosition(db, *package, core::tables::StockOutLines,
-                                  core::tables::StoreSalesToReceive);
+        exchange::StagePackageTable(db, *package, core::tables::StockOutLines);
     }
 };
 
@@ -99,7 +99,7 @@ void BM_ImportStoreSalesBooking(benchmark::State& state) {
         statements = 0;
         const exchange::SalesBookingPlan plan = exchange::PlanSalesBooking(
             db, *c.package, core::tables::StockOutLines, core::tables::StockOutLines, Confirmed, s.WorkDate);
-        const exchange::AttachedCopy copy(db, *c.package);
+        const exchange::AttachedPackage copy(db, *c.package);
         db::Transaction t(db);
         exchange::BookStoreSales(db, copy, core::tables::StockOutLines, core::tables::StockOutLines, plan,
                                  Shop, s.WorkDate, s.DecimalPattern);
@@ -224,8 +224,8 @@ void undoBooking(db::Database& db, qint64 lastLine) {
     t.commit();
 }
 
-// The whole import as its booking step runs it: the plan, then the booking committed and the stock check
-// over the booked books (exchange::BookShopFile, as the import calls it); beside the bare statements of
+// The whole import as its booking step runs it: the plan, then the booking committed in one transaction
+// and the stock check over the booked books, as the import runs them; beside the bare statements of
 // the booking, committed, and the floor of the check. The books are taken back after each, untimed. The
 // ratio is to both; ratio_to_booking to the bare booking statements alone.
 void BM_WholeImport(benchmark::State& state) {
@@ -234,9 +234,6 @@ void BM_WholeImport(benchmark::State& state) {
     auto& db = *s.Db;
     const qint64 lastLine =
         db.scalar(QStringLiteral("SELECT max(rowid) FROM ") + tables::StockOutLines).toLongLong();
-    const exchange::SafetyCopy noCopy;
-    const exchange::ImportTexts texts{QStringLiteral("失败"), QStringLiteral("失败退出"),
-                                      QStringLiteral("恢复失败退出")};
     double whole = 0, bare = 0, bareBook = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
@@ -244,16 +241,14 @@ void BM_WholeImport(benchmark::State& state) {
             const exchange::SalesBookingPlan plan =
                 exchange::PlanSalesBooking(db, *c.package, core::tables::StockOutLines,
                                            core::tables::StockOutLines, Confirmed, s.WorkDate);
-            const exchange::AttachedCopy copy(db, *c.package);
-            const exchange::BookingOutcome outcome = exchange::BookShopFile(
-                db,
-                [&](db::Database& d) {
-                    exchange::BookStoreSales(d, copy, core::tables::StockOutLines,
-                                             core::tables::StockOutLines, plan, Shop, s.WorkDate,
-                                             s.DecimalPattern);
-                },
-                core::tables::StoreSalesToReceive, noCopy, texts);
-            if (outcome != exchange::BookingOutcome::Done)
+            const exchange::AttachedPackage copy(db, *c.package);
+            {
+                db::Transaction t(db);
+                exchange::BookStoreSales(db, copy, core::tables::StockOutLines, core::tables::StockOutLines, plan,
+                                         Shop, s.WorkDate, s.DecimalPattern);
+                t.commit();
+            }
+            if (exchange::ProductOutOfBalance(db, core::tables::StoreSalesToReceive, s.DecimalPattern, false))
                 state.SkipWithError("the booked books did not pass the stock check");
         }
         const double a = seconds(t0);
@@ -286,8 +281,7 @@ BENCHMARK(BM_WholeImport)->UseManualTime()->Unit(benchmark::kMillisecond)->Itera
 void BM_ImportStaging(benchmark::State& state) {
     auto& c = company();
     for (auto _ : state)
-        exchange::StageByPosition(*core::session().Db, *c.package, core::tables::StockOutLines,
-                                  core::tables::StoreSalesToReceive);
+        exchange::StagePackageTable(*core::session().Db, *c.package, core::tables::StockOutLines);
 }
 BENCHMARK(BM_ImportStaging)->Unit(benchmark::kMillisecond);
 

@@ -302,7 +302,9 @@ void BM_TransferSend(benchmark::State& state) {
         QFile::remove(package);
         QFile::remove(QDir(bareFolder).filePath(core::transferPackage().fileName));
     };
-    documents::SlipWindow w(nullptr, documents::TransferSlipLayout(documents::SendTransferToStore));
+    documents::SlipWindow w(nullptr, documents::TransferSlipLayout([](documents::SlipWindow& s) {
+                                documents::SendTransferToStore(s, core::ChooseFolder);
+                            }));
     w.show();
     c.prompts.type(Number);
     w.Toolbar1->press(QStringLiteral("append4"));

@@ -1,102 +1,117 @@
 #include "company/exchange_packages.h"
 
+#include "core/company_schema.h"
 #include "core/schema_names.h"
+#include "core/store_schema.h"
+#include "platform/db/db_error.h"
 
 namespace core {
 namespace {
 
-db::ColumnList layout(const char* text) {
-    return db::columnsFromText(QString::fromUtf8(text));
-}
+using Receipt = PackageTable::Receipt;
 
 // The largest figure the shop's slip windows take ("不能大于壹万亿").
 constexpr double WindowCap = 1e12;
 
-const char* const Levels = "一级类型 Text, 二级类型 Text, 三级类型 Text, 四级类型 Text, 五级类型 Text, ";
-
-// The shop's sales-slip layout (19 columns).
-db::ColumnList storeSalesColumns() {
-    return layout((QByteArray(Levels) +
-                   "销售单号 Text, 购货单位 Text, 产品名称 Text, 规格型号 Text, 单位 Text, 数量 Double, "
-                   "单价 Double, 总价 Double, 销售日期 Date, 仓库名称 Text, 经办人员 Text, 出库类别 Text, "
-                   "附加说明 Text, 备注 Memo")
-                      .constData());
+// The tables the packages copy are the same in both company kinds.
+const db::Schema& headOfficeSchema() {
+    static const db::Schema s = companySchema(false, QString());
+    return s;
 }
 
-const db::ColumnList& receipts() {
-    static const db::ColumnList c = layout("仓库名称 Text, 接收编号 Text, 接收日期 Date");
-    return c;
+const db::Schema& shopSchema() {
+    static const db::Schema s = storeSchema(QDate());
+    return s;
+}
+
+// A package table copying `source` of the sending program's schema, its columns as that schema holds them.
+PackageTable copying(const db::Schema& sending, const QString& name, const QString& source, Receipt receipt,
+                     const QString& receivedInto, TableValues values = {}) {
+    const db::TableDef* t = db::findTable(sending, source);
+    if (!t) throw db::DbError(db::NoSuchObject, source);
+    return {name, source, t->columns, std::move(values), receipt, receivedInto};
 }
 
 } // namespace
 
+int PackageTable::column(const QString& columnName) const {
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].name == columnName) return static_cast<int>(i);
+    throw db::DbError(db::NoSuchObject, name + u'.' + columnName);
+}
+
+const PackageTable& PackageLayout::table(const QString& name) const {
+    for (const PackageTable& t : tables)
+        if (t.name == name) return t;
+    throw db::DbError(db::NoSuchObject, fileName + u'/' + name);
+}
+
+const PackageTable& PackageLayout::fromSource(const QString& source) const {
+    for (const PackageTable& t : tables)
+        if (t.source == source) return t;
+    throw db::DbError(db::NoSuchObject, fileName + u'/' + source);
+}
+
 const PackageLayout& transferPackage() {
     using namespace tables;
-    static const PackageLayout p{
-        QStringLiteral("调拔到门店的数据.mdb"),
-        {
-            {package_tables::TransferSlips,
-             TransferSlips,
-             layout((QByteArray(Levels) + "调拔单号 Text, 附加说明 Text, 调拔日期 Date, 发货仓库 Text, "
-                                          "收货仓库 Text, 产品名称 Text, 规格型号 Text, 单位 Text, "
-                                          "数量 Double, 经办人员 Text, 备注 Memo, 发送否 Text")
-                        .constData()),
-             // Head office's transfer window takes any quantity the books hold, a negative one too.
-             {QStringLiteral("调拔单"), columns::TransferNumber}},
-            {package_tables::Categories, Categories,
-             layout("一级类型 Text, 二级类型 Text, 三级类型 Text, 四级类型 Text, 五级类型 Text")},
-            {package_tables::DecimalPattern,
-             DecimalPattern,
-             layout("位数 Text"),
-             {.decimalPattern = columns::Places}},
-            {package_tables::MasterDataChangeLog, MasterDataChangeLog,
-             layout("编号 Text, 修改表名 Text, 修改语句 Memo, 执行否 Text, 创建时间 Date")},
-            {package_tables::ReceiptConfirmations, ReceiptConfirmations, receipts()},
-            {package_tables::ReturnReceiptConfirmations, ReturnReceiptConfirmations, receipts()},
-        },
-        layout("单位名称 Text"),
-        {}};
+    static const PackageLayout p = [] {
+        const db::Schema& hq = headOfficeSchema();
+        // Head office's transfer window takes any quantity the books hold, a negative one too.
+        PackageTable lines =
+            copying(hq, package_tables::TransferSlips, TransferSlips, Receipt::Staged,
+                    store_tables::TransferToReceive, {QStringLiteral("调拔单"), columns::TransferNumber});
+        lines.keptIn = store_tables::ReceivedTransfers;
+        return PackageLayout{
+            QStringLiteral("调拔到门店的数据.mdb"),
+            {
+                lines,
+                copying(hq, package_tables::Categories, Categories, Receipt::Replaces, Categories),
+                copying(hq, package_tables::DecimalPattern, DecimalPattern, Receipt::Replaces, DecimalPattern,
+                        {.decimalPattern = columns::Places}),
+                copying(hq, package_tables::MasterDataChangeLog, MasterDataChangeLog, Receipt::Replaces,
+                        MasterDataChangeLog),
+                copying(hq, package_tables::ReceiptConfirmations, ReceiptConfirmations, Receipt::Replaces,
+                        ReceiptConfirmations),
+                copying(hq, package_tables::ReturnReceiptConfirmations, ReturnReceiptConfirmations,
+                        Receipt::Replaces, ReturnReceiptConfirmations),
+            },
+            {{SenderCompany, db::FieldType::Text}}};
+    }();
     return p;
 }
 
 const PackageLayout& storeSalesPackage() {
     using namespace tables;
-    // A price is never negative; a quantity is on a return slip.
-    static const TableValues lines{
-        QStringLiteral("销售单"), columns::SalesNumber, {{columns::UnitPrice, 0, WindowCap}}};
-    static const PackageLayout p{QStringLiteral("发回销售数据.mdb"),
-                                 {
-                                     {SalesLines, SalesLines, storeSalesColumns(), lines},
-                                     {StockOutLines, SalesLines, storeSalesColumns(), lines},
-                                 },
-                                 layout("单位名称 Text, 已修改最大编号 Text"),
-                                 {{SalesLines, StoreSalesToReceive}, {StockOutLines, StoreSalesToReceive}}};
+    static const PackageLayout p = [] {
+        const db::Schema& shop = shopSchema();
+        // A price is never negative; a quantity is on a return slip.
+        const TableValues lines{
+            QStringLiteral("销售单"), columns::SalesNumber, {{columns::UnitPrice, 0, WindowCap}}};
+        return PackageLayout{
+            QStringLiteral("发回销售数据.mdb"),
+            {
+                copying(shop, SalesLines, SalesLines, Receipt::Staged, StoreSalesToReceive, lines),
+                copying(shop, StockOutLines, SalesLines, Receipt::Staged, StoreSalesToReceive, lines),
+            },
+            {{SenderCompany, db::FieldType::Text}, {SenderLogNumber, db::FieldType::Text}}};
+    }();
     return p;
 }
 
 const PackageLayout& storeReturnPackage() {
     using namespace tables;
-    static const PackageLayout p{
-        QStringLiteral("调拔回总店的商品数据.mdb"),
-        {
-            {TransferSlips,
-             TransferSlips,
-             layout((QByteArray(Levels) + "退库单号 Text, 附加说明 Text, 调拔日期 Date, 产品名称 Text, "
-                                          "规格型号 Text, 单位 Text, 数量 Double, 经办人员 Text, 备注 Memo, "
-                                          "发送否 Text, 发货仓库 Text, 收货仓库 Text")
-                        .constData()),
-             // The shop's return slip takes a quantity as its absolute value.
-             {QStringLiteral("退库单"), columns::ReturnNumber, {{columns::Quantity, 0, WindowCap}}}},
-        },
-        layout("单位名称 Text, 已修改最大编号 Text"),
-        {{TransferSlips, StoreReturns}}};
+    static const PackageLayout p = [] {
+        // The shop's return slip takes a quantity as its absolute value.
+        return PackageLayout{
+            QStringLiteral("调拔回总店的商品数据.mdb"),
+            {
+                copying(
+                    shopSchema(), TransferSlips, TransferSlips, Receipt::Staged, StoreReturns,
+                    {QStringLiteral("退库单"), columns::ReturnNumber, {{columns::Quantity, 0, WindowCap}}}),
+            },
+            {{SenderCompany, db::FieldType::Text}, {SenderLogNumber, db::FieldType::Text}}};
+    }();
     return p;
-}
-
-const PackageTable* findPackageTable(const PackageLayout& layout, const QString& name) {
-    for (const PackageTable& t : layout.tables)
-        if (t.name == name) return &t;
-    return nullptr;
 }
 
 } // namespace core

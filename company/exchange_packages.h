@@ -1,8 +1,10 @@
 #pragma once
-// The three exchange files between head office and the shops, as data: each file's fixed name, its
-// tables in the order they are written (each a copy of one table of the sending program's database, in
-// that table's column order) and its 使用单位 table. Head office writes the transfer package and reads
-// the other two; a shop the other way round.
+// The three exchange files between head office and the shops, as data made from the two schemas: each
+// file's fixed name, its tables in the order they are written (each a copy of one table of the sending
+// program's schema, with that table's columns in their order, and the receiving program's table it goes
+// into) and its 使用单位 table. Head office writes the transfer package and reads the other two; a shop
+// the other way round. The layout drives the writing, the reading and its value checks, the preview's
+// staging and the shop's take-over.
 #include "platform/db/table_def.h"
 
 #include <QString>
@@ -29,20 +31,34 @@ struct TableValues {
     QString decimalPattern = {}; // a column holding a decimal pattern ("0" to "0.00000") or blank
 };
 
+// One table of a package: a copy of one table of the sending program's schema, its columns read from
+// there, and the receiving program's table that takes its rows by position (that table's first columns
+// are the package table's, in their order).
 struct PackageTable {
+    // How the receiving program takes the rows in: into a staging table that its preview lists and its
+    // booking reads, or in place of the whole content of a table of its own.
+    enum class Receipt { Staged, Replaces };
+
     QString name;           // the table in the file
     QString source;         // the sending program's table it copies
     db::ColumnList columns; // the source's columns, in its order
     TableValues values = {};
+    Receipt receipt = Receipt::Staged;
+    QString receivedInto = {}; // the receiving program's table
+    QString keptIn = {}; // where a receipt also appends the staged rows for good (the shop's 已接收数据)
+
+    // The place of a column in `columns`; db::DbError NoSuchObject when the table has none of that name.
+    int column(const QString& name) const;
 };
 
 struct PackageLayout {
     QString fileName;                 // "调拔到门店的数据.mdb"
     std::vector<PackageTable> tables; // in the order they are written
-    db::ColumnList sender; // 使用单位: 单位名称, and 已修改最大编号 in a shop's files
-    // The receiving program's tables that take a package table's rows by position: package table, then
-    // the receiving table (their column orders must agree).
-    std::vector<std::pair<QString, QString>> receivedBy;
+    db::ColumnList sender; // 使用单位: 单位名称, and 已修改最大编号 in a shop's files (in no schema)
+
+    // The package table of that name, or of that source (the first); db::DbError NoSuchObject when none.
+    const PackageTable& table(const QString& name) const;
+    const PackageTable& fromSource(const QString& source) const;
 };
 
 // The transfer package's tables, each a copy of the head-office table of the same name after "发送数据_".
@@ -67,8 +83,5 @@ const PackageLayout& transferPackage();
 const PackageLayout& storeSalesPackage();
 // A shop to head office: one return slip.
 const PackageLayout& storeReturnPackage();
-
-// The package table of that name, or none.
-const PackageTable* findPackageTable(const PackageLayout& layout, const QString& name);
 
 } // namespace core

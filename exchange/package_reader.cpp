@@ -220,10 +220,9 @@ QVariant ReceivedPackage::sender(const QString& column) const {
 }
 
 std::vector<db::Row> ReceivedPackage::rows(const QString& packageTable) {
-    const core::PackageTable* t = core::findPackageTable(layout_, packageTable);
-    if (!t) throw db::DbError(db::NoSuchObject, packageTable);
+    const core::PackageTable& t = layout_.table(packageTable);
     return db_->rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
-                         .arg(quotedColumns(t->columns), db_->checkedTable(t->name)));
+                         .arg(quotedColumns(t.columns), db_->checkedTable(t.name)));
 }
 
 std::unique_ptr<db::Database> ReceivedPackage::openCopyForWriting() const {

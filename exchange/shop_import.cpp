@@ -2,7 +2,6 @@
 
 #include "core/messages.h"
 #include "core/schema_names.h"
-#include "core/skipped_steps.h"
 #include "platform/db/db_error.h"
 #include "platform/os/files.h"
 #include "platform/os/program.h"
@@ -23,13 +22,6 @@ namespace fs = std::filesystem;
 bool isRegularFile(const QString& path) {
     std::error_code ec;
     return fs::symlink_status(fs::path(path.toStdU16String()), ec).type() == fs::file_type::regular;
-}
-
-QString quotedList(const QStringList& names, const QString& alias = QString()) {
-    QStringList q;
-    for (const QString& n : names)
-        q << (alias.isEmpty() ? QString() : alias + u'.') + db::Database::quote(n);
-    return q.join(QStringLiteral(", "));
 }
 
 // "A.c=B.c AND …" over the eight key columns (A empty: the columns of the table the condition stands in);
@@ -116,41 +108,6 @@ bool HeadOfficeSendsTo(db::Database& headOffice, const QString& warehouse) {
                  d.checkedColumn(tables::TransferSlips, columns::ToWarehouse),
                  d.checkedColumn(tables::TransferSlips, columns::Sent));
     return d.scalar(sql, {warehouse}).toBool();
-}
-
-AttachedCopy::AttachedCopy(db::Database& headOffice, ReceivedPackage& package, const QString& alias)
-    : db_(headOffice), package_(package), alias_(alias) {
-    db_.attach(package.copyPath(), alias_, os::databasePassword());
-}
-
-AttachedCopy::~AttachedCopy() {
-    // Detached with the connection at the latest; nothing of the books depends on it.
-    core::SkipIfFails("received copy: detach", [&] { db_.detach(alias_); });
-}
-
-QString AttachedCopy::table(const QString& packageTable) const {
-    return db::Database::quote(alias_) + u'.' + package_.database().checkedTable(packageTable);
-}
-
-void StageByPosition(db::Database& headOffice, ReceivedPackage& package, const QString& packageTable,
-                     const QString& stagingTable) {
-    const core::PackageTable* t = core::findPackageTable(package.layout(), packageTable);
-    if (!t) throw db::DbError(db::NoSuchObject, packageTable);
-    QStringList from;
-    for (const db::ColumnDef& c : t->columns)
-        from << c.name;
-    const QStringList into = headOffice.columnNames(stagingTable);
-    if (into.size() < from.size())
-        throw db::DbError(db::NoSuchObject,
-                          QStringLiteral("%1: %2 columns").arg(stagingTable).arg(from.size()));
-    AttachedCopy attached(headOffice, package);
-    db::Transaction tr(headOffice);
-    const QString staging = headOffice.checkedTable(stagingTable);
-    headOffice.exec(QStringLiteral("DELETE FROM %1").arg(staging));
-    headOffice.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 ORDER BY rowid")
-                        .arg(staging, quotedList(into.mid(0, from.size())), quotedList(from),
-                             attached.table(packageTable)));
-    tr.commit();
 }
 
 std::optional<core::ProductKey> ProductOutOfBalance(db::Database& headOffice, const QString& keysTable,

@@ -1,9 +1,10 @@
 #pragma once
 // What head office's imports of a shop's file share (the sales file and the returns file): the file and
 // its safety copy in the chosen folder, head office's own change log replayed on the private working
-// copy (never on the received file), the shape checks of the file, the file's rows staged by position,
-// and the stock check of the products concerned. The imports (imports/) run them as the steps of their
-// change under the crash journal and ask their questions between them; nothing here asks anything.
+// copy (never on the received file), the shape checks of the file and the stock check of the products
+// concerned. The imports (imports/) run them as the steps of their change under the crash journal and ask
+// their questions between them; nothing here asks anything. The file's rows go into head office's staging
+// tables through exchange/package_copy.h.
 #include "core/product_key.h"
 #include "exchange/change_log_replay.h"
 #include "exchange/package_reader.h"
@@ -71,31 +72,6 @@ ColumnValues ValuesOf(ReceivedPackage& package, const QString& table, const QStr
 // Whether a warehouse is a shop head office sends to: a warehouse of 仓库档案 that has a confirmation row
 // in 总店已接收记录 or is the receiving warehouse of a sent transfer.
 bool HeadOfficeSendsTo(db::Database& headOffice, const QString& warehouse);
-
-// Empties a staging table of head office and fills it with every row of a package table by position (the
-// staging table's first columns, in its order, take the package table's columns in the layout's order),
-// in one statement through the working copy attached under `alias`; one transaction.
-void StageByPosition(db::Database& headOffice, ReceivedPackage& package, const QString& packageTable,
-                     const QString& stagingTable);
-
-// The working copy attached to head office's connection while an import reads it in bulk; detached when
-// the object goes (outside any transaction, as the engine requires).
-class AttachedCopy {
-  public:
-    AttachedCopy(db::Database& headOffice, ReceivedPackage& package,
-                 const QString& alias = QStringLiteral("shopfile"));
-    ~AttachedCopy();
-    AttachedCopy(const AttachedCopy&) = delete;
-    AttachedCopy& operator=(const AttachedCopy&) = delete;
-    // "alias"."table", the table checked against the copy.
-    QString table(const QString& packageTable) const;
-    const QString& alias() const { return alias_; }
-
-  private:
-    db::Database& db_;
-    ReceivedPackage& package_;
-    QString alias_;
-};
 
 // The first product among the rows of `keysTable` (grouped by the eight key fields) whose stock is out of
 // balance: no 产品明细 row, or its warehouse figures by the stock formula (warehouses of 仓库档案) not

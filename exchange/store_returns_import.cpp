@@ -3,6 +3,7 @@
 #include "company/journal.h"
 #include "core/product_key.h"
 #include "core/schema_names.h"
+#include "exchange/package_copy.h"
 #include "exchange/shop_import.h"
 #include "exchange/transfer_send.h"
 #include "platform/vb/vb.h"
@@ -30,19 +31,15 @@ QString quotedList(const QStringList& names) {
     return q.join(QStringLiteral(", "));
 }
 
-// The file's lines, its layout's columns in order, with the index of each column by name.
+// The file's lines, its layout's columns in order, each value found by its column's name.
 struct FileLines {
+    const core::PackageTable& table;
     std::vector<db::Row> rows;
-    QStringList names;
-    QVariant value(const db::Row& r, const QString& column) const { return r.value(names.indexOf(column)); }
+    QVariant value(const db::Row& r, const QString& column) const { return r.value(table.column(column)); }
 };
 
 FileLines fileLines(ReceivedPackage& package) {
-    FileLines f;
-    f.rows = package.rows(linesTable());
-    for (const db::ColumnDef& c : core::findPackageTable(package.layout(), linesTable())->columns)
-        f.names << c.name;
-    return f;
+    return {package.layout().table(linesTable()), package.rows(linesTable())};
 }
 
 } // namespace
@@ -109,8 +106,12 @@ bool ReturnAlreadyReceived(db::Database& db, const StoreReturnSlip& slip) {
                .toLongLong() > 0;
 }
 
+const QString& ReturnsStagingTable() {
+    return core::storeReturnPackage().table(linesTable()).receivedInto;
+}
+
 void FillReturnsPreview(db::Database& db, ReceivedPackage& package) {
-    StageByPosition(db, package, linesTable(), tables::StoreReturns);
+    StagePackageTable(db, package, linesTable());
 }
 
 void BookStoreReturn(db::Database& db, ReceivedPackage& package, const QString& number,

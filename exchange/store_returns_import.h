@@ -35,7 +35,10 @@ StoreReturnSlip ReturnSlipOf(ReceivedPackage& package);
 // Whether 总店已接收记录_分店退库 holds the shop's slip.
 bool ReturnAlreadyReceived(db::Database& db, const StoreReturnSlip& slip);
 
-// Empties 门店退回的商品数据 and fills it with the file's lines by position (one transaction).
+// The staging table the file's lines go into (门店退回的商品数据), which the preview lists and the import's
+// stock check reads.
+const QString& ReturnsStagingTable();
+// Empties the staging table and fills it with the file's lines by position (one transaction).
 void FillReturnsPreview(db::Database& db, ReceivedPackage& package);
 
 // Books the file's slip inside the caller's transaction as the transfer `number`: all its lines (the

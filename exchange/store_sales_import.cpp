@@ -90,7 +90,7 @@ SalesBookingPlan PlanSalesBooking(db::Database& headOffice, ReceivedPackage& pac
     return plan;
 }
 
-void BookStoreSales(db::Database& headOffice, const AttachedCopy& copy, const QString& fileTable,
+void BookStoreSales(db::Database& headOffice, const AttachedPackage& copy, const QString& fileTable,
                     const QString& documentTable, const SalesBookingPlan& plan, const QString& store,
                     const QDate& workDate, const QString& decimalPattern) {
     db::Database& d = headOffice;
@@ -110,15 +110,12 @@ void BookStoreSales(db::Database& headOffice, const AttachedCopy& copy, const QS
     // The lines: the first columns by position, the slip's number in 出货单号, the rest by name.
     const db::ColumnList target = d.columns(documentTable);
     if (target.size() < ByPosition) throw db::DbError(db::NoSuchObject, documentTable);
-    const core::PackageTable* source = nullptr;
-    for (const core::PackageTable& t : core::storeSalesPackage().tables)
-        if (t.name == fileTable) source = &t;
-    if (!source) throw db::DbError(db::NoSuchObject, fileTable);
+    const core::PackageTable& source = copy.package().layout().table(fileTable);
     QStringList into, values;
     QVariantList params;
     for (int i = 0; i < ByPosition; ++i) {
         into << q(target[i].name);
-        values << (i == 5 ? QStringLiteral("m.number") : QStringLiteral("f.") + q(source->columns[i].name));
+        values << (i == 5 ? QStringLiteral("m.number") : QStringLiteral("f.") + q(source.columns[i].name));
     }
     const QString slipColumn = QStringLiteral("f.") + q(columns::SalesNumber);
     for (size_t i = ByPosition; i < target.size(); ++i) {

@@ -3,6 +3,7 @@
 // working copy: the store's confirmation in 总店已接收记录, the slips above it, their document numbers
 // (checked before anything is written) and the booking of each slip as one stock-out document, the stock
 // falling by the quantities sold. The import window asks its questions between these steps.
+#include "exchange/package_copy.h"
 #include "exchange/shop_import.h"
 #include "platform/db/database.h"
 
@@ -50,7 +51,7 @@ SalesBookingPlan PlanSalesBooking(db::Database& headOffice, ReceivedPackage& pac
 // does not know changes nothing) at the decimal pattern, 总价 following at the product's 单价 as on a
 // stock-out line; the store's confirmation moved to the file's highest slip with the working date, never
 // back.
-void BookStoreSales(db::Database& headOffice, const AttachedCopy& copy, const QString& fileTable,
+void BookStoreSales(db::Database& headOffice, const AttachedPackage& copy, const QString& fileTable,
                     const QString& documentTable, const SalesBookingPlan& plan, const QString& store,
                     const QDate& workDate, const QString& decimalPattern);
 

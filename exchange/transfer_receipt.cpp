@@ -3,10 +3,8 @@
 #include "company/new_row_values.h"
 #include "core/product_key.h"
 #include "core/schema_names.h"
-#include "core/skipped_steps.h"
 #include "core/store_schema.h"
 #include "platform/db/recordset.h"
-#include "platform/os/program.h"
 #include "platform/vb/vb.h"
 #include "stock/stock_rules.h"
 
@@ -21,26 +19,12 @@ namespace columns = core::columns;
 namespace store_tables = core::store_tables;
 namespace package_tables = core::package_tables;
 
-// The package tables the receipt copies in, each with the store table it replaces (none for the lines,
-// which go through the staging table), in the order they are filled.
-struct TakenOver {
-    QString package;
-    QString replaces;
-};
-const std::vector<TakenOver>& takenOver() {
-    static const std::vector<TakenOver> t{
-        {package_tables::Categories, tables::Categories},
-        {TransferLinesCopy, QString()},
-        {package_tables::DecimalPattern, tables::DecimalPattern},
-        {package_tables::MasterDataChangeLog, tables::MasterDataChangeLog},
-        {package_tables::ReceiptConfirmations, tables::ReceiptConfirmations},
-        {package_tables::ReturnReceiptConfirmations, tables::ReturnReceiptConfirmations},
-    };
-    return t;
+const core::PackageLayout& layout() {
+    return core::transferPackage();
 }
 
 QString packageName() {
-    return core::transferPackage().fileName;
+    return layout().fileName;
 }
 
 QString columnList(const QStringList& names) {
@@ -50,65 +34,11 @@ QString columnList(const QStringList& names) {
     return q.join(QStringLiteral(", "));
 }
 
-// Appends rows to a table by position: the table's own columns, in its order, take the values.
-void insertByPosition(db::Database& store, const QString& table, const std::vector<db::Row>& rows) {
-    if (rows.empty()) return;
-    const QStringList into = store.columnNames(table);
-    const qsizetype width = rows.front().size();
-    if (into.size() < width)
-        throw db::DbError(db::NoSuchObject, QStringLiteral("%1: %2 columns").arg(table).arg(width));
-    QStringList marks;
-    for (qsizetype i = 0; i < width; ++i)
-        marks << QStringLiteral("?");
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(store.checkedTable(table), columnList(into.mid(0, width)), marks.join(u','));
-    for (const db::Row& r : rows) {
-        QVariantList values;
-        for (const QVariant& v : r)
-            values << v;
-        store.exec(sql, values);
-    }
-}
-
-// The rows of one table of the store file, its columns in order.
-std::vector<db::Row> allRows(db::Database& store, const QString& table) {
-    return store.rows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(store.checkedTable(table)));
-}
-
-// Appends the rows of a statement (`columns` of `from`, in table order) to a store table by position, as
-// insertByPosition does, in one INSERT … SELECT.
-void copyByPosition(db::Database& store, const QString& table, const QStringList& columns,
-                    const QString& from) {
-    const QStringList into = store.columnNames(table);
-    if (into.size() < columns.size()) {
-        if (store.rows(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(from)).empty()) return;
-        throw db::DbError(db::NoSuchObject, QStringLiteral("%1: %2 columns").arg(table).arg(columns.size()));
-    }
-    store.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 ORDER BY rowid")
-                   .arg(store.checkedTable(table), columnList(into.mid(0, columns.size())),
-                        columnList(columns), from));
-}
-
-// The whole of a store table appended to another by position.
-void copyTableByPosition(db::Database& store, const QString& to, const QString& from) {
-    copyByPosition(store, to, store.columnNames(from), store.checkedTable(from));
-}
-
 QString firstValue(db::Database& store, const QString& table, const QString& column) {
     return store
         .scalar(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid LIMIT 1")
                     .arg(store.checkedColumn(table, column), store.checkedTable(table)))
         .toString();
-}
-
-int column(const core::PackageTable& t, const QString& name) {
-    for (size_t i = 0; i < t.columns.size(); ++i)
-        if (t.columns[i].name == name) return static_cast<int>(i);
-    throw db::DbError(db::NoSuchObject, t.name + u'.' + name);
-}
-
-const core::PackageTable& linesTable() {
-    return *core::findPackageTable(core::transferPackage(), TransferLinesCopy);
 }
 
 // The books' decimal pattern from 位数 as a receipt takes it over: "0.00" when it is blank or missing.
@@ -128,43 +58,24 @@ QString findProduct(db::Database& store) {
              core::ProductKey::condition());
 }
 
-// Raises the stock of every product of the lines, its 总价 following at its 单价; a product the shop does
-// not hold yet is made with its eight key fields and the quantity, every other field blank or 0.
-void raiseStock(db::Database& store, const std::vector<db::Row>& lines, const QString& pattern) {
-    const core::PackageTable& t = linesTable();
-    std::vector<int> key;
-    for (const QString& c : core::ProductKey::columns())
-        key.push_back(column(t, c));
-    const int quantity = column(t, columns::Quantity);
-    const vb::Decimals decimals(pattern);
-    const QString find = findProduct(store);
-    std::optional<db::Recordset> added;
-    for (const db::Row& line : lines) {
-        QVariantList values;
-        for (int k : key)
-            values << line.value(k);
-        const double q = line.value(quantity).toDouble();
-        const auto found = store.rows(find, values);
-        for (const db::Row& p : found)
-            stock::MoveStockAtCost(store, decimals, p.value(0).toLongLong(), q);
-        if (!found.empty()) continue;
-        if (!added) added = store.table(tables::Products, QStringLiteral("0"));
-        core::AddNewRow(*added, QDate::currentDate());
-        for (qsizetype i = 0; i < core::ProductKey::columns().size(); ++i)
-            added->setValue(core::ProductKey::columns().at(i), values.at(i));
-        added->setValue(columns::Quantity, decimals.rounded(q));
-        added->update();
-    }
+// The transfer recorded as received, with the working date and the time of day.
+void recordReceipt(db::Database& store, const QString& number, const QDate& workDate, const QTime& time) {
+    const QString t = store_tables::ReceivedTransferNumbers;
+    store.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?)")
+                   .arg(store.checkedTable(t), store.checkedColumn(t, store_tables::ReceivedSlipNumber),
+                        store.checkedColumn(t, columns::ReceiptDate),
+                        store.checkedColumn(t, store_tables::ReceiptTime)),
+               {number, workDate, QDateTime(QDate(1899, 12, 30), time)});
 }
 
 } // namespace
 
+const QString& TransferStagingTable() {
+    return layout().table(TransferLinesCopy).receivedInto;
+}
+
 void FillTransferPreview(db::Database& store, ReceivedPackage& package) {
-    const auto lines = package.rows(TransferLinesCopy);
-    db::Transaction t(store);
-    store.exec(QStringLiteral("DELETE FROM %1").arg(store.checkedTable(store_tables::TransferToReceive)));
-    insertByPosition(store, store_tables::TransferToReceive, lines);
-    t.commit();
+    StagePackageTable(store, package, TransferLinesCopy);
 }
 
 TransferHeader TransferOf(ReceivedPackage& package) {
@@ -223,11 +134,11 @@ std::optional<QString> TransferStockRefusal(db::Database& store, ReceivedPackage
             if (a.row == row && (row >= 0 || a.key == key)) return a;
         return after.emplace_back(After{key, row, stock, 0});
     };
-    const core::PackageTable& t = linesTable();
+    const core::PackageTable& t = package.layout().table(TransferLinesCopy);
     std::vector<int> keyColumns;
     for (const QString& c : core::ProductKey::columns())
-        keyColumns.push_back(column(t, c));
-    const int quantity = column(t, columns::Quantity);
+        keyColumns.push_back(t.column(c));
+    const int quantity = t.column(columns::Quantity);
     const QString find = findProduct(store);
     for (const db::Row& line : package.rows(TransferLinesCopy)) {
         QStringList k;
@@ -302,86 +213,81 @@ ReplayResult ReplayTransferLog(db::Database& store, ReceivedPackage& package) {
     return r;
 }
 
-namespace {
-const QString PackageAlias = QStringLiteral("received_package");
-}
-
-AttachedPackage::AttachedPackage(db::Database& store, ReceivedPackage& package)
-    : store_(store), package_(package) {
-    store_.attach(package_.copyPath(), PackageAlias, os::databasePassword());
-}
-
-AttachedPackage::~AttachedPackage() {
-    // A destructor must not throw; the file goes with the connection at the latest.
-    core::SkipIfFails("received package: detach", [&] { store_.detach(PackageAlias); });
-}
-
-QString AttachedPackage::table(const QString& packageTable) const {
-    return db::Database::quote(PackageAlias) + u'.' + package_.database().checkedTable(packageTable);
-}
-
 QString TakeOverTransfer(db::Database& store, const AttachedPackage& package, const QDate& workDate,
                          const QTime& time) {
     db::Transaction t(store);
-    // The package's tables copied in under their own names.
-    DropTransferTempTables(store);
-    for (const TakenOver& o : takenOver()) {
-        const core::PackageTable& p = *core::findPackageTable(core::transferPackage(), o.package);
-        store.createTable(o.package, p.columns);
-        const core::PackageTable* read = core::findPackageTable(package.package().layout(), o.package);
-        if (!read) throw db::DbError(db::NoSuchObject, o.package);
-        QStringList columns;
-        for (const db::ColumnDef& c : read->columns)
-            columns << c.name;
-        copyByPosition(store, o.package, columns, package.table(o.package));
-    }
-    for (const QString& emptied : {tables::Categories, tables::DecimalPattern, tables::MasterDataChangeLog,
-                                   tables::ReceiptConfirmations, tables::ReturnReceiptConfirmations,
-                                   tables::Warehouses, store_tables::HeadOfficeMainWarehouse})
-        store.exec(QStringLiteral("DELETE FROM %1").arg(store.checkedTable(emptied)));
-    for (const QString& copy :
-         {package_tables::Categories, package_tables::DecimalPattern, package_tables::MasterDataChangeLog,
-          package_tables::ReturnReceiptConfirmations, package_tables::ReceiptConfirmations}) {
-        for (const TakenOver& o : takenOver())
-            if (o.package == copy) copyTableByPosition(store, o.replaces, copy);
-    }
-    copyTableByPosition(store, store_tables::ReceivedTransfers, store_tables::TransferToReceive);
-
-    const auto first = store.rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid LIMIT 1")
-                                      .arg(columnList({columns::ToWarehouse, columns::FromWarehouse}),
-                                           store.checkedTable(TransferLinesCopy)));
-    const QVariant to = first.empty() ? QVariant() : first[0].value(0);
-    const QVariant from = first.empty() ? QVariant() : first[0].value(1);
-    store.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)")
-                   .arg(store.checkedTable(tables::Warehouses),
-                        store.checkedColumn(tables::Warehouses, columns::WarehouseName)),
-               {to});
-    store.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)")
-                   .arg(store.checkedTable(store_tables::HeadOfficeMainWarehouse),
-                        store.checkedColumn(store_tables::HeadOfficeMainWarehouse, columns::WarehouseName)),
-               {from});
-
+    CopyPackageTablesIn(store, package);
+    ReplaceReceivedTables(store);
     const QString pattern = firstPlaces(store, tables::DecimalPattern);
-
-    raiseStock(store, allRows(store, TransferLinesCopy), pattern);
+    RaiseShopStock(store, TransferLinesCopy, pattern);
     const QString number = TransferOf(package.package()).number;
     DropTransferTempTables(store);
-
-    const QString received = store.checkedTable(store_tables::ReceivedTransferNumbers);
-    store.exec(
-        QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?)")
-            .arg(received,
-                 store.checkedColumn(store_tables::ReceivedTransferNumbers, store_tables::ReceivedSlipNumber),
-                 store.checkedColumn(store_tables::ReceivedTransferNumbers, columns::ReceiptDate),
-                 store.checkedColumn(store_tables::ReceivedTransferNumbers, store_tables::ReceiptTime)),
-        {number, workDate, QDateTime(QDate(1899, 12, 30), time)});
+    recordReceipt(store, number, workDate, time);
     t.commit();
     return pattern;
 }
 
+void CopyPackageTablesIn(db::Database& store, const AttachedPackage& package) {
+    DropTransferTempTables(store);
+    for (const core::PackageTable& p : package.package().layout().tables) {
+        store.createTable(p.name, p.columns);
+        CopyByPosition(store, p.name, p.columns, package.table(p.name));
+    }
+}
+
+void ReplaceReceivedTables(db::Database& store) {
+    for (const core::PackageTable& p : layout().tables) {
+        if (p.receipt != core::PackageTable::Receipt::Replaces) continue;
+        store.exec(QStringLiteral("DELETE FROM %1").arg(store.checkedTable(p.receivedInto)));
+        CopyByPosition(store, p.receivedInto, p.columns, store.checkedTable(p.name));
+    }
+    const core::PackageTable& lines = layout().table(TransferLinesCopy);
+    CopyByPosition(store, lines.keptIn, lines.columns, store.checkedTable(lines.receivedInto));
+
+    // The shop is bound to the transfer's receiving warehouse and knows head office's main one.
+    const auto first = store.rows(
+        QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid LIMIT 1")
+            .arg(columnList({columns::ToWarehouse, columns::FromWarehouse}), store.checkedTable(lines.name)));
+    const QVariant to = first.empty() ? QVariant() : first[0].value(0);
+    const QVariant from = first.empty() ? QVariant() : first[0].value(1);
+    for (const auto& [table, warehouse] :
+         {std::pair{tables::Warehouses, to}, std::pair{store_tables::HeadOfficeMainWarehouse, from}}) {
+        store.exec(QStringLiteral("DELETE FROM %1").arg(store.checkedTable(table)));
+        store.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)")
+                       .arg(store.checkedTable(table), store.checkedColumn(table, columns::WarehouseName)),
+                   {warehouse});
+    }
+}
+
+void RaiseShopStock(db::Database& store, const QString& linesTable, const QString& pattern) {
+    QStringList read = core::ProductKey::columns();
+    read << columns::Quantity;
+    const auto lines = store.rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                                      .arg(store.checkedColumns(linesTable, read).join(QStringLiteral(", ")),
+                                           store.checkedTable(linesTable)));
+    const qsizetype keyCount = core::ProductKey::columns().size();
+    const vb::Decimals decimals(pattern);
+    const QString find = findProduct(store);
+    std::optional<db::Recordset> added;
+    for (const db::Row& line : lines) {
+        const QVariantList key = line.mid(0, keyCount);
+        const double q = line.value(keyCount).toDouble();
+        const auto found = store.rows(find, key);
+        for (const db::Row& p : found)
+            stock::MoveStockAtCost(store, decimals, p.value(0).toLongLong(), q);
+        if (!found.empty()) continue;
+        if (!added) added = store.table(tables::Products, QStringLiteral("0"));
+        core::AddNewRow(*added, QDate::currentDate());
+        for (qsizetype i = 0; i < keyCount; ++i)
+            added->setValue(core::ProductKey::columns().at(i), key.at(i));
+        added->setValue(columns::Quantity, decimals.rounded(q));
+        added->update();
+    }
+}
+
 void DropTransferTempTables(db::Database& store) {
-    for (const TakenOver& o : takenOver())
-        if (store.hasTable(o.package)) store.dropTable(o.package);
+    for (const core::PackageTable& p : layout().tables)
+        if (store.hasTable(p.name)) store.dropTable(p.name);
 }
 
 std::optional<QString> TableWithBlankCategoryRow(db::Database& store) {

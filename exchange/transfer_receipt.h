@@ -4,6 +4,7 @@
 // the take-over of the package's tables and stock. The receive window asks its questions between these
 // steps and keeps the crash journal around them; nothing here shows anything.
 #include "exchange/change_log_replay.h"
+#include "exchange/package_copy.h"
 #include "exchange/package_reader.h"
 #include "platform/db/database.h"
 
@@ -16,7 +17,10 @@ namespace exchange {
 // The package's tables as the receipt copies them into the store file while it runs.
 inline const QString& TransferLinesCopy = core::package_tables::TransferSlips;
 
-// Empties 发送数据_待接收数据 and fills it with the package's transfer lines by position (one transaction).
+// The staging table the package's transfer lines go into (发送数据_待接收数据), which the preview lists.
+const QString& TransferStagingTable();
+// Empties the staging table and fills it with the package's lines by position through the attached copy
+// (one transaction).
 void FillTransferPreview(db::Database& store, ReceivedPackage& package);
 
 // The transfer a package carries, read from its first line.
@@ -49,33 +53,24 @@ QString BoundWarehouse(db::Database& store);
 // was; a database error rolls back and is thrown.
 ReplayResult ReplayTransferLog(db::Database& store, ReceivedPackage& package);
 
-// The package's working copy attached to the store's connection, so that the take-over copies its tables
-// with one INSERT … SELECT each. Made before the receipt's transaction (the engine attaches no file inside
-// one) and let go after it has ended.
-class AttachedPackage {
-  public:
-    AttachedPackage(db::Database& store, ReceivedPackage& package);
-    ~AttachedPackage();
-    AttachedPackage(const AttachedPackage&) = delete;
-    AttachedPackage& operator=(const AttachedPackage&) = delete;
-
-    ReceivedPackage& package() const { return package_; }
-    // The package's table as a statement names it.
-    QString table(const QString& packageTable) const;
-
-  private:
-    db::Database& store_;
-    ReceivedPackage& package_;
-};
-
-// The take-over of an accepted transfer, inside the caller's transaction: the six tables of the package
-// copied in under their own names; 产品分类, 小数位数, 基础资料修改记录 and the two confirmation tables
-// replaced by them; the staging table's lines appended to 已接收数据; 仓库档案 and 总店主仓库 set to the
-// transfer's receiving and sending warehouse; the stock raised line by line, 总价 following at 单价 (a
-// product new to the shop made with 单价 0); the copies dropped; the transfer recorded in 接收数据编号 with
-// the working date and the time. Returns the decimal pattern the books now have.
+// The take-over of an accepted transfer, inside the caller's transaction: CopyPackageTablesIn,
+// ReplaceReceivedTables, RaiseShopStock over the copied lines at the decimal pattern the books then have,
+// the copies dropped, the transfer recorded in 接收数据编号 with the working date and the time. Returns the
+// decimal pattern the books now have. The package is attached by the caller before its transaction.
 QString TakeOverTransfer(db::Database& store, const AttachedPackage& package, const QDate& workDate,
                          const QTime& time);
+
+// The take-over's steps, each inside the caller's transaction.
+// The six tables of the package copied in under their own names (copies of an earlier receipt dropped).
+void CopyPackageTablesIn(db::Database& store, const AttachedPackage& package);
+// The tables the package replaces (产品分类, 小数位数, 基础资料修改记录 and the two confirmation tables)
+// emptied and filled from their copies; the staged lines appended to 已接收数据; 仓库档案 and 总店主仓库 set
+// to the transfer's receiving and sending warehouse.
+void ReplaceReceivedTables(db::Database& store);
+// Raises the stock of every product of the lines in `linesTable` (a table of the store file with the eight
+// key columns and 数量), line by line in table order, 总价 following at 单价; a product the shop does not
+// hold yet is made with its eight key fields and the quantity, every other field blank or 0 (单价 0).
+void RaiseShopStock(db::Database& store, const QString& linesTable, const QString& pattern);
 
 // Drops the package tables copied in by a receipt, those the store file holds.
 void DropTransferTempTables(db::Database& store);

@@ -48,11 +48,7 @@ QString SendTransfer(db::Database& db, const TransferSend& send) {
     r.layout = &layout;
     r.folder = send.folder;
     r.sourcePath = send.sourcePath;
-    auto copyOf = [&](const QString& source) {
-        for (const core::PackageTable& t : layout.tables)
-            if (t.source == source) return t.name;
-        throw db::DbError(db::NoSuchObject, source);
-    };
+    const auto copyOf = [&](const QString& source) { return layout.fromSource(source).name; };
     r.rows = {{copyOf(tables::TransferSlips), columns::TransferNumber, RowFilter::Op::Equal, send.number},
               {copyOf(tables::ReceiptConfirmations), columns::WarehouseName, RowFilter::Op::Equal, send.shop},
               {copyOf(tables::ReturnReceiptConfirmations), columns::WarehouseName, RowFilter::Op::Equal,

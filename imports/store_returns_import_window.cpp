@@ -73,7 +73,7 @@ class StoreReturnsImport : public ShopFileImport {
         exchange::BookStoreReturn(db, package, number_, core::session().WorkDate);
     }
 
-    QString keysTable() const override { return tables::StoreReturns; }
+    QString keysTable() const override { return exchange::ReturnsStagingTable(); }
 
     QString number_;
 };

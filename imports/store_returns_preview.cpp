@@ -15,15 +15,14 @@
 namespace imports {
 namespace {
 
-namespace tables = core::tables;
 namespace columns = core::columns;
 
 } // namespace
 
 StoreReturnsPreview::StoreReturnsPreview(QWidget* owner, exchange::ReceivedPackage& package)
-    : ShopFilePreview(owner,
-                      {QStringLiteral("Form14"), QStringLiteral("接收门店退回商品数据"),
-                       QStringLiteral("要接收门店退回商品数据如下："), 8000, true, tables::StoreReturns}),
+    : ShopFilePreview(owner, {QStringLiteral("Form14"), QStringLiteral("接收门店退回商品数据"),
+                              QStringLiteral("要接收门店退回商品数据如下："), 8000, true,
+                              exchange::ReturnsStagingTable()}),
       package_(package) {
     load();
 }
@@ -33,14 +32,14 @@ bool StoreReturnsPreview::loadRows() {
     db::Database& db = *s.Db;
     try {
         exchange::FillReturnsPreview(db, package_);
+        const QString& staging = exchange::ReturnsStagingTable();
         const QString shop =
             db.scalar(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid LIMIT 1")
-                          .arg(db.checkedColumn(tables::StoreReturns, columns::FromWarehouse),
-                               db.checkedTable(tables::StoreReturns)))
+                          .arg(db.checkedColumn(staging, columns::FromWarehouse), db.checkedTable(staging)))
                 .toString();
         Label1->setText(QStringLiteral("门店“") + shop + QStringLiteral("”退回商品数据如下："));
-        DBGrid1->setRecordset(db.query(QStringLiteral("SELECT 产品名称,规格型号,单位,数量 FROM ") +
-                                       db.checkedTable(tables::StoreReturns)));
+        DBGrid1->setRecordset(
+            db.query(QStringLiteral("SELECT 产品名称,规格型号,单位,数量 FROM ") + db.checkedTable(staging)));
         return true;
     } catch (const db::DbError& e) {
         if (e.code() == db::DiskFull)

@@ -90,7 +90,7 @@ class StoreSalesImport : public ShopFileImport {
     }
 
     std::shared_ptr<void> attach(db::Database& db, exchange::ReceivedPackage& package) override {
-        auto copy = std::make_shared<exchange::AttachedCopy>(db, package);
+        auto copy = std::make_shared<exchange::AttachedPackage>(db, package);
         copy_ = copy.get();
         return copy;
     }
@@ -101,7 +101,7 @@ class StoreSalesImport : public ShopFileImport {
                                  s.DecimalPattern);
     }
 
-    QString keysTable() const override { return tables::StoreSalesToReceive; }
+    QString keysTable() const override { return core::storeSalesPackage().table(fileTable_).receivedInto; }
 
     const QString fileTable_;
     const QString documentTable_;
@@ -109,7 +109,7 @@ class StoreSalesImport : public ShopFileImport {
     std::optional<QString> confirmationRow_;
     QString confirmed_;
     exchange::SalesBookingPlan plan_;
-    const exchange::AttachedCopy* copy_ = nullptr; // while the booking runs
+    const exchange::AttachedPackage* copy_ = nullptr; // while the booking runs
 };
 
 } // namespace

@@ -1,9 +1,10 @@
 #include "imports/store_sales_preview.h"
 
+#include "company/exchange_packages.h"
 #include "core/messages.h"
 #include "core/schema_names.h"
 #include "core/session.h"
-#include "exchange/shop_import.h"
+#include "exchange/package_copy.h"
 #include "platform/db/db_error.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/data_grid.h"
@@ -15,18 +16,23 @@ namespace imports {
 namespace {
 
 namespace columns = core::columns;
-using core::tables::StoreSalesToReceive;
 
 db::Database& headOffice() {
     return *core::session().Db;
+}
+
+// The head-office table the file's sales table is staged in.
+const QString& stagingTable(const QString& fileTable) {
+    return core::storeSalesPackage().table(fileTable).receivedInto;
 }
 
 } // namespace
 
 StoreSalesPreview::StoreSalesPreview(QWidget* owner, exchange::ReceivedPackage& package,
                                      const QString& fileTable, const QString& lastReceivedNo)
-    : ShopFilePreview(owner, {QStringLiteral("Form9"), QStringLiteral("接收门店销售数据"),
-                              QStringLiteral("要接收门店的销售数据如下："), 8000, true, StoreSalesToReceive}),
+    : ShopFilePreview(owner,
+                      {QStringLiteral("Form9"), QStringLiteral("接收门店销售数据"),
+                       QStringLiteral("要接收门店的销售数据如下："), 8000, true, stagingTable(fileTable)}),
       package_(package), fileTable_(fileTable), lastReceivedNo_(lastReceivedNo) {
     load();
 }
@@ -34,22 +40,20 @@ StoreSalesPreview::StoreSalesPreview(QWidget* owner, exchange::ReceivedPackage& 
 bool StoreSalesPreview::loadRows() {
     db::Database& db = headOffice();
     try {
-        exchange::StageByPosition(db, package_, fileTable_, StoreSalesToReceive);
-        const QString staging = db.checkedTable(StoreSalesToReceive);
-        const QString store =
-            db.scalar(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid LIMIT 1")
-                          .arg(db.checkedColumn(StoreSalesToReceive, columns::WarehouseName), staging))
-                .toString();
+        const QString& table = exchange::StagePackageTable(db, package_, fileTable_);
+        const QString staging = db.checkedTable(table);
+        const QString store = db.scalar(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid LIMIT 1")
+                                            .arg(db.checkedColumn(table, columns::WarehouseName), staging))
+                                  .toString();
         Label1->setText(QStringLiteral("门店“") + store + QStringLiteral("”的销售数据如下："));
-        DBGrid1->setRecordset(
-            db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3>?")
-                         .arg(db.checkedColumns(StoreSalesToReceive,
-                                                {columns::SalesNumber, columns::ProductName,
-                                                 columns::Specification, columns::Unit, columns::Quantity,
-                                                 columns::UnitPrice, columns::TotalPrice, columns::SalesDate})
-                                  .join(QStringLiteral(", ")),
-                              staging, db.checkedColumn(StoreSalesToReceive, columns::SalesNumber)),
-                     {lastReceivedNo_}));
+        DBGrid1->setRecordset(db.query(
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3>?")
+                .arg(db.checkedColumns(table, {columns::SalesNumber, columns::ProductName,
+                                               columns::Specification, columns::Unit, columns::Quantity,
+                                               columns::UnitPrice, columns::TotalPrice, columns::SalesDate})
+                         .join(QStringLiteral(", ")),
+                     staging, db.checkedColumn(table, columns::SalesNumber)),
+            {lastReceivedNo_}));
     } catch (const db::DbError& e) {
         DBGrid1->setRecordset(db::Recordset());
         Toolbar3->button(QStringLiteral("print"))->setEnabled(false);

@@ -9,7 +9,6 @@
 #include "core/messages.h"
 #include "core/schema_names.h"
 #include "core/session.h"
-#include "core/store_schema.h"
 #include "core/window_openers.h"
 #include "dialogs/form_helpers.h"
 #include "dialogs/received_file_preview.h"
@@ -85,7 +84,7 @@ void OpenTransferReceipt(QWidget* owner, const core::PickFolder& chooseFolder) {
 TransferReceiptWindow::TransferReceiptWindow(QWidget* owner, const QString& folder)
     : ReceivedFilePreview(owner, {QStringLiteral("Form2"), QStringLiteral("接收数据"),
                                   QStringLiteral("要接收的数据如下："), 4000, false,
-                                  core::store_tables::TransferToReceive}),
+                                  exchange::TransferStagingTable()}),
       folder_(folder) {
     LoadTransferPreview();
 }
@@ -112,7 +111,7 @@ void TransferReceiptWindow::LoadTransferPreview() {
         DBGrid1->setRecordset(storeDb().query(
             QStringLiteral("SELECT %1, %2, %3, %4 FROM %5")
                 .arg(columns::ProductName, columns::Specification, columns::Unit, columns::Quantity,
-                     storeDb().checkedTable(core::store_tables::TransferToReceive))));
+                     storeDb().checkedTable(exchange::TransferStagingTable()))));
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
         return;

@@ -31,6 +31,12 @@ ColumnList columnsFromText(const QString& text) {
     return out;
 }
 
+const TableDef* findTable(const Schema& schema, const QString& name) {
+    const auto t =
+        std::find_if(schema.begin(), schema.end(), [&](const TableDef& d) { return d.name == name; });
+    return t == schema.end() ? nullptr : &*t;
+}
+
 namespace {
 
 void insertRows(Database& db, const TableDef& t) {

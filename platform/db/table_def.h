@@ -18,6 +18,9 @@ struct TableDef {
 };
 using Schema = std::vector<TableDef>;
 
+// The schema's table of that name (exact), or none.
+const TableDef* findTable(const Schema& schema, const QString& name);
+
 // Reads a column list written as "名称 Text, 数量 Double, 日期 Date, 备注 Memo, 级别 Long".
 // Throws std::invalid_argument on a malformed entry or an unknown type word.
 ColumnList columnsFromText(const QString& text);

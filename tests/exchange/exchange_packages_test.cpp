@@ -1,8 +1,11 @@
-#include "core/company_schema.h"
 #include "company/exchange_packages.h"
+#include "core/company_schema.h"
 #include "core/schema_names.h"
+#include "core/store_schema.h"
+#include "exchange/package_copy.h"
 #include "exchange/package_reader.h"
 #include "exchange/package_writer.h"
+#include "platform/db/db_error.h"
 #include "platform/os/program.h"
 #include "tests/support/file_rights.h"
 #include "tests/support/program_fixture.h"
@@ -22,39 +25,135 @@ namespace tables = core::tables;
 
 namespace {
 
-const db::TableDef* tableOf(const db::Schema& s, const QString& name) {
-    for (const db::TableDef& t : s)
-        if (t.name == name) return &t;
-    return nullptr;
-}
-
 QString layoutOf(const db::ColumnList& c) {
     return testing_support::layoutText(c);
 }
 
-// A change of column order or type in the head-office schema, or in a package's list, fails here: the
-// transfer package copies head-office tables, and the shops' packages are read into head office's staging
-// tables by position. (The shop's own tables join this check when the shop's schema lists them.)
+// A change of column order or type in either program's schema fails here: each package table is a copy of
+// a table of the sending program's schema, and the receiving program takes its rows in by position, into
+// a table that must begin with the package table's columns in their order (the staging table, a table it
+// replaces, and the shop's 已接收数据 where it keeps the received lines). Both company kinds.
 TEST(ExchangePackagesTest, PackageTablesHaveTheColumnOrderOfTheTablesTheyCopyAndFill) {
+    const db::Schema shop = core::storeSchema(QDate(2026, 3, 4));
     for (const bool industrial : {false, true}) {
+        SCOPED_TRACE(industrial ? "industrial" : "commercial");
         const db::Schema hq = core::companySchema(industrial, QStringLiteral("甲"));
-        for (const core::PackageTable& t : core::transferPackage().tables) {
-            const db::TableDef* source = tableOf(hq, t.source);
-            ASSERT_NE(source, nullptr) << t.source.toStdString();
-            EXPECT_EQ(layoutOf(t.columns), layoutOf(source->columns)) << t.name.toStdString();
-        }
-        for (const core::PackageLayout* p : {&core::storeSalesPackage(), &core::storeReturnPackage()})
-            for (const auto& [packageTable, receiving] : p->receivedBy) {
-                const db::TableDef* into = tableOf(hq, receiving);
-                ASSERT_NE(into, nullptr) << receiving.toStdString();
-                EXPECT_EQ(layoutOf(core::findPackageTable(*p, packageTable)->columns),
-                          layoutOf(into->columns))
-                    << packageTable.toStdString();
+        const struct {
+            const core::PackageLayout& layout;
+            const db::Schema& sending;
+            const db::Schema& receiving;
+        } packages[] = {
+            {core::transferPackage(), hq, shop},
+            {core::storeSalesPackage(), shop, hq},
+            {core::storeReturnPackage(), shop, hq},
+        };
+        for (const auto& [layout, sending, receiving] : packages)
+            for (const core::PackageTable& t : layout.tables) {
+                SCOPED_TRACE(t.name.toStdString());
+                const db::TableDef* source = db::findTable(sending, t.source);
+                ASSERT_NE(source, nullptr) << t.source.toStdString();
+                EXPECT_EQ(layoutOf(t.columns), layoutOf(source->columns));
+                QStringList into{t.receivedInto};
+                if (!t.keptIn.isEmpty()) into << t.keptIn;
+                for (const QString& name : into) {
+                    const db::TableDef* target = db::findTable(receiving, name);
+                    ASSERT_NE(target, nullptr) << name.toStdString();
+                    ASSERT_GE(target->columns.size(), t.columns.size()) << name.toStdString();
+                    const db::ColumnList first(target->columns.begin(),
+                                               target->columns.begin() + qsizetype(t.columns.size()));
+                    EXPECT_EQ(layoutOf(first), layoutOf(t.columns)) << name.toStdString();
+                }
             }
     }
     EXPECT_EQ(core::transferPackage().tables.size(), 6u);
     EXPECT_EQ(layoutOf(core::transferPackage().sender), "单位名称 T");
     EXPECT_EQ(layoutOf(core::storeReturnPackage().sender), "单位名称 T,已修改最大编号 T");
+}
+
+// Each package written from a file of the sending program's schema and each of its tables staged into its
+// receiving table in a file of the receiving program's schema: the receiving table's first columns hold
+// the source's rows as they were (a quote, 2.35, 0.1, a date), and staging again replaces them.
+class PackageRoundTripTest : public testing_support::ProgramFolderTest {};
+
+TEST_F(PackageRoundTripTest, EveryPackageTableArrivesInItsReceivingTableAsSent) {
+    const QString company = QStringLiteral("甲公司");
+    const struct {
+        const core::PackageLayout& layout;
+        db::Schema sending;
+        db::Schema receiving;
+        QVariantList sender;
+    } packages[] = {
+        {core::transferPackage(),
+         core::companySchema(true, company),
+         core::storeSchema(QDate(2026, 3, 4)),
+         {company}},
+        {core::storeSalesPackage(),
+         core::storeSchema(QDate(2026, 3, 4)),
+         core::companySchema(false, company),
+         {company, QStringLiteral("00000000")}},
+        {core::storeReturnPackage(),
+         core::storeSchema(QDate(2026, 3, 4)),
+         core::companySchema(true, company),
+         {company, QStringLiteral("00000000")}},
+    };
+    int n = 0;
+    for (const auto& p : packages) {
+        SCOPED_TRACE(p.layout.fileName.toStdString());
+        const QString dir = programFolder() + QStringLiteral("/%1").arg(++n);
+        QDir().mkpath(dir);
+        const QString password = os::databasePassword();
+        auto sending =
+            db::Database::open(dir + QStringLiteral("/sending.mdb"), password, db::Database::Mode::CreateNew);
+        db::createMissingTables(*sending, p.sending);
+        for (const core::PackageTable& t : p.layout.tables) {
+            sending->exec(QStringLiteral("DELETE FROM %1").arg(sending->checkedTable(t.source)));
+            for (const double figure : {2.35, 0.1}) {
+                testing_support::Cells cells;
+                for (const db::ColumnDef& c : t.columns) {
+                    if (c.name == t.values.decimalPattern)
+                        cells.push_back({c.name, QStringLiteral("0.00")});
+                    else if (c.type == db::FieldType::Double)
+                        cells.push_back({c.name, figure});
+                    else if (c.type == db::FieldType::Date)
+                        cells.push_back({c.name, QDate(2026, 3, 4)});
+                    else
+                        cells.push_back({c.name, c.name + QStringLiteral("'") + QString::number(figure)});
+                }
+                testing_support::insertRow(*sending, t.source, cells);
+            }
+        }
+        sending.reset();
+        PackageRequest r;
+        r.layout = &p.layout;
+        r.folder = dir;
+        r.sourcePath = dir + QStringLiteral("/sending.mdb");
+        r.sender = p.sender;
+        const QString path = WritePackage(r);
+
+        auto opened = ReceivedPackage::open(path, p.layout, company);
+        ASSERT_TRUE(std::holds_alternative<std::unique_ptr<ReceivedPackage>>(opened))
+            << std::get<PackageRefusal>(opened).message.toStdString();
+        ReceivedPackage& package = *std::get<std::unique_ptr<ReceivedPackage>>(opened);
+        sending = db::Database::open(r.sourcePath, password);
+        auto receiving = db::Database::open(dir + QStringLiteral("/receiving.mdb"), password,
+                                            db::Database::Mode::CreateNew);
+        db::createMissingTables(*receiving, p.receiving);
+        for (const core::PackageTable& t : p.layout.tables) {
+            SCOPED_TRACE(t.name.toStdString());
+            QStringList names;
+            for (const db::ColumnDef& c : t.columns)
+                names << db::Database::quote(c.name);
+            const auto rowsOf = [&](db::Database& d, const QString& table) {
+                return d.rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                                  .arg(names.join(u','), d.checkedTable(table)));
+            };
+            for (int twice = 0; twice < 2; ++twice)
+                EXPECT_EQ(StagePackageTable(*receiving, package, t.name), t.receivedInto);
+            const auto sent = rowsOf(*sending, t.source);
+            ASSERT_EQ(sent.size(), 2u);
+            EXPECT_EQ(rowsOf(*receiving, t.receivedInto), sent);
+        }
+    }
 }
 
 class PackageTest : public testing_support::ProgramFolderTest {
@@ -155,6 +254,50 @@ TEST_F(PackageTest, ATransferPackageReadsBackTableByTableInTheSourcesColumnOrder
     const QByteArray bytes = raw.readAll();
     EXPECT_FALSE(bytes.startsWith("SQLite format 3"));
     EXPECT_FALSE(bytes.contains(os::databasePassword().toUtf8()));
+}
+
+// A receiving table takes the package table's columns in its first columns, whatever it has after them;
+// one too narrow for them refuses rows rather than dropping a column, and takes an empty table as nothing.
+// A table or column a layout does not have is NoSuchObject.
+TEST_F(PackageTest, ATableIsCopiedIntoTheFirstColumnsOfAReceivingTableThatIsWideEnough) {
+    WritePackage(transfer("000000001", "南店"));
+    auto opened = ReceivedPackage::open(packagePath(), core::transferPackage(), "甲公司");
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<ReceivedPackage>>(opened));
+    ReceivedPackage& p = *std::get<std::unique_ptr<ReceivedPackage>>(opened);
+    const core::PackageLayout& layout = core::transferPackage();
+    const core::PackageTable& confirmations = layout.table("发送数据_总店已接收记录");
+    db().createTable("宽表", {{"甲", db::FieldType::Text},
+                              {"乙", db::FieldType::Text},
+                              {"丙", db::FieldType::Date},
+                              {"附加", db::FieldType::Double}});
+    db().createTable("窄表", {{"甲", db::FieldType::Text}, {"乙", db::FieldType::Text}});
+    const AttachedPackage attached(db(), p);
+    CopyByPosition(db(), "宽表", confirmations.columns, attached.table(confirmations.name));
+    EXPECT_EQ(testing_support::rowsText(db(), "宽表"), QStringList{"南店|XS00000003|2026-03-04|"});
+    try {
+        CopyByPosition(db(), "窄表", confirmations.columns, attached.table(confirmations.name));
+        ADD_FAILURE() << "copied into a table without room for every column";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.code(), db::NoSuchObject);
+    }
+    EXPECT_TRUE(testing_support::rowsText(db(), "窄表").isEmpty());
+    const core::PackageTable& returns = layout.table("发送数据_总店已接收记录_分店退库");
+    EXPECT_NO_THROW(CopyByPosition(db(), "窄表", returns.columns, attached.table(returns.name)));
+
+    for (const std::function<void()>& lookUp : std::initializer_list<std::function<void()>>{
+             [&] { layout.table("商品调拔"); },
+             [&] { layout.fromSource("发送数据_商品调拔"); },
+             [&] { confirmations.column("数量"); },
+         }) {
+        try {
+            lookUp();
+            ADD_FAILURE() << "found";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.code(), db::NoSuchObject);
+        }
+    }
+    EXPECT_EQ(layout.fromSource(tables::Categories).name, "发送数据_产品分类");
+    EXPECT_EQ(confirmations.column("接收日期"), 2);
 }
 
 TEST_F(PackageTest, AnOlderPackageIsReplacedAndAnythingButARegularFileIsLeftAlone) {

@@ -4,6 +4,7 @@
 #include "company/exchange_packages.h"
 #include "core/schema_names.h"
 #include "core/session.h"
+#include "exchange/package_copy.h"
 #include "exchange/package_writer.h"
 #include "exchange/shop_import.h"
 #include "platform/os/program.h"
@@ -106,7 +107,7 @@ class ShopImportTest : public testing_support::ProgramFolderTest {
     void stage() {
         auto p = open();
         ASSERT_TRUE(p);
-        StageByPosition(db(), *p, QStringLiteral("发出存货"), tables::StoreSalesToReceive);
+        EXPECT_EQ(StagePackageTable(db(), *p, QStringLiteral("发出存货")), tables::StoreSalesToReceive);
     }
     std::optional<core::ProductKey> outOfBalance(const QString& pattern = QStringLiteral("0.00")) {
         return ProductOutOfBalance(db(), tables::StoreSalesToReceive, pattern, false);

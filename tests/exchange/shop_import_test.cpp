@@ -124,7 +124,7 @@ TEST_F(ShopImportTest, TheFileIsStagedByPositionAndAttachingLeavesNothingBehind)
                   "ORDER BY rowid"),
               (QStringList{"XS00000001/螺丝/0.1/一号店", "XS00000002/螺母/2.35/一号店"}));
     for (const db::Row& r : db().rows("PRAGMA database_list")) // detached again
-        EXPECT_NE(r.value(1).toString(), "shopfile");
+        EXPECT_TRUE(r.value(1) == "main" || r.value(1) == "temp") << r.value(1).toString().toStdString();
 }
 
 TEST_F(ShopImportTest, EveryProductOfTheFileIsCheckedAtTheDecimalPattern) {
