@@ -1,6 +1,5 @@
 #include "exchange/shop_import.h"
 
-#include "core/messages.h"
 #include "core/schema_names.h"
 #include "platform/db/db_error.h"
 #include "platform/os/files.h"
@@ -170,13 +169,15 @@ FilesLeft RemoveShopFiles(const ShopFile& file, const ReadFile& read) {
     return left;
 }
 
-void TellFilesLeft(const FilesLeft& left) {
-    if (!left.changed.isEmpty()) core::tell(ChangedSinceReadText(left.changed), ui::Icon::Exclamation);
-    if (left.failed.isEmpty()) return;
+QStringList FilesLeftMessages(const FilesLeft& left) {
+    QStringList messages;
+    if (!left.changed.isEmpty()) messages << ChangedSinceReadText(left.changed);
+    if (left.failed.isEmpty()) return messages;
     QStringList shown;
     for (const QString& path : left.failed)
         shown << QDir::toNativeSeparators(path);
-    core::tell(FilesLeftText.arg(shown.join(u'\n')), ui::Icon::Exclamation);
+    messages << FilesLeftText.arg(shown.join(u'\n'));
+    return messages;
 }
 
 } // namespace exchange

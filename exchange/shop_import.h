@@ -93,8 +93,9 @@ struct FilesLeft {
 // Removes the received file after a successful import, only while it is still the file that was read
 // (`read`), and then its safety copy (a regular file only).
 [[nodiscard]] FilesLeft RemoveShopFiles(const ShopFile& file, const ReadFile& read);
-// Tells what a receipt or an import that succeeded has left: the received file that changed after it was
-// read (ChangedSinceReadText), the files that could not be removed (FilesLeftText); nothing when none.
-void TellFilesLeft(const FilesLeft& left);
+// What a receipt or an import that succeeded has left, as the messages to show in turn: the received file
+// that changed after it was read (ChangedSinceReadText), the files that could not be removed
+// (FilesLeftText); none when nothing stays.
+QStringList FilesLeftMessages(const FilesLeft& left);
 
 } // namespace exchange

@@ -102,7 +102,8 @@ void ShopFileImport::run(QWidget* owner, const core::PickFolder& chooseFolder) {
     const exchange::ReadFile read = package->readFile();
     package.reset();
     core::tell(texts_.done, ui::Icon::Exclamation);
-    exchange::TellFilesLeft(exchange::RemoveShopFiles(file, read));
+    for (const QString& text : exchange::FilesLeftMessages(exchange::RemoveShopFiles(file, read)))
+        core::tell(text, ui::Icon::Exclamation);
     core::handOver().ChosenFolder.clear();
 }
 

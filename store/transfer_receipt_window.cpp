@@ -198,7 +198,8 @@ void TransferReceiptWindow::ReceiveFromHeadOffice() {
     exchange::FilesLeft left;
     left.removeReceived(packagePath(folder_), read);
     if (left.changed.isEmpty()) left.removeBeside(QDir(folder_).filePath(PackageBackupName));
-    exchange::TellFilesLeft(left);
+    for (const QString& text : exchange::FilesLeftMessages(left))
+        core::tell(text, ui::Icon::Exclamation);
     cancelReceipt();
 }
 
