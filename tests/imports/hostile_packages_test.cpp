@@ -106,18 +106,12 @@ class HostilePackagesTest : public ExchangeTest {
         for (const auto& [number, name, q] :
              {std::tuple{"000000001", "螺丝", 2.35}, std::tuple{"000000001", "螺母", 0.7},
               std::tuple{"000000002", "螺丝", 0.1}, std::tuple{"000000002", "螺母", 0.7}})
-            testing_support::insertFilledRow(hq, tables::TransferSlips,
-                                             {{columns::CategoryLevel1, "五金"},
-                                              {columns::TransferNumber, number},
-                                              {columns::TransferDate, QDate(2026, 3, 4)},
-                                              {columns::FromWarehouse, "总仓"},
-                                              {columns::ToWarehouse, Shop},
-                                              {columns::ProductName, name},
-                                              {columns::Specification, "M6"},
-                                              {columns::Unit, "个"},
-                                              {columns::Quantity, q},
-                                              {columns::HandledBy, "张三"},
-                                              {columns::Sent, "0"}});
+            testing_support::insertSlipLine(hq, {.number = number,
+                                                 .date = QDate(2026, 3, 4),
+                                                 .from = "总仓",
+                                                 .to = Shop,
+                                                 .product = name,
+                                                 .quantity = q});
         for (const char* number : {"000000001", "000000002"})
             keep(exchange::SendTransfer(hq, {session().DatabasePath, folder, number, Shop, Company}),
                  QStringLiteral("transfer") + number);
@@ -154,18 +148,14 @@ class HostilePackagesTest : public ExchangeTest {
         store::SendSalesToHeadOffice(nullptr, [this](QWidget*, const QString&) { return folder; });
         ASSERT_EQ(prompts.last(), "数据发送成功！");
         keep(inFolder(SalesFile), "sales");
-        testing_support::insertFilledRow(shop, tables::TransferSlips,
-                                         {{columns::CategoryLevel1, "五金"},
-                                          {columns::ReturnNumber, "000000001"},
-                                          {columns::TransferDate, QDate(2026, 3, 5)},
-                                          {columns::ProductName, "螺丝"},
-                                          {columns::Specification, "M6"},
-                                          {columns::Unit, "个"},
-                                          {columns::Quantity, 1.1},
-                                          {columns::HandledBy, "李四"},
-                                          {columns::Sent, "0"},
-                                          {columns::FromWarehouse, Shop},
-                                          {columns::ToWarehouse, "总仓"}});
+        testing_support::insertSlipLine(shop, {.number = "000000001",
+                                               .date = QDate(2026, 3, 5),
+                                               .from = Shop,
+                                               .to = "总仓",
+                                               .product = "螺丝",
+                                               .quantity = 1.1,
+                                               .handledBy = "李四",
+                                               .numberColumn = columns::ReturnNumber});
         const store::StoreReturnSend send{session().DatabasePath, folder, "000000001", Company};
         ASSERT_EQ(store::SendStoreReturn(shop, send).outcome, store::StoreReturnSendResult::Outcome::Sent);
         keep(inFolder(ReturnsFile), "returns");

@@ -103,18 +103,13 @@ class StoreReturnsTest : public testing_support::ProgramFolderTest {
     }
     void transfer(const char* number, const char* name, double q, const char* sent,
                   const char* to = "一号店") {
-        testing_support::insertFilledRow(db(), tables::TransferSlips,
-                                         {{columns::CategoryLevel1, "五金"},
-                                          {columns::TransferNumber, number},
-                                          {columns::TransferDate, QDate(2026, 5, 1)},
-                                          {columns::FromWarehouse, "总仓"},
-                                          {columns::ToWarehouse, to},
-                                          {columns::ProductName, name},
-                                          {columns::Specification, "M6"},
-                                          {columns::Unit, "个"},
-                                          {columns::Quantity, q},
-                                          {columns::HandledBy, "张三"},
-                                          {columns::Sent, sent}});
+        testing_support::insertSlipLine(db(), {.number = number,
+                                               .date = QDate(2026, 5, 1),
+                                               .from = "总仓",
+                                               .to = to,
+                                               .product = name,
+                                               .quantity = q,
+                                               .sent = sent});
     }
     // The shop's file, written as the shop writes it: its return slip's lines in the shop's layout and
     // 使用单位 with the company and the last change-log number it has run.

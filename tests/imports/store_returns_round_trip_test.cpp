@@ -73,18 +73,12 @@ class ReturnRoundTripTest : public ExchangeTest {
         }
     }
     static void transferLine(db::Database& db, const QString& number, const QString& product, double q) {
-        testing_support::insertFilledRow(db, tables::TransferSlips,
-                                         {{columns::CategoryLevel1, "五金"},
-                                          {columns::TransferNumber, number},
-                                          {columns::TransferDate, QDate(2026, 3, 4)},
-                                          {columns::FromWarehouse, "总仓"},
-                                          {columns::ToWarehouse, "一号店"},
-                                          {columns::ProductName, product},
-                                          {columns::Specification, "M6"},
-                                          {columns::Unit, "个"},
-                                          {columns::Quantity, q},
-                                          {columns::HandledBy, "张三"},
-                                          {columns::Sent, "0"}});
+        testing_support::insertSlipLine(db, {.number = number,
+                                             .date = QDate(2026, 3, 4),
+                                             .from = "总仓",
+                                             .to = "一号店",
+                                             .product = product,
+                                             .quantity = q});
     }
     // Head office's transfer slip window sends the slip with 发送.
     void headOfficeSends(const QString& number) {

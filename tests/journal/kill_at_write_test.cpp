@@ -231,18 +231,13 @@ void headOfficeBooks(db::Database& d, const QString&) {
     }
     exchange::FixMainWarehouse(d, QStringLiteral("总仓"));
     for (const auto& [name, q] : {std::pair{"螺丝", 2.35}, std::pair{"螺母", 0.7}})
-        testing_support::insertFilledRow(d, tables::TransferSlips,
-                                         {{columns::CategoryLevel1, "五金"},
-                                          {columns::TransferNumber, "000000001"},
-                                          {columns::TransferDate, QDate(2026, 5, 1)},
-                                          {columns::FromWarehouse, "总仓"},
-                                          {columns::ToWarehouse, "一号店"},
-                                          {columns::ProductName, name},
-                                          {columns::Specification, "M6"},
-                                          {columns::Unit, "个"},
-                                          {columns::Quantity, q},
-                                          {columns::HandledBy, "张三"},
-                                          {columns::Sent, "1"}});
+        testing_support::insertSlipLine(d, {.number = "000000001",
+                                            .date = QDate(2026, 5, 1),
+                                            .from = "总仓",
+                                            .to = "一号店",
+                                            .product = name,
+                                            .quantity = q,
+                                            .sent = "1"});
 }
 
 // Head office's books and the shop's returns file sending back 2.35 and 0.1 screws and 0.7 nuts, as the

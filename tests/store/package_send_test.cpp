@@ -39,18 +39,13 @@ void PrintTo(const MarkFails& c, std::ostream* os) {
 // sent.
 void slipLine(db::Database& db, const QString& numberColumn, const QString& from, const QString& to,
               double quantity) {
-    testing_support::insertFilledRow(db, tables::TransferSlips,
-                                     {{columns::CategoryLevel1, "五金"},
-                                      {numberColumn, "000000001"},
-                                      {columns::TransferDate, QDate(2026, 3, 2)},
-                                      {columns::FromWarehouse, from},
-                                      {columns::ToWarehouse, to},
-                                      {columns::ProductName, "螺丝"},
-                                      {columns::Specification, "M6"},
-                                      {columns::Unit, "个"},
-                                      {columns::Quantity, quantity},
-                                      {columns::HandledBy, "张三"},
-                                      {columns::Sent, "0"}});
+    testing_support::insertSlipLine(db, {.number = "000000001",
+                                         .date = QDate(2026, 3, 2),
+                                         .from = from,
+                                         .to = to,
+                                         .product = "螺丝",
+                                         .quantity = quantity,
+                                         .numberColumn = numberColumn});
 }
 
 void salesLine(db::Database& db, const QString& number, double quantity) {

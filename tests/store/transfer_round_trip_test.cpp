@@ -59,18 +59,12 @@ class TransferRoundTripTest : public ExchangeTest {
     }
     void headOfficeLine(const QString& number, const QString& to, const QString& product, double quantity) {
         openHeadOffice();
-        testing_support::insertFilledRow(*session().Db, tables::TransferSlips,
-                                         {{columns::CategoryLevel1, "五金"},
-                                          {columns::TransferNumber, number},
-                                          {columns::TransferDate, QDate(2026, 3, 4)},
-                                          {columns::FromWarehouse, "总仓"},
-                                          {columns::ToWarehouse, to},
-                                          {columns::ProductName, product},
-                                          {columns::Specification, "M6"},
-                                          {columns::Unit, "个"},
-                                          {columns::Quantity, quantity},
-                                          {columns::HandledBy, "张三"},
-                                          {columns::Sent, "0"}});
+        testing_support::insertSlipLine(*session().Db, {.number = number,
+                                                        .date = QDate(2026, 3, 4),
+                                                        .from = "总仓",
+                                                        .to = to,
+                                                        .product = product,
+                                                        .quantity = quantity});
         closeHeadOffice();
     }
     // Head office's books: the warehouses, and goods taken into 总仓 (进货数据, with 产品明细's total).
@@ -211,18 +205,14 @@ TEST_F(TransferRoundTripTest, AReturnSlipHeadOfficeConfirmedComesBackWithTheNext
     headOfficeSends("000000001");
     prompts.yes().yes();
     shopReceives([](mainwindow::MainWindow& w) { w.item("System_SetData_OneDoorData_GetData")->trigger(); });
-    testing_support::insertFilledRow(shop(), tables::TransferSlips,
-                                     {{columns::CategoryLevel1, "五金"},
-                                      {columns::ReturnNumber, "000000001"},
-                                      {columns::TransferDate, QDate(2026, 3, 5)},
-                                      {columns::ProductName, "螺丝"},
-                                      {columns::Specification, "M6"},
-                                      {columns::Unit, "个"},
-                                      {columns::Quantity, 2.35},
-                                      {columns::HandledBy, "李四"},
-                                      {columns::Sent, "0"},
-                                      {columns::FromWarehouse, "一号店"},
-                                      {columns::ToWarehouse, "总仓"}});
+    testing_support::insertSlipLine(shop(), {.number = "000000001",
+                                             .date = QDate(2026, 3, 5),
+                                             .from = "一号店",
+                                             .to = "总仓",
+                                             .product = "螺丝",
+                                             .quantity = 2.35,
+                                             .handledBy = "李四",
+                                             .numberColumn = columns::ReturnNumber});
     const store::StoreReturnSend send{session().DatabasePath, folder, "000000001", Company};
     EXPECT_EQ(store::SendStoreReturn(shop(), send).outcome, store::StoreReturnSendResult::Outcome::Sent);
     QFile::remove(folder + QStringLiteral("/调拔回总店的商品数据.mdb"));

@@ -55,4 +55,20 @@ void renameColumn(db::Database& db, const QString& table, const QString& column,
     db.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(damaged, db::Database::quote(table)));
 }
 
+qint64 insertSlipLine(db::Database& db, const SlipLine& line) {
+    namespace columns = core::columns;
+    return insertFilledRow(db, core::tables::TransferSlips,
+                           {{columns::CategoryLevel1, "五金"},
+                            {line.numberColumn, line.number},
+                            {columns::TransferDate, line.date},
+                            {columns::FromWarehouse, line.from},
+                            {columns::ToWarehouse, line.to},
+                            {columns::ProductName, line.product},
+                            {columns::Specification, "M6"},
+                            {columns::Unit, "个"},
+                            {columns::Quantity, line.quantity},
+                            {columns::HandledBy, line.handledBy},
+                            {columns::Sent, line.sent}});
+}
+
 } // namespace testing_support
