@@ -3,6 +3,7 @@
 // beside a bare SELECT ... LIMIT 200 of the same table, the same counted first, and the memory the open
 // grid holds.
 #include "bench/bench_company.h"
+#include "bench/fresh_process.h"
 #include "core/company_schema.h"
 #include "core/schema_names.h"
 #include "platform/db/database.h"
@@ -13,10 +14,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <QThread>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -223,30 +220,9 @@ const bool freshProcessMeasure =
 void BM_BigTableGridMemory(benchmark::State& state) {
     bench::needApplication();
     bigFile(); // made here, so that the fresh process only opens it
-    for (auto _ : state) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(FreshProcessVariable), QStringLiteral("1"));
-        p.setProcessEnvironment(env);
-        p.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
-                {QStringLiteral("--benchmark_filter=^%1$").arg(FreshProcessBenchmark),
-                 QStringLiteral("--benchmark_format=json")});
-        if (!p.waitForFinished(600000) || p.exitCode() != 0) {
-            state.SkipWithError("the fresh process failed");
-            return;
-        }
-        const QJsonArray runs = QJsonDocument::fromJson(p.readAllStandardOutput())
-                                    .object()
-                                    .value(QStringLiteral("benchmarks"))
-                                    .toArray();
-        if (runs.isEmpty()) {
-            state.SkipWithError("the fresh process measured nothing");
-            return;
-        }
-        const QJsonObject run = runs.first().toObject();
-        for (const char* counter : {"open_MB", "after_200_screens_MB", "held_rows"})
-            state.counters[counter] = run.value(QString::fromLatin1(counter)).toDouble();
-    }
+    for (auto _ : state)
+        bench::countersFromFreshProcess(state, FreshProcessVariable, QStringLiteral("1"), FreshProcessBenchmark,
+                                        600000, {"open_MB", "after_200_screens_MB", "held_rows"});
 }
 BENCHMARK(BM_BigTableGridMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 

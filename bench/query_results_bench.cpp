@@ -11,6 +11,7 @@
 // 1,000,000 lines, and then to the middle of the list sorted by 门店编号 (read by row ids; middle_sqlite_MB:
 // the engine's own peak in that step).
 #include "bench/bench_company.h"
+#include "bench/fresh_process.h"
 #include "core/hand_over.h"
 #include "core/schema_names.h"
 #include "core/session.h"
@@ -21,14 +22,9 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QHeaderView>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QProcess>
 #include <QToolButton>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -248,31 +244,9 @@ const bool freshProcessMeasure =
 void BM_QueryResultsMemory(benchmark::State& state) {
     const QString folder = books(1000000).folder();
     core::session().closeDatabases();
-    for (auto _ : state) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(FreshProcessVariable), folder);
-        p.setProcessEnvironment(env);
-        p.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
-                {QStringLiteral("--benchmark_filter=^%1/").arg(FreshProcessBenchmark),
-                 QStringLiteral("--benchmark_format=json")});
-        if (!p.waitForFinished(1800000) || p.exitCode() != 0) {
-            state.SkipWithError("the fresh process failed");
-            return;
-        }
-        const QJsonArray runs = QJsonDocument::fromJson(p.readAllStandardOutput())
-                                    .object()
-                                    .value(QStringLiteral("benchmarks"))
-                                    .toArray();
-        if (runs.isEmpty()) {
-            qWarning("%s", p.readAllStandardError().right(2000).constData());
-            state.SkipWithError("the fresh process measured nothing");
-            return;
-        }
-        const QJsonObject run = runs.first().toObject();
-        for (const char* counter : {"before_MB", "open_MB", "steps_MB", "middle_MB", "middle_sqlite_MB"})
-            state.counters[counter] = run.value(QString::fromLatin1(counter)).toDouble();
-    }
+    for (auto _ : state)
+        bench::countersFromFreshProcess(state, FreshProcessVariable, folder, FreshProcessBenchmark, 1800000,
+                                        {"before_MB", "open_MB", "steps_MB", "middle_MB", "middle_sqlite_MB"});
 }
 BENCHMARK(BM_QueryResultsMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -1,0 +1,37 @@
+#include "bench/fresh_process.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+namespace bench {
+
+void countersFromFreshProcess(benchmark::State& state, const char* variable, const QString& value,
+                              const QString& name, int timeoutMs,
+                              std::initializer_list<const char*> counters) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(variable), value);
+    p.setProcessEnvironment(env);
+    p.start(
+        QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
+        {QStringLiteral("--benchmark_filter=^%1(/|$)").arg(name), QStringLiteral("--benchmark_format=json")});
+    if (!p.waitForFinished(timeoutMs) || p.exitCode() != 0)
+        return state.SkipWithError("the fresh process failed");
+    const QJsonArray runs = QJsonDocument::fromJson(p.readAllStandardOutput())
+                                .object()
+                                .value(QStringLiteral("benchmarks"))
+                                .toArray();
+    if (runs.isEmpty()) {
+        qWarning("%s", p.readAllStandardError().right(2000).constData());
+        return state.SkipWithError("the fresh process measured nothing");
+    }
+    const QJsonObject run = runs.first().toObject();
+    for (const char* counter : counters)
+        state.counters[counter] = run.value(QString::fromLatin1(counter)).toDouble();
+}
+
+} // namespace bench

@@ -1,0 +1,16 @@
+#pragma once
+// Memory measured from a clean start: a benchmark of this program run again in a process of its own.
+#include <QString>
+#include <benchmark/benchmark.h>
+#include <initializer_list>
+
+namespace bench {
+
+// Runs the benchmark `name` of this program in a fresh process (`variable` set to `value` there) and
+// copies the named counters of its run into `state`, so that memory is measured from a clean start;
+// skips `state` with the reason when the process fails or measures nothing.
+void countersFromFreshProcess(benchmark::State& state, const char* variable, const QString& value,
+                              const QString& name, int timeoutMs,
+                              std::initializer_list<const char*> counters);
+
+} // namespace bench
