@@ -4,9 +4,8 @@
 #include "core/product_key.h"
 #include "core/schema_names.h"
 #include "core/store_schema.h"
-#include "platform/db/recordset.h"
+#include "platform/db/statement.h"
 #include "platform/vb/vb.h"
-#include "stock/stock_rules.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -51,11 +50,21 @@ QString firstPlaces(db::Database& db, const QString& table) {
                                    .arg(db.checkedColumn(table, columns::Places), db.checkedTable(table))));
 }
 
-// The lookup of a product of 产品明细 by its eight key fields: rowid and 数量 of every row that matches.
-QString findProduct(db::Database& store) {
-    return QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3")
-        .arg(store.checkedColumn(tables::Products, columns::Quantity), store.checkedTable(tables::Products),
-             core::ProductKey::condition());
+// A row p of 产品明细 that is the product of a line l (both aliases), as the product is looked up by its
+// eight key fields: through the index of its name (see core::ProductKey::condition).
+QString productOfLine(db::Database& store, const QStringList& l) {
+    const QStringList p = store.checkedColumns(tables::Products, core::ProductKey::columns());
+    QStringList parts;
+    for (qsizetype i = 0; i < p.size(); ++i)
+        parts << QStringLiteral("%1p.%2=l.%3").arg(i < 5 ? QStringLiteral("+") : QString(), p.at(i), l.at(i));
+    return parts.join(QStringLiteral(" AND "));
+}
+
+QString prefixed(const QString& alias, const QStringList& names) {
+    QStringList q;
+    for (const QString& n : names)
+        q << alias + u'.' + n;
+    return q.join(QStringLiteral(", "));
 }
 
 // The transfer recorded as received, with the working date and the time of day.
@@ -120,48 +129,41 @@ std::optional<QString> TransferStockRefusal(db::Database& store, ReceivedPackage
                                .toBool();
     if (!takesBack) return std::nullopt;
 
-    // Each product's stock after all the lines, as the take-over would leave it: a row of 产品明细 by its
-    // rowid, a product the shop does not hold by its key; in the order the lines first name them.
-    struct After {
-        core::ProductKey key;
-        qint64 row = -1; // none: not held
-        double stock = 0;
-        double lines = 0;
-    };
-    std::vector<After> after;
-    const auto entry = [&after](const core::ProductKey& key, qint64 row, double stock) -> After& {
-        for (After& a : after)
-            if (a.row == row && (row >= 0 || a.key == key)) return a;
-        return after.emplace_back(After{key, row, stock, 0});
-    };
-    const core::PackageTable& t = package.layout().table(TransferLinesCopy);
-    std::vector<int> keyColumns;
-    for (const QString& c : core::ProductKey::columns())
-        keyColumns.push_back(t.column(c));
-    const int quantity = t.column(columns::Quantity);
-    const QString find = findProduct(store);
-    for (const db::Row& line : package.rows(TransferLinesCopy)) {
-        QStringList k;
-        for (int i : keyColumns)
-            k << line.value(i).toString();
-        const core::ProductKey key{k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7]};
-        const double q = line.value(quantity).toDouble();
-        const auto held = store.rows(find, key.values());
-        if (held.empty()) entry(key, -1, 0).lines += q;
-        for (const db::Row& p : held)
-            entry(key, p.value(0).toLongLong(), p.value(1).toDouble()).lines += q;
-    }
-
+    // Each product's stock after all the lines, as the take-over would leave it: a row of 产品明细, or a
+    // product the shop does not hold (its key), in the order the lines first name them; the lines summed
+    // in their order, the sum rounded once.
     const QString pattern = firstPlaces(f, package_tables::DecimalPattern);
     const vb::Decimals decimals(pattern);
-    for (const After& a : after) {
-        if (decimals.rounded(a.stock + a.lines) >= 0) continue;
-        const auto figure = [&](double v) {
-            return vb::Format(decimals.rounded(v), pattern) + vb::Trim(a.key.unit);
-        };
+    const AttachedPackage attached(store, package);
+    const QString lines = attached.table(TransferLinesCopy);
+    const QString products = store.checkedTable(tables::Products);
+    // The package's columns were checked against its layout when it was opened.
+    QStringList key;
+    for (const QString& c : core::ProductKey::columns())
+        key << db::Database::quote(c);
+    const QString match = productOfLine(store, key);
+    const QString quantity = db::Database::quote(columns::Quantity);
+    const QString held = store.checkedColumn(tables::Products, columns::Quantity);
+    db::Statement after(
+        store,
+        QStringLiteral(
+            "SELECT g.stock, g.moved, %1 FROM ("
+            "SELECT min(l.rowid) AS first, p.rowid AS product, p.%2 AS stock, OrderedSum(0, l.rowid, l.%3) AS moved "
+            "FROM %4 AS l CROSS JOIN %5 AS p WHERE %6 GROUP BY p.rowid "
+            "UNION ALL "
+            "SELECT min(l.rowid), NULL, NULL, OrderedSum(0, l.rowid, l.%3) FROM %4 AS l "
+            "WHERE NOT EXISTS (SELECT 1 FROM %5 AS p WHERE %6) GROUP BY %7"
+            ") AS g JOIN %4 AS l ON l.rowid=g.first ORDER BY g.first, g.product")
+            .arg(prefixed(QStringLiteral("l"), key), held, quantity, lines, products, match,
+                 prefixed(QStringLiteral("l"), key)));
+    while (after.next()) {
+        const double stock = after.value(0).toDouble(), moved = after.number(1);
+        if (decimals.rounded(stock + moved) >= 0) continue;
+        const QString unit = after.value(9).toString();
+        const auto figure = [&](double v) { return vb::Format(decimals.rounded(v), pattern) + vb::Trim(unit); };
         return QStringLiteral("不能接收此次数据！调拔单“%1”从门店调出商品“%2 %3 %4”%5，门店的库存量只有%6！")
-            .arg(vb::Trim(TransferOf(package).number), vb::Trim(a.key.name), vb::Trim(a.key.spec),
-                 vb::Trim(a.key.unit), figure(-a.lines), figure(a.stock));
+            .arg(vb::Trim(TransferOf(package).number), vb::Trim(after.value(7).toString()),
+                 vb::Trim(after.value(8).toString()), vb::Trim(unit), figure(-moved), figure(stock));
     }
     return std::nullopt;
 }
@@ -260,29 +262,50 @@ void ReplaceReceivedTables(db::Database& store) {
 }
 
 void RaiseShopStock(db::Database& store, const QString& linesTable, const QString& pattern) {
-    QStringList read = core::ProductKey::columns();
-    read << columns::Quantity;
-    const auto lines = store.rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
-                                      .arg(store.checkedColumns(linesTable, read).join(QStringLiteral(", ")),
-                                           store.checkedTable(linesTable)));
-    const qsizetype keyCount = core::ProductKey::columns().size();
-    const vb::Decimals decimals(pattern);
-    const QString find = findProduct(store);
-    std::optional<db::Recordset> added;
-    for (const db::Row& line : lines) {
-        const QVariantList key = line.mid(0, keyCount);
-        const double q = line.value(keyCount).toDouble();
-        const auto found = store.rows(find, key);
-        for (const db::Row& p : found)
-            stock::MoveStockAtCost(store, decimals, p.value(0).toLongLong(), q);
-        if (!found.empty()) continue;
-        if (!added) added = store.table(tables::Products, QStringLiteral("0"));
-        core::AddNewRow(*added, QDate::currentDate());
-        for (qsizetype i = 0; i < keyCount; ++i)
-            added->setValue(core::ProductKey::columns().at(i), key.at(i));
-        added->setValue(columns::Quantity, decimals.rounded(q));
-        added->update();
-    }
+    const int places = vb::Decimals(pattern).places();
+    const QString products = store.checkedTable(tables::Products);
+    const QString lines = store.checkedTable(linesTable);
+    const QStringList key = store.checkedColumns(linesTable, core::ProductKey::columns());
+    const QString match = productOfLine(store, key);
+    const QString moved = store.checkedColumn(linesTable, columns::Quantity);
+    const QString quantity = store.checkedColumn(tables::Products, columns::Quantity);
+    const QString price = store.checkedColumn(tables::Products, columns::UnitPrice);
+    const QString value = store.checkedColumn(tables::Products, columns::TotalPrice);
+
+    // Each held product's stock after every line of it, rounded line by line in table order as the
+    // stock moves; 总价 then follows at 单价, unless 单价 is no figure (a text, an infinity).
+    const QString raised = QStringLiteral("temp.\"调入库存\"");
+    store.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(raised));
+    store.exec(QStringLiteral("CREATE TABLE %1 (id INTEGER PRIMARY KEY, q REAL)").arg(raised));
+    store.exec(QStringLiteral("INSERT INTO %1 (id, q) SELECT p.rowid, OrderedSum(p.%2, l.rowid, l.%3, ?) "
+                              "FROM %4 AS l CROSS JOIN %5 AS p WHERE %6 GROUP BY p.rowid")
+                   .arg(raised, quantity, moved, lines, products, match),
+               {places});
+    const QString after = QStringLiteral("(SELECT q FROM %1 WHERE id=%2.rowid)").arg(raised, products);
+    store.exec(QStringLiteral("UPDATE %1 SET %2=%3, %4=CASE WHEN %5 IS NULL OR (typeof(%5) IN ('integer', "
+                              "'real') AND abs(%5)<=1.7976931348623157e308) THEN RoundAt(%3*coalesce(%5, 0), ?) "
+                              "ELSE %4 END WHERE rowid IN (SELECT id FROM %6)")
+                   .arg(products, quantity, after, value, price, raised),
+               {places});
+    store.exec(QStringLiteral("DROP TABLE %1").arg(raised));
+
+    // A product the shop does not hold yet is made from its first line with every other field blank or 0
+    // (单价 and 总价 0); its later lines move it as they would a held one.
+    QVariantMap blank = core::NewRowValues(store.columns(tables::Products), QDate::currentDate());
+    for (const QString& c : core::ProductKey::columns())
+        blank.remove(c);
+    blank.remove(columns::Quantity);
+    QStringList into = store.checkedColumns(tables::Products, blank.keys());
+    QStringList values(blank.size(), QStringLiteral("?"));
+    into << store.checkedColumns(tables::Products, core::ProductKey::columns()) << quantity;
+    values << prefixed(QStringLiteral("l"), key) << QStringLiteral("g.q");
+    store.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM (SELECT min(l.rowid) AS first, "
+                              "OrderedSum(0, l.rowid, l.%4, ?) AS q FROM %5 AS l WHERE NOT EXISTS (SELECT 1 "
+                              "FROM %1 AS p WHERE %6) GROUP BY %7) AS g JOIN %5 AS l ON l.rowid=g.first "
+                              "ORDER BY g.first")
+                   .arg(products, into.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), moved,
+                        lines, match, prefixed(QStringLiteral("l"), key)),
+               blank.values() + QVariantList{places});
 }
 
 void DropTransferTempTables(db::Database& store) {
