@@ -3,12 +3,14 @@
 #include "company/new_row_values.h"
 #include "core/product_key.h"
 #include "core/schema_names.h"
+#include "core/skipped_steps.h"
 #include "core/store_schema.h"
 #include "platform/db/statement.h"
 #include "platform/vb/vb.h"
 
 #include <QDateTime>
 #include <QStringList>
+#include <algorithm>
 
 namespace exchange {
 namespace {
@@ -145,22 +147,23 @@ std::optional<QString> TransferStockRefusal(db::Database& store, ReceivedPackage
     const QString quantity = db::Database::quote(columns::Quantity);
     const QString held = store.checkedColumn(tables::Products, columns::Quantity);
     db::Statement after(
-        store,
-        QStringLiteral(
-            "SELECT g.stock, g.moved, %1 FROM ("
-            "SELECT min(l.rowid) AS first, p.rowid AS product, p.%2 AS stock, OrderedSum(0, l.rowid, l.%3) AS moved "
-            "FROM %4 AS l CROSS JOIN %5 AS p WHERE %6 GROUP BY p.rowid "
-            "UNION ALL "
-            "SELECT min(l.rowid), NULL, NULL, OrderedSum(0, l.rowid, l.%3) FROM %4 AS l "
-            "WHERE NOT EXISTS (SELECT 1 FROM %5 AS p WHERE %6) GROUP BY %7"
-            ") AS g JOIN %4 AS l ON l.rowid=g.first ORDER BY g.first, g.product")
-            .arg(prefixed(QStringLiteral("l"), key), held, quantity, lines, products, match,
-                 prefixed(QStringLiteral("l"), key)));
+        store, QStringLiteral("SELECT g.stock, g.moved, %1 FROM ("
+                              "SELECT min(l.rowid) AS first, p.rowid AS product, p.%2 AS stock, "
+                              "OrderedSum(0, l.rowid, l.%3) AS moved "
+                              "FROM %4 AS l CROSS JOIN %5 AS p WHERE %6 GROUP BY p.rowid "
+                              "UNION ALL "
+                              "SELECT min(l.rowid), NULL, NULL, OrderedSum(0, l.rowid, l.%3) FROM %4 AS l "
+                              "WHERE NOT EXISTS (SELECT 1 FROM %5 AS p WHERE %6) GROUP BY %7"
+                              ") AS g JOIN %4 AS l ON l.rowid=g.first ORDER BY g.first, g.product")
+                   .arg(prefixed(QStringLiteral("l"), key), held, quantity, lines, products, match,
+                        prefixed(QStringLiteral("l"), key)));
     while (after.next()) {
         const double stock = after.value(0).toDouble(), moved = after.number(1);
         if (decimals.rounded(stock + moved) >= 0) continue;
         const QString unit = after.value(9).toString();
-        const auto figure = [&](double v) { return vb::Format(decimals.rounded(v), pattern) + vb::Trim(unit); };
+        const auto figure = [&](double v) {
+            return vb::Format(decimals.rounded(v), pattern) + vb::Trim(unit);
+        };
         return QStringLiteral("不能接收此次数据！调拔单“%1”从门店调出商品“%2 %3 %4”%5，门店的库存量只有%6！")
             .arg(vb::Trim(TransferOf(package).number), vb::Trim(after.value(7).toString()),
                  vb::Trim(after.value(8).toString()), vb::Trim(unit), figure(-moved), figure(stock));
@@ -272,22 +275,22 @@ void RaiseShopStock(db::Database& store, const QString& linesTable, const QStrin
     const QString price = store.checkedColumn(tables::Products, columns::UnitPrice);
     const QString value = store.checkedColumn(tables::Products, columns::TotalPrice);
 
-    // Each held product's stock after every line of it, rounded line by line in table order as the
+    // Each held product's stock after the lines of a stretch, rounded line by line in table order as the
     // stock moves; 总价 then follows at 单价, unless 单价 is no figure (a text, an infinity).
     const QString raised = QStringLiteral("temp.\"调入库存\"");
     store.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(raised));
     store.exec(QStringLiteral("CREATE TABLE %1 (id INTEGER PRIMARY KEY, q REAL)").arg(raised));
-    store.exec(QStringLiteral("INSERT INTO %1 (id, q) SELECT p.rowid, OrderedSum(p.%2, l.rowid, l.%3, ?) "
-                              "FROM %4 AS l CROSS JOIN %5 AS p WHERE %6 GROUP BY p.rowid")
-                   .arg(raised, quantity, moved, lines, products, match),
-               {places});
+    const QString fold =
+        QStringLiteral("INSERT INTO %1 (id, q) SELECT p.rowid, OrderedSum(p.%2, l.rowid, l.%3, ?) "
+                       "FROM %4 AS l CROSS JOIN %5 AS p WHERE l.rowid BETWEEN ? AND ? AND %6 "
+                       "GROUP BY p.rowid")
+            .arg(raised, quantity, moved, lines, products, match);
     const QString after = QStringLiteral("(SELECT q FROM %1 WHERE id=%2.rowid)").arg(raised, products);
-    store.exec(QStringLiteral("UPDATE %1 SET %2=%3, %4=CASE WHEN %5 IS NULL OR (typeof(%5) IN ('integer', "
-                              "'real') AND abs(%5)<=1.7976931348623157e308) THEN RoundAt(%3*coalesce(%5, 0), ?) "
-                              "ELSE %4 END WHERE rowid IN (SELECT id FROM %6)")
-                   .arg(products, quantity, after, value, price, raised),
-               {places});
-    store.exec(QStringLiteral("DROP TABLE %1").arg(raised));
+    const QString update =
+        QStringLiteral("UPDATE %1 SET %2=%3, %4=CASE WHEN %5 IS NULL OR (typeof(%5) IN ('integer', "
+                       "'real') AND abs(%5)<=1.7976931348623157e308) THEN RoundAt(%3*coalesce(%5, 0), ?) "
+                       "ELSE %4 END WHERE rowid IN (SELECT id FROM %6)")
+            .arg(products, quantity, after, value, price, raised);
 
     // A product the shop does not hold yet is made from its first line with every other field blank or 0
     // (单价 and 总价 0); its later lines move it as they would a held one.
@@ -299,16 +302,45 @@ void RaiseShopStock(db::Database& store, const QString& linesTable, const QStrin
     QStringList values(blank.size(), QStringLiteral("?"));
     into << store.checkedColumns(tables::Products, core::ProductKey::columns()) << quantity;
     values << prefixed(QStringLiteral("l"), key) << QStringLiteral("g.q");
-    store.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM (SELECT min(l.rowid) AS first, "
-                              "OrderedSum(0, l.rowid, l.%4, ?) AS q FROM %5 AS l WHERE NOT EXISTS (SELECT 1 "
-                              "FROM %1 AS p WHERE %6) GROUP BY %7) AS g JOIN %5 AS l ON l.rowid=g.first "
-                              "ORDER BY g.first")
-                   .arg(products, into.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), moved,
-                        lines, match, prefixed(QStringLiteral("l"), key)),
-               blank.values() + QVariantList{places});
+    const QString add =
+        QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM (SELECT min(l.rowid) AS first, "
+                       "OrderedSum(0, l.rowid, l.%4, ?) AS q FROM %5 AS l WHERE l.rowid BETWEEN ? "
+                       "AND ? AND NOT EXISTS (SELECT 1 FROM %1 AS p WHERE %6) GROUP BY %7) AS g "
+                       "JOIN %5 AS l ON l.rowid=g.first ORDER BY g.first")
+            .arg(products, into.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), moved, lines,
+                 match, prefixed(QStringLiteral("l"), key));
+
+    // The lines go in stretches of table order, so that the engine's sorts, which it keeps in memory, stay
+    // small however long the transfer is; a stretch starts from the stock the one before left.
+    constexpr qint64 Stretch = 10000;
+    const auto range = store.rows(QStringLiteral("SELECT min(rowid), max(rowid) FROM %1").arg(lines));
+    const bool none = range.front().value(0).isNull();
+    const qint64 first = range.front().value(0).toLongLong(), last = range.front().value(1).toLongLong();
+    for (qint64 from = first; !none && from <= last; from += Stretch) {
+        const qint64 to = std::min(from + Stretch - 1, last);
+        store.exec(QStringLiteral("DELETE FROM %1").arg(raised));
+        store.exec(fold, {places, from, to});
+        store.exec(update, {places});
+        store.exec(add, blank.values() + QVariantList{places, from, to});
+    }
+    store.exec(QStringLiteral("DROP TABLE %1").arg(raised));
 }
 
 void DropTransferTempTables(db::Database& store) {
+    // The copies hold only rows the file keeps in the tables the receipt fills from them, so their pages
+    // are let go without being overwritten: overwriting them costs a write of every page, and memory in
+    // proportion to the copies inside a transaction.
+    const bool secure = store.scalar(QStringLiteral("PRAGMA secure_delete")).toInt() != 0;
+    if (secure) store.exec(QStringLiteral("PRAGMA secure_delete=0"));
+    struct Restore {
+        db::Database& db;
+        bool secure;
+        ~Restore() {
+            if (secure)
+                core::SkipIfFails("restoring secure_delete after dropping the received copies",
+                                  [this] { db.exec(QStringLiteral("PRAGMA secure_delete=1")); });
+        }
+    } restore{store, secure};
     for (const core::PackageTable& p : layout().tables)
         if (store.hasTable(p.name)) store.dropTable(p.name);
 }

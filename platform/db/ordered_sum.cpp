@@ -91,10 +91,10 @@ void roundAt(sqlite3_context* c, int, sqlite3_value** argv) {
 
 void registerOrderedSum(sqlite3* db) {
     for (int args : {3, 4})
-        sqlite3_create_function_v2(db, "OrderedSum", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
-                                   sumStep, sumFinal, nullptr);
-    sqlite3_create_function_v2(db, "RoundAt", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, roundAt, nullptr,
-                               nullptr, nullptr);
+        sqlite3_create_function_v2(db, "OrderedSum", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                   nullptr, sumStep, sumFinal, nullptr);
+    sqlite3_create_function_v2(db, "RoundAt", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, roundAt,
+                               nullptr, nullptr, nullptr);
 }
 
 } // namespace db

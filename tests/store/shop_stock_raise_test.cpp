@@ -40,8 +40,9 @@ class ShopStockRaiseTest : public StoreTest {
     }
     db::Database& store() { return *core::session().Db; }
     QStringList products() {
-        return store().column(QStringLiteral(
-            "SELECT 产品名称||'='||数量||'@'||coalesce(单价,'null')||'/'||总价 FROM 产品明细 ORDER BY rowid"));
+        return store().column(
+            QStringLiteral("SELECT 产品名称||'='||数量||'@'||coalesce(单价,'null')||'/'||总价 FROM 产品明细 "
+                           "ORDER BY rowid"));
     }
 };
 
@@ -104,8 +105,9 @@ TEST_F(ShopStockRaiseTest, EachLineMovesItsProductInTableOrderRoundedAtThePatter
         }
         EXPECT_EQ(products(), c.after);
         // A new product's other fields are blank, as a new row of the catalogue.
-        EXPECT_EQ(store().scalar("SELECT count(*) FROM 产品明细 WHERE 二级类型 IS NULL OR 备注 IS NULL OR "
-                                 "最低库存量 IS NULL")
+        EXPECT_EQ(store()
+                      .scalar("SELECT count(*) FROM 产品明细 WHERE 二级类型 IS NULL OR 备注 IS NULL OR "
+                              "最低库存量 IS NULL")
                       .toInt(),
                   0);
     }
