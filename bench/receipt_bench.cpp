@@ -423,6 +423,7 @@ BENCHMARK(BM_BigTransferReceiptMemory)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
+    ->Arg(300000)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -39,6 +39,35 @@ class ShopStockRaiseTest : public StoreTest {
         ASSERT_TRUE(loadShop());
     }
     db::Database& store() { return *core::session().Db; }
+    const core::PackageTable& layout() { return core::transferPackage().table(exchange::TransferLinesCopy); }
+    void freshLines() {
+        if (store().hasTable(layout().name)) store().dropTable(layout().name);
+        store().createTable(layout().name, layout().columns);
+    }
+    void hold(const Held& h) {
+        testing_support::insertFilledRow(store(), tables::Products,
+                                         {{"一级类型", "五金"},
+                                          {"产品名称", h.name},
+                                          {"规格型号", "M3"},
+                                          {"单位", "个"},
+                                          {"数量", h.quantity},
+                                          {"单价", h.price},
+                                          {"总价", h.value}});
+    }
+    qint64 line(const Line& l) {
+        return testing_support::insertFilledRow(store(), layout().name,
+                                                {{"一级类型", "五金"},
+                                                 {"调拔单号", "000000001"},
+                                                 {"产品名称", l.name},
+                                                 {"规格型号", "M3"},
+                                                 {"单位", "个"},
+                                                 {"数量", l.quantity}});
+    }
+    void raise(const QString& pattern) {
+        db::Transaction t(store());
+        exchange::RaiseShopStock(store(), layout().name, pattern);
+        t.commit();
+    }
     QStringList products() {
         return store().column(
             QStringLiteral("SELECT 产品名称||'='||数量||'@'||coalesce(单价,'null')||'/'||总价 FROM 产品明细 "
@@ -75,34 +104,15 @@ TEST_F(ShopStockRaiseTest, EachLineMovesItsProductInTableOrderRoundedAtThePatter
          {{"乙", 0.1}, {"甲", 0.7}, {"乙", 0.1}, {"丙", -2.35}},
          {"乙=0.2@0.0/0.0", "甲=0.7@0.0/0.0", "丙=-2.35@0.0/0.0"}},
     };
-    const core::PackageTable& layout = core::transferPackage().table(exchange::TransferLinesCopy);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         store().exec(QStringLiteral("DELETE FROM 产品明细"));
-        if (store().hasTable(layout.name)) store().dropTable(layout.name);
-        store().createTable(layout.name, layout.columns);
+        freshLines();
         for (const Held& h : c.held)
-            testing_support::insertFilledRow(store(), tables::Products,
-                                             {{"一级类型", "五金"},
-                                              {"产品名称", h.name},
-                                              {"规格型号", "M3"},
-                                              {"单位", "个"},
-                                              {"数量", h.quantity},
-                                              {"单价", h.price},
-                                              {"总价", h.value}});
+            hold(h);
         for (const Line& l : c.lines)
-            testing_support::insertFilledRow(store(), layout.name,
-                                             {{"一级类型", "五金"},
-                                              {"调拔单号", "000000001"},
-                                              {"产品名称", l.name},
-                                              {"规格型号", "M3"},
-                                              {"单位", "个"},
-                                              {"数量", l.quantity}});
-        {
-            db::Transaction t(store());
-            exchange::RaiseShopStock(store(), layout.name, c.pattern);
-            t.commit();
-        }
+            line(l);
+        raise(c.pattern);
         EXPECT_EQ(products(), c.after);
         // A new product's other fields are blank, as a new row of the catalogue.
         EXPECT_EQ(store()
@@ -111,6 +121,25 @@ TEST_F(ShopStockRaiseTest, EachLineMovesItsProductInTableOrderRoundedAtThePatter
                       .toInt(),
                   0);
     }
+}
+
+// A transfer longer than the stretches the lines are taken in: a product held and a new one, each with a
+// line in the first stretch and one in the second, come out as one row each, moved at each line.
+TEST_F(ShopStockRaiseTest, ALongTransferMovesEachProductOnceAcrossItsStretches) {
+    freshLines();
+    hold({"螺丝", 10, 2, 20});
+    line({"新品", 0.005});
+    line({"螺丝", 0.005});
+    const qint64 filler = line({"填充", 0.01});
+    store().exec(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < 9997) "
+                       "INSERT INTO %1 SELECT t.* FROM %1 AS t, n WHERE t.rowid=?")
+            .arg(db::Database::quote(layout().name)),
+        {filler});
+    EXPECT_EQ(line({"新品", 0.005}), 10001);
+    line({"螺丝", 0.005});
+    raise(QStringLiteral("0.00"));
+    EXPECT_EQ(products(), (QStringList{"螺丝=10.02@2.0/20.04", "新品=0.02@0.0/0.0", "填充=99.98@0.0/0.0"}));
 }
 
 } // namespace
