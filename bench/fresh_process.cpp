@@ -19,14 +19,17 @@ void countersFromFreshProcess(benchmark::State& state, const char* variable, con
     p.start(
         QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
         {QStringLiteral("--benchmark_filter=^%1(/|$)").arg(name), QStringLiteral("--benchmark_format=json")});
-    if (!p.waitForFinished(timeoutMs) || p.exitCode() != 0)
+    if (!p.waitForFinished(timeoutMs) || p.exitCode() != 0) {
+        qWarning("%s", p.readAllStandardError().right(2000).constData());
         return state.SkipWithError("the fresh process failed");
+    }
     const QJsonArray runs = QJsonDocument::fromJson(p.readAllStandardOutput())
                                 .object()
                                 .value(QStringLiteral("benchmarks"))
                                 .toArray();
     if (runs.isEmpty()) {
-        qWarning("%s", p.readAllStandardError().right(2000).constData());
+        qWarning("%s",
+                 (p.readAllStandardError().right(2000) + p.readAllStandardOutput().right(2000)).constData());
         return state.SkipWithError("the fresh process measured nothing");
     }
     const QJsonObject run = runs.first().toObject();

@@ -221,8 +221,9 @@ void BM_BigTableGridMemory(benchmark::State& state) {
     bench::needApplication();
     bigFile(); // made here, so that the fresh process only opens it
     for (auto _ : state)
-        bench::countersFromFreshProcess(state, FreshProcessVariable, QStringLiteral("1"), FreshProcessBenchmark,
-                                        600000, {"open_MB", "after_200_screens_MB", "held_rows"});
+        bench::countersFromFreshProcess(state, FreshProcessVariable, QStringLiteral("1"),
+                                        FreshProcessBenchmark, 600000,
+                                        {"open_MB", "after_200_screens_MB", "held_rows"});
 }
 BENCHMARK(BM_BigTableGridMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 

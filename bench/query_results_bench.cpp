@@ -245,8 +245,9 @@ void BM_QueryResultsMemory(benchmark::State& state) {
     const QString folder = books(1000000).folder();
     core::session().closeDatabases();
     for (auto _ : state)
-        bench::countersFromFreshProcess(state, FreshProcessVariable, folder, FreshProcessBenchmark, 1800000,
-                                        {"before_MB", "open_MB", "steps_MB", "middle_MB", "middle_sqlite_MB"});
+        bench::countersFromFreshProcess(
+            state, FreshProcessVariable, folder, FreshProcessBenchmark, 1800000,
+            {"before_MB", "open_MB", "steps_MB", "middle_MB", "middle_sqlite_MB"});
 }
 BENCHMARK(BM_QueryResultsMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 

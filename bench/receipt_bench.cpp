@@ -3,7 +3,17 @@
 // from its private copy, the replay, the take-over and the stock) beside the bare statements it needs
 // (the same UPDATEs already parsed and bound, INSERT … SELECT from the attached file, the stock UPDATEs by
 // the eight key fields). Each run starts from the same store file.
+// BM_BigTransferReceipt/N: a transfer of N lines (every other line a product the shop holds, cycling over
+// its 20,000 products, the others new products, one line each; 数量 1.5), no log, taken in through the
+// same steps as the receive window takes them (the package opened and checked, the preview staged, the
+// shape and the number checked, the take-over committed), beside the bare statements of the same receipt
+// in the same iteration: the package file copied, attached, its lines INSERT … SELECT into the staging
+// table and into 已接收数据, the five tables replaced, the stock raised with the engine's own sum (one
+// grouped pass joined to 产品明细 by the eight key fields, one UPDATE by rowid, one INSERT … SELECT of the
+// new products). Wall time. BM_BigTransferReceiptMemory/N: the peak memory (VmHWM) the receipt adds in a
+// fresh process.
 #include "bench/bench_company.h"
+#include "bench/fresh_process.h"
 #include "company/exchange_packages.h"
 #include "core/company_schema.h"
 #include "core/edition.h"
@@ -20,8 +30,11 @@
 #include "platform/os/program.h"
 
 #include <QDir>
+#include <QFile>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <memory>
+#include <sqlite3.h>
 
 namespace {
 
@@ -192,5 +205,226 @@ void BM_BareReceiptStatements(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BareReceiptStatements)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The store file of a big transfer's receipt: 20,000 products; head office's slip of `lines` lines; the
+// package written into the program folder's usb/. Made once per size, the last made kept.
+struct BigTransfer {
+    std::unique_ptr<bench::BenchCompany> company;
+    QString folder, package, original;
+    int lines = 0;
+};
+
+QString bigFolderPackage(const QString& folder) {
+    return folder + QStringLiteral("/usb/") + core::transferPackage().fileName;
+}
+
+BigTransfer& bigTransfer(int lines) {
+    static BigTransfer b;
+    core::setEdition(core::Edition::store());
+    if (b.lines != lines) {
+        b.company.reset();
+        b.company = std::make_unique<bench::BenchCompany>(Shop, QString(), QDate(2026, 12, 14),
+                                                          QStringLiteral("0.00"));
+        auto& db = *core::session().Db;
+        db.exec(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 19999) "
+                           "INSERT INTO ") +
+            tables::Products +
+            QStringLiteral(" (一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,数量,单价,"
+                           "总价,最低库存量,备注) SELECT '类' || (i % 10),' ',' ',' ',' ','产品' || "
+                           "i,'规格','个',10,2,20,0,' ' FROM n"));
+        b.folder = b.company->folder();
+        b.original = b.folder + QStringLiteral("/original.mdb");
+        QFile::remove(b.original);
+        db.copyFileTo(b.original);
+        const QString hqPath = b.folder + QStringLiteral("/hq.mdb");
+        QFile::remove(hqPath);
+        auto hq = db::Database::open(hqPath, os::databasePassword(), db::Database::Mode::CreateNew);
+        db::createMissingTables(*hq, core::companySchema(false, Shop));
+        hq->exec(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < %1) "
+                           "INSERT INTO ")
+                .arg(lines - 1) +
+            tables::TransferSlips +
+            QStringLiteral(" SELECT CASE WHEN i % 2 = 0 THEN '类' || ((i / 2) % 20000 % 10) ELSE '类' END,"
+                           "' ',' ',' ',' ','000000001',' ','2026-12-01','总仓','南店',"
+                           "CASE WHEN i % 2 = 0 THEN '产品' || ((i / 2) % 20000) ELSE '新产品' || i END,"
+                           "'规格','个',1.5,' ',' ','1' FROM n"));
+        hq.reset();
+        const QString usb = b.folder + QStringLiteral("/usb");
+        QDir().mkpath(usb);
+        QFile::remove(bigFolderPackage(b.folder));
+        exchange::PackageRequest r;
+        r.layout = &core::transferPackage();
+        r.folder = usb;
+        r.sourcePath = hqPath;
+        r.rows = {{package_tables::TransferSlips, "调拔单号", exchange::RowFilter::Op::Equal,
+                   QStringLiteral("000000001")}};
+        r.sender = {Shop};
+        b.package = exchange::WritePackage(r);
+        b.lines = lines;
+    } else if (core::session().CompanyName != Shop) {
+        b.company->open();
+    }
+    return b;
+}
+
+// The receipt's steps as the receive window runs them (its questions answered yes, the crash journal
+// left out); false when a step refused.
+bool receiveTransfer(db::Database& db, const QString& package) {
+    auto opened = exchange::ReceivedPackage::open(package, core::transferPackage(), Shop);
+    auto* p = std::get_if<std::unique_ptr<exchange::ReceivedPackage>>(&opened);
+    if (!p) return false;
+    if (exchange::TransferStockRefusal(db, **p)) return false;
+    exchange::FillTransferPreview(db, **p);
+    if (exchange::TransferShapeRefusal(db, **p)) return false;
+    if (exchange::AlreadyReceivedText(db, exchange::TransferOf(**p).number)) return false;
+    if (exchange::ReplayTransferLog(db, **p).refused) return false;
+    const exchange::AttachedPackage attached(db, **p);
+    db::Transaction t(db);
+    benchmark::DoNotOptimize(exchange::TakeOverTransfer(db, attached, QDate(2026, 12, 14), QTime(10, 0)));
+    if (exchange::TableWithBlankCategoryRow(db)) return false;
+    t.commit();
+    return true;
+}
+
+// The same receipt's bare statements.
+void bareReceipt(db::Database& db, const QString& package, const QString& copy) {
+    QFile::remove(copy);
+    QFile::copy(package, copy);
+    db.attach(copy, QStringLiteral("pkg"), os::databasePassword());
+    {
+        db::Transaction t(db);
+        db.exec(QStringLiteral("DELETE FROM ") + store_tables::TransferToReceive);
+        db.exec(QStringLiteral("INSERT INTO ") + store_tables::TransferToReceive +
+                QStringLiteral(" SELECT * FROM pkg.") + package_tables::TransferSlips);
+        for (const auto& [from, to] : std::vector<std::pair<QString, QString>>{
+                 {package_tables::Categories, tables::Categories},
+                 {package_tables::DecimalPattern, tables::DecimalPattern},
+                 {package_tables::MasterDataChangeLog, tables::MasterDataChangeLog},
+                 {package_tables::ReceiptConfirmations, tables::ReceiptConfirmations},
+                 {package_tables::ReturnReceiptConfirmations, tables::ReturnReceiptConfirmations}}) {
+            db.exec(QStringLiteral("DELETE FROM %1").arg(to));
+            db.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM pkg.%2").arg(to, from));
+        }
+        db.exec(QStringLiteral("INSERT INTO ") + store_tables::ReceivedTransfers +
+                QStringLiteral(" SELECT * FROM ") + store_tables::TransferToReceive);
+        const QString match = QStringLiteral("+p.一级类型=l.一级类型 AND +p.二级类型=l.二级类型 AND "
+                                             "+p.三级类型=l.三级类型 AND +p.四级类型=l.四级类型 "
+                                             "AND +p.五级类型=l.五级类型 AND p.产品名称=l.产品名称 AND "
+                                             "p.规格型号=l.规格型号 AND p.单位=l.单位");
+        db.exec(QStringLiteral("CREATE TEMP TABLE raised (id INTEGER PRIMARY KEY, q REAL)"));
+        db.exec(QStringLiteral("INSERT INTO raised SELECT p.rowid, sum(l.数量) FROM ") +
+                store_tables::TransferToReceive + QStringLiteral(" AS l CROSS JOIN 产品明细 AS p WHERE ") +
+                match + QStringLiteral(" GROUP BY p.rowid"));
+        db.exec(QStringLiteral("UPDATE 产品明细 SET 数量=数量+(SELECT q FROM raised WHERE id=产品明细.rowid) "
+                               "WHERE rowid IN (SELECT id FROM raised)"));
+        db.exec(QStringLiteral("DROP TABLE raised"));
+        db.exec(
+            QStringLiteral(
+                "INSERT INTO 产品明细 "
+                "(一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,数量) "
+                "SELECT 一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,sum(数量) "
+                "FROM ") +
+            store_tables::TransferToReceive +
+            QStringLiteral(" AS l WHERE NOT EXISTS (SELECT 1 FROM 产品明细 AS p WHERE ") + match +
+            QStringLiteral(") GROUP BY 一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位"));
+        db.exec(QStringLiteral("INSERT INTO ") + store_tables::ReceivedTransferNumbers +
+                QStringLiteral(" VALUES ('000000001', '2026-12-14', '10:00:00')"));
+        t.commit();
+    }
+    db.detach(QStringLiteral("pkg"));
+}
+
+using Clock = std::chrono::steady_clock;
+double seconds(Clock::time_point from) {
+    return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+void BM_BigTransferReceipt(benchmark::State& state) {
+    BigTransfer& b = bigTransfer(static_cast<int>(state.range(0)));
+    auto& db = *core::session().Db;
+    double receipt = 0, bare = 0;
+    for (auto _ : state) {
+        db.restoreFrom(b.original);
+        auto start = Clock::now();
+        if (!receiveTransfer(db, b.package)) state.SkipWithError("the receipt refused");
+        const double r = seconds(start);
+        receipt += r;
+        const qint64 products = db.scalar(QStringLiteral("SELECT count(*) FROM 产品明细")).toLongLong();
+        db.restoreFrom(b.original);
+        start = Clock::now();
+        bareReceipt(db, b.package, b.folder + QStringLiteral("/bare_copy.mdb"));
+        bare += seconds(start);
+        if (db.scalar(QStringLiteral("SELECT count(*) FROM 产品明细")).toLongLong() != products)
+            state.SkipWithError("the bare statements made other products");
+        state.SetIterationTime(r);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["receipt_s"] = receipt / n;
+    state.counters["bare_s"] = bare / n;
+    state.counters["ratio"] = receipt / bare;
+    core::setEdition(core::Edition::hq());
+}
+BENCHMARK(BM_BigTransferReceipt)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+double peakMB() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    return 0;
+}
+
+const char* const FreshProcessVariable = "NUMORA_RECEIPT_MEMORY_FOLDER";
+const QString FreshProcessBenchmark = QStringLiteral("BM_BigTransferReceiptMemoryInThisProcess");
+
+// In the fresh process, over the store file and the package the first process made.
+void measureReceiptMemory(benchmark::State& state) {
+    const QString folder = qEnvironmentVariable(FreshProcessVariable);
+    core::setEdition(core::Edition::store());
+    bench::BenchCompany company(folder, Shop, QString(), QDate(2026, 12, 14),
+                                bench::BenchCompany::Windows::No);
+    auto& db = *core::session().Db;
+    for (auto _ : state) {
+        db.restoreFrom(folder + QStringLiteral("/original.mdb"));
+        const double before = peakMB();
+        const double sqliteBefore = static_cast<double>(sqlite3_memory_used()) / 1048576.0;
+        sqlite3_memory_highwater(1);
+        if (!receiveTransfer(db, bigFolderPackage(folder))) state.SkipWithError("the receipt refused");
+        state.counters["receipt_MB"] = peakMB() - before;
+        state.counters["sqlite_MB"] =
+            static_cast<double>(sqlite3_memory_highwater(0)) / 1048576.0 - sqliteBefore;
+        state.counters["before_MB"] = before;
+    }
+}
+const bool freshProcessMeasure =
+    qEnvironmentVariableIsSet(FreshProcessVariable) &&
+    benchmark::RegisterBenchmark(FreshProcessBenchmark.toStdString().c_str(), measureReceiptMemory)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+
+void BM_BigTransferReceiptMemory(benchmark::State& state) {
+    const BigTransfer& b = bigTransfer(static_cast<int>(state.range(0)));
+    core::session().closeDatabases(); // the shop's file is held while it is open
+    for (auto _ : state)
+        bench::countersFromFreshProcess(state, FreshProcessVariable, b.folder, FreshProcessBenchmark, 600000,
+                                        {"before_MB", "receipt_MB", "sqlite_MB"});
+    b.company->open();
+    core::setEdition(core::Edition::hq());
+}
+BENCHMARK(BM_BigTransferReceiptMemory)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(300000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -244,8 +244,8 @@ void BM_WholeImport(benchmark::State& state) {
             const exchange::AttachedPackage copy(db, *c.package);
             {
                 db::Transaction t(db);
-                exchange::BookStoreSales(db, copy, core::tables::StockOutLines, core::tables::StockOutLines, plan,
-                                         Shop, s.WorkDate, s.DecimalPattern);
+                exchange::BookStoreSales(db, copy, core::tables::StockOutLines, core::tables::StockOutLines,
+                                         plan, Shop, s.WorkDate, s.DecimalPattern);
                 t.commit();
             }
             if (exchange::ProductOutOfBalance(db, core::tables::StoreSalesToReceive, s.DecimalPattern, false))

@@ -8,13 +8,13 @@
 #include "core/session.h"
 #include "dialogs/folder_chooser.h"
 #include "documents/slip_lines.h"
-#include "transfers/transfer_slip.h"
 #include "platform/db/recordset.h"
 #include "platform/os/program.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/modal.h"
 #include "stock/stock_effects.h"
+#include "transfers/transfer_slip.h"
 
 #include <QDir>
 #include <QFile>

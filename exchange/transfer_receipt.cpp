@@ -3,13 +3,14 @@
 #include "company/new_row_values.h"
 #include "core/product_key.h"
 #include "core/schema_names.h"
+#include "core/skipped_steps.h"
 #include "core/store_schema.h"
-#include "platform/db/recordset.h"
+#include "platform/db/statement.h"
 #include "platform/vb/vb.h"
-#include "stock/stock_rules.h"
 
 #include <QDateTime>
 #include <QStringList>
+#include <algorithm>
 
 namespace exchange {
 namespace {
@@ -51,11 +52,21 @@ QString firstPlaces(db::Database& db, const QString& table) {
                                    .arg(db.checkedColumn(table, columns::Places), db.checkedTable(table))));
 }
 
-// The lookup of a product of 产品明细 by its eight key fields: rowid and 数量 of every row that matches.
-QString findProduct(db::Database& store) {
-    return QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3")
-        .arg(store.checkedColumn(tables::Products, columns::Quantity), store.checkedTable(tables::Products),
-             core::ProductKey::condition());
+// A row p of 产品明细 that is the product of a line l (both aliases), as the product is looked up by its
+// eight key fields: through the index of its name (see core::ProductKey::condition).
+QString productOfLine(db::Database& store, const QStringList& l) {
+    const QStringList p = store.checkedColumns(tables::Products, core::ProductKey::columns());
+    QStringList parts;
+    for (qsizetype i = 0; i < p.size(); ++i)
+        parts << QStringLiteral("%1p.%2=l.%3").arg(i < 5 ? QStringLiteral("+") : QString(), p.at(i), l.at(i));
+    return parts.join(QStringLiteral(" AND "));
+}
+
+QString prefixed(const QString& alias, const QStringList& names) {
+    QStringList q;
+    for (const QString& n : names)
+        q << alias + u'.' + n;
+    return q.join(QStringLiteral(", "));
 }
 
 // The transfer recorded as received, with the working date and the time of day.
@@ -120,48 +131,42 @@ std::optional<QString> TransferStockRefusal(db::Database& store, ReceivedPackage
                                .toBool();
     if (!takesBack) return std::nullopt;
 
-    // Each product's stock after all the lines, as the take-over would leave it: a row of 产品明细 by its
-    // rowid, a product the shop does not hold by its key; in the order the lines first name them.
-    struct After {
-        core::ProductKey key;
-        qint64 row = -1; // none: not held
-        double stock = 0;
-        double lines = 0;
-    };
-    std::vector<After> after;
-    const auto entry = [&after](const core::ProductKey& key, qint64 row, double stock) -> After& {
-        for (After& a : after)
-            if (a.row == row && (row >= 0 || a.key == key)) return a;
-        return after.emplace_back(After{key, row, stock, 0});
-    };
-    const core::PackageTable& t = package.layout().table(TransferLinesCopy);
-    std::vector<int> keyColumns;
-    for (const QString& c : core::ProductKey::columns())
-        keyColumns.push_back(t.column(c));
-    const int quantity = t.column(columns::Quantity);
-    const QString find = findProduct(store);
-    for (const db::Row& line : package.rows(TransferLinesCopy)) {
-        QStringList k;
-        for (int i : keyColumns)
-            k << line.value(i).toString();
-        const core::ProductKey key{k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7]};
-        const double q = line.value(quantity).toDouble();
-        const auto held = store.rows(find, key.values());
-        if (held.empty()) entry(key, -1, 0).lines += q;
-        for (const db::Row& p : held)
-            entry(key, p.value(0).toLongLong(), p.value(1).toDouble()).lines += q;
-    }
-
+    // Each product's stock after all the lines, as the take-over would leave it: a row of 产品明细, or a
+    // product the shop does not hold (its key), in the order the lines first name them; the lines summed
+    // in their order, the sum rounded once.
     const QString pattern = firstPlaces(f, package_tables::DecimalPattern);
     const vb::Decimals decimals(pattern);
-    for (const After& a : after) {
-        if (decimals.rounded(a.stock + a.lines) >= 0) continue;
+    const AttachedPackage attached(store, package);
+    const QString lines = attached.table(TransferLinesCopy);
+    const QString products = store.checkedTable(tables::Products);
+    // The package's columns were checked against its layout when it was opened.
+    QStringList key;
+    for (const QString& c : core::ProductKey::columns())
+        key << db::Database::quote(c);
+    const QString match = productOfLine(store, key);
+    const QString quantity = db::Database::quote(columns::Quantity);
+    const QString held = store.checkedColumn(tables::Products, columns::Quantity);
+    db::Statement after(
+        store, QStringLiteral("SELECT g.stock, g.moved, %1 FROM ("
+                              "SELECT min(l.rowid) AS first, p.rowid AS product, p.%2 AS stock, "
+                              "OrderedSum(0, l.rowid, l.%3) AS moved "
+                              "FROM %4 AS l CROSS JOIN %5 AS p WHERE %6 GROUP BY p.rowid "
+                              "UNION ALL "
+                              "SELECT min(l.rowid), NULL, NULL, OrderedSum(0, l.rowid, l.%3) FROM %4 AS l "
+                              "WHERE NOT EXISTS (SELECT 1 FROM %5 AS p WHERE %6) GROUP BY %7"
+                              ") AS g JOIN %4 AS l ON l.rowid=g.first ORDER BY g.first, g.product")
+                   .arg(prefixed(QStringLiteral("l"), key), held, quantity, lines, products, match,
+                        prefixed(QStringLiteral("l"), key)));
+    while (after.next()) {
+        const double stock = after.value(0).toDouble(), moved = after.number(1);
+        if (decimals.rounded(stock + moved) >= 0) continue;
+        const QString unit = after.value(9).toString();
         const auto figure = [&](double v) {
-            return vb::Format(decimals.rounded(v), pattern) + vb::Trim(a.key.unit);
+            return vb::Format(decimals.rounded(v), pattern) + vb::Trim(unit);
         };
         return QStringLiteral("不能接收此次数据！调拔单“%1”从门店调出商品“%2 %3 %4”%5，门店的库存量只有%6！")
-            .arg(vb::Trim(TransferOf(package).number), vb::Trim(a.key.name), vb::Trim(a.key.spec),
-                 vb::Trim(a.key.unit), figure(-a.lines), figure(a.stock));
+            .arg(vb::Trim(TransferOf(package).number), vb::Trim(after.value(7).toString()),
+                 vb::Trim(after.value(8).toString()), vb::Trim(unit), figure(-moved), figure(stock));
     }
     return std::nullopt;
 }
@@ -260,32 +265,82 @@ void ReplaceReceivedTables(db::Database& store) {
 }
 
 void RaiseShopStock(db::Database& store, const QString& linesTable, const QString& pattern) {
-    QStringList read = core::ProductKey::columns();
-    read << columns::Quantity;
-    const auto lines = store.rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
-                                      .arg(store.checkedColumns(linesTable, read).join(QStringLiteral(", ")),
-                                           store.checkedTable(linesTable)));
-    const qsizetype keyCount = core::ProductKey::columns().size();
-    const vb::Decimals decimals(pattern);
-    const QString find = findProduct(store);
-    std::optional<db::Recordset> added;
-    for (const db::Row& line : lines) {
-        const QVariantList key = line.mid(0, keyCount);
-        const double q = line.value(keyCount).toDouble();
-        const auto found = store.rows(find, key);
-        for (const db::Row& p : found)
-            stock::MoveStockAtCost(store, decimals, p.value(0).toLongLong(), q);
-        if (!found.empty()) continue;
-        if (!added) added = store.table(tables::Products, QStringLiteral("0"));
-        core::AddNewRow(*added, QDate::currentDate());
-        for (qsizetype i = 0; i < keyCount; ++i)
-            added->setValue(core::ProductKey::columns().at(i), key.at(i));
-        added->setValue(columns::Quantity, decimals.rounded(q));
-        added->update();
+    const int places = vb::Decimals(pattern).places();
+    const QString products = store.checkedTable(tables::Products);
+    const QString lines = store.checkedTable(linesTable);
+    const QStringList key = store.checkedColumns(linesTable, core::ProductKey::columns());
+    const QString match = productOfLine(store, key);
+    const QString moved = store.checkedColumn(linesTable, columns::Quantity);
+    const QString quantity = store.checkedColumn(tables::Products, columns::Quantity);
+    const QString price = store.checkedColumn(tables::Products, columns::UnitPrice);
+    const QString value = store.checkedColumn(tables::Products, columns::TotalPrice);
+
+    // Each held product's stock after the lines of a stretch, rounded line by line in table order as the
+    // stock moves; 总价 then follows at 单价, unless 单价 is no figure (a text, an infinity).
+    const QString raised = QStringLiteral("temp.\"调入库存\"");
+    store.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(raised));
+    store.exec(QStringLiteral("CREATE TABLE %1 (id INTEGER PRIMARY KEY, q REAL)").arg(raised));
+    const QString fold =
+        QStringLiteral("INSERT INTO %1 (id, q) SELECT p.rowid, OrderedSum(p.%2, l.rowid, l.%3, ?) "
+                       "FROM %4 AS l CROSS JOIN %5 AS p WHERE l.rowid BETWEEN ? AND ? AND %6 "
+                       "GROUP BY p.rowid")
+            .arg(raised, quantity, moved, lines, products, match);
+    const QString after = QStringLiteral("(SELECT q FROM %1 WHERE id=%2.rowid)").arg(raised, products);
+    const QString update =
+        QStringLiteral("UPDATE %1 SET %2=%3, %4=CASE WHEN %5 IS NULL OR (typeof(%5) IN ('integer', "
+                       "'real') AND abs(%5)<=1.7976931348623157e308) THEN RoundAt(%3*coalesce(%5, 0), ?) "
+                       "ELSE %4 END WHERE rowid IN (SELECT id FROM %6)")
+            .arg(products, quantity, after, value, price, raised);
+
+    // A product the shop does not hold yet is made from its first line with every other field blank or 0
+    // (单价 and 总价 0); its later lines move it as they would a held one.
+    QVariantMap blank = core::NewRowValues(store.columns(tables::Products), QDate::currentDate());
+    for (const QString& c : core::ProductKey::columns())
+        blank.remove(c);
+    blank.remove(columns::Quantity);
+    QStringList into = store.checkedColumns(tables::Products, blank.keys());
+    QStringList values(blank.size(), QStringLiteral("?"));
+    into << store.checkedColumns(tables::Products, core::ProductKey::columns()) << quantity;
+    values << prefixed(QStringLiteral("l"), key) << QStringLiteral("g.q");
+    const QString add =
+        QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM (SELECT min(l.rowid) AS first, "
+                       "OrderedSum(0, l.rowid, l.%4, ?) AS q FROM %5 AS l WHERE l.rowid BETWEEN ? "
+                       "AND ? AND NOT EXISTS (SELECT 1 FROM %1 AS p WHERE %6) GROUP BY %7) AS g "
+                       "JOIN %5 AS l ON l.rowid=g.first ORDER BY g.first")
+            .arg(products, into.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), moved, lines,
+                 match, prefixed(QStringLiteral("l"), key));
+
+    // The lines go in stretches of table order, so that the engine's sorts, which it keeps in memory, stay
+    // small however long the transfer is; a stretch starts from the stock the one before left.
+    constexpr qint64 Stretch = 10000;
+    const auto range = store.rows(QStringLiteral("SELECT min(rowid), max(rowid) FROM %1").arg(lines));
+    const bool none = range.front().value(0).isNull();
+    const qint64 first = range.front().value(0).toLongLong(), last = range.front().value(1).toLongLong();
+    for (qint64 from = first; !none && from <= last; from += Stretch) {
+        const qint64 to = std::min(from + Stretch - 1, last);
+        store.exec(QStringLiteral("DELETE FROM %1").arg(raised));
+        store.exec(fold, {places, from, to});
+        store.exec(update, {places});
+        store.exec(add, blank.values() + QVariantList{places, from, to});
     }
+    store.exec(QStringLiteral("DROP TABLE %1").arg(raised));
 }
 
 void DropTransferTempTables(db::Database& store) {
+    // The copies hold only rows the file keeps in the tables the receipt fills from them, so their pages
+    // are let go without being overwritten: overwriting them costs a write of every page, and memory in
+    // proportion to the copies inside a transaction.
+    const bool secure = store.scalar(QStringLiteral("PRAGMA secure_delete")).toInt() != 0;
+    if (secure) store.exec(QStringLiteral("PRAGMA secure_delete=0"));
+    struct Restore {
+        db::Database& db;
+        bool secure;
+        ~Restore() {
+            if (secure)
+                core::SkipIfFails("restoring secure_delete after dropping the received copies",
+                                  [this] { db.exec(QStringLiteral("PRAGMA secure_delete=1")); });
+        }
+    } restore{store, secure};
     for (const core::PackageTable& p : layout().tables)
         if (store.hasTable(p.name)) store.dropTable(p.name);
 }

@@ -68,8 +68,10 @@ void CopyPackageTablesIn(db::Database& store, const AttachedPackage& package);
 // to the transfer's receiving and sending warehouse.
 void ReplaceReceivedTables(db::Database& store);
 // Raises the stock of every product of the lines in `linesTable` (a table of the store file with the eight
-// key columns and 数量), line by line in table order, 总价 following at 单价; a product the shop does not
-// hold yet is made with its eight key fields and the quantity, every other field blank or 0 (单价 0).
+// key columns and 数量) as moving it line by line in table order would, rounded at `pattern` after each
+// line, 总价 following at 单价; a product the shop does not hold yet is made from its first line with its
+// eight key fields and the quantity, every other field blank or 0 (单价 0). Set-based, in stretches of
+// lines, so that neither time nor memory grows with a line's own statements.
 void RaiseShopStock(db::Database& store, const QString& linesTable, const QString& pattern);
 
 // Drops the package tables copied in by a receipt, those the store file holds.

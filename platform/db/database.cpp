@@ -1,6 +1,7 @@
 #include "platform/db/database.h"
 
 #include "platform/db/jet_functions.h"
+#include "platform/db/ordered_sum.h"
 #include "platform/db/recordset.h"
 
 #include <QDir>
@@ -298,6 +299,7 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& pas
         if (rc != SQLITE_OK) d->fail(rc, path);
     }
     registerJetFunctions(raw);
+    registerOrderedSum(raw);
     return d;
 }
 
