@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QPromise>
+#include <QRegularExpression>
 #include <QThreadPool>
 #include <algorithm>
 #include <climits>
@@ -96,6 +97,7 @@ struct Recordset::CountJob {
     std::shared_ptr<State> state = std::make_shared<State>();
     QFuture<void> future;
     Database::ChangeStamp baseline; // the file as the last page (and this recordset's writes) left it
+    int changes = -1;               // the rows the connection had changed then
 
     ~CountJob() {
         std::lock_guard lock(state->m);
@@ -146,6 +148,7 @@ void Recordset::forget() {
     tail_.clear();
     job_.reset();
     count_ = -1;
+    unstampCount();
     ids_.clear();
     ids_.shrink_to_fit();
     allIds_ = false;
@@ -173,10 +176,12 @@ void Recordset::readFirstPage() const {
     }
     // One row more than a page tells whether there are more.
     std::vector<Item> items = readPage(0, PageSize + 1);
-    if (static_cast<int>(items.size()) <= PageSize)
+    if (static_cast<int>(items.size()) <= PageSize) {
         count_ = static_cast<int>(items.size());
-    else
+        stampCount();
+    } else {
         items.pop_back();
+    }
     keepPage(0, std::move(items));
 }
 
@@ -199,6 +204,9 @@ int Recordset::recordCount() const {
         // A count that came and still holds is taken; else counted here, at once.
         std::optional<int> n;
         const bool kept = job_ && db_->changeStamp() == job_->baseline;
+        // The worker's count holds for the file as it is now unless this connection changed rows meanwhile
+        // inside a transaction, which the worker does not see.
+        bool exact = kept && sqlite3_total_changes(db_->handle()) == job_->changes;
         if (job_) {
             std::lock_guard lock(job_->state->m);
             if (job_->state->error)
@@ -208,8 +216,15 @@ int Recordset::recordCount() const {
                 n = job_->state->count;
         }
         job_.reset();
-        if (!n) n = db_->scalar(QStringLiteral("SELECT count(*) ") + from_, params_).toInt();
+        if (!n) {
+            n = db_->scalar(QStringLiteral("SELECT count(*) ") + from_, params_).toInt();
+            exact = true;
+        }
         settle(*n, kept);
+        if (exact && count_ == *n)
+            stampCount();
+        else
+            unstampCount();
     }
     if (count_ < 0 && !pages_.count(0)) readFirstPage();
     if (count_ < 0) {
@@ -219,6 +234,7 @@ int Recordset::recordCount() const {
             count_ = db_->scalar(QStringLiteral("SELECT count(*) FROM (") + bare(sql_) + u')', params_).toInt();
         else
             readWhole();
+        stampCount();
     }
     return count_;
 }
@@ -254,6 +270,7 @@ void Recordset::readWhole() const {
         pages_.emplace(static_cast<int>(first / PageSize), std::move(p));
     }
     count_ = static_cast<int>(all.size());
+    stampCount();
     whole_ = true;
 }
 
@@ -292,6 +309,7 @@ void Recordset::readAllIds() const {
         count_ = static_cast<int>(ids_.size());
         pages_.clear();
     }
+    stampCount();
 }
 
 std::vector<Recordset::Item> Recordset::readByIds(const qint64* ids, int n) const {
@@ -507,6 +525,8 @@ void Recordset::update() {
     // Where an added row goes in the list's order needs the count.
     if (mode_ == EditMode::Add && pending_) recordCount();
     const bool clean = ownWriteKeepsCount();
+    // An edit keeps the number of rows, but over a filter it may take its row out of a new list's rows.
+    const bool counted = mode_ == EditMode::Edit && !filtered_ && countStampHolds();
     if (mode_ == EditMode::Add) {
         QString cols;
         for (int i = 0; i < fieldCount(); ++i) {
@@ -528,6 +548,7 @@ void Recordset::update() {
         if (!allIds_) readAllIds();
         ids_.push_back(id);
         count_ = static_cast<int>(ids_.size());
+        unstampCount();
         pos_ = count_ - 1;
         pages_.erase(pos_ / PageSize);
         return;
@@ -542,6 +563,10 @@ void Recordset::update() {
     db_->exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(t, sets), p);
     if (Item* it = cachedItem(pos_)) it->values = buffer_;
     mode_ = EditMode::None;
+    if (counted)
+        stampCount();
+    else
+        unstampCount();
     if (clean) startCount();
 }
 
@@ -549,6 +574,7 @@ void Recordset::deleteCurrent() {
     if (!updatable()) throw readOnly();
     if (bof() || eof()) throw noCurrentRecord();
     const bool clean = ownWriteKeepsCount();
+    const bool counted = countStampHolds();
     db_->exec(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(Database::quote(table_)), {rowIdAt(pos_)});
     if (pending_) {
         tail_.erase(tail_.begin() + pos_);
@@ -557,6 +583,10 @@ void Recordset::deleteCurrent() {
     }
     if (allIds_) ids_.erase(ids_.begin() + pos_);
     if (count_ > 0) --count_;
+    if (counted)
+        stampCount();
+    else
+        unstampCount();
     pages_.clear(); // the rows after it moved up
 }
 
@@ -619,6 +649,7 @@ void Recordset::openAtEnd() {
     if (static_cast<int>(items.size()) <= PageSize) {
         std::reverse(items.begin(), items.end());
         count_ = static_cast<int>(items.size());
+        stampCount();
         keepPage(0, std::move(items));
         pos_ = std::max(count_ - 1, 0);
         return;
@@ -635,6 +666,7 @@ void Recordset::startCount() {
     job_.reset();
     auto job = std::make_shared<CountJob>();
     job->baseline = db_->changeStamp();
+    job->changes = sqlite3_total_changes(db_->handle());
     job->state->promise.start();
     job->future = job->state->promise.future();
     job_ = job;
@@ -743,6 +775,55 @@ void Recordset::settle(int n, bool kept) const {
         throw;
     }
     if (grow_.after) grow_.after();
+}
+
+} // namespace db
+
+namespace db {
+
+Recordset::CountStamp Recordset::stampNow() const {
+    const Database::ChangeStamp file = db_->changeStamp();
+    return {file.connection, file.commits, file.dataVersion, sqlite3_total_changes(db_->handle())};
+}
+
+QString Recordset::unordered(const QString& sql) {
+    const QString s = bare(sql);
+    static const QRegularExpression orderBy(QStringLiteral("\\bORDER\\s+BY\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    qsizetype at = -1, end = -1;
+    for (auto it = orderBy.globalMatch(s); it.hasNext();) {
+        const auto m = it.next();
+        at = m.capturedStart();
+        end = m.capturedEnd();
+    }
+    if (at < 0) return s;
+    // Only names, commas and directions may follow: else the ORDER BY may be a subquery's or inside a
+    // literal, or a LIMIT after it chooses the rows.
+    const QString tail = s.mid(end);
+    for (const QChar ch : tail)
+        if (!ch.isLetterOrNumber() && !ch.isSpace() && ch != u'_' && ch != u',' && ch != u'"' && ch != u'.')
+            return {};
+    static const QRegularExpression limit(QStringLiteral("\\b(LIMIT|OFFSET)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    if (tail.contains(limit)) return {};
+    return s.left(at).trimmed();
+}
+
+bool Recordset::takeCountOf(const Recordset& other) {
+    if (!db_ || db_ != other.db_ || count_ >= 0 || pending_ || other.pending_ || params_ != other.params_)
+        return false;
+    if (updatable() != other.updatable()) return false;
+    if (updatable()) {
+        if (table_ != other.table_ || from_ != other.from_) return false;
+    } else {
+        if (!wrappable_ || !other.wrappable_) return false;
+        const QString rows = unordered(sql_);
+        if (rows.isEmpty() || rows != unordered(other.sql_)) return false;
+    }
+    if (!other.countStampHolds()) return false;
+    count_ = other.count_;
+    countStamp_ = other.countStamp_;
+    return true;
 }
 
 } // namespace db

@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -46,6 +47,11 @@ class Recordset {
     // Counted once (a list of at most one page without a count of its own), then kept up to date by
     // this recordset's own adds and deletes. While the count of openAtEnd is still to come, counts here.
     int recordCount() const;
+    // Takes the count of another recordset over the same rows in another order (the same table, filter and
+    // values, or the same statement but for its closing ORDER BY), so that a sort needs no new count: when
+    // that count is known and nothing was written since it was made but that recordset's own adds and
+    // deletes. False, taking nothing, otherwise, or when this one's count is known or to come.
+    bool takeCountOf(const Recordset& other);
     // Whether the count is known; the rows known without counting: all once counted, else the first
     // page's (reading it if need be), or the last page's while the count of openAtEnd is to come.
     bool countKnown() const { return count_ >= 0; }
@@ -146,6 +152,22 @@ class Recordset {
     // Leaves the last-page state with the count `n`: `kept` when the page is still the end of the list.
     void settle(int n, bool kept) const;
     int tailIndexOf(qint64 rowId) const;
+    // The file as a count of the rows was made against: what the connection last committed or saw another
+    // commit, and the rows it changed (also inside an unfinished transaction).
+    struct CountStamp {
+        quint64 connection = 0, commits = 0;
+        qint64 dataVersion = -1;
+        int changes = -1;
+        bool operator==(const CountStamp&) const = default;
+    };
+    CountStamp stampNow() const;
+    // The count just made holds for the file as it is now / may no longer hold for a new list.
+    void stampCount() const { countStamp_ = stampNow(); }
+    void unstampCount() const { countStamp_.reset(); }
+    // Whether count_ is still the number of rows a new list over the same rows would have.
+    bool countStampHolds() const { return count_ >= 0 && countStamp_ && *countStamp_ == stampNow(); }
+    // The statement of a query without its closing ORDER BY; empty when it cannot be told safely.
+    static QString unordered(const QString& sql);
     struct Item {
         qint64 rowId = 0;
         QVariantList values;
@@ -188,6 +210,7 @@ class Recordset {
     std::vector<FieldType> types_;
 
     mutable int count_ = -1;           // -1 until counted
+    mutable std::optional<CountStamp> countStamp_; // while count_ is still the rows' number in the file
     mutable std::vector<qint64> ids_;  // tables: the ids of all rows in order, once read
     mutable bool allIds_ = false;
     mutable bool whole_ = false;       // queries: every row read into pages

@@ -15,6 +15,8 @@ RecordsetModel::RecordsetModel(QObject* parent) : QAbstractTableModel(parent) {
 }
 
 void RecordsetModel::setRecordset(db::Recordset rs) {
+    // The same rows sorted anew (a header click, 升序/降序) keep the count already made.
+    rs.takeCountOf(rs_);
     beginResetModel();
     rs_ = std::move(rs);
     rs_.setGrowHandler(
