@@ -147,6 +147,7 @@ void Recordset::forget() {
     pending_ = false;
     tail_.clear();
     job_.reset();
+    ahead_.reset();
     count_ = -1;
     unstampCount();
     ids_.clear();
@@ -228,7 +229,9 @@ int Recordset::recordCount() const {
     }
     if (count_ < 0 && !pages_.count(0)) readFirstPage();
     if (count_ < 0) {
-        if (updatable())
+        if (const std::optional<int> ahead = takeAhead())
+            count_ = *ahead;
+        else if (updatable())
             count_ = db_->scalar(QStringLiteral("SELECT count(*) ") + from_, params_).toInt();
         else if (wrappable_)
             count_ = db_->scalar(QStringLiteral("SELECT count(*) FROM (") + bare(sql_) + u')', params_).toInt();
@@ -625,22 +628,24 @@ void Recordset::requery() {
 
 namespace db {
 
+bool Recordset::countableElsewhere() const {
+    if (!updatable()) return false;
+    const QString path = db_->path();
+    const bool inFile =
+        !path.isEmpty() && path != QLatin1String(":memory:") && !path.startsWith(QLatin1String("file:"));
+    // Another connection sees neither an unfinished transaction nor this connection's scratch tables.
+    if (!inFile || !sqlite3_get_autocommit(db_->handle())) return false;
+    return db_->scalar(QStringLiteral("SELECT count(*) FROM sqlite_temp_master WHERE type='table' AND name=? "
+                                      "COLLATE NOCASE"),
+                       {table_})
+               .toInt() == 0;
+}
+
 void Recordset::openAtEnd() {
     if (!db_) return;
     mode_ = EditMode::None;
     forget();
-    const QString path = db_->path();
-    const bool inFile =
-        !path.isEmpty() && path != QLatin1String(":memory:") && !path.startsWith(QLatin1String("file:"));
-    const bool scratch =
-        updatable() &&
-        db_->scalar(
-               QStringLiteral(
-                   "SELECT count(*) FROM sqlite_temp_master WHERE type='table' AND name=? COLLATE NOCASE"),
-               {table_})
-                .toInt() > 0;
-    // Another connection sees neither an unfinished transaction nor this connection's scratch tables.
-    if (!updatable() || reverse_.isEmpty() || !inFile || scratch || !sqlite3_get_autocommit(db_->handle())) {
+    if (reverse_.isEmpty() || !countableElsewhere()) {
         moveLast();
         return;
     }
@@ -664,12 +669,15 @@ void Recordset::openAtEnd() {
 
 void Recordset::startCount() {
     job_.reset();
+    job_ = newCountJob();
+}
+
+std::shared_ptr<Recordset::CountJob> Recordset::newCountJob() const {
     auto job = std::make_shared<CountJob>();
     job->baseline = db_->changeStamp();
     job->changes = sqlite3_total_changes(db_->handle());
     job->state->promise.start();
     job->future = job->state->promise.future();
-    job_ = job;
     QThreadPool::globalInstance()->start([st = job->state, path = db_->path(), password = db_->password_,
                                           sql = QStringLiteral("SELECT count(*) ") + from_,
                                           params = params_] {
@@ -704,6 +712,7 @@ void Recordset::startCount() {
         }
         st->promise.finish();
     });
+    return job;
 }
 
 QFuture<void> Recordset::countDone() const {
@@ -809,21 +818,58 @@ QString Recordset::unordered(const QString& sql) {
     return s.left(at).trimmed();
 }
 
-bool Recordset::takeCountOf(const Recordset& other) {
-    if (!db_ || db_ != other.db_ || count_ >= 0 || pending_ || other.pending_ || params_ != other.params_)
+bool Recordset::sameRowsAs(const Recordset& other) const {
+    if (!db_ || db_ != other.db_ || updatable() != other.updatable() || params_ != other.params_)
         return false;
-    if (updatable() != other.updatable()) return false;
-    if (updatable()) {
-        if (table_ != other.table_ || from_ != other.from_) return false;
-    } else {
-        if (!wrappable_ || !other.wrappable_) return false;
-        const QString rows = unordered(sql_);
-        if (rows.isEmpty() || rows != unordered(other.sql_)) return false;
-    }
-    if (!other.countStampHolds()) return false;
+    if (updatable()) return table_ == other.table_ && from_ == other.from_;
+    if (!wrappable_ || !other.wrappable_) return false;
+    const QString rows = unordered(sql_);
+    return !rows.isEmpty() && rows == unordered(other.sql_);
+}
+
+bool Recordset::takeCountOf(const Recordset& other) {
+    if (count_ >= 0 || pending_ || other.pending_ || !sameRowsAs(other) || !other.countStampHolds())
+        return false;
     count_ = other.count_;
     countStamp_ = other.countStamp_;
+    ahead_.reset();
     return true;
+}
+
+void Recordset::countAhead(const Recordset* sameRows) {
+    if (!db_ || pending_ || ahead_ || countKnown()) return;
+    knownCount(); // a first page that holds every row counts them
+    if (countKnown() || !countableElsewhere()) return;
+    if (sameRows && sameRowsAs(*sameRows)) {
+        // The count of the same rows under way, whether of its own start or of a list opened at its end.
+        const std::shared_ptr<CountJob>& under = sameRows->ahead_ ? sameRows->ahead_ : sameRows->job_;
+        if (under && db_->changeStamp() == under->baseline &&
+            sqlite3_total_changes(db_->handle()) == under->changes) {
+            ahead_ = under;
+            return;
+        }
+    }
+    ahead_ = newCountJob();
+}
+
+std::optional<int> Recordset::takeAhead() const {
+    if (!ahead_) return std::nullopt;
+    const std::shared_ptr<CountJob> job = std::move(ahead_);
+    ahead_.reset();
+    // Inside a transaction the worker sees neither its writes nor, while it holds the file, the file.
+    if (!sqlite3_get_autocommit(db_->handle())) return std::nullopt;
+    job->future.waitForFinished();
+    std::lock_guard lock(job->state->m);
+    if (job->state->error) {
+        qWarning("%s", qUtf8Printable(QStringLiteral("后台计数失败，改由本连接计数：") +
+                                      job->state->error->message()));
+        return std::nullopt;
+    }
+    // Written meanwhile, by any connection: counted again.
+    if (job->state->count < 0 || db_->changeStamp() != job->baseline ||
+        sqlite3_total_changes(db_->handle()) != job->changes)
+        return std::nullopt;
+    return job->state->count;
 }
 
 } // namespace db

@@ -52,6 +52,16 @@ class Recordset {
     // that count is known and nothing was written since it was made but that recordset's own adds and
     // deletes. False, taking nothing, otherwise, or when this one's count is known or to come.
     bool takeCountOf(const Recordset& other);
+    // Whether another recordset lists the same rows, in whatever order.
+    bool sameRowsAs(const Recordset& other) const;
+    // A list over a table longer than its first page, not yet counted: counts it meanwhile on a second,
+    // read-only connection on a worker thread, so that what needs the count later (Ctrl+End) finds it
+    // made. A count another recordset over the same rows is making is taken over, not made again. What
+    // needs the count before it comes waits for it; a count made while the file was written meanwhile is
+    // made again here. Nothing where openAtEnd would count here too.
+    void countAhead(const Recordset* sameRows = nullptr);
+    // Whether a count of countAhead is still to be taken.
+    bool countingAhead() const { return ahead_ != nullptr; }
     // Whether the count is known; the rows known without counting: all once counted, else the first
     // page's (reading it if need be), or the last page's while the count of openAtEnd is to come.
     bool countKnown() const { return count_ >= 0; }
@@ -146,6 +156,13 @@ class Recordset {
         GrowHandler& operator=(GrowHandler&&) = default;
     };
     void startCount();
+    // A worker's count of the rows, started now.
+    std::shared_ptr<CountJob> newCountJob() const;
+    // Whether a second connection sees the rows as this one does (a file, no scratch table, no unfinished
+    // transaction).
+    bool countableElsewhere() const;
+    // The count of countAhead when it holds for the file as it is now (waiting for it to come).
+    std::optional<int> takeAhead() const;
     // Before a write of this recordset's own while its count is to come: whether the count made then
     // still held, so that a new one is started after the write.
     bool ownWriteKeepsCount() const;
@@ -221,6 +238,8 @@ class Recordset {
     mutable bool pending_ = false;
     mutable std::vector<Item> tail_;
     mutable std::shared_ptr<CountJob> job_;
+    // countAhead: the worker counting the rows of a list read from its start.
+    mutable std::shared_ptr<CountJob> ahead_;
     GrowHandler grow_;
 
     mutable int pos_ = 0;

@@ -221,3 +221,69 @@ TEST_F(ResortTest, AfterASortTheListsOwnAddsAndDeletesKeepItsCountAndTheNextSort
     EXPECT_EQ(counts, 0);
     d->setStatementObserver({});
 }
+
+TEST_F(ResortTest, ASortOfRowsNotYetCountedHasThemCountedMeanwhileByTheWorker) {
+    const QString g1 = QStringLiteral("g1");
+    struct Case {
+        const char* name;
+        std::function<db::Recordset()> before;
+        std::function<void()> meanwhile; // after the count started
+        bool ahead;                      // a worker counts
+        bool countedHere;                // the count is then made on this connection
+    };
+    const Case cases[] = {
+        {"a list read from its start", [&] { return group(g1); }, {}, true, false},
+        {"a list that counts itself already",
+         [&] {
+             db::Recordset rs = group(g1);
+             rs.countAhead();
+             return rs;
+         },
+         {},
+         true,
+         false},
+        {"a list opened at its end whose count is to come",
+         [&] {
+             db::Recordset rs = group(g1);
+             rs.openAtEnd();
+             return rs;
+         },
+         {},
+         true,
+         false},
+        {"a row written meanwhile", [&] { return group(g1); },
+         [&] { d->exec(QStringLiteral("INSERT INTO 明细 VALUES ('品X', 'g1', 0.1)")); }, true, true},
+        {"inside an unfinished transaction",
+         [&] {
+             d->begin();
+             d->exec(QStringLiteral("DELETE FROM 明细 WHERE 名称='品00001'"));
+             return group(g1);
+         },
+         {},
+         false,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db::Recordset before = c.before();
+        db::Recordset after = group(g1, QStringLiteral("数量 DESC"));
+        after.countAhead(&before);
+        EXPECT_EQ(after.countingAhead(), c.ahead);
+        if (c.meanwhile) c.meanwhile();
+        const QStringList want =
+            d->column(QStringLiteral("SELECT 名称 FROM 明细 WHERE 组='g1' ORDER BY 数量 DESC, rowid"));
+        observe();
+        EXPECT_EQ(after.recordCount(), want.size());
+        after.moveLast();
+        EXPECT_EQ(after.value(0).toString(), want.last());
+        EXPECT_EQ(counts > 0, c.countedHere);
+        EXPECT_FALSE(after.countingAhead());
+        d->setStatementObserver({});
+        if (d->inTransaction()) d->rollback();
+    }
+    // A list that its first page holds whole is counted by it.
+    db::Recordset few = d->table(QStringLiteral("明细"), QStringLiteral("组=? AND 数量>5"), {g1});
+    few.countAhead();
+    EXPECT_FALSE(few.countingAhead());
+    EXPECT_TRUE(few.countKnown());
+}

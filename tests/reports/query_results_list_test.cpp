@@ -202,6 +202,33 @@ TEST_F(QueryResultsListTest, ASortDoesNotCountTheLinesAgainUnlessTheyChanged) {
     EXPECT_EQ(modals.opened(), QStringList{QStringLiteral("Form31")});
 }
 
+TEST_F(QueryResultsListTest, ASortBeforeTheLinesWereCountedHasThemCountedInTheBackground) {
+    addLines(450);
+    handOverAllLines();
+    int counts = 0;
+    db().setStatementObserver([&](const QString& sql) {
+        if (sql.contains(QStringLiteral("count("), Qt::CaseInsensitive)) ++counts;
+    });
+    // Ctrl+End straight after the click, or after a line came meanwhile (then counted here again).
+    for (const bool added : {false, true}) {
+        SCOPED_TRACE(added);
+        modals.on(QStringLiteral("Form31"), [&](QDialog& dlg) {
+            auto& g = *static_cast<QueryResultsWindow&>(dlg).DBGrid1;
+            clickHeader(g, QStringLiteral("产品名称"));
+            if (added) addLines(1);
+            counts = 0;
+            pressCtrl(g, Qt::Key_End);
+            const QStringList expected = numbersInOrder(QStringLiteral("产品名称 ASC, rowid"));
+            EXPECT_EQ(g.currentRow(), expected.size() - 1);
+            EXPECT_EQ(currentNumber(g), expected.last());
+            EXPECT_EQ(counts > 0, added);
+        });
+        ShowQueryResults(nullptr);
+        modals.off(QStringLiteral("Form31"));
+    }
+    db().setStatementObserver({});
+}
+
 TEST_F(QueryResultsListTest, TheButtonsSortAColumnWithoutAnIndexWholeAndInOrder) {
     // More lines than the pages read from both ends, so that the middle is read by row id.
     addLines(5000);
