@@ -2,6 +2,7 @@
 // again, unless something else may have changed the rows since.
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "platform/ui/data_grid.h"
 
 #include <QTemporaryDir>
 #include <functional>
@@ -286,4 +287,24 @@ TEST_F(ResortTest, ASortOfRowsNotYetCountedHasThemCountedMeanwhileByTheWorker) {
     few.countAhead();
     EXPECT_FALSE(few.countingAhead());
     EXPECT_TRUE(few.countKnown());
+}
+
+TEST_F(ResortTest, TheGridCountsInTheBackgroundOnlyWhenItsRowsAreSortedAnew) {
+    ui::DataGrid grid;
+    grid.setRecordset(group(QStringLiteral("g1")));
+    struct Step {
+        const char* name;
+        QString order;
+        bool ahead; // the grid's rows are counted meanwhile
+    } steps[] = {
+        {"read again in the same order", {}, false},
+        {"sorted anew", QStringLiteral("名称 DESC"), true},
+        {"sorted anew while that count is under way", QStringLiteral("数量"), true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        grid.setRecordset(group(QStringLiteral("g1"), s.order));
+        EXPECT_EQ(grid.recordset().countingAhead(), s.ahead);
+    }
+    EXPECT_EQ(grid.rowCount(), 300);
 }
