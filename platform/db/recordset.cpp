@@ -72,6 +72,48 @@ bool isSelect(const QString& sql) {
            s.startsWith(QLatin1String("WITH"), Qt::CaseInsensitive);
 }
 
+// The index of the bracket closing the one at `open`, skipping quoted texts and names; -1 when none.
+qsizetype closingBracket(const QString& s, qsizetype open) {
+    int depth = 0;
+    for (qsizetype i = open; i < s.size(); ++i) {
+        const QChar ch = s.at(i);
+        if (ch == u'\'' || ch == u'"' || ch == u'`' || ch == u'[') {
+            const QChar end = ch == u'[' ? QChar(u']') : ch;
+            i = s.indexOf(end, i + 1);
+            if (i < 0) return -1;
+            continue; // a doubled quote is two quoted parts side by side
+        }
+        if (ch == u'(') ++depth;
+        if (ch == u')' && --depth == 0) return i;
+    }
+    return -1;
+}
+
+// The inner statement of a filter that is "rowid IN (SELECT rowid FROM <the table> WHERE ...)" alone (in
+// brackets or not); empty for any other filter. Each of its rows is one row of the table, so it has as
+// many rows as the list.
+QString ownRowIdSelect(const QString& where, const QString& table) {
+    QString w = where.trimmed();
+    if (w.contains(QLatin1String("--")) || w.contains(QLatin1String("/*"))) return {};
+    while (w.startsWith(u'(') && closingBracket(w, 0) == w.size() - 1)
+        w = w.mid(1, w.size() - 2).trimmed();
+    static const QRegularExpression in(QStringLiteral("^rowid\\s+IN\\s*\\("),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const auto m = in.match(w);
+    if (!m.hasMatch()) return {};
+    const qsizetype open = m.capturedEnd() - 1;
+    if (closingBracket(w, open) != w.size() - 1) return {};
+    const QString inner = w.mid(open + 1, w.size() - open - 2).trimmed();
+    const QRegularExpression select(
+        QStringLiteral("^SELECT\\s+rowid\\s+FROM\\s+(%1|%2)\\s+WHERE\\s")
+            .arg(QRegularExpression::escape(Database::quote(table)), QRegularExpression::escape(table)),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression compound(QStringLiteral("\\b(UNION|INTERSECT|EXCEPT)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (!select.match(inner).hasMatch() || inner.contains(compound)) return {};
+    return inner;
+}
+
 DbError noCurrentRecord() {
     return DbError(3021, QStringLiteral("无当前记录。"));
 }
@@ -118,6 +160,11 @@ void Recordset::openTable(Database* db, const QString& table, const QString& whe
     order_ = orderBy.isEmpty() ? QStringLiteral("rowid") : orderBy + QStringLiteral(", rowid");
     reverse_ = reversed(order_);
     sql_ = QStringLiteral("SELECT rowid AS __rowid, * ") + from_ + QStringLiteral(" ORDER BY ") + order_;
+    // A list of the row ids an inner statement gives is counted by that statement alone, from the index it
+    // reads them by, not by looking each one up in the table.
+    const QString inner = ownRowIdSelect(where, table);
+    countSql_ = inner.isEmpty() ? QStringLiteral("SELECT count(*) ") + from_
+                                : QStringLiteral("SELECT count(*) FROM (") + inner + u')';
     readFields();
 }
 
@@ -218,7 +265,7 @@ int Recordset::recordCount() const {
         }
         job_.reset();
         if (!n) {
-            n = db_->scalar(QStringLiteral("SELECT count(*) ") + from_, params_).toInt();
+            n = db_->scalar(countSql_, params_).toInt();
             exact = true;
         }
         settle(*n, kept);
@@ -232,7 +279,7 @@ int Recordset::recordCount() const {
         if (const std::optional<int> ahead = takeAhead())
             count_ = *ahead;
         else if (updatable())
-            count_ = db_->scalar(QStringLiteral("SELECT count(*) ") + from_, params_).toInt();
+            count_ = db_->scalar(countSql_, params_).toInt();
         else if (wrappable_)
             count_ = db_->scalar(QStringLiteral("SELECT count(*) FROM (") + bare(sql_) + u')', params_).toInt();
         else
@@ -678,40 +725,39 @@ std::shared_ptr<Recordset::CountJob> Recordset::newCountJob() const {
     job->changes = sqlite3_total_changes(db_->handle());
     job->state->promise.start();
     job->future = job->state->promise.future();
-    QThreadPool::globalInstance()->start([st = job->state, path = db_->path(), password = db_->password_,
-                                          sql = QStringLiteral("SELECT count(*) ") + from_,
-                                          params = params_] {
-        try {
-            const auto reader = Database::open(path, password, Database::Mode::ReadOnly);
+    QThreadPool::globalInstance()->start(
+        [st = job->state, path = db_->path(), password = db_->password_, sql = countSql_, params = params_] {
+            try {
+                const auto reader = Database::open(path, password, Database::Mode::ReadOnly);
+                {
+                    std::lock_guard lock(st->m);
+                    if (!st->cancelled) st->reader = reader->handle();
+                }
+                struct Unregister {
+                    CountJob::State& s;
+                    ~Unregister() {
+                        std::lock_guard lock(s.m);
+                        s.reader = nullptr;
+                    }
+                } unregister{*st};
+                if (st->reader) {
+                    const int n = reader->scalar(sql, params).toInt();
+                    std::lock_guard lock(st->m);
+                    st->count = n;
+                }
+            } catch (const DbError& e) {
+                std::lock_guard lock(st->m);
+                st->error = e;
+            } catch (const std::exception& e) {
+                std::lock_guard lock(st->m);
+                st->error = DbError(0, QString::fromUtf8(e.what()));
+            }
             {
                 std::lock_guard lock(st->m);
-                if (!st->cancelled) st->reader = reader->handle();
+                st->done = true;
             }
-            struct Unregister {
-                CountJob::State& s;
-                ~Unregister() {
-                    std::lock_guard lock(s.m);
-                    s.reader = nullptr;
-                }
-            } unregister{*st};
-            if (st->reader) {
-                const int n = reader->scalar(sql, params).toInt();
-                std::lock_guard lock(st->m);
-                st->count = n;
-            }
-        } catch (const DbError& e) {
-            std::lock_guard lock(st->m);
-            st->error = e;
-        } catch (const std::exception& e) {
-            std::lock_guard lock(st->m);
-            st->error = DbError(0, QString::fromUtf8(e.what()));
-        }
-        {
-            std::lock_guard lock(st->m);
-            st->done = true;
-        }
-        st->promise.finish();
-    });
+            st->promise.finish();
+        });
     return job;
 }
 

@@ -217,6 +217,7 @@ class Recordset {
     Database* db_ = nullptr;
     QString table_;
     QString from_;     // tables: FROM "t" [WHERE ...]
+    QString countSql_; // tables: the statement that counts the rows
     bool filtered_ = false; // tables: with a WHERE
     QString order_;    // tables: the order, ending in rowid so that it is total
     QString reverse_;  // tables: the same order reversed; empty when it cannot be
