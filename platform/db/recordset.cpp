@@ -762,7 +762,8 @@ std::shared_ptr<Recordset::CountJob> Recordset::newCountJob() const {
 }
 
 QFuture<void> Recordset::countDone() const {
-    return job_ ? job_->future : QFuture<void>();
+    if (job_) return job_->future;
+    return ahead_ ? ahead_->future : QFuture<void>();
 }
 
 void Recordset::takeCount() {
@@ -904,6 +905,11 @@ std::optional<int> Recordset::takeAhead() const {
     ahead_.reset();
     // Inside a transaction the worker sees neither its writes nor, while it holds the file, the file.
     if (!sqlite3_get_autocommit(db_->handle())) return std::nullopt;
+    {
+        // A worker still opening its connection is overtaken: counted here at once, sooner for most lists.
+        std::lock_guard lock(job->state->m);
+        if (!job->state->done && !job->state->reader) return std::nullopt;
+    }
     job->future.waitForFinished();
     std::lock_guard lock(job->state->m);
     if (job->state->error) {

@@ -3,14 +3,16 @@
 // row is known by its rowid.
 //
 // Rows are read in pages as they are needed, so a list over a million rows holds a few pages, not the
-// rows. Over a table: the count comes from count(*), pages near either end by LIMIT/OFFSET in the
+// rows. Over a table: the count comes from count(*) (of the inner statement alone for a filter "rowid IN
+// (SELECT rowid FROM <the table> WHERE ...)"), pages near either end by LIMIT/OFFSET in the
 // order (or the reverse order) of the list, and a page further in by the row ids: the first such page
 // reads the ordered ids of all rows once (8 bytes a row) and then fetches its rows by id. Over any
 // other statement (joins, grouped queries): count(*) over the statement and LIMIT/OFFSET pages; a
 // statement that cannot be wrapped so (not a SELECT) is read whole into memory.
 //
 // A list can also open at its end without counting (openAtEnd): its last page is read in the reverse
-// order and the count is made meanwhile by a second connection on a worker thread.
+// order and the count is made meanwhile by a second connection on a worker thread. A list of the same
+// rows in another order takes the count already made (takeCountOf) or has it made so (countAhead).
 #include "platform/db/field_type.h"
 
 #include <QFuture>
@@ -57,8 +59,9 @@ class Recordset {
     // A list over a table longer than its first page, not yet counted: counts it meanwhile on a second,
     // read-only connection on a worker thread, so that what needs the count later (Ctrl+End) finds it
     // made. A count another recordset over the same rows is making is taken over, not made again. What
-    // needs the count before it comes waits for it; a count made while the file was written meanwhile is
-    // made again here. Nothing where openAtEnd would count here too.
+    // needs the count while the worker counts waits for it, while it still opens its connection counts here
+    // at once; a count made while the file was written meanwhile is made again here. Nothing where
+    // openAtEnd would count here too.
     void countAhead(const Recordset* sameRows = nullptr);
     // Whether a count of countAhead is still to be taken.
     bool countingAhead() const { return ahead_ != nullptr; }
@@ -98,7 +101,7 @@ class Recordset {
     bool countPending() const { return pending_; }
     // Whether the worker is (or was) counting: the count is then to be taken when countDone finishes.
     bool countRunning() const { return pending_ && job_ != nullptr; }
-    // Finishes when the count of openAtEnd came from the worker (or failed there).
+    // Finishes when the count of openAtEnd (else of countAhead) came from the worker (or failed there).
     QFuture<void> countDone() const;
     // Takes the count that came: the rows before the last page come in front of it and positions move on
     // by their number. A count that failed, or one made while the file was written meanwhile, is made
@@ -161,7 +164,7 @@ class Recordset {
     // Whether a second connection sees the rows as this one does (a file, no scratch table, no unfinished
     // transaction).
     bool countableElsewhere() const;
-    // The count of countAhead when it holds for the file as it is now (waiting for it to come).
+    // The count of countAhead when it holds for the file as it is now (waiting for a worker counting).
     std::optional<int> takeAhead() const;
     // Before a write of this recordset's own while its count is to come: whether the count made then
     // still held, so that a new one is started after the write.

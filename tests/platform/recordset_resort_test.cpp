@@ -271,6 +271,7 @@ TEST_F(ResortTest, ASortOfRowsNotYetCountedHasThemCountedMeanwhileByTheWorker) {
         after.countAhead(&before);
         EXPECT_EQ(after.countingAhead(), c.ahead);
         if (c.meanwhile) c.meanwhile();
+        after.countDone().waitForFinished(); // what needs the count a moment later
         const QStringList want =
             d->column(QStringLiteral("SELECT 名称 FROM 明细 WHERE 组='g1' ORDER BY 数量 DESC, rowid"));
         observe();
