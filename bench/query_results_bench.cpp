@@ -5,8 +5,9 @@
 // bare statements in the same iteration: the opening beside the opening of a one-row table's results
 // (仓库档案), Ctrl+End beside a bare count(*), each sort and the last row of the sorted list beside the bare
 // SELECT *
-// ... ORDER BY that column LIMIT 200. Wall time; the iteration's time is the opening. ctrl_end_missed
-// counts the presses of Ctrl+End that stopped short of the last row.
+// ... ORDER BY that column LIMIT 200. Then, in a window opened afresh, Ctrl+End straight after a click on
+// the 产品名称 header before any count (beside the same bare statement). Wall time; the iteration's time
+// is the opening. ctrl_end_missed counts the presses of Ctrl+End that stopped short of the last row.
 // BM_QueryResultsMemory: the peak memory (VmHWM) of a fresh process going through the same steps over
 // 1,000,000 lines, and then to the middle of the list sorted by 门店编号 (read by row ids; middle_sqlite_MB:
 // the engine's own peak in that step).
@@ -166,6 +167,16 @@ void BM_QueryResults(benchmark::State& state) {
         missed += w->DBGrid1->currentRow() != lines - 1;
         w.reset();
 
+        // A header click before any count: the count is made on the worker connection from the click on,
+        // and Ctrl+End straight after it waits for the rest of it.
+        auto fresh = openResults(tables::StockOutLines);
+        clickHeader(*fresh, QStringLiteral("产品名称"));
+        t0 = Clock::now();
+        press(*fresh, Qt::Key_End);
+        sum["uncounted_sorted_end_ms"] += ms(t0);
+        missed += fresh->DBGrid1->currentRow() != lines - 1;
+        fresh.reset();
+
         sum["bare_count_ms"] += bare(QStringLiteral("SELECT count(*) FROM ") + tables::StockOutLines);
         sum["bare_name_limit200_ms"] += bare(orderLimit200(QStringLiteral("产品名称"), "ASC"));
         sum["bare_store_desc_limit200_ms"] += bare(orderLimit200(QStringLiteral("门店编号"), "DESC"));
@@ -183,6 +194,7 @@ void BM_QueryResults(benchmark::State& state) {
     };
     state.counters["sort_name_share"] = share("sort_name_ms", "bare_name_limit200_ms");
     state.counters["sorted_name_end_share"] = share("sorted_name_end_ms", "bare_name_limit200_ms");
+    state.counters["uncounted_sorted_end_share"] = share("uncounted_sorted_end_ms", "bare_name_limit200_ms");
     state.counters["sort_store_share"] = share("sort_store_desc_ms", "bare_store_desc_limit200_ms");
     state.counters["sorted_store_end_share"] = share("sorted_store_end_ms", "bare_store_desc_limit200_ms");
 }

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QPromise>
+#include <QRegularExpression>
 #include <QThreadPool>
 #include <algorithm>
 #include <climits>
@@ -71,6 +72,48 @@ bool isSelect(const QString& sql) {
            s.startsWith(QLatin1String("WITH"), Qt::CaseInsensitive);
 }
 
+// The index of the bracket closing the one at `open`, skipping quoted texts and names; -1 when none.
+qsizetype closingBracket(const QString& s, qsizetype open) {
+    int depth = 0;
+    for (qsizetype i = open; i < s.size(); ++i) {
+        const QChar ch = s.at(i);
+        if (ch == u'\'' || ch == u'"' || ch == u'`' || ch == u'[') {
+            const QChar end = ch == u'[' ? QChar(u']') : ch;
+            i = s.indexOf(end, i + 1);
+            if (i < 0) return -1;
+            continue; // a doubled quote is two quoted parts side by side
+        }
+        if (ch == u'(') ++depth;
+        if (ch == u')' && --depth == 0) return i;
+    }
+    return -1;
+}
+
+// The inner statement of a filter that is "rowid IN (SELECT rowid FROM <the table> WHERE ...)" alone (in
+// brackets or not); empty for any other filter. Each of its rows is one row of the table, so it has as
+// many rows as the list.
+QString ownRowIdSelect(const QString& where, const QString& table) {
+    QString w = where.trimmed();
+    if (w.contains(QLatin1String("--")) || w.contains(QLatin1String("/*"))) return {};
+    while (w.startsWith(u'(') && closingBracket(w, 0) == w.size() - 1)
+        w = w.mid(1, w.size() - 2).trimmed();
+    static const QRegularExpression in(QStringLiteral("^rowid\\s+IN\\s*\\("),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const auto m = in.match(w);
+    if (!m.hasMatch()) return {};
+    const qsizetype open = m.capturedEnd() - 1;
+    if (closingBracket(w, open) != w.size() - 1) return {};
+    const QString inner = w.mid(open + 1, w.size() - open - 2).trimmed();
+    const QRegularExpression select(
+        QStringLiteral("^SELECT\\s+rowid\\s+FROM\\s+(%1|%2)\\s+WHERE\\s")
+            .arg(QRegularExpression::escape(Database::quote(table)), QRegularExpression::escape(table)),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression compound(QStringLiteral("\\b(UNION|INTERSECT|EXCEPT)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (!select.match(inner).hasMatch() || inner.contains(compound)) return {};
+    return inner;
+}
+
 DbError noCurrentRecord() {
     return DbError(3021, QStringLiteral("无当前记录。"));
 }
@@ -96,6 +139,7 @@ struct Recordset::CountJob {
     std::shared_ptr<State> state = std::make_shared<State>();
     QFuture<void> future;
     Database::ChangeStamp baseline; // the file as the last page (and this recordset's writes) left it
+    int changes = -1;               // the rows the connection had changed then
 
     ~CountJob() {
         std::lock_guard lock(state->m);
@@ -116,6 +160,11 @@ void Recordset::openTable(Database* db, const QString& table, const QString& whe
     order_ = orderBy.isEmpty() ? QStringLiteral("rowid") : orderBy + QStringLiteral(", rowid");
     reverse_ = reversed(order_);
     sql_ = QStringLiteral("SELECT rowid AS __rowid, * ") + from_ + QStringLiteral(" ORDER BY ") + order_;
+    // A list of the row ids an inner statement gives is counted by that statement alone, from the index it
+    // reads them by, not by looking each one up in the table.
+    const QString inner = ownRowIdSelect(where, table);
+    countSql_ = inner.isEmpty() ? QStringLiteral("SELECT count(*) ") + from_
+                                : QStringLiteral("SELECT count(*) FROM (") + inner + u')';
     readFields();
 }
 
@@ -145,7 +194,9 @@ void Recordset::forget() {
     pending_ = false;
     tail_.clear();
     job_.reset();
+    ahead_.reset();
     count_ = -1;
+    unstampCount();
     ids_.clear();
     ids_.shrink_to_fit();
     allIds_ = false;
@@ -173,10 +224,12 @@ void Recordset::readFirstPage() const {
     }
     // One row more than a page tells whether there are more.
     std::vector<Item> items = readPage(0, PageSize + 1);
-    if (static_cast<int>(items.size()) <= PageSize)
+    if (static_cast<int>(items.size()) <= PageSize) {
         count_ = static_cast<int>(items.size());
-    else
+        stampCount();
+    } else {
         items.pop_back();
+    }
     keepPage(0, std::move(items));
 }
 
@@ -199,6 +252,9 @@ int Recordset::recordCount() const {
         // A count that came and still holds is taken; else counted here, at once.
         std::optional<int> n;
         const bool kept = job_ && db_->changeStamp() == job_->baseline;
+        // The worker's count holds for the file as it is now unless this connection changed rows meanwhile
+        // inside a transaction, which the worker does not see.
+        bool exact = kept && sqlite3_total_changes(db_->handle()) == job_->changes;
         if (job_) {
             std::lock_guard lock(job_->state->m);
             if (job_->state->error)
@@ -208,17 +264,27 @@ int Recordset::recordCount() const {
                 n = job_->state->count;
         }
         job_.reset();
-        if (!n) n = db_->scalar(QStringLiteral("SELECT count(*) ") + from_, params_).toInt();
+        if (!n) {
+            n = db_->scalar(countSql_, params_).toInt();
+            exact = true;
+        }
         settle(*n, kept);
+        if (exact && count_ == *n)
+            stampCount();
+        else
+            unstampCount();
     }
     if (count_ < 0 && !pages_.count(0)) readFirstPage();
     if (count_ < 0) {
-        if (updatable())
-            count_ = db_->scalar(QStringLiteral("SELECT count(*) ") + from_, params_).toInt();
+        if (const std::optional<int> ahead = takeAhead())
+            count_ = *ahead;
+        else if (updatable())
+            count_ = db_->scalar(countSql_, params_).toInt();
         else if (wrappable_)
             count_ = db_->scalar(QStringLiteral("SELECT count(*) FROM (") + bare(sql_) + u')', params_).toInt();
         else
             readWhole();
+        stampCount();
     }
     return count_;
 }
@@ -254,6 +320,7 @@ void Recordset::readWhole() const {
         pages_.emplace(static_cast<int>(first / PageSize), std::move(p));
     }
     count_ = static_cast<int>(all.size());
+    stampCount();
     whole_ = true;
 }
 
@@ -292,6 +359,7 @@ void Recordset::readAllIds() const {
         count_ = static_cast<int>(ids_.size());
         pages_.clear();
     }
+    stampCount();
 }
 
 std::vector<Recordset::Item> Recordset::readByIds(const qint64* ids, int n) const {
@@ -507,6 +575,8 @@ void Recordset::update() {
     // Where an added row goes in the list's order needs the count.
     if (mode_ == EditMode::Add && pending_) recordCount();
     const bool clean = ownWriteKeepsCount();
+    // An edit keeps the number of rows, but over a filter it may take its row out of a new list's rows.
+    const bool counted = mode_ == EditMode::Edit && !filtered_ && countStampHolds();
     if (mode_ == EditMode::Add) {
         QString cols;
         for (int i = 0; i < fieldCount(); ++i) {
@@ -528,6 +598,7 @@ void Recordset::update() {
         if (!allIds_) readAllIds();
         ids_.push_back(id);
         count_ = static_cast<int>(ids_.size());
+        unstampCount();
         pos_ = count_ - 1;
         pages_.erase(pos_ / PageSize);
         return;
@@ -542,6 +613,10 @@ void Recordset::update() {
     db_->exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(t, sets), p);
     if (Item* it = cachedItem(pos_)) it->values = buffer_;
     mode_ = EditMode::None;
+    if (counted)
+        stampCount();
+    else
+        unstampCount();
     if (clean) startCount();
 }
 
@@ -549,6 +624,7 @@ void Recordset::deleteCurrent() {
     if (!updatable()) throw readOnly();
     if (bof() || eof()) throw noCurrentRecord();
     const bool clean = ownWriteKeepsCount();
+    const bool counted = countStampHolds();
     db_->exec(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(Database::quote(table_)), {rowIdAt(pos_)});
     if (pending_) {
         tail_.erase(tail_.begin() + pos_);
@@ -557,6 +633,10 @@ void Recordset::deleteCurrent() {
     }
     if (allIds_) ids_.erase(ids_.begin() + pos_);
     if (count_ > 0) --count_;
+    if (counted)
+        stampCount();
+    else
+        unstampCount();
     pages_.clear(); // the rows after it moved up
 }
 
@@ -595,22 +675,24 @@ void Recordset::requery() {
 
 namespace db {
 
+bool Recordset::countableElsewhere() const {
+    if (!updatable()) return false;
+    const QString path = db_->path();
+    const bool inFile =
+        !path.isEmpty() && path != QLatin1String(":memory:") && !path.startsWith(QLatin1String("file:"));
+    // Another connection sees neither an unfinished transaction nor this connection's scratch tables.
+    if (!inFile || !sqlite3_get_autocommit(db_->handle())) return false;
+    return db_->scalar(QStringLiteral("SELECT count(*) FROM sqlite_temp_master WHERE type='table' AND name=? "
+                                      "COLLATE NOCASE"),
+                       {table_})
+               .toInt() == 0;
+}
+
 void Recordset::openAtEnd() {
     if (!db_) return;
     mode_ = EditMode::None;
     forget();
-    const QString path = db_->path();
-    const bool inFile =
-        !path.isEmpty() && path != QLatin1String(":memory:") && !path.startsWith(QLatin1String("file:"));
-    const bool scratch =
-        updatable() &&
-        db_->scalar(
-               QStringLiteral(
-                   "SELECT count(*) FROM sqlite_temp_master WHERE type='table' AND name=? COLLATE NOCASE"),
-               {table_})
-                .toInt() > 0;
-    // Another connection sees neither an unfinished transaction nor this connection's scratch tables.
-    if (!updatable() || reverse_.isEmpty() || !inFile || scratch || !sqlite3_get_autocommit(db_->handle())) {
+    if (reverse_.isEmpty() || !countableElsewhere()) {
         moveLast();
         return;
     }
@@ -619,6 +701,7 @@ void Recordset::openAtEnd() {
     if (static_cast<int>(items.size()) <= PageSize) {
         std::reverse(items.begin(), items.end());
         count_ = static_cast<int>(items.size());
+        stampCount();
         keepPage(0, std::move(items));
         pos_ = std::max(count_ - 1, 0);
         return;
@@ -633,49 +716,54 @@ void Recordset::openAtEnd() {
 
 void Recordset::startCount() {
     job_.reset();
+    job_ = newCountJob();
+}
+
+std::shared_ptr<Recordset::CountJob> Recordset::newCountJob() const {
     auto job = std::make_shared<CountJob>();
     job->baseline = db_->changeStamp();
+    job->changes = sqlite3_total_changes(db_->handle());
     job->state->promise.start();
     job->future = job->state->promise.future();
-    job_ = job;
-    QThreadPool::globalInstance()->start([st = job->state, path = db_->path(), password = db_->password_,
-                                          sql = QStringLiteral("SELECT count(*) ") + from_,
-                                          params = params_] {
-        try {
-            const auto reader = Database::open(path, password, Database::Mode::ReadOnly);
+    QThreadPool::globalInstance()->start(
+        [st = job->state, path = db_->path(), password = db_->password_, sql = countSql_, params = params_] {
+            try {
+                const auto reader = Database::open(path, password, Database::Mode::ReadOnly);
+                {
+                    std::lock_guard lock(st->m);
+                    if (!st->cancelled) st->reader = reader->handle();
+                }
+                struct Unregister {
+                    CountJob::State& s;
+                    ~Unregister() {
+                        std::lock_guard lock(s.m);
+                        s.reader = nullptr;
+                    }
+                } unregister{*st};
+                if (st->reader) {
+                    const int n = reader->scalar(sql, params).toInt();
+                    std::lock_guard lock(st->m);
+                    st->count = n;
+                }
+            } catch (const DbError& e) {
+                std::lock_guard lock(st->m);
+                st->error = e;
+            } catch (const std::exception& e) {
+                std::lock_guard lock(st->m);
+                st->error = DbError(0, QString::fromUtf8(e.what()));
+            }
             {
                 std::lock_guard lock(st->m);
-                if (!st->cancelled) st->reader = reader->handle();
+                st->done = true;
             }
-            struct Unregister {
-                CountJob::State& s;
-                ~Unregister() {
-                    std::lock_guard lock(s.m);
-                    s.reader = nullptr;
-                }
-            } unregister{*st};
-            if (st->reader) {
-                const int n = reader->scalar(sql, params).toInt();
-                std::lock_guard lock(st->m);
-                st->count = n;
-            }
-        } catch (const DbError& e) {
-            std::lock_guard lock(st->m);
-            st->error = e;
-        } catch (const std::exception& e) {
-            std::lock_guard lock(st->m);
-            st->error = DbError(0, QString::fromUtf8(e.what()));
-        }
-        {
-            std::lock_guard lock(st->m);
-            st->done = true;
-        }
-        st->promise.finish();
-    });
+            st->promise.finish();
+        });
+    return job;
 }
 
 QFuture<void> Recordset::countDone() const {
-    return job_ ? job_->future : QFuture<void>();
+    if (job_) return job_->future;
+    return ahead_ ? ahead_->future : QFuture<void>();
 }
 
 void Recordset::takeCount() {
@@ -743,6 +831,97 @@ void Recordset::settle(int n, bool kept) const {
         throw;
     }
     if (grow_.after) grow_.after();
+}
+
+} // namespace db
+
+namespace db {
+
+Recordset::CountStamp Recordset::stampNow() const {
+    const Database::ChangeStamp file = db_->changeStamp();
+    return {file.connection, file.commits, file.dataVersion, sqlite3_total_changes(db_->handle())};
+}
+
+QString Recordset::unordered(const QString& sql) {
+    const QString s = bare(sql);
+    static const QRegularExpression orderBy(QStringLiteral("\\bORDER\\s+BY\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    qsizetype at = -1, end = -1;
+    for (auto it = orderBy.globalMatch(s); it.hasNext();) {
+        const auto m = it.next();
+        at = m.capturedStart();
+        end = m.capturedEnd();
+    }
+    if (at < 0) return s;
+    // Only names, commas and directions may follow: else the ORDER BY may be a subquery's or inside a
+    // literal, or a LIMIT after it chooses the rows.
+    const QString tail = s.mid(end);
+    for (const QChar ch : tail)
+        if (!ch.isLetterOrNumber() && !ch.isSpace() && ch != u'_' && ch != u',' && ch != u'"' && ch != u'.')
+            return {};
+    static const QRegularExpression limit(QStringLiteral("\\b(LIMIT|OFFSET)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    if (tail.contains(limit)) return {};
+    return s.left(at).trimmed();
+}
+
+bool Recordset::sameRowsAs(const Recordset& other) const {
+    if (!db_ || db_ != other.db_ || updatable() != other.updatable() || params_ != other.params_)
+        return false;
+    if (updatable()) return table_ == other.table_ && from_ == other.from_;
+    if (!wrappable_ || !other.wrappable_) return false;
+    const QString rows = unordered(sql_);
+    return !rows.isEmpty() && rows == unordered(other.sql_);
+}
+
+bool Recordset::takeCountOf(const Recordset& other) {
+    if (count_ >= 0 || pending_ || other.pending_ || !sameRowsAs(other) || !other.countStampHolds())
+        return false;
+    count_ = other.count_;
+    countStamp_ = other.countStamp_;
+    ahead_.reset();
+    return true;
+}
+
+void Recordset::countAhead(const Recordset* sameRows) {
+    if (!db_ || pending_ || ahead_ || countKnown()) return;
+    knownCount(); // a first page that holds every row counts them
+    if (countKnown() || !countableElsewhere()) return;
+    if (sameRows && sameRowsAs(*sameRows)) {
+        // The count of the same rows under way, whether of its own start or of a list opened at its end.
+        const std::shared_ptr<CountJob>& under = sameRows->ahead_ ? sameRows->ahead_ : sameRows->job_;
+        if (under && db_->changeStamp() == under->baseline &&
+            sqlite3_total_changes(db_->handle()) == under->changes) {
+            ahead_ = under;
+            return;
+        }
+    }
+    ahead_ = newCountJob();
+}
+
+std::optional<int> Recordset::takeAhead() const {
+    if (!ahead_) return std::nullopt;
+    const std::shared_ptr<CountJob> job = std::move(ahead_);
+    ahead_.reset();
+    // Inside a transaction the worker sees neither its writes nor, while it holds the file, the file.
+    if (!sqlite3_get_autocommit(db_->handle())) return std::nullopt;
+    {
+        // A worker still opening its connection is overtaken: counted here at once, sooner for most lists.
+        std::lock_guard lock(job->state->m);
+        if (!job->state->done && !job->state->reader) return std::nullopt;
+    }
+    job->future.waitForFinished();
+    std::lock_guard lock(job->state->m);
+    if (job->state->error) {
+        qWarning("%s", qUtf8Printable(QStringLiteral("后台计数失败，改由本连接计数：") +
+                                      job->state->error->message()));
+        return std::nullopt;
+    }
+    // Written meanwhile, by any connection: counted again.
+    if (job->state->count < 0 || db_->changeStamp() != job->baseline ||
+        sqlite3_total_changes(db_->handle()) != job->changes)
+        return std::nullopt;
+    return job->state->count;
 }
 
 } // namespace db

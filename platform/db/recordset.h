@@ -3,14 +3,16 @@
 // row is known by its rowid.
 //
 // Rows are read in pages as they are needed, so a list over a million rows holds a few pages, not the
-// rows. Over a table: the count comes from count(*), pages near either end by LIMIT/OFFSET in the
+// rows. Over a table: the count comes from count(*) (of the inner statement alone for a filter "rowid IN
+// (SELECT rowid FROM <the table> WHERE ...)"), pages near either end by LIMIT/OFFSET in the
 // order (or the reverse order) of the list, and a page further in by the row ids: the first such page
 // reads the ordered ids of all rows once (8 bytes a row) and then fetches its rows by id. Over any
 // other statement (joins, grouped queries): count(*) over the statement and LIMIT/OFFSET pages; a
 // statement that cannot be wrapped so (not a SELECT) is read whole into memory.
 //
 // A list can also open at its end without counting (openAtEnd): its last page is read in the reverse
-// order and the count is made meanwhile by a second connection on a worker thread.
+// order and the count is made meanwhile by a second connection on a worker thread. A list of the same
+// rows in another order takes the count already made (takeCountOf) or has it made so (countAhead).
 #include "platform/db/field_type.h"
 
 #include <QFuture>
@@ -20,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -46,6 +49,22 @@ class Recordset {
     // Counted once (a list of at most one page without a count of its own), then kept up to date by
     // this recordset's own adds and deletes. While the count of openAtEnd is still to come, counts here.
     int recordCount() const;
+    // Takes the count of another recordset over the same rows in another order (the same table, filter and
+    // values, or the same statement but for its closing ORDER BY), so that a sort needs no new count: when
+    // that count is known and nothing was written since it was made but that recordset's own adds and
+    // deletes. False, taking nothing, otherwise, or when this one's count is known or to come.
+    bool takeCountOf(const Recordset& other);
+    // Whether another recordset lists the same rows, in whatever order.
+    bool sameRowsAs(const Recordset& other) const;
+    // A list over a table longer than its first page, not yet counted: counts it meanwhile on a second,
+    // read-only connection on a worker thread, so that what needs the count later (Ctrl+End) finds it
+    // made. A count another recordset over the same rows is making is taken over, not made again. What
+    // needs the count while the worker counts waits for it, while it still opens its connection counts here
+    // at once; a count made while the file was written meanwhile is made again here. Nothing where
+    // openAtEnd would count here too.
+    void countAhead(const Recordset* sameRows = nullptr);
+    // Whether a count of countAhead is still to be taken.
+    bool countingAhead() const { return ahead_ != nullptr; }
     // Whether the count is known; the rows known without counting: all once counted, else the first
     // page's (reading it if need be), or the last page's while the count of openAtEnd is to come.
     bool countKnown() const { return count_ >= 0; }
@@ -82,7 +101,7 @@ class Recordset {
     bool countPending() const { return pending_; }
     // Whether the worker is (or was) counting: the count is then to be taken when countDone finishes.
     bool countRunning() const { return pending_ && job_ != nullptr; }
-    // Finishes when the count of openAtEnd came from the worker (or failed there).
+    // Finishes when the count of openAtEnd (else of countAhead) came from the worker (or failed there).
     QFuture<void> countDone() const;
     // Takes the count that came: the rows before the last page come in front of it and positions move on
     // by their number. A count that failed, or one made while the file was written meanwhile, is made
@@ -140,12 +159,35 @@ class Recordset {
         GrowHandler& operator=(GrowHandler&&) = default;
     };
     void startCount();
+    // A worker's count of the rows, started now.
+    std::shared_ptr<CountJob> newCountJob() const;
+    // Whether a second connection sees the rows as this one does (a file, no scratch table, no unfinished
+    // transaction).
+    bool countableElsewhere() const;
+    // The count of countAhead when it holds for the file as it is now (waiting for a worker counting).
+    std::optional<int> takeAhead() const;
     // Before a write of this recordset's own while its count is to come: whether the count made then
     // still held, so that a new one is started after the write.
     bool ownWriteKeepsCount() const;
     // Leaves the last-page state with the count `n`: `kept` when the page is still the end of the list.
     void settle(int n, bool kept) const;
     int tailIndexOf(qint64 rowId) const;
+    // The file as a count of the rows was made against: what the connection last committed or saw another
+    // commit, and the rows it changed (also inside an unfinished transaction).
+    struct CountStamp {
+        quint64 connection = 0, commits = 0;
+        qint64 dataVersion = -1;
+        int changes = -1;
+        bool operator==(const CountStamp&) const = default;
+    };
+    CountStamp stampNow() const;
+    // The count just made holds for the file as it is now / may no longer hold for a new list.
+    void stampCount() const { countStamp_ = stampNow(); }
+    void unstampCount() const { countStamp_.reset(); }
+    // Whether count_ is still the number of rows a new list over the same rows would have.
+    bool countStampHolds() const { return count_ >= 0 && countStamp_ && *countStamp_ == stampNow(); }
+    // The statement of a query without its closing ORDER BY; empty when it cannot be told safely.
+    static QString unordered(const QString& sql);
     struct Item {
         qint64 rowId = 0;
         QVariantList values;
@@ -178,6 +220,7 @@ class Recordset {
     Database* db_ = nullptr;
     QString table_;
     QString from_;     // tables: FROM "t" [WHERE ...]
+    QString countSql_; // tables: the statement that counts the rows
     bool filtered_ = false; // tables: with a WHERE
     QString order_;    // tables: the order, ending in rowid so that it is total
     QString reverse_;  // tables: the same order reversed; empty when it cannot be
@@ -188,6 +231,7 @@ class Recordset {
     std::vector<FieldType> types_;
 
     mutable int count_ = -1;           // -1 until counted
+    mutable std::optional<CountStamp> countStamp_; // while count_ is still the rows' number in the file
     mutable std::vector<qint64> ids_;  // tables: the ids of all rows in order, once read
     mutable bool allIds_ = false;
     mutable bool whole_ = false;       // queries: every row read into pages
@@ -198,6 +242,8 @@ class Recordset {
     mutable bool pending_ = false;
     mutable std::vector<Item> tail_;
     mutable std::shared_ptr<CountJob> job_;
+    // countAhead: the worker counting the rows of a list read from its start.
+    mutable std::shared_ptr<CountJob> ahead_;
     GrowHandler grow_;
 
     mutable int pos_ = 0;

@@ -15,6 +15,9 @@ RecordsetModel::RecordsetModel(QObject* parent) : QAbstractTableModel(parent) {
 }
 
 void RecordsetModel::setRecordset(db::Recordset rs) {
+    // The same rows sorted anew (a header click, 升序/降序) keep the count already made, or are counted
+    // meanwhile in the background when it was not.
+    if (!rs.takeCountOf(rs_) && rs.sql() != rs_.sql() && rs.sameRowsAs(rs_)) rs.countAhead(&rs_);
     beginResetModel();
     rs_ = std::move(rs);
     rs_.setGrowHandler(

@@ -25,7 +25,9 @@ class RecordsetModel : public QAbstractTableModel {
   public:
     explicit RecordsetModel(QObject* parent = nullptr);
 
-    // A recordset opened at its end (db::Recordset::openAtEnd) grows at the top when its count comes.
+    // A recordset opened at its end (db::Recordset::openAtEnd) grows at the top when its count comes. One
+    // over the rows shown now in another order takes their count (db::Recordset::takeCountOf), or has them
+    // counted in the background (db::Recordset::countAhead) when they were not yet.
     void setRecordset(db::Recordset rs);
     db::Recordset& recordset() { return rs_; }
     const db::Recordset& recordset() const { return rs_; }

@@ -206,3 +206,49 @@ TEST_F(PagingTest, AListOpenedOnItsFirstRowReadsOnePageUntilTheViewScrollsPastIt
     EXPECT_EQ(m->rowCount(), 10);
     EXPECT_TRUE(grid.recordset().countKnown());
 }
+
+TEST_F(PagingTest, AListOfTheRowIdsOfAnInnerStatementIsCountedByThatStatementAlone) {
+    // Rowids 1 to 900: a third of them are rowids of 明细 too.
+    d->exec(QStringLiteral("CREATE TABLE 其他 (x TEXT)"));
+    d->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < 900) "
+                           "INSERT INTO 其他 (rowid, x) SELECT i, 'x' FROM n"));
+    const QVariantList b1{QStringLiteral("b1")};
+    struct Case {
+        const char* where;
+        QVariantList params;
+        bool inner; // counted by the inner statement
+    } cases[] = {
+        {"rowid IN (SELECT rowid FROM \"明细\" WHERE 组=?)", b1, true},
+        {" (rowid IN (SELECT rowid FROM 明细 WHERE 名称 <> ')' AND 组=?)) ", b1, true},
+        {"rowid IN (SELECT rowid FROM 其他 WHERE x='x')", {}, false},
+        {"rowid IN (SELECT rowid FROM 明细 WHERE 组=? UNION SELECT rowid FROM 其他 WHERE x='x')", b1, false},
+        {"rowid IN (SELECT rowid FROM 明细 WHERE 组=?) AND 数量>100", b1, false},
+        {"rowid IN (SELECT rowid FROM 明细 WHERE 组=?) OR rowid IN (SELECT rowid FROM 其他 WHERE x='x')", b1,
+         false},
+    };
+    for (const Case& c : cases) {
+        const QString where = QString::fromUtf8(c.where);
+        SCOPED_TRACE(c.where);
+        const int want =
+            d->scalar(QStringLiteral("SELECT count(*) FROM 明细 WHERE ") + where, c.params).toInt();
+        QStringList counts;
+        d->setStatementObserver([&](const QString& sql) {
+            if (sql.startsWith(QStringLiteral("SELECT count(*)"))) counts << sql;
+        });
+        db::Recordset rs = d->table(QStringLiteral("明细"), where, c.params);
+        EXPECT_EQ(rs.recordCount(), want);
+        d->setStatementObserver({});
+        ASSERT_EQ(counts.size(), 1);
+        EXPECT_EQ(counts.first().startsWith(QStringLiteral("SELECT count(*) FROM (SELECT rowid")), c.inner);
+        // The same count by the worker of a list opened at its end.
+        db::Recordset end = d->table(QStringLiteral("明细"), where, c.params);
+        end.openAtEnd();
+        while (end.countRunning()) {
+            end.countDone().waitForFinished();
+            end.takeCount();
+        }
+        EXPECT_EQ(end.recordCount(), want);
+        end.moveLast();
+        EXPECT_EQ(end.position(), want - 1);
+    }
+}

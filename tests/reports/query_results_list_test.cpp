@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 
 using namespace reports;
 
@@ -141,6 +142,92 @@ TEST_F(QueryResultsListTest, OneCtrlEndAfterAHeaderClickReachesTheLastLineOfTheS
     });
     ShowQueryResults(nullptr);
     EXPECT_EQ(modals.opened(), QStringList{QStringLiteral("Form31")});
+}
+
+TEST_F(QueryResultsListTest, ASortDoesNotCountTheLinesAgainUnlessTheyChanged) {
+    addLines(450);
+    handOverAllLines();
+    int counts = 0;
+    db().setStatementObserver([&](const QString& sql) {
+        if (sql.contains(QStringLiteral("count("), Qt::CaseInsensitive)) ++counts;
+    });
+    modals.on(QStringLiteral("Form31"), [&](QDialog& dlg) {
+        auto& w = static_cast<QueryResultsWindow&>(dlg);
+        auto& g = *w.DBGrid1;
+        pressCtrl(g, Qt::Key_End);
+        EXPECT_EQ(g.currentRow(), 449);
+        struct Step {
+            const char* name;
+            std::function<void()> sort;
+            const char* order; // the order the lines are then shown in
+            bool added;        // a line was added by another statement before the sort
+        };
+        const Step steps[] = {
+            {"header click", [&] { clickHeader(g, QStringLiteral("产品名称")); }, "产品名称 ASC, rowid",
+             false},
+            {"header click again", [&] { clickHeader(g, QStringLiteral("产品名称")); },
+             "产品名称 DESC, rowid", false},
+            {"升序 on another column",
+             [&] {
+                 clickCell(g, 0, QStringLiteral("购货单位"));
+                 clickButton(w, QStringLiteral("Menu_Bof"));
+             },
+             "购货单位 ASC, rowid", false},
+            {"a header click after a line came", [&] { clickHeader(g, QStringLiteral("产品名称")); },
+             "产品名称 ASC, rowid", true},
+        };
+        int lines = 450;
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.name);
+            if (s.added) {
+                db().exec(QStringLiteral("INSERT INTO 发出存货 (一级类型,二级类型,三级类型,四级类型,五级类型,"
+                                         "出货单号,购货单位,产品名称,规格型号,单位,数量,单价,总价,发货日期,"
+                                         "仓库名称,门店编号) VALUES ('五金',' ',' ',' ',' ','999999','Shop1',"
+                                         "'产品0','规格','个',0.1,2.35,0.24,'2026-12-01','主仓库',' ')"));
+                ++lines;
+            }
+            counts = 0;
+            s.sort();
+            pressCtrl(g, Qt::Key_End);
+            const QStringList expected = numbersInOrder(QString::fromUtf8(s.order));
+            EXPECT_EQ(g.currentRow(), lines - 1);
+            EXPECT_EQ(currentNumber(g), expected.last());
+            EXPECT_EQ(counts > 0, s.added);
+            pressCtrl(g, Qt::Key_Home);
+            EXPECT_EQ(currentNumber(g), expected.first());
+        }
+    });
+    ShowQueryResults(nullptr);
+    db().setStatementObserver({});
+    EXPECT_EQ(modals.opened(), QStringList{QStringLiteral("Form31")});
+}
+
+TEST_F(QueryResultsListTest, ASortBeforeTheLinesWereCountedHasThemCountedInTheBackground) {
+    addLines(450);
+    handOverAllLines();
+    int counts = 0;
+    db().setStatementObserver([&](const QString& sql) {
+        if (sql.contains(QStringLiteral("count("), Qt::CaseInsensitive)) ++counts;
+    });
+    // Ctrl+End a moment after the click, or after a line came meanwhile (then counted here again).
+    for (const bool added : {false, true}) {
+        SCOPED_TRACE(added);
+        modals.on(QStringLiteral("Form31"), [&](QDialog& dlg) {
+            auto& g = *static_cast<QueryResultsWindow&>(dlg).DBGrid1;
+            clickHeader(g, QStringLiteral("产品名称"));
+            if (added) addLines(1);
+            g.recordset().countDone().waitForFinished(); // the user looks at the sorted list a moment
+            counts = 0;
+            pressCtrl(g, Qt::Key_End);
+            const QStringList expected = numbersInOrder(QStringLiteral("产品名称 ASC, rowid"));
+            EXPECT_EQ(g.currentRow(), expected.size() - 1);
+            EXPECT_EQ(currentNumber(g), expected.last());
+            EXPECT_EQ(counts > 0, added);
+        });
+        ShowQueryResults(nullptr);
+        modals.off(QStringLiteral("Form31"));
+    }
+    db().setStatementObserver({});
 }
 
 TEST_F(QueryResultsListTest, TheButtonsSortAColumnWithoutAnIndexWholeAndInOrder) {
