@@ -1,12 +1,15 @@
 // Head office taking in a shop's sales file of 10,000 slips (50,000 lines) into the scaling books of
 // 1,000,000 lines in each of 进货数据 and 发出存货 (the first slip already confirmed: a month holds 9,999
 // numbers, so 9,999 slips are booked), beside the bare statements the booking needs: the numbering (one max()
-// read), the INSERT … SELECT of the lines through the attached file, and one grouped UPDATE of the stock; the
-// stock check beside the file's products' own lines read through the index; the whole import (booking and
-// check) beside both. Each run books inside a transaction that is rolled back, so every run starts from
+// read), the INSERT … SELECT of the lines through the attached file in the file's order, one grouped UPDATE
+// of the stock and its value, and the confirmation; the stock check beside the file's products' own lines
+// read through the index; the whole import (booking and check) beside both. The bare statements take the
+// slips' numbers from their text and so leave out the read of the file's slips that the month's numbers
+// are checked against. Each run books inside a transaction that is rolled back, so every run starts from
 // the same books.
 #include "bench/bench_company.h"
 #include "company/exchange_packages.h"
+#include "core/product_key.h"
 #include "core/schema_names.h"
 #include "core/session.h"
 #include "exchange/package_copy.h"
@@ -137,28 +140,18 @@ void bareBooking(db::Database& db) {
             QStringLiteral(" WHERE 销售单号 > 'XS00000001' "
                            "GROUP BY 一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位"));
     db.exec(QStringLiteral("CREATE INDEX temp.sold_name ON sold (产品名称)"));
-    db.exec(QStringLiteral("UPDATE ") + tables::Products +
-            QStringLiteral(" SET 数量 = round(数量 - (SELECT q FROM sold AS g WHERE "
-                           "g.产品名称=") +
-            tables::Products +
-            QStringLiteral(".产品名称 AND "
-                           "g.一级类型=") +
-            tables::Products + QStringLiteral(".一级类型 AND g.二级类型=") + tables::Products +
-            QStringLiteral(".二级类型 AND "
-                           "g.三级类型=") +
-            tables::Products +
-            QStringLiteral(".三级类型 AND "
-                           "g.四级类型=") +
-            tables::Products + QStringLiteral(".四级类型 AND g.五级类型=") + tables::Products +
-            QStringLiteral(".五级类型 AND "
-                           "g.规格型号=") +
-            tables::Products +
-            QStringLiteral(".规格型号 AND "
-                           "g.单位=") +
-            tables::Products + QStringLiteral(".单位), 2) WHERE 产品名称 IN (SELECT 产品名称 FROM sold)"));
+    // Each product's new quantity, and its value following at its unit cost, as the booking keeps both.
+    QString match;
+    for (const QString& c : core::ProductKey::columns())
+        match += (match.isEmpty() ? QString() : QStringLiteral(" AND ")) +
+                 QStringLiteral("g.%1=%2.%1").arg(c, tables::Products);
+    const QString quantity = QStringLiteral("round(数量 - (SELECT q FROM sold AS g WHERE %1), 2)").arg(match);
+    db.exec(QStringLiteral("UPDATE %1 SET 数量 = %2, 总价 = round(%2 * 单价, 2) WHERE 产品名称 IN (SELECT "
+                           "产品名称 FROM sold)")
+                .arg(tables::Products, quantity));
     db.exec(QStringLiteral("DROP TABLE temp.sold"));
     db.exec(QStringLiteral("UPDATE ") + tables::ReceiptConfirmations +
-            QStringLiteral(" SET 接收编号='XS00010000' WHERE 仓库名称='一号店'"));
+            QStringLiteral(" SET 接收编号='XS00010000', 接收日期='2026-12-14' WHERE 仓库名称='一号店'"));
 }
 
 // The floor of the stock check: every line of the file's products in each movement pass, read through the
@@ -211,6 +204,17 @@ void BM_ImportStockCheck(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportStockCheck)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// What a booking leaves in the books: the lines, the stock and value of every product, the confirmation.
+QString bookedDigest(db::Database& db) {
+    return db
+        .scalar(
+            QStringLiteral("SELECT (SELECT count(*) || '|' || count(DISTINCT 出货单号) FROM %1) || '|' || "
+                           "(SELECT printf('%.4f|%.4f', sum(数量), sum(总价)) FROM %2) || '|' || "
+                           "(SELECT group_concat(接收编号 || 接收日期) FROM %3)")
+                .arg(tables::StockOutLines, tables::Products, tables::ReceiptConfirmations))
+        .toString();
+}
+
 // Takes the books back to where they were before a committed booking: the lines booked after `lastLine`
 // removed, 产品明细 and the shop's confirmation as the company was made.
 void undoBooking(db::Database& db, qint64 lastLine) {
@@ -226,16 +230,20 @@ void undoBooking(db::Database& db, qint64 lastLine) {
 
 // The whole import as its booking step runs it: the plan, then the booking committed in one transaction
 // and the stock check over the booked books, as the import runs them; beside the bare statements of
-// the booking, committed, and the floor of the check. The books are taken back after each, untimed. The
-// ratio is to both; ratio_to_booking to the bare booking statements alone.
+// the booking, committed, and the floor of the check, which must leave the same books. The books are taken
+// back after each, untimed, and one untimed round of both comes first, so that neither side pays for the
+// first reads of the file. The ratio is to both; ratio_to_booking to the bare booking statements alone.
 void BM_WholeImport(benchmark::State& state) {
     auto& c = company();
     auto& s = core::session();
     auto& db = *s.Db;
     const qint64 lastLine =
         db.scalar(QStringLiteral("SELECT max(rowid) FROM ") + tables::StockOutLines).toLongLong();
-    double whole = 0, bare = 0, bareBook = 0;
-    for (auto _ : state) {
+    struct Round {
+        double whole = 0, bare = 0, bareBooking = 0;
+    };
+    const auto oneRound = [&] {
+        Round r;
         auto t0 = std::chrono::steady_clock::now();
         {
             const exchange::SalesBookingPlan plan =
@@ -251,7 +259,8 @@ void BM_WholeImport(benchmark::State& state) {
             if (exchange::ProductOutOfBalance(db, core::tables::StoreSalesToReceive, s.DecimalPattern, false))
                 state.SkipWithError("the booked books did not pass the stock check");
         }
-        const double a = seconds(t0);
+        r.whole = seconds(t0);
+        const QString imported = bookedDigest(db);
         undoBooking(db, lastLine);
         t0 = std::chrono::steady_clock::now();
         db.attach(c.package->copyPath(), QStringLiteral("f"), os::databasePassword());
@@ -261,19 +270,28 @@ void BM_WholeImport(benchmark::State& state) {
             t.commit();
         }
         db.detach(QStringLiteral("f"));
-        bareBook += seconds(t0);
+        r.bareBooking = seconds(t0);
         bareStockCheck(db);
-        const double b = seconds(t0);
+        r.bare = seconds(t0);
+        if (bookedDigest(db) != imported)
+            state.SkipWithError("the bare statements did not leave the books as the import does");
         undoBooking(db, lastLine);
-        state.SetIterationTime(a);
-        whole += a;
-        bare += b;
+        return r;
+    };
+    oneRound();
+    Round sum;
+    for (auto _ : state) {
+        const Round r = oneRound();
+        state.SetIterationTime(r.whole);
+        sum.whole += r.whole;
+        sum.bare += r.bare;
+        sum.bareBooking += r.bareBooking;
     }
     const double n = static_cast<double>(state.iterations());
-    state.counters["bare_ms"] = bare * 1000 / n;
-    state.counters["bare_booking_ms"] = bareBook * 1000 / n;
-    state.counters["ratio"] = whole / bare;
-    state.counters["ratio_to_booking"] = whole / bareBook;
+    state.counters["bare_ms"] = sum.bare * 1000 / n;
+    state.counters["bare_booking_ms"] = sum.bareBooking * 1000 / n;
+    state.counters["ratio"] = sum.whole / sum.bare;
+    state.counters["ratio_to_booking"] = sum.whole / sum.bareBooking;
 }
 BENCHMARK(BM_WholeImport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -9,6 +9,9 @@
 #include "stock/stock_movements.h"
 #include "stock/stock_rules.h"
 
+#include <QSet>
+#include <algorithm>
+
 namespace exchange {
 namespace {
 
@@ -23,6 +26,20 @@ constexpr int ByPosition = 17;
 
 QString q(const QString& name) {
     return db::Database::quote(name);
+}
+
+// The text with ASCII letters in lower case and every other character as it stands, as the engine's NOCASE
+// compares.
+QString asciiFolded(QString text) {
+    for (QChar& c : text)
+        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + (u'a' - u'A'));
+    return text;
+}
+
+bool insertOnce(QSet<QString>& set, const QString& value) {
+    const auto before = set.size();
+    set.insert(value);
+    return set.size() > before;
 }
 
 } // namespace
@@ -69,9 +86,29 @@ SalesBookingPlan PlanSalesBooking(db::Database& headOffice, ReceivedPackage& pac
     const QString slip = f.checkedColumn(fileTable, columns::SalesNumber);
     SalesBookingPlan plan;
     plan.confirmed = confirmed;
-    plan.slips = f.column(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1>? ORDER BY %1").arg(slip, file),
-                          {confirmed});
-    plan.highest = f.scalar(QStringLiteral("SELECT max(%1) FROM %2").arg(slip, file)).toString();
+    // One pass over the file: every slip in order (the last is the highest), whether it is above the
+    // confirmation, and where its lines stand.
+    const auto slips =
+        f.rows(QStringLiteral("SELECT %1, %1>?, min(rowid), max(rowid) FROM %2 GROUP BY %1 ORDER BY %1")
+                   .arg(slip, file),
+               {confirmed});
+    plan.linesInSlipOrder = true;
+    QSet<QString> folded;
+    for (size_t i = 0; i < slips.size(); ++i) {
+        const db::Row& r = slips[i];
+        if (r.value(1).toBool()) plan.slips << r.value(0).toString();
+        if (i > 0 && slips[i - 1].value(3).toLongLong() >= r.value(2).toLongLong())
+            plan.linesInSlipOrder = false;
+        // The booking matches slips as the engine's NOCASE does: two that differ only in the case of ASCII
+        // letters would be taken as one slip, whose lines then do not stand together.
+        if (r.value(0).isNull() || !insertOnce(folded, asciiFolded(r.value(0).toString())))
+            plan.linesInSlipOrder = false;
+    }
+    // The highest slip as the file's first line of it writes it.
+    if (!slips.empty())
+        plan.highest = f.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(slip, file),
+                                {slips.back().value(2)})
+                           .toString();
     // The numbers follow the working month's last one (a month after it does not count); every slip must
     // have one before anything is written.
     plan.lastNumber = core::LastDocNumber(headOffice, documentTable, columns::DeliveryNumber, workDate);
@@ -103,9 +140,18 @@ void BookStoreSales(db::Database& headOffice, const AttachedPackage& copy, const
     d.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(map));
     d.exec(QStringLiteral("CREATE TEMP TABLE %1 (slip TEXT COLLATE NOCASE PRIMARY KEY, number TEXT)")
                .arg(q(SlipNumbers)));
-    const QString addSlip = QStringLiteral("INSERT INTO %1 (slip, number) VALUES (?, ?)").arg(map);
-    for (qsizetype i = 0; i < plan.slips.size(); ++i)
-        d.exec(addSlip, {plan.slips.at(i), plan.numbers.at(i)});
+    // Many slips a statement, within the engine's limit of bound values.
+    constexpr qsizetype SlipsPerStatement = 400;
+    for (qsizetype from = 0; from < plan.slips.size(); from += SlipsPerStatement) {
+        const qsizetype n = std::min(SlipsPerStatement, plan.slips.size() - from);
+        QStringList rows;
+        QVariantList pairs;
+        for (qsizetype i = from; i < from + n; ++i) {
+            rows << QStringLiteral("(?,?)");
+            pairs << plan.slips.at(i) << plan.numbers.at(i);
+        }
+        d.exec(QStringLiteral("INSERT INTO %1 (slip, number) VALUES %2").arg(map, rows.join(u',')), pairs);
+    }
 
     // The lines: the first columns by position, the slip's number in 出货单号, the rest by name.
     const db::ColumnList target = d.columns(documentTable);
@@ -138,9 +184,13 @@ void BookStoreSales(db::Database& headOffice, const AttachedPackage& copy, const
             values << QStringLiteral("' '");
         }
     }
-    d.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 AS f JOIN %5 AS m ON m.slip=%6 "
-                          "ORDER BY m.number, f.rowid")
-               .arg(d.checkedTable(documentTable), into.join(u','), values.join(u','), file, map, slipColumn),
+    // Slip by slip, each slip's lines in file order: the file's own order when its lines already stand so,
+    // which spares sorting every line with all its columns.
+    const QString order =
+        plan.linesInSlipOrder ? QStringLiteral("f.rowid") : QStringLiteral("m.number, f.rowid");
+    d.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 AS f JOIN %5 AS m ON m.slip=%6 ORDER BY %7")
+               .arg(d.checkedTable(documentTable), into.join(u','), values.join(u','), file, map, slipColumn,
+                    order),
            params);
 
     // The stock: each product's quantities of the booked lines taken off its total at once, its value

@@ -38,6 +38,9 @@ struct [[nodiscard]] SalesBookingPlan {
     QStringList numbers; // 出货单号 of each slip
     QString lastNumber;  // the working month's last document number before the booking
     QString highest;     // the file's highest slip: the new confirmation
+    // The file's lines already stand slip by slip in ascending order (as a shop writes them), so that the
+    // booking can take them in file order without sorting them.
+    bool linesInSlipOrder = false;
     QString refusal;
 };
 SalesBookingPlan PlanSalesBooking(db::Database& headOffice, ReceivedPackage& package,

@@ -55,6 +55,7 @@ class ShopImportTest : public testing_support::ProgramFolderTest {
         {
             auto src = db::Database::open(source, os::databasePassword(), db::Database::Mode::CreateNew);
             src->createTable(tables::SalesLines, core::storeSalesPackage().tables.front().columns);
+            db::Transaction t(*src);
             for (const Sale& s : sales)
                 testing_support::insertFilledRow(*src, tables::SalesLines,
                                                  {{columns::CategoryLevel1, "五金"},
@@ -65,6 +66,7 @@ class ShopImportTest : public testing_support::ProgramFolderTest {
                                                   {columns::Quantity, s.quantity},
                                                   {columns::SalesDate, QDate(2026, 3, 2)},
                                                   {columns::WarehouseName, s.warehouse}});
+            t.commit();
         }
         PackageRequest r;
         r.layout = &core::storeSalesPackage();
