@@ -179,6 +179,8 @@ TEST_F(TransferReceiptTest, TheFirstReceiptBindsTheShopTakesOverHeadOfficesTable
     for (const QString& t : store().tables())
         EXPECT_FALSE(t.startsWith(QStringLiteral("发送数据_")) && t != store_tables::TransferToReceive)
             << t.toStdString();
+    EXPECT_EQ(store().scalar("PRAGMA secure_delete").toInt(), 1)
+        << "freed pages are overwritten again after the copies are dropped";
     EXPECT_EQ(flag(), "1");
     EXPECT_FALSE(QFile::exists(packagePath()));
 }
