@@ -1,5 +1,6 @@
 #include "bench/fresh_process.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -8,6 +9,14 @@
 #include <QProcessEnvironment>
 
 namespace bench {
+
+double peakMemoryMB() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    return 0;
+}
 
 void countersFromFreshProcess(benchmark::State& state, const char* variable, const QString& value,
                               const QString& name, int timeoutMs,

@@ -6,6 +6,9 @@
 
 namespace bench {
 
+// This process's peak memory (VmHWM) in MB; 0 where it cannot be read.
+double peakMemoryMB();
+
 // Runs the benchmark `name` of this program in a fresh process (`variable` set to `value` there) and
 // copies the named counters of its run into `state`, so that memory is measured from a clean start;
 // skips `state` with the reason when the process fails or measures nothing.

@@ -207,14 +207,6 @@ BENCHMARK(BM_QueryResults)
 // A walk over a million lines takes seconds: a few walks.
 BENCHMARK(BM_QueryResults)->Arg(1000000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-double peakMB() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    return 0;
-}
-
 const char* const FreshProcessVariable = "NUMORA_QUERY_RESULTS_MEMORY_FOLDER";
 
 // In the fresh process, over the books the first process made: the peak before the window opens and
@@ -223,23 +215,23 @@ void measureMemory(benchmark::State& state) {
     bench::BenchCompany company(qEnvironmentVariable(FreshProcessVariable), Company, core::CommercialKind,
                                 WorkDate, bench::BenchCompany::Windows::Yes);
     for (auto _ : state) {
-        const double before = peakMB();
+        const double before = bench::peakMemoryMB();
         auto w = openResults(tables::StockOutLines);
-        state.counters["open_MB"] = peakMB() - before;
+        state.counters["open_MB"] = bench::peakMemoryMB() - before;
         press(*w, Qt::Key_End);
         press(*w, Qt::Key_Home);
         clickHeader(*w, QStringLiteral("产品名称"));
         press(*w, Qt::Key_End);
         clickButton(*w, QStringLiteral("Menu_Eof"));
         press(*w, Qt::Key_End);
-        state.counters["steps_MB"] = peakMB() - before;
+        state.counters["steps_MB"] = bench::peakMemoryMB() - before;
         // The middle of the list sorted by a column without an index.
         const double sqliteBefore = sqlite3_memory_used() / 1048576.0;
         sqlite3_memory_highwater(1);
         w->DBGrid1->setCurrentRow(w->DBGrid1->rowCount() / 2);
         settle(*w);
         state.counters["middle_sqlite_MB"] = sqlite3_memory_highwater(0) / 1048576.0 - sqliteBefore;
-        state.counters["middle_MB"] = peakMB() - before;
+        state.counters["middle_MB"] = bench::peakMemoryMB() - before;
         state.counters["before_MB"] = before;
     }
 }

@@ -374,14 +374,6 @@ BENCHMARK(BM_BigTransferReceipt)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-double peakMB() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    return 0;
-}
-
 const char* const FreshProcessVariable = "NUMORA_RECEIPT_MEMORY_FOLDER";
 const QString FreshProcessBenchmark = QStringLiteral("BM_BigTransferReceiptMemoryInThisProcess");
 
@@ -394,11 +386,11 @@ void measureReceiptMemory(benchmark::State& state) {
     auto& db = *core::session().Db;
     for (auto _ : state) {
         db.restoreFrom(folder + QStringLiteral("/original.mdb"));
-        const double before = peakMB();
+        const double before = bench::peakMemoryMB();
         const double sqliteBefore = static_cast<double>(sqlite3_memory_used()) / 1048576.0;
         sqlite3_memory_highwater(1);
         if (!receiveTransfer(db, bigFolderPackage(folder))) state.SkipWithError("the receipt refused");
-        state.counters["receipt_MB"] = peakMB() - before;
+        state.counters["receipt_MB"] = bench::peakMemoryMB() - before;
         state.counters["sqlite_MB"] =
             static_cast<double>(sqlite3_memory_highwater(0)) / 1048576.0 - sqliteBefore;
         state.counters["before_MB"] = before;
