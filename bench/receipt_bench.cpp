@@ -44,6 +44,28 @@ namespace package_tables = core::package_tables;
 
 const QString Shop = QStringLiteral("收货门店");
 
+// The shop's 20,000 products 产品i of category 类(i % 10), 10 each at 2.
+void addShopProducts(db::Database& db) {
+    db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 19999) "
+                           "INSERT INTO ") +
+            tables::Products +
+            QStringLiteral(" (一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,数量,单价,"
+                           "总价,最低库存量,备注) SELECT '类' || (i % 10),' ',' ',' ',' ','产品' || "
+                           "i,'规格','个',10,2,20,0,' ' FROM n"));
+}
+
+// The transfer package of slip 000000001 of head office's file, written into `folder`; its path.
+QString writeTransferPackage(const QString& hqPath, const QString& folder) {
+    exchange::PackageRequest r;
+    r.layout = &core::transferPackage();
+    r.folder = folder;
+    r.sourcePath = hqPath;
+    r.rows = {{package_tables::TransferSlips, "调拔单号", exchange::RowFilter::Op::Equal,
+               QStringLiteral("000000001")}};
+    r.sender = {Shop};
+    return exchange::WritePackage(r);
+}
+
 struct ReceiptShop {
     std::unique_ptr<bench::BenchCompany> company;
     QString folder, package, original;
@@ -55,15 +77,7 @@ struct ReceiptShop {
                                                         QStringLiteral("0.00"));
         auto& db = *core::session().Db;
         // 20,000 products, 200,000 sales lines of them.
-        db.exec(
-            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 19999) "
-                           "INSERT INTO ") +
-            tables::Products +
-            QStringLiteral(
-                " (一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,数量,单价,总价,"
-                "最低库存量,备注) SELECT '类' || (i % 10),' ',' ',' ',' ','产品' || "
-                "i,'规格','个',10,2,20,0,' ' "
-                "FROM n"));
+        addShopProducts(db);
         db.exec(
             QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 199999) "
                            "INSERT INTO ") +
@@ -101,14 +115,7 @@ struct ReceiptShop {
         hq.reset();
         folder = company->dir.path() + QStringLiteral("/usb");
         QDir().mkpath(folder);
-        exchange::PackageRequest r;
-        r.layout = &core::transferPackage();
-        r.folder = folder;
-        r.sourcePath = hqPath;
-        r.rows = {{package_tables::TransferSlips, "调拔单号", exchange::RowFilter::Op::Equal,
-                   QStringLiteral("000000001")}};
-        r.sender = {Shop};
-        package = exchange::WritePackage(r);
+        package = writeTransferPackage(hqPath, folder);
         core::setEdition(core::Edition::hq());
     }
     db::Database& db() { return *core::session().Db; }
@@ -146,6 +153,28 @@ void BM_TransferReceipt(benchmark::State& state) {
 }
 BENCHMARK(BM_TransferReceipt)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The bare receipt's steps over the package attached as "pkg": the lines staged by INSERT … SELECT; the
+// five tables replaced and the staged lines kept in 已接收数据.
+void bareStaging(db::Database& db) {
+    db.exec(QStringLiteral("DELETE FROM ") + store_tables::TransferToReceive);
+    db.exec(QStringLiteral("INSERT INTO ") + store_tables::TransferToReceive +
+            QStringLiteral(" SELECT * FROM pkg.") + package_tables::TransferSlips);
+}
+
+void bareReplacedTables(db::Database& db) {
+    for (const auto& [from, to] : std::vector<std::pair<QString, QString>>{
+             {package_tables::Categories, tables::Categories},
+             {package_tables::DecimalPattern, tables::DecimalPattern},
+             {package_tables::MasterDataChangeLog, tables::MasterDataChangeLog},
+             {package_tables::ReceiptConfirmations, tables::ReceiptConfirmations},
+             {package_tables::ReturnReceiptConfirmations, tables::ReturnReceiptConfirmations}}) {
+        db.exec(QStringLiteral("DELETE FROM %1").arg(to));
+        db.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM pkg.%2").arg(to, from));
+    }
+    db.exec(QStringLiteral("INSERT INTO ") + store_tables::ReceivedTransfers +
+            QStringLiteral(" SELECT * FROM ") + store_tables::TransferToReceive);
+}
+
 // The floor: the package's tables read through ATTACH, the log's UPDATEs parsed beforehand and bound, the
 // five tables replaced and the lines appended by INSERT … SELECT, the stock raised by the eight key fields.
 void BM_BareReceiptStatements(benchmark::State& state) {
@@ -161,24 +190,12 @@ void BM_BareReceiptStatements(benchmark::State& state) {
         db.attach(s.package, QStringLiteral("pkg"), os::databasePassword());
         {
             db::Transaction t(db);
-            db.exec(QStringLiteral("DELETE FROM ") + store_tables::TransferToReceive);
-            db.exec(QStringLiteral("INSERT INTO ") + store_tables::TransferToReceive +
-                    QStringLiteral(" SELECT * FROM pkg.") + package_tables::TransferSlips);
+            bareStaging(db);
             for (const db::BoundSql& b : updates)
                 db.exec(b.sql, b.params);
             db.exec(QStringLiteral("UPDATE ") + store_tables::LastChangeRun +
                     QStringLiteral(" SET 编号='00010000'"));
-            for (const auto& [from, to] : std::vector<std::pair<QString, QString>>{
-                     {package_tables::Categories, tables::Categories},
-                     {package_tables::DecimalPattern, tables::DecimalPattern},
-                     {package_tables::MasterDataChangeLog, tables::MasterDataChangeLog},
-                     {package_tables::ReceiptConfirmations, tables::ReceiptConfirmations},
-                     {package_tables::ReturnReceiptConfirmations, tables::ReturnReceiptConfirmations}}) {
-                db.exec(QStringLiteral("DELETE FROM %1").arg(to));
-                db.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM pkg.%2").arg(to, from));
-            }
-            db.exec(QStringLiteral("INSERT INTO ") + store_tables::ReceivedTransfers +
-                    QStringLiteral(" SELECT * FROM ") + store_tables::TransferToReceive);
+            bareReplacedTables(db);
             const auto lines = db.rows(
                 QStringLiteral(
                     "SELECT 一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,数量 FROM ") +
@@ -226,13 +243,7 @@ BigTransfer& bigTransfer(int lines) {
         b.company = std::make_unique<bench::BenchCompany>(Shop, QString(), QDate(2026, 12, 14),
                                                           QStringLiteral("0.00"));
         auto& db = *core::session().Db;
-        db.exec(
-            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 19999) "
-                           "INSERT INTO ") +
-            tables::Products +
-            QStringLiteral(" (一级类型,二级类型,三级类型,四级类型,五级类型,产品名称,规格型号,单位,数量,单价,"
-                           "总价,最低库存量,备注) SELECT '类' || (i % 10),' ',' ',' ',' ','产品' || "
-                           "i,'规格','个',10,2,20,0,' ' FROM n"));
+        addShopProducts(db);
         b.folder = b.company->folder();
         b.original = b.folder + QStringLiteral("/original.mdb");
         QFile::remove(b.original);
@@ -254,14 +265,7 @@ BigTransfer& bigTransfer(int lines) {
         const QString usb = b.folder + QStringLiteral("/usb");
         QDir().mkpath(usb);
         QFile::remove(bigFolderPackage(b.folder));
-        exchange::PackageRequest r;
-        r.layout = &core::transferPackage();
-        r.folder = usb;
-        r.sourcePath = hqPath;
-        r.rows = {{package_tables::TransferSlips, "调拔单号", exchange::RowFilter::Op::Equal,
-                   QStringLiteral("000000001")}};
-        r.sender = {Shop};
-        b.package = exchange::WritePackage(r);
+        b.package = writeTransferPackage(hqPath, usb);
         b.lines = lines;
     } else if (core::session().CompanyName != Shop) {
         b.company->open();
@@ -295,20 +299,8 @@ void bareReceipt(db::Database& db, const QString& package, const QString& copy) 
     db.attach(copy, QStringLiteral("pkg"), os::databasePassword());
     {
         db::Transaction t(db);
-        db.exec(QStringLiteral("DELETE FROM ") + store_tables::TransferToReceive);
-        db.exec(QStringLiteral("INSERT INTO ") + store_tables::TransferToReceive +
-                QStringLiteral(" SELECT * FROM pkg.") + package_tables::TransferSlips);
-        for (const auto& [from, to] : std::vector<std::pair<QString, QString>>{
-                 {package_tables::Categories, tables::Categories},
-                 {package_tables::DecimalPattern, tables::DecimalPattern},
-                 {package_tables::MasterDataChangeLog, tables::MasterDataChangeLog},
-                 {package_tables::ReceiptConfirmations, tables::ReceiptConfirmations},
-                 {package_tables::ReturnReceiptConfirmations, tables::ReturnReceiptConfirmations}}) {
-            db.exec(QStringLiteral("DELETE FROM %1").arg(to));
-            db.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM pkg.%2").arg(to, from));
-        }
-        db.exec(QStringLiteral("INSERT INTO ") + store_tables::ReceivedTransfers +
-                QStringLiteral(" SELECT * FROM ") + store_tables::TransferToReceive);
+        bareStaging(db);
+        bareReplacedTables(db);
         const QString match = QStringLiteral("+p.一级类型=l.一级类型 AND +p.二级类型=l.二级类型 AND "
                                              "+p.三级类型=l.三级类型 AND +p.四级类型=l.四级类型 "
                                              "AND +p.五级类型=l.五级类型 AND p.产品名称=l.产品名称 AND "
