@@ -682,9 +682,10 @@ bool Recordset::countableElsewhere() const {
         !path.isEmpty() && path != QLatin1String(":memory:") && !path.startsWith(QLatin1String("file:"));
     // Another connection sees neither an unfinished transaction nor this connection's scratch tables.
     if (!inFile || !sqlite3_get_autocommit(db_->handle())) return false;
-    return db_->scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM sqlite_temp_master WHERE type='table' AND "
-                                      "name=? COLLATE NOCASE)"),
-                       {table_})
+    return db_->scalar(
+                  QStringLiteral("SELECT EXISTS (SELECT 1 FROM sqlite_temp_master WHERE type='table' AND "
+                                 "name=? COLLATE NOCASE)"),
+                  {table_})
                .toInt() == 0;
 }
 

@@ -8,6 +8,7 @@
 #include "reports/query_building.h"
 #include "reports/query_results_window.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/screenshot.h"
 
 #include <QHeaderView>
 #include <QTest>
@@ -224,8 +225,8 @@ TEST_F(QueryResultsListTest, ASortBeforeTheLinesWereCountedHasThemCountedInTheBa
     db().setStatementObserver([&](const QString& sql) {
         if (sql.contains(QStringLiteral("count("), Qt::CaseInsensitive)) ++counts;
     });
-    // Ctrl+End a moment after the click takes the count made; after a line came meanwhile that count no longer
-    // holds, and the list opens at its end while it is made again in the background.
+    // Ctrl+End a moment after the click takes the count made; after a line came meanwhile that count no
+    // longer holds, and the list opens at its end while it is made again in the background.
     for (const bool added : {false, true}) {
         SCOPED_TRACE(added);
         modals.on(QStringLiteral("Form31"), [&](QDialog& dlg) {
@@ -285,6 +286,7 @@ TEST_F(QueryResultsListTest, CtrlEndStraightAfterASortBeforeAnyCountShowsTheLast
             EXPECT_EQ(g.knownRowCount(), expected.size());
             EXPECT_EQ(g.currentRow(), expected.size() - 1);
             EXPECT_EQ(currentNumber(g), expected.last());
+            if (c.clicks == 1 && !c.added) testing_support::screenshot(&dlg, QStringLiteral("Form31_end"));
             pressCtrl(g, Qt::Key_Home);
             EXPECT_EQ(g.currentRow(), 0);
             EXPECT_EQ(currentNumber(g), expected.first());
