@@ -698,7 +698,8 @@ bool Recordset::aheadHolds() const {
 }
 
 bool Recordset::opensAtEndUncounted() const {
-    if (!db_ || !updatable() || countKnown() || pending_ || reverse_.isEmpty()) return false;
+    if (!db_ || !updatable() || mode_ != EditMode::None || countKnown() || pending_ || reverse_.isEmpty())
+        return false;
     if (ahead_ && aheadHolds()) {
         std::lock_guard lock(ahead_->state->m);
         if (ahead_->state->done) return false; // the count is at hand

@@ -100,7 +100,7 @@ class Recordset {
     void openAtEnd();
     // Whether openAtEnd would reach the last row without counting here: a list over a table whose count is
     // neither known, nor to come, nor made already by countAhead, in an order that can be reversed, and
-    // that a second connection sees as this one does.
+    // that a second connection sees as this one does; not while a row is being added or edited.
     bool opensAtEndUncounted() const;
     // Whether the count of openAtEnd is still to be taken.
     bool countPending() const { return pending_; }

@@ -313,7 +313,8 @@ TEST_F(ResortTest, AListCountedByTheWorkerOpensAtItsEndWithThatCount) {
     EXPECT_EQ(counts, 0);
     d->setStatementObserver({});
 
-    // Written meanwhile, or in an order that cannot be reversed: not opened at the end so.
+    // Written meanwhile: opened at the end, counted anew. In an order that cannot be reversed, or while a
+    // row is being added: not opened at the end so.
     db::Recordset written = group(g1, QStringLiteral("数量 DESC"));
     written.countAhead(&before);
     d->exec(QStringLiteral("INSERT INTO 明细 VALUES ('品X', 'g1', 0.1)"));
@@ -322,6 +323,10 @@ TEST_F(ResortTest, AListCountedByTheWorkerOpensAtItsEndWithThatCount) {
     EXPECT_EQ(written.recordCount(), want.size() + 1);
     db::Recordset byExpression = group(g1, QStringLiteral("abs(数量)"));
     EXPECT_FALSE(byExpression.opensAtEndUncounted());
+    db::Recordset adding = group(g1);
+    EXPECT_TRUE(adding.opensAtEndUncounted());
+    adding.addNew();
+    EXPECT_FALSE(adding.opensAtEndUncounted());
 }
 
 TEST_F(ResortTest, TheGridCountsInTheBackgroundOnlyWhenItsRowsAreSortedAnew) {
