@@ -111,6 +111,14 @@ void clickButton(reports::QueryResultsWindow& w, const QString& key) {
     settle(w);
 }
 
+// Whether the last row of the list is current: a list opened at its end shows its last page until its
+// count comes.
+bool atLastRow(reports::QueryResultsWindow& w, int lines) {
+    const ui::DataGrid& g = *w.DBGrid1;
+    return g.currentRow() == g.knownRowCount() - 1 &&
+           (w.DBGrid1->recordset().countPending() || g.knownRowCount() == lines);
+}
+
 QString currentField(reports::QueryResultsWindow& w) {
     return w.DBGrid1->fieldName(w.DBGrid1->currentColumn());
 }
@@ -145,7 +153,7 @@ void BM_QueryResults(benchmark::State& state) {
         t0 = Clock::now();
         press(*w, Qt::Key_End);
         sum["ctrl_end_ms"] += ms(t0);
-        missed += w->DBGrid1->currentRow() != lines - 1;
+        missed += !atLastRow(*w, lines);
 
         press(*w, Qt::Key_Home);
         t0 = Clock::now();
@@ -154,7 +162,7 @@ void BM_QueryResults(benchmark::State& state) {
         t0 = Clock::now();
         press(*w, Qt::Key_End);
         sum["sorted_name_end_ms"] += ms(t0);
-        missed += w->DBGrid1->currentRow() != lines - 1;
+        missed += !atLastRow(*w, lines);
 
         // Ctrl+End left the last column current: 门店编号.
         if (currentField(*w) != QStringLiteral("门店编号")) state.SkipWithError("not on 门店编号");
@@ -164,17 +172,17 @@ void BM_QueryResults(benchmark::State& state) {
         t0 = Clock::now();
         press(*w, Qt::Key_End);
         sum["sorted_store_end_ms"] += ms(t0);
-        missed += w->DBGrid1->currentRow() != lines - 1;
+        missed += !atLastRow(*w, lines);
         w.reset();
 
         // A header click before any count: the count is made on the worker connection from the click on,
-        // and Ctrl+End straight after it waits for the rest of it.
+        // and Ctrl+End straight after it reads the last page alone while that count goes on.
         auto fresh = openResults(tables::StockOutLines);
         clickHeader(*fresh, QStringLiteral("产品名称"));
         t0 = Clock::now();
         press(*fresh, Qt::Key_End);
         sum["uncounted_sorted_end_ms"] += ms(t0);
-        missed += fresh->DBGrid1->currentRow() != lines - 1;
+        missed += !atLastRow(*fresh, lines);
         fresh.reset();
 
         sum["bare_count_ms"] += bare(QStringLiteral("SELECT count(*) FROM ") + tables::StockOutLines);

@@ -682,17 +682,39 @@ bool Recordset::countableElsewhere() const {
         !path.isEmpty() && path != QLatin1String(":memory:") && !path.startsWith(QLatin1String("file:"));
     // Another connection sees neither an unfinished transaction nor this connection's scratch tables.
     if (!inFile || !sqlite3_get_autocommit(db_->handle())) return false;
-    return db_->scalar(QStringLiteral("SELECT count(*) FROM sqlite_temp_master WHERE type='table' AND name=? "
-                                      "COLLATE NOCASE"),
-                       {table_})
+    return db_->scalar(
+                  QStringLiteral("SELECT EXISTS (SELECT 1 FROM sqlite_temp_master WHERE type='table' AND "
+                                 "name=? COLLATE NOCASE)"),
+                  {table_})
                .toInt() == 0;
+}
+
+bool Recordset::aheadHolds() const {
+    if (!ahead_ || db_->changeStamp() != ahead_->baseline ||
+        sqlite3_total_changes(db_->handle()) != ahead_->changes)
+        return false;
+    std::lock_guard lock(ahead_->state->m);
+    return !ahead_->state->error;
+}
+
+bool Recordset::opensAtEndUncounted() const {
+    if (!db_ || !updatable() || mode_ != EditMode::None || countKnown() || pending_ || reverse_.isEmpty())
+        return false;
+    if (ahead_ && aheadHolds()) {
+        std::lock_guard lock(ahead_->state->m);
+        if (ahead_->state->done) return false; // the count is at hand
+    }
+    return countableElsewhere();
 }
 
 void Recordset::openAtEnd() {
     if (!db_) return;
     mode_ = EditMode::None;
+    // A count of the same rows already under way is not made again.
+    std::shared_ptr<CountJob> ahead = aheadHolds() ? ahead_ : nullptr;
     forget();
     if (reverse_.isEmpty() || !countableElsewhere()) {
+        ahead_ = std::move(ahead);
         moveLast();
         return;
     }
@@ -711,7 +733,10 @@ void Recordset::openAtEnd() {
     tail_ = std::move(items);
     pending_ = true;
     pos_ = static_cast<int>(tail_.size()) - 1;
-    startCount();
+    if (ahead)
+        job_ = std::move(ahead);
+    else
+        startCount();
 }
 
 void Recordset::startCount() {

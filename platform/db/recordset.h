@@ -95,8 +95,13 @@ class Recordset {
     // until that count is taken the known rows are the last page alone and positions count from its
     // first row. What needs more (recordCount, moveFirst, findRow, a row id not on that page, an add)
     // counts at once on this connection. Over a query, an order that cannot be reversed, a connection
-    // inside a transaction, a file in memory or a scratch table: moveLast.
+    // inside a transaction, a file in memory or a scratch table: moveLast. A count of countAhead under way
+    // that still holds is taken over, not made again.
     void openAtEnd();
+    // Whether openAtEnd would reach the last row without counting here: a list over a table whose count is
+    // neither known, nor to come, nor made already by countAhead, in an order that can be reversed, and
+    // that a second connection sees as this one does; not while a row is being added or edited.
+    bool opensAtEndUncounted() const;
     // Whether the count of openAtEnd is still to be taken.
     bool countPending() const { return pending_; }
     // Whether the worker is (or was) counting: the count is then to be taken when countDone finishes.
@@ -166,6 +171,8 @@ class Recordset {
     bool countableElsewhere() const;
     // The count of countAhead when it holds for the file as it is now (waiting for a worker counting).
     std::optional<int> takeAhead() const;
+    // Whether the count of countAhead, made or being made, holds for the file as it is now.
+    bool aheadHolds() const;
     // Before a write of this recordset's own while its count is to come: whether the count made then
     // still held, so that a new one is started after the write.
     bool ownWriteKeepsCount() const;

@@ -250,9 +250,19 @@ void DataGrid::keepColumnHidden(int column) {
 }
 
 QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
-    // A list opened at its end shows its last row already; its count may come later.
-    if (action == MoveEnd && (modifiers & Qt::ControlModifier) && !model_->recordset().countPending())
-        fetchAll();
+    // A list opened at its end shows its last row already; its count may come later. One not yet counted
+    // opens at its end so, where it can, rather than waiting for its count.
+    if (action == MoveEnd && (modifiers & Qt::ControlModifier) && !model_->recordset().countPending()) {
+        const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+        if (model_->openAtEnd()) {
+            // The rows were read anew: the move goes on from the column that was current.
+            if (model_->rowCount() > 0)
+                selectionModel()->setCurrentIndex(model_->index(model_->rowCount() - 1, column),
+                                                  QItemSelectionModel::NoUpdate);
+        } else {
+            fetchAll();
+        }
+    }
     return QTableView::moveCursor(action, modifiers);
 }
 

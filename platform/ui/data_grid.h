@@ -113,7 +113,8 @@ class DataGrid : public QTableView {
     void shiftedInputMethodKey();
 
   protected:
-    // Ctrl+End goes to the last row of the whole list, not of the rows read so far.
+    // Ctrl+End goes to the last row of the whole list, not of the rows read so far: a list not yet counted
+    // opens at its end where it can (its count then comes from the background), else it is counted.
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;

@@ -57,6 +57,20 @@ void RecordsetModel::countCame() {
     if (rs_.countRunning()) watchCount();
 }
 
+bool RecordsetModel::openAtEnd() {
+    if (!rs_.isOpen() || !rs_.opensAtEndUncounted()) return false;
+    beginResetModel();
+    try {
+        rs_.openAtEnd();
+    } catch (...) {
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+    watchCount();
+    return true;
+}
+
 void RecordsetModel::requery() {
     if (!rs_.isOpen()) return;
     beginResetModel();

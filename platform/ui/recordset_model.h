@@ -33,6 +33,10 @@ class RecordsetModel : public QAbstractTableModel {
     const db::Recordset& recordset() const { return rs_; }
     // Reads the rows again.
     void requery();
+    // Goes to the last row having read only the last page, the count made in the background
+    // (db::Recordset::openAtEnd), when the list can get there without counting here; false, changing
+    // nothing, otherwise.
+    bool openAtEnd();
 
     void setEditable(bool on) { editable_ = on; }
     bool isEditable() const { return editable_; }

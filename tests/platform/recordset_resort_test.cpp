@@ -290,6 +290,45 @@ TEST_F(ResortTest, ASortOfRowsNotYetCountedHasThemCountedMeanwhileByTheWorker) {
     EXPECT_TRUE(few.countKnown());
 }
 
+TEST_F(ResortTest, AListCountedByTheWorkerOpensAtItsEndWithThatCount) {
+    const QString g1 = QStringLiteral("g1");
+    const QStringList want =
+        d->column(QStringLiteral("SELECT 名称 FROM 明细 WHERE 组='g1' ORDER BY 数量 DESC, rowid"));
+    db::Recordset before = group(g1);
+    db::Recordset after = group(g1, QStringLiteral("数量 DESC"));
+    after.countAhead(&before);
+    after.countDone().waitForFinished();
+    // A count made and still holding is at hand: no need to open at the end.
+    EXPECT_FALSE(after.opensAtEndUncounted());
+    observe();
+    after.openAtEnd();
+    // The count already made is the one to come, not a second one started now.
+    EXPECT_TRUE(after.countPending());
+    EXPECT_TRUE(after.countDone().isFinished());
+    EXPECT_EQ(after.value(0).toString(), want.last());
+    after.takeCount();
+    EXPECT_FALSE(after.countPending());
+    EXPECT_EQ(after.recordCount(), want.size());
+    EXPECT_EQ(after.position(), want.size() - 1);
+    EXPECT_EQ(counts, 0);
+    d->setStatementObserver({});
+
+    // Written meanwhile: opened at the end, counted anew. In an order that cannot be reversed, or while a
+    // row is being added: not opened at the end so.
+    db::Recordset written = group(g1, QStringLiteral("数量 DESC"));
+    written.countAhead(&before);
+    d->exec(QStringLiteral("INSERT INTO 明细 VALUES ('品X', 'g1', 0.1)"));
+    EXPECT_TRUE(written.opensAtEndUncounted());
+    written.openAtEnd();
+    EXPECT_EQ(written.recordCount(), want.size() + 1);
+    db::Recordset byExpression = group(g1, QStringLiteral("abs(数量)"));
+    EXPECT_FALSE(byExpression.opensAtEndUncounted());
+    db::Recordset adding = group(g1);
+    EXPECT_TRUE(adding.opensAtEndUncounted());
+    adding.addNew();
+    EXPECT_FALSE(adding.opensAtEndUncounted());
+}
+
 TEST_F(ResortTest, TheGridCountsInTheBackgroundOnlyWhenItsRowsAreSortedAnew) {
     ui::DataGrid grid;
     grid.setRecordset(group(QStringLiteral("g1")));

@@ -8,6 +8,7 @@
 #include "reports/query_building.h"
 #include "reports/query_results_window.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/screenshot.h"
 
 #include <QHeaderView>
 #include <QTest>
@@ -63,6 +64,16 @@ class QueryResultsListTest : public testing_support::ProgramFolderTest {
         return g.currentText(g.fieldColumn(QStringLiteral("出货单号")));
     }
     static void pressCtrl(ui::DataGrid& g, Qt::Key key) { QTest::keyClick(&g, key, Qt::ControlModifier); }
+    // A list Ctrl+End opened at its end without counting gets its count from the background a moment later.
+    static void awaitCount(ui::DataGrid& g) {
+        if (!g.recordset().countRunning()) return;
+        g.recordset().countDone().waitForFinished();
+        QTRY_VERIFY_WITH_TIMEOUT(!g.recordset().countPending(), 5000);
+    }
+    static void pressCtrlEndAndAwaitCount(ui::DataGrid& g) {
+        pressCtrl(g, Qt::Key_End);
+        awaitCount(g);
+    }
     static void clickHeader(ui::DataGrid& g, const QString& field) {
         QHeaderView* h = g.horizontalHeader();
         const int c = g.fieldColumn(field);
@@ -92,7 +103,7 @@ TEST_F(QueryResultsListTest, CtrlEndAndCtrlHomeReachTheEndsOfListsOfAnyLength) {
             auto& g = *static_cast<QueryResultsWindow&>(dlg).DBGrid1;
             EXPECT_EQ(g.currentRow(), 0);
             EXPECT_EQ(currentNumber(g), expected.first());
-            pressCtrl(g, Qt::Key_End);
+            pressCtrlEndAndAwaitCount(g);
             EXPECT_EQ(g.currentRow(), n - 1);
             EXPECT_EQ(currentNumber(g), expected.last());
             pressCtrl(g, Qt::Key_Home);
@@ -133,7 +144,7 @@ TEST_F(QueryResultsListTest, OneCtrlEndAfterAHeaderClickReachesTheLastLineOfTheS
                     QTest::keyClick(&g, Qt::Key_Down);
                 EXPECT_EQ(currentNumber(g), expected.at(s.lines));
             }
-            pressCtrl(g, Qt::Key_End);
+            pressCtrlEndAndAwaitCount(g);
             EXPECT_EQ(g.currentRow(), 449);
             EXPECT_EQ(currentNumber(g), expected.last());
             EXPECT_EQ(numbersShown(g), expected);
@@ -154,7 +165,7 @@ TEST_F(QueryResultsListTest, ASortDoesNotCountTheLinesAgainUnlessTheyChanged) {
     modals.on(QStringLiteral("Form31"), [&](QDialog& dlg) {
         auto& w = static_cast<QueryResultsWindow&>(dlg);
         auto& g = *w.DBGrid1;
-        pressCtrl(g, Qt::Key_End);
+        pressCtrlEndAndAwaitCount(g);
         EXPECT_EQ(g.currentRow(), 449);
         struct Step {
             const char* name;
@@ -188,11 +199,16 @@ TEST_F(QueryResultsListTest, ASortDoesNotCountTheLinesAgainUnlessTheyChanged) {
             }
             counts = 0;
             s.sort();
+            // The count is carried across the sort unless the lines changed; then it is made again, in the
+            // background, while Ctrl+End reads the last page alone.
+            EXPECT_EQ(g.recordset().countKnown(), !s.added);
             pressCtrl(g, Qt::Key_End);
             const QStringList expected = numbersInOrder(QString::fromUtf8(s.order));
-            EXPECT_EQ(g.currentRow(), lines - 1);
             EXPECT_EQ(currentNumber(g), expected.last());
-            EXPECT_EQ(counts > 0, s.added);
+            awaitCount(g);
+            EXPECT_EQ(g.currentRow(), lines - 1);
+            EXPECT_EQ(g.knownRowCount(), lines);
+            EXPECT_EQ(counts, 0);
             pressCtrl(g, Qt::Key_Home);
             EXPECT_EQ(currentNumber(g), expected.first());
         }
@@ -209,7 +225,8 @@ TEST_F(QueryResultsListTest, ASortBeforeTheLinesWereCountedHasThemCountedInTheBa
     db().setStatementObserver([&](const QString& sql) {
         if (sql.contains(QStringLiteral("count("), Qt::CaseInsensitive)) ++counts;
     });
-    // Ctrl+End a moment after the click, or after a line came meanwhile (then counted here again).
+    // Ctrl+End a moment after the click takes the count made; after a line came meanwhile that count no
+    // longer holds, and the list opens at its end while it is made again in the background.
     for (const bool added : {false, true}) {
         SCOPED_TRACE(added);
         modals.on(QStringLiteral("Form31"), [&](QDialog& dlg) {
@@ -220,14 +237,66 @@ TEST_F(QueryResultsListTest, ASortBeforeTheLinesWereCountedHasThemCountedInTheBa
             counts = 0;
             pressCtrl(g, Qt::Key_End);
             const QStringList expected = numbersInOrder(QStringLiteral("产品名称 ASC, rowid"));
-            EXPECT_EQ(g.currentRow(), expected.size() - 1);
             EXPECT_EQ(currentNumber(g), expected.last());
-            EXPECT_EQ(counts > 0, added);
+            EXPECT_EQ(g.recordset().countPending(), added);
+            awaitCount(g);
+            EXPECT_EQ(g.currentRow(), expected.size() - 1);
+            EXPECT_EQ(g.knownRowCount(), expected.size());
+            EXPECT_EQ(counts, 0);
         });
         ShowQueryResults(nullptr);
         modals.off(QStringLiteral("Form31"));
     }
     db().setStatementObserver({});
+}
+
+TEST_F(QueryResultsListTest, CtrlEndStraightAfterASortBeforeAnyCountShowsTheLastLineWithoutCountingHere) {
+    addLines(450);
+    handOverAllLines();
+    int counts = 0;
+    db().setStatementObserver([&](const QString& sql) {
+        if (sql.contains(QStringLiteral("count("), Qt::CaseInsensitive)) ++counts;
+    });
+    struct Case {
+        const char* name;
+        int clicks;        // on the 产品名称 header, in a window just opened
+        const char* order; // the order the lines are then shown in
+        int added;         // lines added by another statement between the click and Ctrl+End
+    };
+    for (const Case& c : {Case{"as opened", 0, "rowid", 0}, Case{"header click", 1, "产品名称 ASC, rowid", 0},
+                          Case{"header clicked twice", 2, "产品名称 DESC, rowid", 0},
+                          Case{"a line came after the click", 1, "产品名称 ASC, rowid", 1}}) {
+        SCOPED_TRACE(c.name);
+        modals.on(QStringLiteral("Form31"), [&](QDialog& dlg) {
+            auto& g = *static_cast<QueryResultsWindow&>(dlg).DBGrid1;
+            for (int i = 0; i < c.clicks; ++i)
+                clickHeader(g, QStringLiteral("产品名称"));
+            if (c.added) addLines(c.added);
+            const QStringList expected = numbersInOrder(QString::fromUtf8(c.order));
+            counts = 0;
+            pressCtrl(g, Qt::Key_End);
+            // The last line is shown before any count here.
+            EXPECT_EQ(counts, 0);
+            EXPECT_EQ(currentNumber(g), expected.last());
+            EXPECT_EQ(g.currentRow(), g.knownRowCount() - 1);
+            EXPECT_TRUE(g.recordset().countPending());
+            // The worker's count brings the lines before the last page; the last line stays current.
+            awaitCount(g);
+            EXPECT_EQ(counts, 0);
+            EXPECT_EQ(g.knownRowCount(), expected.size());
+            EXPECT_EQ(g.currentRow(), expected.size() - 1);
+            EXPECT_EQ(currentNumber(g), expected.last());
+            if (c.clicks == 1 && !c.added) testing_support::screenshot(&dlg, QStringLiteral("Form31_end"));
+            pressCtrl(g, Qt::Key_Home);
+            EXPECT_EQ(g.currentRow(), 0);
+            EXPECT_EQ(currentNumber(g), expected.first());
+            EXPECT_EQ(numbersShown(g), expected);
+        });
+        ShowQueryResults(nullptr);
+        modals.off(QStringLiteral("Form31"));
+    }
+    db().setStatementObserver({});
+    EXPECT_TRUE(prompts.shown().empty());
 }
 
 TEST_F(QueryResultsListTest, TheButtonsSortAColumnWithoutAnIndexWholeAndInOrder) {
