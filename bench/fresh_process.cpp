@@ -18,6 +18,14 @@ double peakMemoryMB() {
     return 0;
 }
 
+bool registerInFreshProcess(const char* variable, const QString& name, void (*measure)(benchmark::State&)) {
+    if (!qEnvironmentVariableIsSet(variable)) return false;
+    benchmark::RegisterBenchmark(name.toStdString().c_str(), measure)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    return true;
+}
+
 void countersFromFreshProcess(benchmark::State& state, const char* variable, const QString& value,
                               const QString& name, int timeoutMs,
                               std::initializer_list<const char*> counters) {

@@ -9,6 +9,10 @@ namespace bench {
 // This process's peak memory (VmHWM) in MB; 0 where it cannot be read.
 double peakMemoryMB();
 
+// Registers `measure` as the benchmark `name` (one iteration, in milliseconds) in the fresh process alone,
+// the one where `variable` is set; false elsewhere. For a namespace-scope constant of the benchmark's file.
+bool registerInFreshProcess(const char* variable, const QString& name, void (*measure)(benchmark::State&));
+
 // Runs the benchmark `name` of this program in a fresh process (`variable` set to `value` there) and
 // copies the named counters of its run into `state`, so that memory is measured from a clean start;
 // skips `state` with the reason when the process fails or measures nothing.

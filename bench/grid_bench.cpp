@@ -212,10 +212,7 @@ const char* const FreshProcessVariable = "NUMORA_GRID_MEMORY_CHILD";
 const QString FreshProcessBenchmark = QStringLiteral("BM_BigTableGridMemoryInThisProcess");
 // Registered only in the program BM_BigTableGridMemory starts.
 const bool freshProcessMeasure =
-    qEnvironmentVariableIsSet(FreshProcessVariable) &&
-    benchmark::RegisterBenchmark(FreshProcessBenchmark.toStdString().c_str(), measureGridMemory)
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
+    bench::registerInFreshProcess(FreshProcessVariable, FreshProcessBenchmark, measureGridMemory);
 
 void BM_BigTableGridMemory(benchmark::State& state) {
     bench::needApplication();

@@ -246,10 +246,7 @@ void measureMemory(benchmark::State& state) {
 
 const QString FreshProcessBenchmark = QStringLiteral("BM_QueryResultsMemoryInThisProcess");
 const bool freshProcessMeasure =
-    qEnvironmentVariableIsSet(FreshProcessVariable) &&
-    benchmark::RegisterBenchmark(FreshProcessBenchmark.toStdString().c_str(), measureMemory)
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
+    bench::registerInFreshProcess(FreshProcessVariable, FreshProcessBenchmark, measureMemory);
 
 // Measured in a fresh process: in this one the earlier benchmarks leave freed memory that the window
 // would reuse unseen.

@@ -301,10 +301,7 @@ void bareReceipt(db::Database& db, const QString& package, const QString& copy) 
         db::Transaction t(db);
         bareStaging(db);
         bareReplacedTables(db);
-        const QString match = QStringLiteral("+p.一级类型=l.一级类型 AND +p.二级类型=l.二级类型 AND "
-                                             "+p.三级类型=l.三级类型 AND +p.四级类型=l.四级类型 "
-                                             "AND +p.五级类型=l.五级类型 AND p.产品名称=l.产品名称 AND "
-                                             "p.规格型号=l.规格型号 AND p.单位=l.单位");
+        const QString match = core::ProductKey::matching(QStringLiteral("p"), QStringLiteral("l"));
         db.exec(QStringLiteral("CREATE TEMP TABLE raised (id INTEGER PRIMARY KEY, q REAL)"));
         db.exec(QStringLiteral("INSERT INTO raised SELECT p.rowid, sum(l.数量) FROM ") +
                 store_tables::TransferToReceive + QStringLiteral(" AS l CROSS JOIN 产品明细 AS p WHERE ") +
@@ -389,10 +386,7 @@ void measureReceiptMemory(benchmark::State& state) {
     }
 }
 const bool freshProcessMeasure =
-    qEnvironmentVariableIsSet(FreshProcessVariable) &&
-    benchmark::RegisterBenchmark(FreshProcessBenchmark.toStdString().c_str(), measureReceiptMemory)
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
+    bench::registerInFreshProcess(FreshProcessVariable, FreshProcessBenchmark, measureReceiptMemory);
 
 void BM_BigTransferReceiptMemory(benchmark::State& state) {
     const BigTransfer& b = bigTransfer(static_cast<int>(state.range(0)));

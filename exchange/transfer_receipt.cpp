@@ -52,16 +52,6 @@ QString firstPlaces(db::Database& db, const QString& table) {
                                    .arg(db.checkedColumn(table, columns::Places), db.checkedTable(table))));
 }
 
-// A row p of 产品明细 that is the product of a line l (both aliases), as the product is looked up by its
-// eight key fields: through the index of its name (see core::ProductKey::condition).
-QString productOfLine(db::Database& store, const QStringList& l) {
-    const QStringList p = store.checkedColumns(tables::Products, core::ProductKey::columns());
-    QStringList parts;
-    for (qsizetype i = 0; i < p.size(); ++i)
-        parts << QStringLiteral("%1p.%2=l.%3").arg(i < 5 ? QStringLiteral("+") : QString(), p.at(i), l.at(i));
-    return parts.join(QStringLiteral(" AND "));
-}
-
 QString prefixed(const QString& alias, const QStringList& names) {
     QStringList q;
     for (const QString& n : names)
@@ -143,7 +133,7 @@ std::optional<QString> TransferStockRefusal(db::Database& store, ReceivedPackage
     QStringList key;
     for (const QString& c : core::ProductKey::columns())
         key << db::Database::quote(c);
-    const QString match = productOfLine(store, key);
+    const QString match = core::ProductKey::matching(QStringLiteral("p"), QStringLiteral("l"));
     const QString quantity = db::Database::quote(columns::Quantity);
     const QString held = store.checkedColumn(tables::Products, columns::Quantity);
     db::Statement after(
@@ -269,7 +259,7 @@ void RaiseShopStock(db::Database& store, const QString& linesTable, const QStrin
     const QString products = store.checkedTable(tables::Products);
     const QString lines = store.checkedTable(linesTable);
     const QStringList key = store.checkedColumns(linesTable, core::ProductKey::columns());
-    const QString match = productOfLine(store, key);
+    const QString match = core::ProductKey::matching(QStringLiteral("p"), QStringLiteral("l"));
     const QString moved = store.checkedColumn(linesTable, columns::Quantity);
     const QString quantity = store.checkedColumn(tables::Products, columns::Quantity);
     const QString price = store.checkedColumn(tables::Products, columns::UnitPrice);
