@@ -157,7 +157,7 @@ QList<int> AccountLedger::hiddenColumns() const {
 }
 
 void AccountLedger::Form_Load() {
-    if (!core::CheckDiskSpace()) return;
+    if (!company::CheckDiskSpace()) return;
     loading_ = true;
     auto& h = core::handOver();
     auto& s = core::session();
@@ -223,19 +223,19 @@ void AccountLedger::Command2_Click(int i) {
     const QString remembered = Text1[i]->text();
     if (!database()) return;
     const auto& l = literals(kind_);
-    const core::InputSource fallbacks[] = {{core::PartnerTable, core::columns::PartnerName},
+    const dialogs::InputSource fallbacks[] = {{dialogs::PartnerTable, core::columns::PartnerName},
                                            {core::tables::Staff, core::columns::PersonName},
                                            {l.settlementTable, core::columns::SettlementMethod}};
     auto& h = core::handOver();
     if (!options_.headerPicker.isEmpty()) {
         core::openValuePicker(options_.headerPicker, this, fallbacks[i].table,
-                              core::ValueTarget::of(Text1[i]));
+                              core::ui::ValueTarget::of(Text1[i]));
     } else {
         const auto source = HeaderSource(*database(), l.table, boxField(i), fallbacks[i]);
         if (!source) return;
         h.SourceTable = source->table;
         h.SourceField = source->field;
-        core::PickListDialog pick(core::ValueTarget::of(Text1[i]), this);
+        dialogs::PickListDialog pick(core::ui::ValueTarget::of(Text1[i]), this);
         pick.Toolbar1->button(QStringLiteral("append3"))->setEnabled(false);
         if (pick.Form_Load()) ui::showModal(&pick);
     }
@@ -272,7 +272,7 @@ void AccountLedger::amountEntry(int column) {
         if (!core::ask(QStringLiteral("你要更改数据吗？"))) return;
     }
     auto& s = core::session();
-    const AmountEntry entry = ReadAmount(ui::prompts().input(AmountPrompt, s.AppTitle), s.DecimalPattern);
+    const AmountEntry entry = ReadAmount(prompts::prompts().input(AmountPrompt, s.AppTitle), s.DecimalPattern);
     if (entry.kind == AmountEntry::Kind::Cancelled) return;
     if (entry.kind == AmountEntry::Kind::Refused) {
         core::tell(AmountRefusal);
@@ -370,7 +370,7 @@ void AccountLedger::Timer1_Timer() {
 }
 
 void AccountLedger::Toolbar1_ButtonClick(const QString& key) {
-    if (!core::CheckDiskSpace()) return;
+    if (!company::CheckDiskSpace()) return;
     if (key == QLatin1String("Save")) {
         DBGrid1->commitEdit();
         Form_Load();
@@ -383,13 +383,13 @@ void AccountLedger::Toolbar1_ButtonClick(const QString& key) {
         }
         deleteCurrentRow(QStringLiteral("你确定要删除“表格当前行”吗？删除后将不能恢复！"));
     } else if (key == QLatin1String("Add")) {
-        core::RunCalculator();
+        dialogs::RunCalculator();
     } else if (key == QLatin1String("Print")) {
         print();
     } else if (key == QLatin1String(options_.exportKey)) {
         exportRows();
     } else if (key == QLatin1String("Help")) {
-        core::ShowHelp();
+        dialogs::ShowHelp();
     } else if (key == QLatin1String("Quit")) {
         if (kind_ == LedgerKind::Receivables) core::handOver().CashBankKind = -1;
         reject();

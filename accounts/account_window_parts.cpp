@@ -81,7 +81,7 @@ void DropWaitingRows(const std::function<void(db::Database&)>& drop) {
 }
 
 QDateEdit* MakeDatePicker(QWidget* window) {
-    auto* picker = new core::DateBox(window);
+    auto* picker = new core::ui::DateBox(window);
     picker->setObjectName(QStringLiteral("DTPicker1"));
     picker->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
     return picker;
@@ -92,7 +92,7 @@ std::optional<db::DbError> EnterRemark(QWidget* window, ui::DataGrid* grid, cons
     core::handOver().EntryText = vb::Trim(current);
     std::optional<db::DbError> failure;
     bool written = false;
-    core::ShowTextEntryBox(window, core::ValueTarget([&](const QVariant& v) {
+    dialogs::ShowTextEntryBox(window, core::ui::ValueTarget([&](const QVariant& v) {
                                try {
                                    write(v.toString());
                                    written = true;

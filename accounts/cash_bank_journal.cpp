@@ -146,7 +146,7 @@ CashBankJournal::CashBankJournal(QWidget* owner, const CashJournalOptions& optio
 }
 
 void CashBankJournal::Form_Load() {
-    if (!core::CheckDiskSpace()) return;
+    if (!company::CheckDiskSpace()) return;
     DTPicker1->setDate(core::session().WorkDate);
     openRows();
     ApplyCashBankGridLayout();
@@ -216,10 +216,10 @@ void CashBankJournal::Command2_Click(int i) {
     box->setFocus();
     if (!database()) return;
     const QString caption = vb::Trim(Label1[i]->text());
-    const core::InputSource fallbacks[] = {{core::tables::BankAccounts, core::columns::BankName},
+    const dialogs::InputSource fallbacks[] = {{core::tables::BankAccounts, core::columns::BankName},
                                            {core::tables::Staff, core::columns::PersonName}};
     if (!options_.headerPicker.isEmpty()) {
-        core::openValuePicker(options_.headerPicker, this, fallbacks[i].table, core::ValueTarget::of(box));
+        core::openValuePicker(options_.headerPicker, this, fallbacks[i].table, core::ui::ValueTarget::of(box));
         return;
     }
     const auto source =
@@ -228,7 +228,7 @@ void CashBankJournal::Command2_Click(int i) {
     auto& h = core::handOver();
     h.SourceTable = source->table;
     h.SourceField = source->field;
-    core::ShowPickList(this, core::ValueTarget::of(box));
+    dialogs::ShowPickList(this, core::ui::ValueTarget::of(box));
 }
 
 bool CashBankJournal::eventFilter(QObject* o, QEvent* e) {
@@ -262,7 +262,7 @@ void CashBankJournal::EditCashBankAmount(int column) {
         !core::ask(QStringLiteral("要更改表格里该数据吗？")))
         return;
     auto& s = core::session();
-    const AmountEntry entry = ReadAmount(ui::prompts().input(AmountPrompt, s.AppTitle), s.DecimalPattern);
+    const AmountEntry entry = ReadAmount(prompts::prompts().input(AmountPrompt, s.AppTitle), s.DecimalPattern);
     if (entry.kind != AmountEntry::Kind::Amount || !database()) return;
     try {
         SetCashAmount(*database(), id, DBGrid1->columnCaption(column), entry.value);
@@ -327,7 +327,7 @@ void CashBankJournal::deleteRow() {
 }
 
 void CashBankJournal::Toolbar1_ButtonClick(const QString& key) {
-    if (!core::CheckDiskSpace()) return;
+    if (!company::CheckDiskSpace()) return;
     auto& h = core::handOver();
     if (key == QLatin1String("Save")) {
         DBGrid1->commitEdit();
@@ -339,7 +339,7 @@ void CashBankJournal::Toolbar1_ButtonClick(const QString& key) {
     } else if (key == QLatin1String("Table_Delete")) {
         deleteRow();
     } else if (key == QLatin1String("Add")) {
-        core::RunCalculator();
+        dialogs::RunCalculator();
     } else if (key == QLatin1String("Print") ||
                (options_.exportsThroughPrint && key == QLatin1String(options_.exportKey))) {
         h.PrintTable = CashBankTable;
@@ -349,7 +349,7 @@ void CashBankJournal::Toolbar1_ButtonClick(const QString& key) {
         h.ExportSql = CashRowsStatement(CashBankCondition);
         core::openRegisteredWindow(ExportWindowName, this);
     } else if (key == QLatin1String("Help")) {
-        core::ShowHelp();
+        dialogs::ShowHelp();
     } else if (key == QLatin1String("Quit")) {
         reject();
         return;

@@ -5,20 +5,20 @@
 
 namespace accounts {
 
-std::optional<core::InputSource> HeaderSource(db::Database& db, const QString& table, const QString& field,
-                                              const core::InputSource& fallback) {
+std::optional<dialogs::InputSource> HeaderSource(db::Database& db, const QString& table, const QString& field,
+                                              const dialogs::InputSource& fallback) {
     auto& h = core::handOver();
     h.AttrTable = table;
     h.AttrField = field;
-    if (auto found = core::LookupInputSource(db, table, field)) return found;
+    if (auto found = dialogs::LookupInputSource(db, table, field)) return found;
     try {
-        db.exec(QStringLiteral("INSERT INTO ") + db.checkedTable(core::RegistryTable) +
+        db.exec(QStringLiteral("INSERT INTO ") + db.checkedTable(dialogs::RegistryTable) +
                     QStringLiteral(" (表名, 字段名, 调入表, 调入字段) VALUES (?,?,?,?)"),
                 {table, field, fallback.table, fallback.field});
     } catch (const db::DbError&) {
         return std::nullopt; // the header pickers skip a failing step: no pick list
     }
-    return core::LookupInputSource(db, table, field);
+    return dialogs::LookupInputSource(db, table, field);
 }
 
 } // namespace accounts

@@ -13,7 +13,7 @@ namespace accounts {
 
 // The registry row for (table, field); when there is none it is inserted with `fallback` and read
 // again, once. Nothing when the registry can be neither read nor written. Sets `AttrTable`, `AttrField`.
-std::optional<core::InputSource> HeaderSource(db::Database& db, const QString& table, const QString& field,
-                                              const core::InputSource& fallback);
+std::optional<dialogs::InputSource> HeaderSource(db::Database& db, const QString& table, const QString& field,
+                                              const dialogs::InputSource& fallback);
 
 } // namespace accounts

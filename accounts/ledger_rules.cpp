@@ -141,9 +141,9 @@ QStringList TotalsPanels(LedgerKind kind, const LedgerTotals& totals, const QStr
 }
 
 AmountEntry ReadAmount(const std::optional<QString>& answer, const QString& decimalPattern) {
-    const core::NumberAnswer n = core::ReadNumberAnswer(answer);
-    if (n.kind == core::NumberAnswer::Kind::Cancelled) return {AmountEntry::Kind::Cancelled};
-    if (n.kind == core::NumberAnswer::Kind::Refused) return {AmountEntry::Kind::Refused};
+    const dialogs::NumberAnswer n = dialogs::ReadNumberAnswer(answer);
+    if (n.kind == dialogs::NumberAnswer::Kind::Cancelled) return {AmountEntry::Kind::Cancelled};
+    if (n.kind == dialogs::NumberAnswer::Kind::Refused) return {AmountEntry::Kind::Refused};
     // The amount kept is the one the pattern shows; one that rounds to 0 would stay a waiting row.
     const double kept = vb::FormatNumber(n.value, decimalPattern).toDouble();
     if (kept == 0) return {AmountEntry::Kind::Refused};

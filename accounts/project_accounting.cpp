@@ -110,7 +110,7 @@ void ProjectAccounting::Command1_Click() {
     h.SourceTable = ProjectTable;
     h.SourceField = ProjectTable;
     Label3->clear();
-    core::ShowPickList(this, core::ValueTarget::of(Text1[0]));
+    dialogs::ShowPickList(this, core::ui::ValueTarget::of(Text1[0]));
     const QString name = Text1[0]->text();
     if (name.isEmpty()) return;
     Data1Source = ProjectRowsStatement(name);
@@ -139,7 +139,7 @@ void ProjectAccounting::Toolbar1_ButtonClick(const QString& key) {
         h.ExportSql = Data1Source;
         core::openRegisteredWindow(ExportWindowName, this);
     } else if (key == QLatin1String("add")) {
-        core::RunCalculator();
+        dialogs::RunCalculator();
     } else if (key == QLatin1String("Quit")) {
         reject();
     }

@@ -22,7 +22,7 @@ void needApplication() {
     static int argc = 1;
     static char name[] = "numora_bench";
     static char* argv[] = {name, nullptr};
-    new core::Application(argc, argv);
+    new core::ui::Application(argc, argv);
 }
 
 BenchCompany::BenchCompany(const QString& company, const QString& companyKind, const QDate& date,
@@ -50,7 +50,7 @@ bool BenchCompany::open() {
     s.CompanyKind = kind;
     s.WorkDate = workDate;
     if (!decimalPattern.isEmpty()) s.DecimalPattern = decimalPattern;
-    return core::LoadCompanyDatabase();
+    return company::LoadCompanyDatabase();
 }
 
 void fillScalingBooks(db::Database& db, int lines) {

@@ -144,7 +144,7 @@ void BM_FillCategoryTree(benchmark::State& state) {
     auto& db = *core::session().Db;
     for (auto _ : state) {
         QTreeWidget tree;
-        core::FillGroupTree(db, tables::Categories, core::ProductKey::columns().mid(0, 5), &tree);
+        dialogs::FillGroupTree(db, tables::Categories, core::ProductKey::columns().mid(0, 5), &tree);
         benchmark::DoNotOptimize(tree.topLevelItemCount());
     }
 }

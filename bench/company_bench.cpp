@@ -69,8 +69,8 @@ void BM_JournalCopy(benchmark::State& state) {
     if (!c.open()) state.SkipWithError("bootstrap failed");
     auto& db = *core::session().Db;
     const bool written = state.range(0) != 0;
-    if (!core::CopyFileToFolder(core::JournalFolder(), core::session().DatabasePath,
-                                core::companyDatabaseName()))
+    if (!company::CopyFileToFolder(company::JournalFolder(), core::session().DatabasePath,
+                                company::companyDatabaseName()))
         state.SkipWithError("copy failed");
     int n = 0;
     for (auto _ : state) {
@@ -81,8 +81,8 @@ void BM_JournalCopy(benchmark::State& state) {
                     {QString::number(++n)});
             state.ResumeTiming();
         }
-        if (!core::CopyFileToFolder(core::JournalFolder(), core::session().DatabasePath,
-                                    core::companyDatabaseName()))
+        if (!company::CopyFileToFolder(company::JournalFolder(), core::session().DatabasePath,
+                                    company::companyDatabaseName()))
             state.SkipWithError("copy failed");
     }
     const double mb = QFileInfo(core::session().DatabasePath).size() / 1048576.0;
@@ -134,7 +134,7 @@ void BM_NextDocNumber(benchmark::State& state) {
                 QStringLiteral(" (进货单号)"));
     QString number;
     for (auto _ : state) {
-        number = core::NumberNewDocument(db, tables::StockInLines, QStringLiteral("进货单号"),
+        number = company::NumberNewDocument(db, tables::StockInLines, QStringLiteral("进货单号"),
                                          core::session().WorkDate, QStringLiteral("入库单"))
                      .number;
         benchmark::DoNotOptimize(number);

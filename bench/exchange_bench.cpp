@@ -18,7 +18,7 @@
 namespace {
 
 namespace tables = core::tables;
-namespace package_tables = core::package_tables;
+namespace package_tables = company::package_tables;
 
 struct ExchangeCompany : bench::BenchCompany {
     QString folder;
@@ -64,7 +64,7 @@ struct ExchangeCompany : bench::BenchCompany {
     }
     exchange::PackageRequest request() const {
         exchange::PackageRequest r;
-        r.layout = &core::transferPackage();
+        r.layout = &company::transferPackage();
         r.folder = folder;
         r.sourcePath = core::session().DatabasePath;
         r.rows = {{package_tables::TransferSlips, QStringLiteral("调拔单号"), exchange::RowFilter::Op::Equal,
@@ -100,7 +100,7 @@ void BM_BareTransferPackage(benchmark::State& state) {
         auto pkg = db::Database::open(path, os::databasePassword(), db::Database::Mode::CreateNew);
         pkg->attach(core::session().DatabasePath, QStringLiteral("src"), os::databasePassword());
         db::Transaction t(*pkg);
-        for (const core::PackageTable& table : core::transferPackage().tables) {
+        for (const company::PackageTable& table : company::transferPackage().tables) {
             pkg->createTable(table.name, table.columns);
             QString sql = QStringLiteral("INSERT INTO main.\"%1\" SELECT * FROM src.\"%2\"")
                               .arg(table.name, table.source);
@@ -114,7 +114,7 @@ void BM_BareTransferPackage(benchmark::State& state) {
             }
             pkg->exec(sql, p);
         }
-        pkg->createTable(core::SenderTable, core::transferPackage().sender);
+        pkg->createTable(company::SenderTable, company::transferPackage().sender);
         pkg->exec(QStringLiteral("INSERT INTO 使用单位 VALUES (?)"), {core::session().CompanyName});
         t.commit();
         pkg->detach(QStringLiteral("src"));

@@ -28,18 +28,18 @@ int main(int argc, char** argv) {
     s.DataPath = folder + u'/' + core::edition().dataFolderName + u'/';
     QDir().mkpath(s.DataPath);
     try {
-        auto parameters = core::openParameterDatabase();
-        if (core::companyExists(*parameters, company)) {
+        auto parameters = company::openParameterDatabase();
+        if (company::companyExists(*parameters, company)) {
             std::fprintf(stderr, "%s already holds that company\n", argv[1]);
             return 1;
         }
-        core::createCompany(*parameters, company, QString::fromLocal8Bit(argv[4]),
+        company::createCompany(*parameters, company, QString::fromLocal8Bit(argv[4]),
                             QString::fromLocal8Bit(argv[5]), core::CommercialKind);
         parameters.reset();
         s.CompanyName = company;
         s.CompanyKind = core::CommercialKind;
         s.WorkDate = QDate::currentDate();
-        if (!core::LoadCompanyDatabase()) {
+        if (!company::LoadCompanyDatabase()) {
             std::fprintf(stderr, "the company could not be made\n");
             return 1;
         }

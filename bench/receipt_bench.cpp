@@ -40,7 +40,7 @@ namespace {
 
 namespace tables = core::tables;
 namespace store_tables = core::store_tables;
-namespace package_tables = core::package_tables;
+namespace package_tables = company::package_tables;
 
 const QString Shop = QStringLiteral("收货门店");
 
@@ -57,7 +57,7 @@ void addShopProducts(db::Database& db) {
 // The transfer package of slip 000000001 of head office's file, written into `folder`; its path.
 QString writeTransferPackage(const QString& hqPath, const QString& folder) {
     exchange::PackageRequest r;
-    r.layout = &core::transferPackage();
+    r.layout = &company::transferPackage();
     r.folder = folder;
     r.sourcePath = hqPath;
     r.rows = {{package_tables::TransferSlips, "调拔单号", exchange::RowFilter::Op::Equal,
@@ -138,7 +138,7 @@ void BM_TransferReceipt(benchmark::State& state) {
         state.PauseTiming();
         s.reset();
         state.ResumeTiming();
-        auto opened = exchange::ReceivedPackage::open(s.package, core::transferPackage(), Shop);
+        auto opened = exchange::ReceivedPackage::open(s.package, company::transferPackage(), Shop);
         auto& p = *std::get<std::unique_ptr<exchange::ReceivedPackage>>(opened);
         exchange::FillTransferPreview(s.db(), p);
         const exchange::ReplayResult r = exchange::ReplayTransferLog(s.db(), p);
@@ -232,7 +232,7 @@ struct BigTransfer {
 };
 
 QString bigFolderPackage(const QString& folder) {
-    return folder + QStringLiteral("/usb/") + core::transferPackage().fileName;
+    return folder + QStringLiteral("/usb/") + company::transferPackage().fileName;
 }
 
 BigTransfer& bigTransfer(int lines) {
@@ -276,7 +276,7 @@ BigTransfer& bigTransfer(int lines) {
 // The receipt's steps as the receive window runs them (its questions answered yes, the crash journal
 // left out); false when a step refused.
 bool receiveTransfer(db::Database& db, const QString& package) {
-    auto opened = exchange::ReceivedPackage::open(package, core::transferPackage(), Shop);
+    auto opened = exchange::ReceivedPackage::open(package, company::transferPackage(), Shop);
     auto* p = std::get_if<std::unique_ptr<exchange::ReceivedPackage>>(&opened);
     if (!p) return false;
     if (exchange::TransferStockRefusal(db, **p)) return false;

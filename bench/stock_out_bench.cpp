@@ -57,9 +57,9 @@ BENCHMARK(BM_BareLinesOfOneNumber)->Unit(benchmark::kMicrosecond);
 void BM_PreviousStockOutNumber(benchmark::State& state) {
     auto& c = company();
     for (auto _ : state)
-        benchmark::DoNotOptimize(core::StepDocNumber(*core::session().Db, c.layout.table, c.layout.number,
+        benchmark::DoNotOptimize(company::StepDocNumber(*core::session().Db, c.layout.table, c.layout.number,
                                                      Number, QDate(2026, 12, 14),
-                                                     core::NumberStep::Previous));
+                                                     company::NumberStep::Previous));
 }
 BENCHMARK(BM_PreviousStockOutNumber)->Unit(benchmark::kMicrosecond);
 

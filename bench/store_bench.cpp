@@ -107,8 +107,8 @@ void BM_StoreJournalCopy(benchmark::State& state) {
         db.exec(QStringLiteral("UPDATE ") + tables::SalesLines + QStringLiteral(" SET 备注=? WHERE rowid=1"),
                 {QString::number(++n)});
         state.ResumeTiming();
-        if (!core::CopyFileToFolder(core::JournalFolder(), core::session().DatabasePath,
-                                    core::companyDatabaseName()))
+        if (!company::CopyFileToFolder(company::JournalFolder(), core::session().DatabasePath,
+                                    company::companyDatabaseName()))
             state.SkipWithError("copy failed");
     }
     state.counters["file_MB"] = QFileInfo(core::session().DatabasePath).size() / 1048576.0;

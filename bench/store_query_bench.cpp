@@ -111,7 +111,7 @@ void BM_StoreMonthlySalesTotals(benchmark::State& state) {
         h.SumCondition = spec.condition;
         h.SumGroupFields = spec.groupFields;
         h.SumValueFields = spec.valueFields;
-        stock::GroupTotalsWindow w;
+        stocklists::GroupTotalsWindow w;
         if (!w.Form_Load()) state.SkipWithError("no totals");
     }
 }

@@ -57,7 +57,7 @@ struct ImportCompany : bench::BenchCompany {
         const QString source = dir.filePath(QStringLiteral("shop.mdb"));
         {
             auto src = db::Database::open(source, os::databasePassword(), db::Database::Mode::CreateNew);
-            src->createTable(core::tables::SalesLines, core::storeSalesPackage().tables.front().columns);
+            src->createTable(core::tables::SalesLines, company::storeSalesPackage().tables.front().columns);
             src->exec(
                 QStringLiteral(
                     "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 49999) "
@@ -73,13 +73,13 @@ struct ImportCompany : bench::BenchCompany {
                     "'一号店','张三','销售出库',' ',' ' FROM n"));
         }
         exchange::PackageRequest r;
-        r.layout = &core::storeSalesPackage();
+        r.layout = &company::storeSalesPackage();
         r.folder = folder;
         r.sourcePath = source;
         r.sender = {name, QStringLiteral("00000000")};
         exchange::WritePackage(r);
         auto opened = exchange::ReceivedPackage::open(
-            QDir(folder).filePath(core::storeSalesPackage().fileName), core::storeSalesPackage(), name);
+            QDir(folder).filePath(company::storeSalesPackage().fileName), company::storeSalesPackage(), name);
         package = std::move(std::get<std::unique_ptr<exchange::ReceivedPackage>>(opened));
         exchange::StagePackageTable(db, *package, core::tables::StockOutLines);
     }
@@ -308,7 +308,7 @@ BENCHMARK(BM_ImportStaging)->Unit(benchmark::kMillisecond);
 void BM_ImportValueCheck(benchmark::State& state) {
     auto& c = company();
     for (auto _ : state)
-        if (exchange::ReceivedValueRefusal(c.package->database(), core::storeSalesPackage()))
+        if (exchange::ReceivedValueRefusal(c.package->database(), company::storeSalesPackage()))
             state.SkipWithError("a value of the file was refused");
 }
 BENCHMARK(BM_ImportValueCheck)->Unit(benchmark::kMillisecond);

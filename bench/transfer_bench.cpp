@@ -62,7 +62,7 @@ const QString Shown = QStringLiteral("000000777"); // the slip on screen when �
 // 指定 through the window: the number asked, the lines shown in the grid, the header read.
 void BM_OpenTransferSlipByNumber(benchmark::State& state) {
     auto& c = company(static_cast<int>(state.range(0)));
-    documents::SlipWindow w(nullptr, documents::TransferSlipLayout());
+    documents::SlipWindow w(nullptr, transfers::TransferSlipLayout());
     for (auto _ : state) {
         state.PauseTiming();
         c.prompts.type(Shown);
@@ -170,12 +170,12 @@ void BM_BareClosePurge(benchmark::State& state) {
 void BM_OpenTransferSlipWindow(benchmark::State& state) {
     company(static_cast<int>(state.range(0)));
     {
-        documents::SlipWindow first(nullptr, documents::TransferSlipLayout());
+        documents::SlipWindow first(nullptr, transfers::TransferSlipLayout());
         first.show();
         first.close();
     }
     for (auto _ : state) {
-        auto w = std::make_unique<documents::SlipWindow>(nullptr, documents::TransferSlipLayout());
+        auto w = std::make_unique<documents::SlipWindow>(nullptr, transfers::TransferSlipLayout());
         w->show();
         state.PauseTiming();
         w->close();
@@ -224,14 +224,14 @@ void bareSend(db::Database& db, const QString& folder, const QString& journal) {
         throw std::runtime_error(failed);
     db.exec(QStringLiteral("UPDATE %1 SET 成功否='0'").arg(JournalFlag));
 
-    const core::PackageLayout& layout = core::transferPackage();
+    const company::PackageLayout& layout = company::transferPackage();
     const QString temporary = QDir(folder).filePath(QStringLiteral("bare.tmp"));
     const QString target = QDir(folder).filePath(layout.fileName);
     {
         auto p = db::Database::open(temporary, os::databasePassword(), db::Database::Mode::CreateNew);
         p->attach(core::session().DatabasePath, QStringLiteral("src"), os::databasePassword());
         db::Transaction t(*p);
-        for (const core::PackageTable& pt : layout.tables) {
+        for (const company::PackageTable& pt : layout.tables) {
             p->createTable(pt.name, pt.columns);
             QStringList names;
             for (const db::ColumnDef& c : pt.columns)
@@ -250,8 +250,8 @@ void bareSend(db::Database& db, const QString& folder, const QString& journal) {
                              where),
                     params);
         }
-        p->createTable(core::SenderTable, layout.sender);
-        p->exec(QStringLiteral("INSERT INTO %1 VALUES (?)").arg(core::SenderTable),
+        p->createTable(company::SenderTable, layout.sender);
+        p->exec(QStringLiteral("INSERT INTO %1 VALUES (?)").arg(company::SenderTable),
                 {core::session().CompanyName});
         t.commit();
         p->detach(QStringLiteral("src"));
@@ -288,22 +288,22 @@ void BM_TransferSend(benchmark::State& state) {
     QDir().mkpath(folder);
     QDir().mkpath(bareFolder);
     const QString journal = c.dir.filePath(QStringLiteral("bare/journal.mdb"));
-    core::setDriveLister([&c] { return QStringList{c.dir.path()}; });
+    dialogs::setDriveLister([&c] { return QStringList{c.dir.path()}; });
     ui::ModalScript modals;
     modals.on(QStringLiteral("Form27"), [folder](QDialog& d) {
-        auto& f = static_cast<core::FolderChooser&>(d);
+        auto& f = static_cast<dialogs::FolderChooser&>(d);
         f.setFolder(folder);
         f.Toolbar1->press(QStringLiteral("OK"));
     });
-    const QString package = QDir(folder).filePath(core::transferPackage().fileName);
+    const QString package = QDir(folder).filePath(company::transferPackage().fileName);
     auto unsend = [&] {
         db.exec(QStringLiteral("UPDATE %1 SET 发送否='0' WHERE 调拔单号=?").arg(tables::TransferSlips),
                 {Number});
         QFile::remove(package);
-        QFile::remove(QDir(bareFolder).filePath(core::transferPackage().fileName));
+        QFile::remove(QDir(bareFolder).filePath(company::transferPackage().fileName));
     };
-    documents::SlipWindow w(nullptr, documents::TransferSlipLayout([](documents::SlipWindow& s) {
-                                documents::SendTransferToStore(s, core::ChooseFolder);
+    documents::SlipWindow w(nullptr, transfers::TransferSlipLayout([](documents::SlipWindow& s) {
+                                transfers::SendTransferToStore(s, dialogs::ChooseFolder);
                             }));
     w.show();
     c.prompts.type(Number);
@@ -329,7 +329,7 @@ void BM_TransferSend(benchmark::State& state) {
     unsend();
     if (slipLines > 50)
         db.exec(renumber.arg(QStringLiteral("printf('%09d', 1 + (rowid - 1) / 50)")), {slipLines});
-    core::setDriveLister({});
+    dialogs::setDriveLister({});
     state.counters["bare_ms"] = bare * 1000 / state.iterations();
     state.counters["ratio"] = send / bare;
 }

@@ -94,7 +94,7 @@ void ProductCatalogue::AddSiblingCategory() {
 // The name is kept as typed; a blank one adds nothing and says nothing.
 void ProductCatalogue::addCategoryNode(QTreeWidgetItem* node, const QStringList& path,
                                        NewCategoryPlace place) {
-    const QString name = ui::prompts().input(InputPrompt, core::session().AppTitle).value_or(QString());
+    const QString name = prompts::prompts().input(InputPrompt, core::session().AppTitle).value_or(QString());
     if (vb::Trim(name).isEmpty()) return;
     QTreeWidgetItem* added = AddCategoryNode(*core::session().Db, TreeView1, node, path, place, name,
                                              style()->standardIcon(QStyle::SP_FileDialogListView));
@@ -111,17 +111,17 @@ void ProductCatalogue::DeleteCategory() {
     if (!core::requireFullRights()) return;
     const QString text = node->text(0);
     if (node->childCount() > 0) {
-        tell(QStringLiteral("“") + text + QStringLiteral("”有下级分类！不能删除！"), ui::Icon::Question);
+        tell(QStringLiteral("“") + text + QStringLiteral("”有下级分类！不能删除！"), prompts::Icon::Question);
         return;
     }
     auto& db = *core::session().Db;
     try {
         if (CategoryHoldsProducts(db, path)) {
             tell(QStringLiteral("在：“") + text + QStringLiteral("”下有存货明细，不能删除！"),
-                 ui::Icon::Question);
+                 prompts::Icon::Question);
             return;
         }
-        if (!ui::prompts().question(QStringLiteral("你确定删除吗？删除后将不能恢复！"),
+        if (!prompts::prompts().question(QStringLiteral("你确定删除吗？删除后将不能恢复！"),
                                     core::session().AppTitle))
             return;
         DeleteCategoryRows(db, path);
@@ -135,7 +135,7 @@ void ProductCatalogue::DeleteCategory() {
 }
 
 void ProductCatalogue::FindCategoryNode() {
-    const QString wanted = ui::prompts()
+    const QString wanted = prompts::prompts()
                                .input(QStringLiteral("请输入要查找的类型"), core::session().AppTitle)
                                .value_or(QString());
     if (wanted.isEmpty()) return;
@@ -147,7 +147,7 @@ void ProductCatalogue::FindCategoryNode() {
             ShowCategoryProducts();
             return;
         }
-    tell(QStringLiteral("没有找到!"), ui::Icon::Question);
+    tell(QStringLiteral("没有找到!"), prompts::Icon::Question);
 }
 
 void ProductCatalogue::setLabelEdit(bool on) {
@@ -174,7 +174,7 @@ void ProductCatalogue::TreeView1_BeforeLabelEdit(QTreeWidgetItem* node) {
 std::optional<QString> ProductCatalogue::TreeView1_AfterLabelEdit(const QString& typed) {
     const QString old = OldCategoryName;
     if (isUnclassifiedRoot(editedNode_) || (!editedNode_ && old == UnclassifiedRoot)) {
-        tell(QStringLiteral("不能修改该项分类！"), ui::Icon::Error);
+        tell(QStringLiteral("不能修改该项分类！"), prompts::Icon::Error);
         retuer_Click();
         setLabelEdit(false);
         editedNode_ = nullptr;
@@ -188,16 +188,16 @@ std::optional<QString> ProductCatalogue::TreeView1_AfterLabelEdit(const QString&
         return old;
     };
     if (path.isEmpty() || path.size() > 5) {
-        tell(QStringLiteral("分类修改失败！"), ui::Icon::Error);
+        tell(QStringLiteral("分类修改失败！"), prompts::Icon::Error);
         return stop(true);
     }
     if (!core::requireFullRights()) return stop(true);
     if (vb::Trim(typed).isEmpty()) {
-        tell(QStringLiteral("分类类型不能为空！"), ui::Icon::Error);
+        tell(QStringLiteral("分类类型不能为空！"), prompts::Icon::Error);
         return stop(false);
     }
     auto& s = core::session();
-    if (!ui::prompts().question(QStringLiteral("你确定将分类类型“") + old + QStringLiteral("”更改为“") +
+    if (!prompts::prompts().question(QStringLiteral("你确定将分类类型“") + old + QStringLiteral("”更改为“") +
                                     typed + QStringLiteral("”吗？"),
                                 s.AppTitle))
         return stop(true);
@@ -237,11 +237,11 @@ void ProductCatalogue::chang_Fl_Click() {
     const QTreeWidgetItem* node = TreeView1->currentItem();
     if (!node || CategoryWhere.isEmpty()) return;
     if (node->childCount() > 0) {
-        tell(QStringLiteral("本级分类下有子分类，不能改变！只能改变末级分类！"), ui::Icon::Question);
+        tell(QStringLiteral("本级分类下有子分类，不能改变！只能改变末级分类！"), prompts::Icon::Question);
         return;
     }
     if (DBGrid1->rowCount() == 0) {
-        tell(QStringLiteral("该分类下没有“产品”，还不能改变其产品位置"), ui::Icon::Question);
+        tell(QStringLiteral("该分类下没有“产品”，还不能改变其产品位置"), prompts::Icon::Question);
         return;
     }
     core::handOver().ReclassifyMode = QStringLiteral("TR");

@@ -149,7 +149,7 @@ void ProductCatalogue::look_lx_Click() {
 
 void ProductCatalogue::ShowDistribution() {
     if (DBGrid1->rowCount() == 0 || DBGrid1->currentRow() < 0) {
-        tell(NoDistributionText, ui::Icon::Exclamation);
+        tell(NoDistributionText, prompts::Icon::Exclamation);
         return;
     }
     core::handOver().DistributionKey = ProductKeyOfRow(currentValues(DBGrid1, 8));
@@ -161,7 +161,7 @@ void ProductCatalogue::ShowWarehouseStock() {
     QString chosen;
     h.SourceTable = core::tables::Warehouses;
     h.SourceField = core::columns::WarehouseName;
-    core::ShowPickList(this, core::ValueTarget([&chosen](const QVariant& v) { chosen = v.toString(); }));
+    dialogs::ShowPickList(this, core::ui::ValueTarget([&chosen](const QVariant& v) { chosen = v.toString(); }));
     if (!chosen.isEmpty()) {
         h.StockListWarehouse = chosen;
         core::openRegisteredWindow(WarehouseStockWindowName, this);
@@ -177,12 +177,12 @@ void ProductCatalogue::PrintList() {
     auto& h = core::handOver();
     h.PrintTable = ProductTable;
     h.PrintSql = ListSource;
-    core::openRegisteredWindow(stock::PrintWindowName, this);
+    core::openRegisteredWindow(stocklists::PrintWindowName, this);
 }
 
 void ProductCatalogue::Menu_To_Excel_To_Click() {
     core::handOver().ExportSql = ListSource;
-    core::openRegisteredWindow(stock::ExportWindowName, this);
+    core::openRegisteredWindow(stocklists::ExportWindowName, this);
 }
 
 void ProductCatalogue::Menu_To_Excel_If_Click() {

@@ -44,34 +44,34 @@ void log(db::Database& db, const exchange::ChangeStatement& statement, const QDa
     try {
         masterdata::AppendChangeLogEntry(db, statement, workDate);
     } catch (const db::DbError&) {
-        throw core::ChangeFailed{LogFailedText};
+        throw company::ChangeFailed{LogFailedText};
     }
 }
 
-// One guarded change (core::RunGuardedChange) whose work is the change and its stock check, both inside
+// One guarded change (company::RunGuardedChange) whose work is the change and its stock check, both inside
 // the transaction: a disagreeing check rolls everything back and ends the program with the flag at "0".
 ChangeOutcome guarded(db::Database& db, const FatalTexts& texts, const std::function<void()>& change,
                       const std::function<stock::DistributionCheck()>& check) {
-    core::GuardedChangeTexts words;
+    company::GuardedChangeTexts words;
     words.backupFailed = BackupFailedText;
     words.flagDown = texts.flagDown;
     words.flagUp = texts.flagUp;
     words.fatal = texts.mismatch;
     words.workFailed = texts.otherFailed;
-    const auto outcome = core::RunGuardedChange(
+    const auto outcome = company::RunGuardedChange(
         db,
         [&](db::Database&) {
             change();
-            if (check() != stock::DistributionCheck::Agrees) throw core::ChangeFailed{texts.mismatch};
+            if (check() != stock::DistributionCheck::Agrees) throw company::ChangeFailed{texts.mismatch};
         },
         {}, words);
     switch (outcome) {
-    case core::GuardedChangeOutcome::Done:
+    case company::GuardedChangeOutcome::Done:
         return ChangeOutcome::Done;
-    case core::GuardedChangeOutcome::BackupFailed:
+    case company::GuardedChangeOutcome::BackupFailed:
         return ChangeOutcome::BackupFailed;
-    case core::GuardedChangeOutcome::Refused:
-    case core::GuardedChangeOutcome::Ended:
+    case company::GuardedChangeOutcome::Refused:
+    case company::GuardedChangeOutcome::Ended:
         break;
     }
     return ChangeOutcome::Ended;
@@ -296,7 +296,7 @@ ChangeOutcome ReclassifyProducts(db::Database& db, const MoveSource& source, con
         if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + db.checkedTable(tables::MasterDataChangeLog) +
                       QStringLiteral(" WHERE 修改语句=' '"))
                 .toInt() > 0)
-            throw core::ChangeFailed{LogFailedText};
+            throw company::ChangeFailed{LogFailedText};
     };
     auto check = [&] {
         db::BoundSql c;

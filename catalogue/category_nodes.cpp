@@ -10,10 +10,10 @@
 namespace catalogue {
 
 void TellCategoryRefusal(const CategoryAddRefusal& refusal) {
-    const ui::Icon icon = refusal.kind == CategoryAddRefusal::Kind::ReservedName ? ui::Icon::Error
-                          : refusal.kind == CategoryAddRefusal::Kind::Exists     ? ui::Icon::Exclamation
-                                                                                 : ui::Icon::Question;
-    ui::prompts().message(refusal.message, icon, core::session().AppTitle);
+    const prompts::Icon icon = refusal.kind == CategoryAddRefusal::Kind::ReservedName ? prompts::Icon::Error
+                          : refusal.kind == CategoryAddRefusal::Kind::Exists     ? prompts::Icon::Exclamation
+                                                                                 : prompts::Icon::Question;
+    prompts::prompts().message(refusal.message, icon, core::session().AppTitle);
 }
 
 QTreeWidgetItem* AddCategoryNode(db::Database& db, QTreeWidget* tree, QTreeWidgetItem* node,

@@ -96,7 +96,7 @@ void CategoryTreeDialog::load() {
     const QIcon top = style()->standardIcon(QStyle::SP_DirClosedIcon);
     const QIcon lower = style()->standardIcon(QStyle::SP_FileDialogListView);
     if (db)
-        core::FillGroupTree(*db, CategoryTable, core::ProductKey::columns().mid(0, 5), TreeView1, top, lower);
+        dialogs::FillGroupTree(*db, CategoryTable, core::ProductKey::columns().mid(0, 5), TreeView1, top, lower);
     auto* root = new QTreeWidgetItem(TreeView1);
     root->setText(0, UnclassifiedRoot);
     root->setIcon(0, top);
@@ -137,7 +137,7 @@ void CategoryTreeDialog::Toolbar1_ButtonClick(const QString& key) {
         core::handOver().CategoryPickMode = false;
         reject();
     } else if (k == QLatin1String("Help")) {
-        core::ShowHelp();
+        dialogs::ShowHelp();
     }
 }
 
@@ -168,7 +168,7 @@ void CategoryTreeDialog::AddChildCategory() {
 }
 
 void CategoryTreeDialog::AddSiblingCategory() {
-    if (!core::CheckDiskSpace()) return;
+    if (!company::CheckDiskSpace()) return;
     if (!mayAdd()) return;
     QTreeWidgetItem* node = TreeView1->currentItem();
     if (!node) return;
@@ -179,10 +179,10 @@ void CategoryTreeDialog::AddSiblingCategory() {
 void CategoryTreeDialog::addCategoryNode(QTreeWidgetItem* node, const QStringList& path,
                                          NewCategoryPlace place) {
     const QString name =
-        vb::Trim(ui::prompts().input(InputPrompt, core::session().AppTitle).value_or(QString()));
+        vb::Trim(prompts::prompts().input(InputPrompt, core::session().AppTitle).value_or(QString()));
     if (name.isEmpty()) {
         tell(QStringLiteral("请正确输入分类类型!如：“") + vb::Trim(node->text(0)) + QStringLiteral("”"),
-             ui::Icon::Question);
+             prompts::Icon::Question);
         return;
     }
     AddCategoryNode(*core::session().Db, TreeView1, node, path, place, name,
@@ -190,7 +190,7 @@ void CategoryTreeDialog::addCategoryNode(QTreeWidgetItem* node, const QStringLis
 }
 
 void CategoryTreeDialog::Command1_Click() {
-    if (!core::CheckDiskSpace()) return;
+    if (!company::CheckDiskSpace()) return;
     auto& s = core::session();
     const bool logForShops = s.Db && exchange::HasSentTransfers(*s.Db);
     TreeView1_Click();
@@ -208,7 +208,7 @@ void CategoryTreeDialog::Command1_Click() {
             pathText = CategoryDialogPath.at(slot) + QStringLiteral("—") + pathText;
         }
         const QString shown = vb::Trim(pathText);
-        if (!ui::prompts().question(QStringLiteral("将该产品的分类改为：") + shown.left(shown.size() - 1) +
+        if (!prompts::prompts().question(QStringLiteral("将该产品的分类改为：") + shown.left(shown.size() - 1) +
                                         QStringLiteral(" 类型吗？"),
                                     s.AppTitle))
             return;

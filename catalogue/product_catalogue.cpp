@@ -194,7 +194,7 @@ ProductCatalogue::ProductCatalogue(QWidget* parent, core::DocumentLineTarget* li
     for (int c = 0; c < 5; ++c)
         DBGrid1->keepColumnHidden(c);
 
-    const core::SearchRow search = core::AddSearchRow(this, 3570, 6240, 3000, false);
+    const dialogs::SearchRow search = dialogs::AddSearchRow(this, 3570, 6240, 3000, false);
     Label3 = search.Label3;
     Combo1 = search.Combo1;
     Command1 = search.Command1;
@@ -265,7 +265,7 @@ ProductCatalogue::ProductCatalogue(QWidget* parent, core::DocumentLineTarget* li
 }
 
 void ProductCatalogue::load() {
-    if (!core::CheckDiskSpace()) return;
+    if (!company::CheckDiskSpace()) return;
     auto& h = core::handOver();
     fromMenu_ = h.OpenedFromMenu;
     catalogueMode_ = h.CatalogueMode;
@@ -298,8 +298,8 @@ void ProductCatalogue::load() {
     Toolbar1->button(QStringLiteral("And_or_tool"))->setEnabled(pickable);
     const bool results = core::hasWindowOpener(QueryResultsWindowName);
     const bool conditions = core::hasWindowOpener(ConditionQueryWindowName);
-    Toolbar1->button(QStringLiteral("Print"))->setEnabled(core::hasWindowOpener(stock::PrintWindowName));
-    Menu_To_Excel_To->setEnabled(core::hasWindowOpener(stock::ExportWindowName));
+    Toolbar1->button(QStringLiteral("Print"))->setEnabled(core::hasWindowOpener(stocklists::PrintWindowName));
+    Menu_To_Excel_To->setEnabled(core::hasWindowOpener(stocklists::ExportWindowName));
     Menu_To_Excel_If->setEnabled(conditions);
     Toolbar1->button(QStringLiteral("Form11_ToExcel"))
         ->setEnabled(Menu_To_Excel_To->isEnabled() || Menu_To_Excel_If->isEnabled());
@@ -324,7 +324,7 @@ void ProductCatalogue::fillTree() {
     const QIcon top = style()->standardIcon(QStyle::SP_DirClosedIcon);
     const QIcon lower = style()->standardIcon(QStyle::SP_FileDialogListView);
     const QStringList levels = core::ProductKey::columns().mid(0, 5);
-    core::FillGroupTree(*db, CategoryTable, levels, TreeView1, top, lower);
+    dialogs::FillGroupTree(*db, CategoryTable, levels, TreeView1, top, lower);
     auto* root = new QTreeWidgetItem(TreeView1);
     root->setText(0, UnclassifiedRoot);
     root->setIcon(0, top);
@@ -461,7 +461,7 @@ void ProductCatalogue::rowSearch() {
 
 void ProductCatalogue::warnFigures() {
     const int c = DBGrid1->currentColumn();
-    if (c >= FirstFigureColumn && c <= LastFigureColumn) tell(FiguresText, ui::Icon::Exclamation);
+    if (c >= FirstFigureColumn && c <= LastFigureColumn) tell(FiguresText, prompts::Icon::Exclamation);
 }
 
 void ProductCatalogue::PickProductIntoDocument() {
@@ -509,9 +509,9 @@ void ProductCatalogue::Toolbar1_ButtonClick(const QString& key) {
     } else if (key == QLatin1String("And_or_tool")) {
         PickProductIntoDocument();
     } else if (key == QLatin1String("add")) {
-        core::RunCalculator();
+        dialogs::RunCalculator();
     } else if (key == QLatin1String("help_11")) {
-        core::ShowHelp();
+        dialogs::ShowHelp();
     } else if (key == QLatin1String("append3")) {
         reject();
     }

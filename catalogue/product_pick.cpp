@@ -26,11 +26,11 @@ core::ProductKey ProductKeyOfRow(const QVariantList& v) {
 
 bool CheckPickable(const core::ProductKey& product) {
     if (product.level1 == QStringLiteral(" ")) {
-        tell(DamagedProductText, ui::Icon::Error);
+        tell(DamagedProductText, prompts::Icon::Error);
         return false;
     }
     if (vb::Trim(product.name).isEmpty()) {
-        tell(NoProductText, ui::Icon::Question);
+        tell(NoProductText, prompts::Icon::Question);
         return false;
     }
     return true;
@@ -42,21 +42,21 @@ PickOutcome PickProductIntoDocument(db::Database& db, const core::ProductKey& pr
     const std::optional<qint64> rowId = line.currentLineRowId();
     if (!rowId) return PickOutcome::NoLine;
     // A statement that fails rolls the pick back; nothing is damaged, so the program goes on.
-    const auto outcome = core::RunGuardedChange(db, [&](db::Database& d) {
+    const auto outcome = company::RunGuardedChange(db, [&](db::Database& d) {
         try {
             stock::WriteProductIntoLine(d, line, *rowId, product);
         } catch (const db::DbError&) {
-            throw core::ChangeRefused{DamagedProductText};
+            throw company::ChangeRefused{DamagedProductText};
         }
     });
     switch (outcome) {
-    case core::GuardedChangeOutcome::Done:
+    case company::GuardedChangeOutcome::Done:
         break;
-    case core::GuardedChangeOutcome::BackupFailed:
+    case company::GuardedChangeOutcome::BackupFailed:
         return PickOutcome::BackupFailed;
-    case core::GuardedChangeOutcome::Refused:
+    case company::GuardedChangeOutcome::Refused:
         return PickOutcome::Failed;
-    case core::GuardedChangeOutcome::Ended:
+    case company::GuardedChangeOutcome::Ended:
         return PickOutcome::Ended;
     }
     line.lineWritten(*rowId);

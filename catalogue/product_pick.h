@@ -34,7 +34,7 @@ enum class PickOutcome {
     Ended,        // the journal flag could not be written: the program ended
 };
 
-// Document mode, as one guarded change (core::RunGuardedChange) of stock::WriteProductIntoLine: the line's
+// Document mode, as one guarded change (company::RunGuardedChange) of stock::WriteProductIntoLine: the line's
 // own take-back of its old product, the new key written into the line and the figures it names set to 0;
 // a failing statement is a refusal (rolled back, the flag "1" again, the user told); then the document
 // re-reads the line.

@@ -15,7 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace core {
+namespace company {
 
 QString ExitBackupFolder() {
     return companyFolder(edition().exitBackupFolderSuffix);
@@ -63,17 +63,17 @@ QString soundExitCopy() {
 // whole copy is.
 void tellDamaged(const QString& file, const QString& problem) {
     const QString good = soundExitCopy();
-    ui::prompts().message(
+    prompts::prompts().message(
         DamagedFileText.arg(QDir::toNativeSeparators(file), problem) +
             (good.isEmpty() ? NoSoundBackupText : SoundBackupText.arg(QDir::toNativeSeparators(good))),
-        ui::Icon::Error, session().AppTitle);
+        prompts::Icon::Error, core::session().AppTitle);
 }
 
 // The new exit copy is written under a name of its own first and checked page by page; only when it is
 // complete and whole does the current copy become the previous one and the new one take its place.
 // False when no new copy took the current name and the user has not been told why.
 bool writeExitCopy() {
-    auto& s = session();
+    auto& s = core::session();
     const QString folder = ExitBackupFolder() + u'/';
     const QString current = companyDatabaseName();
     const QString fresh = current + QStringLiteral(".new");
@@ -100,30 +100,30 @@ bool writeExitCopy() {
 } // namespace
 
 void ExitWithBackup() {
-    auto& s = session();
+    auto& s = core::session();
     const QString flag = ReadModifyFlag(edition().journalFlagTable);
     // The copy makes the folder again when it is missing, and a copy that fails is told below.
     (void)os::makeFolder(ExitBackupFolder());
     // With the flag at "0" the previous exit copy stays: it never shows a change half done.
     if (vb::Trim(flag) == QLatin1String("1") && !writeExitCopy())
-        ui::prompts().message(BackupFailedText + u'\n' + QDir::toNativeSeparators(ExitBackupFolder()),
-                              ui::Icon::Error, s.AppTitle);
+        prompts::prompts().message(BackupFailedText + u'\n' + QDir::toNativeSeparators(ExitBackupFolder()),
+                              prompts::Icon::Error, s.AppTitle);
     s.closeDatabases();
     os::endProgram(0);
 }
 
 void ManualBackup() {
-    auto& s = session();
-    const QString file = ui::prompts().saveFileName(BackupDialogTitle, vb::Trim(ManualBackupFolder()),
+    auto& s = core::session();
+    const QString file = prompts::prompts().saveFileName(BackupDialogTitle, vb::Trim(ManualBackupFolder()),
                                                     BackupFilter, QStringLiteral("mdb"));
     if (file.isEmpty()) return;
     const QFileInfo target(file);
     if (QFileInfo::exists(target.dir().filePath(companyDatabaseName()))) {
-        ui::prompts().message(BackupRefusedText, ui::Icon::Error, s.AppTitle);
+        prompts::prompts().message(BackupRefusedText, prompts::Icon::Error, s.AppTitle);
         return;
     }
     if (target.exists() &&
-        !ui::prompts().question(QStringLiteral("文件名：%1已存在！要替换吗？").arg(target.fileName()),
+        !prompts::prompts().question(QStringLiteral("文件名：%1已存在！要替换吗？").arg(target.fileName()),
                                 s.AppTitle))
         return;
     // A damaged file is no backup: it could replace a whole one the user keeps there.
@@ -135,11 +135,11 @@ void ManualBackup() {
     }
     // A copy that fails is told as the failed backup; its cause goes to the log.
     const bool copied =
-        s.Db && SkipIfFails("manual backup: copy", [&] { s.Db->copyFileTo(target.absoluteFilePath()); });
+        s.Db && core::SkipIfFails("manual backup: copy", [&] { s.Db->copyFileTo(target.absoluteFilePath()); });
     if (copied)
-        ui::prompts().message(BackupDoneText, ui::Icon::Exclamation, s.AppTitle);
+        prompts::prompts().message(BackupDoneText, prompts::Icon::Exclamation, s.AppTitle);
     else
-        ui::prompts().message(BackupFailedText, ui::Icon::Error, s.AppTitle);
+        prompts::prompts().message(BackupFailedText, prompts::Icon::Error, s.AppTitle);
 }
 
-} // namespace core
+} // namespace company

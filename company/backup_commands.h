@@ -3,7 +3,7 @@
 // which leaves a copy of a consistent database behind, and the manual backup to a file the user names.
 #include <QString>
 
-namespace core {
+namespace company {
 
 inline const QString BackupDialogTitle = QStringLiteral("数据另存为......");
 inline const QString BackupFilter = QStringLiteral("数据库文件(*.mdb)");
@@ -41,4 +41,4 @@ void ExitWithBackup();
 // engine's page check (told as at the exit).
 void ManualBackup();
 
-} // namespace core
+} // namespace company

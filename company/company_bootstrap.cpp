@@ -17,7 +17,7 @@
 
 #include <QFileInfo>
 
-namespace core {
+namespace company {
 namespace {
 
 const QString DefaultPattern = QStringLiteral("0.00");
@@ -25,10 +25,10 @@ const QString DefaultPattern = QStringLiteral("0.00");
 // A load error: its message; then the end of the program, or (an edition whose load goes on after an
 // error it cannot name) false, and the load goes on with what it has.
 bool fail(int code) {
-    auto& s = session();
+    auto& s = core::session();
     const QString text = code == db::DiskFull ? edition().loadDiskFullText.arg(os::driveOf(s.DataPath))
-                                              : UnknownErrorText(code);
-    ui::prompts().message(text, ui::Icon::Error, s.AppTitle);
+                                              : core::UnknownErrorText(code);
+    prompts::prompts().message(text, prompts::Icon::Error, s.AppTitle);
     if (code != db::DiskFull && edition().loadGoesOnAfterError) {
         // The pattern read before the error stays; none read yet, the default.
         if (vb::Trim(s.DecimalPattern).isEmpty()) s.DecimalPattern = DefaultPattern;
@@ -42,22 +42,22 @@ bool fail(int code) {
 // The pattern of the first row of 小数位数, "0.00" when it is blank; a table without rows keeps the
 // pattern there is.
 void readDecimalPattern(db::Database& db) {
-    auto& s = session();
-    const QVariant v = db.scalar(QStringLiteral("SELECT 位数 FROM ") + tables::DecimalPattern +
+    auto& s = core::session();
+    const QVariant v = db.scalar(QStringLiteral("SELECT 位数 FROM ") + core::tables::DecimalPattern +
                                  QStringLiteral(" ORDER BY rowid LIMIT 1"));
     if (v.isNull() && !vb::Trim(s.DecimalPattern).isEmpty()) return;
     s.DecimalPattern = vb::Trim(v.toString()).isEmpty() ? DefaultPattern : v.toString();
 }
 
 db::Schema schemaOfCompany() {
-    const auto& s = session();
+    const auto& s = core::session();
     return edition().schema({s.isIndustrial(), s.CompanyName, s.WorkDate});
 }
 
 } // namespace
 
 bool LoadCompanyDatabase() {
-    auto& s = session();
+    auto& s = core::session();
     if (edition().hasCompanyKind)
         s.StockOutTable = s.isIndustrial() ? SalesTableIndustrial : SalesTableCommercial;
     // Every path below is built from the company name: it must not lead out of the data folder.
@@ -65,7 +65,7 @@ bool LoadCompanyDatabase() {
     if (refusal.isEmpty() && vb::Trim(s.CompanyName).isEmpty())
         refusal = QStringLiteral("请正确输入：单位名称");
     if (!refusal.isEmpty()) {
-        ui::prompts().message(refusal, ui::Icon::Error, s.AppTitle);
+        prompts::prompts().message(refusal, prompts::Icon::Error, s.AppTitle);
         os::endProgram(0);
         return false;
     }
@@ -85,7 +85,7 @@ bool LoadCompanyDatabase() {
             problem = MissingCompanyFileText(s.DatabasePath, backup);
     }
     if (!problem.isEmpty()) {
-        ui::prompts().message(problem, ui::Icon::Error, s.AppTitle);
+        prompts::prompts().message(problem, prompts::Icon::Error, s.AppTitle);
         s.closeDatabases();
         os::endProgram(1);
         return false;
@@ -102,7 +102,7 @@ bool LoadCompanyDatabase() {
             fail(e.code());
         } else {
             // A file that cannot be opened is never taken for new books, in either edition.
-            ui::prompts().message(OpenFailureText(s.DatabasePath, e), ui::Icon::Error, s.AppTitle);
+            prompts::prompts().message(OpenFailureText(s.DatabasePath, e), prompts::Icon::Error, s.AppTitle);
             os::endProgram(1);
         }
         return false;
@@ -136,4 +136,4 @@ bool LoadCompanyDatabase() {
     return true;
 }
 
-} // namespace core
+} // namespace company

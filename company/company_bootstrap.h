@@ -6,10 +6,10 @@
 
 #include <QString>
 
-namespace core {
+namespace company {
 
-inline const QString& SalesTableCommercial = tables::StockOutLines;
-inline const QString& SalesTableIndustrial = tables::SalesLines;
+inline const QString& SalesTableCommercial = core::tables::StockOutLines;
+inline const QString& SalesTableIndustrial = core::tables::SalesLines;
 
 // Runs after the main window's load has checked the disk space and set the window up for the company kind
 // (that side needs no database). Sets
@@ -18,4 +18,4 @@ inline const QString& SalesTableIndustrial = tables::SalesLines;
 // (the failure is shown first; tables are added all or none).
 [[nodiscard]] bool LoadCompanyDatabase();
 
-} // namespace core
+} // namespace company

@@ -8,7 +8,7 @@
 
 #include <QDir>
 
-namespace core {
+namespace company {
 
 QString CompanyLockPath(const QString& databasePath) {
     return databasePath + QStringLiteral(".lock");
@@ -20,18 +20,18 @@ QString CompanyFileInUseText(const QString& databasePath) {
 }
 
 bool LockCompanyFile() {
-    auto& s = session();
+    auto& s = core::session();
     QString error;
-    switch (os::FileLock::take(CompanyLockPath(s.DatabasePath), companyFileLock(), &error)) {
+    switch (os::FileLock::take(CompanyLockPath(s.DatabasePath), core::companyFileLock(), &error)) {
     case os::FileLock::Result::Taken:
         return true;
     case os::FileLock::Result::Held:
-        ui::prompts().message(CompanyFileInUseText(s.DatabasePath), ui::Icon::Error, s.AppTitle);
+        prompts::prompts().message(CompanyFileInUseText(s.DatabasePath), prompts::Icon::Error, s.AppTitle);
         break;
     case os::FileLock::Result::Failed:
-        ui::prompts().message(QStringLiteral("不能锁定数据文件“%1”：%2。本系统将自动退出。")
+        prompts::prompts().message(QStringLiteral("不能锁定数据文件“%1”：%2。本系统将自动退出。")
                                   .arg(QDir::toNativeSeparators(CompanyLockPath(s.DatabasePath)), error),
-                              ui::Icon::Error, s.AppTitle);
+                              prompts::Icon::Error, s.AppTitle);
         break;
     }
     os::endProgram(1);
@@ -39,7 +39,7 @@ bool LockCompanyFile() {
 }
 
 bool CompanyFileLocked() {
-    return companyFileLock() != nullptr;
+    return core::companyFileLock() != nullptr;
 }
 
-} // namespace core
+} // namespace company

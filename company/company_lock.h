@@ -5,7 +5,7 @@
 // held from the load until the company is closed; whoever holds it, the system lets it go at the end.
 #include <QString>
 
-namespace core {
+namespace company {
 
 // "<company file>.lock"
 QString CompanyLockPath(const QString& databasePath);
@@ -18,4 +18,4 @@ QString CompanyFileInUseText(const QString& databasePath);
 // True while this program holds its company file's lock.
 bool CompanyFileLocked();
 
-} // namespace core
+} // namespace company

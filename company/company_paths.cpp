@@ -4,22 +4,22 @@
 #include "core/session.h"
 #include "platform/vb/vb.h"
 
-namespace core {
+namespace company {
 
 QString companyDatabaseName() {
-    return vb::Trim(session().CompanyName) + edition().companyDbSuffix;
+    return vb::Trim(core::session().CompanyName) + edition().companyDbSuffix;
 }
 
 QString companyDatabasePath() {
-    return vb::Trim(session().DataPath + companyDatabaseName());
+    return vb::Trim(core::session().DataPath + companyDatabaseName());
 }
 
 QString companyFolder(const QString& suffix) {
-    return companyFolder(session().CompanyName, suffix);
+    return companyFolder(core::session().CompanyName, suffix);
 }
 
 QString companyFolder(const QString& company, const QString& suffix) {
-    return session().DataPath + vb::Trim(company) + suffix;
+    return core::session().DataPath + vb::Trim(company) + suffix;
 }
 
-} // namespace core
+} // namespace company

@@ -2,7 +2,7 @@
 // Where the signed-in company's database file and its backup folders live: always inside the data folder.
 #include <QString>
 
-namespace core {
+namespace company {
 
 // "<company>进销存数据.mdb"
 QString companyDatabaseName();
@@ -13,4 +13,4 @@ QString companyFolder(const QString& suffix);
 // The same for another company (one being created).
 QString companyFolder(const QString& company, const QString& suffix);
 
-} // namespace core
+} // namespace company

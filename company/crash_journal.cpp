@@ -13,7 +13,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 
-namespace core {
+namespace company {
 namespace {
 
 bool samePath(const QString& a, const QString& b) {
@@ -50,7 +50,7 @@ bool stillCurrent(const JournalCopy& c, const QString& target, const db::Databas
 } // namespace
 
 QString ReadModifyFlag(const QString& flagTable) {
-    auto& s = session();
+    auto& s = core::session();
     if (!s.Db) return QString();
     try {
         return s.Db
@@ -76,7 +76,7 @@ bool CopyFileToFolder(const QString& folder, const QString& sourceFile, const QS
     const QString target =
         folder + (folder.endsWith(u'/') || folder.endsWith(u'\\') ? QString() : QStringLiteral("/")) +
         newName;
-    auto& s = session();
+    auto& s = core::session();
     if (s.Db && samePath(sourceFile, s.Db->path())) {
         if (samePath(target, s.Db->path())) return false;
         try {
@@ -98,7 +98,7 @@ bool CopyFileToFolder(const QString& folder, const QString& sourceFile, const QS
 }
 
 bool SetModifyFlag(const QString& value) {
-    auto& s = session();
+    auto& s = core::session();
     if (!s.Db) return false;
     try {
         db::Database& db = *s.Db;
@@ -128,11 +128,11 @@ bool SetModifyFlag(const QString& value) {
 }
 
 void AbortOperation() {
-    EndWithMessage(edition().abortOperationText);
+    core::EndWithMessage(edition().abortOperationText);
 }
 
 bool RecoverIfModifyFailed(const QString& flagTable, const QString& folderSuffix) {
-    auto& s = session();
+    auto& s = core::session();
     // A flag that cannot be read tells of no unfinished change.
     if (vb::Trim(ReadModifyFlag(flagTable)) != QLatin1String("0")) return false;
     const QString copy = companyFolder(folderSuffix) + u'/' + companyDatabaseName();
@@ -149,13 +149,13 @@ bool RecoverIfModifyFailed(const QString& flagTable, const QString& folderSuffix
         s.AdoConn.reset();
         // The recovery goes on past a failing step. A restore that fails leaves the live file as it was and
         // is told below; a print that needs the report connection says so.
-        restored = SkipIfFails("journal recovery: restore", [&] { s.Db->restoreFrom(copy); });
-        SkipIfFails("journal recovery: report connection",
+        restored = core::SkipIfFails("journal recovery: restore", [&] { s.Db->restoreFrom(copy); });
+        core::SkipIfFails("journal recovery: report connection",
                     [&] { s.AdoConn = db::Database::open(s.Db->path(), os::databasePassword()); });
     }
     if (restored && SetModifyFlag(QStringLiteral("1"))) return true;
-    ui::prompts().message(RestoreFailedText, ui::Icon::Error, s.AppTitle);
+    prompts::prompts().message(RestoreFailedText, prompts::Icon::Error, s.AppTitle);
     return false;
 }
 
-} // namespace core
+} // namespace company

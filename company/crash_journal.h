@@ -7,7 +7,7 @@
 // succeeded SetModifyFlag("0"); the change (in one transaction); SetModifyFlag("1").
 #include <QString>
 
-namespace core {
+namespace company {
 
 // Shown when a journal copy exists but could not be put back, or no copy is there to put back.
 inline const QString RestoreFailedText =
@@ -37,4 +37,4 @@ void AbortOperation();
 // as it is, the flag stays "0" and the user is told. True when a copy was put back.
 [[nodiscard]] bool RecoverIfModifyFailed(const QString& flagTable, const QString& folderSuffix);
 
-} // namespace core
+} // namespace company

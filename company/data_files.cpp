@@ -5,7 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace core {
+namespace company {
 namespace {
 
 // Asked of the system with the program's own rights; reading and writing nothing.
@@ -71,4 +71,4 @@ QString NewestBackupHint(const QString& path, const QString& newestBackup) {
     return QStringLiteral("该单位最新的备份是“%1”，可以把它复制为“%2”后再登陆。").arg(newestBackup, path);
 }
 
-} // namespace core
+} // namespace company

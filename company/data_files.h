@@ -6,7 +6,7 @@
 
 #include <QString>
 
-namespace core {
+namespace company {
 
 // Why the data folder cannot hold the data files (missing, not a folder, read-only); empty when it can.
 [[nodiscard]] QString DataFolderProblem(const QString& folder);
@@ -21,4 +21,4 @@ QString MissingCompanyFileText(const QString& path, const QString& newestBackup)
 // when it has none.
 QString NewestBackupHint(const QString& path, const QString& newestBackup);
 
-} // namespace core
+} // namespace company

@@ -7,7 +7,7 @@
 #include "platform/prompts/prompts.h"
 #include "platform/vb/vb.h"
 
-namespace core {
+namespace company {
 
 DiskState diskStateFor(std::optional<qint64> freeBytes) {
     if (!freeBytes) return DiskState::Enough; // the free space cannot be found: go on
@@ -19,21 +19,21 @@ DiskState diskStateFor(std::optional<qint64> freeBytes) {
 
 bool CheckDiskSpace() {
     const QString path =
-        vb::Trim(session().DataPath).isEmpty() ? os::programFolder() : vb::Trim(session().DataPath);
+        vb::Trim(core::session().DataPath).isEmpty() ? os::programFolder() : vb::Trim(core::session().DataPath);
     const DiskState state = diskStateFor(os::freeBytes(path));
     if (state == DiskState::Enough) return true;
     const QString drive = os::driveOf(path);
     if (state == DiskState::TooLow)
-        ui::prompts().message(edition().lowDiskErrorText.arg(drive), ui::Icon::Error, QString());
+        prompts::prompts().message(edition().lowDiskErrorText.arg(drive), prompts::Icon::Error, QString());
     else
-        ui::prompts().message(edition().lowDiskWarningText.arg(drive), ui::Icon::Exclamation, QString());
+        prompts::prompts().message(edition().lowDiskWarningText.arg(drive), prompts::Icon::Exclamation, QString());
     os::endProgram(0);
     return false;
 }
 
 QString ReceiveDiskFullText() {
-    return QStringLiteral("接收数据失败,磁盘") + os::driveOf(session().DataPath) +
+    return QStringLiteral("接收数据失败,磁盘") + os::driveOf(core::session().DataPath) +
            QStringLiteral("的空间的不足!");
 }
 
-} // namespace core
+} // namespace company

@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-namespace core {
+namespace company {
 
 enum class DiskState { Enough, TooLow, Low };
 
@@ -18,4 +18,4 @@ DiskState diskStateFor(std::optional<qint64> freeBytes);
 // `DataPath`.
 QString ReceiveDiskFullText();
 
-} // namespace core
+} // namespace company

@@ -2,7 +2,7 @@
 
 #include "platform/vb/vb.h"
 
-namespace core {
+namespace company {
 
 QString NextDocNumber(const QString& lastNumber, const QDate& date) {
     const QString month = date.toString(QStringLiteral("yyyyMM"));
@@ -64,4 +64,4 @@ NewDocNumber NumberNewDocument(db::Database& db, const QString& table, const QSt
     return r;
 }
 
-} // namespace core
+} // namespace company

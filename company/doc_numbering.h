@@ -5,7 +5,7 @@
 #include <QDate>
 #include <QString>
 
-namespace core {
+namespace company {
 
 // The number after `lastNumber` for a document dated `date`: the date's year and month with "0001" when
 // the last number is empty or of another year or month, else the last number's sequence plus one. Empty
@@ -35,4 +35,4 @@ struct [[nodiscard]] NewDocNumber {
 NewDocNumber NumberNewDocument(db::Database& db, const QString& table, const QString& column,
                                const QDate& workDate, const QString& documentName);
 
-} // namespace core
+} // namespace company

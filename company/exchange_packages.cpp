@@ -5,7 +5,7 @@
 #include "core/store_schema.h"
 #include "platform/db/db_error.h"
 
-namespace core {
+namespace company {
 namespace {
 
 using Receipt = PackageTable::Receipt;
@@ -15,12 +15,12 @@ constexpr double WindowCap = 1e12;
 
 // The tables the packages copy are the same in both company kinds.
 const db::Schema& headOfficeSchema() {
-    static const db::Schema s = companySchema(false, QString());
+    static const db::Schema s = core::companySchema(false, QString());
     return s;
 }
 
 const db::Schema& shopSchema() {
-    static const db::Schema s = storeSchema(QDate());
+    static const db::Schema s = core::storeSchema(QDate());
     return s;
 }
 
@@ -53,21 +53,21 @@ const PackageTable& PackageLayout::fromSource(const QString& source) const {
 }
 
 const PackageLayout& transferPackage() {
-    using namespace tables;
+    using namespace core::tables;
     static const PackageLayout p = [] {
         const db::Schema& hq = headOfficeSchema();
         // Head office's transfer window takes any quantity the books hold, a negative one too.
         PackageTable lines =
             copying(hq, package_tables::TransferSlips, TransferSlips, Receipt::Staged,
-                    store_tables::TransferToReceive, {QStringLiteral("调拔单"), columns::TransferNumber});
-        lines.keptIn = store_tables::ReceivedTransfers;
+                    core::store_tables::TransferToReceive, {QStringLiteral("调拔单"), core::columns::TransferNumber});
+        lines.keptIn = core::store_tables::ReceivedTransfers;
         return PackageLayout{
             QStringLiteral("调拔到门店的数据.mdb"),
             {
                 lines,
                 copying(hq, package_tables::Categories, Categories, Receipt::Replaces, Categories),
                 copying(hq, package_tables::DecimalPattern, DecimalPattern, Receipt::Replaces, DecimalPattern,
-                        {.decimalPattern = columns::Places}),
+                        {.decimalPattern = core::columns::Places}),
                 copying(hq, package_tables::MasterDataChangeLog, MasterDataChangeLog, Receipt::Replaces,
                         MasterDataChangeLog),
                 copying(hq, package_tables::ReceiptConfirmations, ReceiptConfirmations, Receipt::Replaces,
@@ -81,12 +81,12 @@ const PackageLayout& transferPackage() {
 }
 
 const PackageLayout& storeSalesPackage() {
-    using namespace tables;
+    using namespace core::tables;
     static const PackageLayout p = [] {
         const db::Schema& shop = shopSchema();
         // A price is never negative; a quantity is on a return slip.
         const TableValues lines{
-            QStringLiteral("销售单"), columns::SalesNumber, {{columns::UnitPrice, 0, WindowCap}}};
+            QStringLiteral("销售单"), core::columns::SalesNumber, {{core::columns::UnitPrice, 0, WindowCap}}};
         return PackageLayout{
             QStringLiteral("发回销售数据.mdb"),
             {
@@ -99,7 +99,7 @@ const PackageLayout& storeSalesPackage() {
 }
 
 const PackageLayout& storeReturnPackage() {
-    using namespace tables;
+    using namespace core::tables;
     static const PackageLayout p = [] {
         // The shop's return slip takes a quantity as its absolute value.
         return PackageLayout{
@@ -107,11 +107,11 @@ const PackageLayout& storeReturnPackage() {
             {
                 copying(
                     shopSchema(), TransferSlips, TransferSlips, Receipt::Staged, StoreReturns,
-                    {QStringLiteral("退库单"), columns::ReturnNumber, {{columns::Quantity, 0, WindowCap}}}),
+                    {QStringLiteral("退库单"), core::columns::ReturnNumber, {{core::columns::Quantity, 0, WindowCap}}}),
             },
             {{SenderCompany, db::FieldType::Text}, {SenderLogNumber, db::FieldType::Text}}};
     }();
     return p;
 }
 
-} // namespace core
+} // namespace company

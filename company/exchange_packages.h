@@ -10,7 +10,7 @@
 #include <QString>
 #include <vector>
 
-namespace core {
+namespace company {
 
 // A number column of a package table whose values lie in a narrower range than the books' limit.
 struct NumberRange {
@@ -84,4 +84,4 @@ const PackageLayout& storeSalesPackage();
 // A shop to head office: one return slip.
 const PackageLayout& storeReturnPackage();
 
-} // namespace core
+} // namespace company

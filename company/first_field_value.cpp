@@ -1,6 +1,6 @@
 #include "company/first_field_value.h"
 
-namespace core {
+namespace company {
 
 QString FirstFieldValue(db::Database& db, const QString& table, const QString& field) {
     const QString t = db.checkedTable(table);
@@ -9,4 +9,4 @@ QString FirstFieldValue(db::Database& db, const QString& table, const QString& f
     return rows.empty() ? QString() : rows.front().value(0).toString();
 }
 
-} // namespace core
+} // namespace company

@@ -5,10 +5,10 @@
 
 #include <QString>
 
-namespace core {
+namespace company {
 
 // The value of `field` in the first row (table order) of `table`, as text; "" when the table has no rows.
 // A table or field the database does not have throws db::DbError, for the caller to report.
 QString FirstFieldValue(db::Database& db, const QString& table, const QString& field);
 
-} // namespace core
+} // namespace company

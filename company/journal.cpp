@@ -13,7 +13,7 @@
 
 #include <stdexcept>
 
-namespace core {
+namespace company {
 
 JournalBracket::JournalBracket(JournalPolicy policy, std::function<void()> release)
     : policy_(std::move(policy)), release_(std::move(release)) {}
@@ -23,10 +23,10 @@ void JournalBracket::released() const {
 }
 
 bool JournalBracket::copy() {
-    copied_ = CopyFileToFolder(JournalFolder(), session().DatabasePath, companyDatabaseName());
+    copied_ = CopyFileToFolder(JournalFolder(), core::session().DatabasePath, companyDatabaseName());
     if (copied_) return true;
     if (!policy_.texts.copyFailed.isEmpty())
-        ui::prompts().message(policy_.texts.copyFailed, ui::Icon::None, QString());
+        prompts::prompts().message(policy_.texts.copyFailed, prompts::Icon::None, QString());
     if (policy_.afterCopyFailure == AfterCopyFailure::EndProgram) {
         released();
         os::endProgram(1);
@@ -42,7 +42,7 @@ bool JournalBracket::flagDown() {
 
 bool JournalBracket::mayChange() const {
     if (policy_.afterCopyFailure != AfterCopyFailure::ReadOnly || copied_) return true;
-    ui::prompts().message(policy_.texts.copyFailed, ui::Icon::None, QString());
+    prompts::prompts().message(policy_.texts.copyFailed, prompts::Icon::None, QString());
     return false;
 }
 
@@ -56,7 +56,7 @@ bool JournalBracket::close(const JournalCheck& lastSteps) {
     if (lastSteps) {
         std::optional<QString> damage;
         try {
-            damage = lastSteps(*session().Db);
+            damage = lastSteps(*core::session().Db);
         } catch (const db::DbError& e) {
             // Nothing is known about the books: they go back as the policy says.
             (void)failed(e);
@@ -72,33 +72,33 @@ bool JournalBracket::close(const JournalCheck& lastSteps) {
 
 void JournalBracket::end(const QString& text) const {
     released();
-    EndWithMessage(text);
+    core::EndWithMessage(text);
 }
 
 bool JournalBracket::failed(const db::DbError& error) const {
     const JournalTexts& t = policy_.texts;
-    if (error.code() == db::DiskFull && !t.diskFull.isEmpty()) tell(t.diskFull, ui::Icon::Error);
+    if (error.code() == db::DiskFull && !t.diskFull.isEmpty()) core::tell(t.diskFull, prompts::Icon::Error);
     if (policy_.afterDatabaseError == AfterDatabaseError::EndFlagDown) {
         end(t.workFailed);
         return true;
     }
     released();
-    const Edition& e = edition();
+    const core::Edition& e = edition();
     const QString flag = vb::Trim(ReadModifyFlag(e.journalFlagTable));
     // Whether nothing had changed yet. A change that goes on after such an error does so only while the
     // flag surely reads "1"; one that ends anyway puts the copy back only while it surely reads "0".
     const bool untouched =
         t.endWhenFailedBeforeFlag ? flag != QLatin1String("0") : flag == QLatin1String("1");
     if (untouched && !t.endWhenFailedBeforeFlag) {
-        tell(t.failedBeforeFlag, ui::Icon::Error);
+        core::tell(t.failedBeforeFlag, prompts::Icon::Error);
         return false;
     }
     if (untouched)
-        EndWithMessage(t.failedBeforeFlag);
+        core::EndWithMessage(t.failedBeforeFlag);
     else if (RecoverIfModifyFailed(e.journalFlagTable, e.journalFolderSuffix))
-        EndWithMessage(t.workFailed);
+        core::EndWithMessage(t.workFailed);
     else
-        EndWithMessage(t.restoreFailed); // the flag stays "0": the next start tries again
+        core::EndWithMessage(t.restoreFailed); // the flag stays "0": the next start tries again
     return true;
 }
 
@@ -110,7 +110,7 @@ JournalOutcome RunJournalled(db::Database& db, const JournalledChange& change) {
     const auto stopped = [&](const JournalStep& step) {
         if (step.kind == JournalStep::Kind::Ended) return JournalOutcome::Ended;
         if (flagDown && !change.keepFlagWhenStopped && !bracket.flagUp()) return JournalOutcome::Ended;
-        if (!step.refusal.isEmpty()) tell(step.refusal, ui::Icon::Error);
+        if (!step.refusal.isEmpty()) core::tell(step.refusal, prompts::Icon::Error);
         return JournalOutcome::Stopped;
     };
     try {
@@ -153,7 +153,7 @@ JournalOutcome RunJournalled(db::Database& db, const JournalledChange& change) {
     } catch (const ChangeRefused& r) {
         // Rolled back: the books are as they were, so the flag goes back to "1".
         if (flagDown && !bracket.flagUp()) return JournalOutcome::Ended;
-        if (!r.message.isEmpty()) tell(r.message, ui::Icon::Error);
+        if (!r.message.isEmpty()) core::tell(r.message, prompts::Icon::Error);
         return JournalOutcome::Refused;
     } catch (const ChangeFailed& f) {
         bracket.end(f.message);
@@ -208,4 +208,4 @@ GuardedChangeOutcome RunGuardedChange(db::Database& db, const std::function<void
     return GuardedChangeOutcome::Ended;
 }
 
-} // namespace core
+} // namespace company

@@ -17,7 +17,7 @@
 #include <optional>
 #include <vector>
 
-namespace core {
+namespace company {
 
 // What follows a failed journal copy, after the copy message: go on without a fresh copy (the caller
 // decides), refuse every change until a later copy succeeds (a window held open), or end the program.
@@ -168,12 +168,12 @@ enum class JournalOutcome {
 
 // What a stock check of a set of products finds (stock::CheckStockDistribution).
 enum class StockCheckResult { Agrees, Differs, RebuildFailed };
-using StockCheck = std::function<StockCheckResult(db::Database&, const std::vector<ProductKey>&)>;
+using StockCheck = std::function<StockCheckResult(db::Database&, const std::vector<core::ProductKey>&)>;
 
 // The products whose stock figures must still agree after the work, and the check that compares them.
 // The keys are read after the work has run, so the work may add the products it touched.
 struct ProductsToCheck {
-    std::vector<ProductKey> keys;
+    std::vector<core::ProductKey> keys;
     StockCheck check; // needed when there are keys
 };
 
@@ -208,4 +208,4 @@ struct GuardedChangeTexts {
                                                     const ProductsToCheck& productsToCheck = {},
                                                     const GuardedChangeTexts& texts = {});
 
-} // namespace core
+} // namespace company

@@ -2,7 +2,7 @@
 
 #include "platform/db/recordset.h"
 
-namespace core {
+namespace company {
 
 QVariantMap NewRowValues(const db::ColumnList& columns, const QDate& today) {
     QVariantMap values;
@@ -37,4 +37,4 @@ void AddNewRow(db::Recordset& rs, const QDate& today) {
     }
 }
 
-} // namespace core
+} // namespace company

@@ -9,7 +9,7 @@ namespace db {
 class Recordset;
 }
 
-namespace core {
+namespace company {
 
 // By column name: Text and Memo " ", Double 0, Date `today`; the other columns are left out (they stay
 // null).
@@ -19,4 +19,4 @@ QVariantMap NewRowValues(const db::ColumnList& columns, const QDate& today);
 // saves the row.
 void AddNewRow(db::Recordset& rs, const QDate& today);
 
-} // namespace core
+} // namespace company

@@ -11,10 +11,10 @@
 
 #include <algorithm>
 
-namespace core {
+namespace company {
 
 QString parameterDbPath() {
-    return session().DataPath + edition().parameterDbName;
+    return core::session().DataPath + edition().parameterDbName;
 }
 
 std::unique_ptr<db::Database> openParameterDatabase() {
@@ -83,7 +83,7 @@ QString unusableCompanyNameReason(const QString& name) {
 int companyNameByteLimit() {
     // A file name holds at most 255 bytes. The longest name made from a company name is one of its
     // folders or files; the engine and the copies add a few bytes more ("-journal", ".new.part").
-    const Edition& e = edition();
+    const core::Edition& e = edition();
     qsizetype longest = 0;
     for (const QString& suffix : {e.journalFolderSuffix, e.exitBackupFolderSuffix, e.manualBackupFolderSuffix,
                                   e.otherBackupFolderSuffix, e.companyDbSuffix})
@@ -102,7 +102,7 @@ bool companyExists(db::Database& db, const QString& name) {
 }
 
 QStringList companyFolders(const QString& name) {
-    const Edition& e = edition();
+    const core::Edition& e = edition();
     QStringList out;
     for (const QString& suffix : {e.journalFolderSuffix, e.exitBackupFolderSuffix, e.otherBackupFolderSuffix})
         if (!suffix.isEmpty()) out << companyFolder(name, suffix);
@@ -160,4 +160,4 @@ void changePassword(db::Database& db, const QString& company, const QString& ope
             {hashPassword(newPassword), vb::Trim(operatorName)});
 }
 
-} // namespace core
+} // namespace company

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <memory>
 
-namespace core {
+namespace company {
 
 // "<DataPath><parameter database name>".
 QString parameterDbPath();
@@ -48,4 +48,4 @@ void addOperator(db::Database& db, const QString& company, const QString& operat
 void changePassword(db::Database& db, const QString& company, const QString& operatorName,
                     const QString& newPassword);
 
-} // namespace core
+} // namespace company

@@ -3,7 +3,7 @@
 #include <sodium.h>
 #include <stdexcept>
 
-namespace core {
+namespace company {
 namespace {
 void ensureSodium() {
     static const bool ready = sodium_init() >= 0;
@@ -34,4 +34,4 @@ bool verifyPassword(const QString& typed, const QString& stored) {
                                     static_cast<unsigned long long>(pw.size())) == 0;
 }
 
-} // namespace core
+} // namespace company

@@ -3,11 +3,11 @@
 // earlier version is still accepted.
 #include <QString>
 
-namespace core {
+namespace company {
 
 QString hashPassword(const QString& typed);
 bool isPasswordHash(const QString& stored);
 // The typed text, exactly as typed, against the stored value (hash or legacy plain text).
 bool verifyPassword(const QString& typed, const QString& stored);
 
-} // namespace core
+} // namespace company

@@ -12,11 +12,11 @@ QString UnknownErrorText(int code, bool colon) {
 }
 
 void ShowUnknownError(int code, bool colon) {
-    ui::prompts().message(UnknownErrorText(code, colon), ui::Icon::Error, session().AppTitle);
+    prompts::prompts().message(UnknownErrorText(code, colon), prompts::Icon::Error, session().AppTitle);
 }
 
 void EndWithMessage(const QString& text) {
-    ui::prompts().message(text, ui::Icon::Error, session().AppTitle);
+    prompts::prompts().message(text, prompts::Icon::Error, session().AppTitle);
     os::endProgram(1);
 }
 

@@ -13,7 +13,7 @@ bool hasFullRights() {
 
 bool requireFullRights(const QString& refusal) {
     if (hasFullRights()) return true;
-    ui::prompts().message(refusal, ui::Icon::Question, session().AppTitle);
+    prompts::prompts().message(refusal, prompts::Icon::Question, session().AppTitle);
     return false;
 }
 

@@ -4,12 +4,12 @@
 
 namespace core {
 
-void tell(const QString& text, ui::Icon icon) {
-    ui::prompts().message(text, icon, session().AppTitle);
+void tell(const QString& text, prompts::Icon icon) {
+    prompts::prompts().message(text, icon, session().AppTitle);
 }
 
 bool ask(const QString& question) {
-    return ui::prompts().question(question, session().AppTitle);
+    return prompts::prompts().question(question, session().AppTitle);
 }
 
 } // namespace core

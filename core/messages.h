@@ -6,7 +6,7 @@
 
 namespace core {
 
-void tell(const QString& text, ui::Icon icon = ui::Icon::Question);
+void tell(const QString& text, prompts::Icon icon = prompts::Icon::Question);
 [[nodiscard]] bool ask(const QString& question);
 
 } // namespace core

@@ -9,7 +9,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 
-namespace core {
+namespace dialogs {
 
 EntryDialog::EntryDialog(const QString& objectName, const QString& caption, QWidget* parent)
     : QDialog(parent) {
@@ -64,7 +64,7 @@ void EntryDialog::finish(bool closeBox, QWidget* extraAccept) {
 }
 
 void EntryDialog::say(const QString& text) {
-    ui::prompts().message(text, ui::Icon::Question, session().AppTitle);
+    prompts::prompts().message(text, prompts::Icon::Question, core::session().AppTitle);
 }
 
 void EntryDialog::focusBox(int index, bool selectAll) {
@@ -72,4 +72,4 @@ void EntryDialog::focusBox(int index, bool selectAll) {
     if (selectAll) Text1[index]->selectAll();
 }
 
-} // namespace core
+} // namespace dialogs

@@ -12,7 +12,7 @@ class KeyedToolBar;
 class KeyChain;
 } // namespace ui
 
-namespace core {
+namespace dialogs {
 
 class EntryDialog : public QDialog {
     Q_OBJECT
@@ -37,4 +37,4 @@ class EntryDialog : public QDialog {
     QFormLayout* form_;
 };
 
-} // namespace core
+} // namespace dialogs

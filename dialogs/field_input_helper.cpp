@@ -10,17 +10,17 @@
 
 #include <QAbstractItemView>
 
-namespace core {
+namespace dialogs {
 
 void ShowFieldInputHelper(const QString& table, const QString& field, const QString& currentText,
-                          const ValueTarget& target, QWidget* owner, TypedText typed) {
+                          const core::ui::ValueTarget& target, QWidget* owner, TypedText typed) {
     auto& h = handOver();
-    auto& s = session();
+    auto& s = core::session();
     h.AttrTable = vb::Trim(table);
     h.AttrField = vb::Trim(field);
     const auto source = s.Db ? LookupInputSource(*s.Db, h.AttrTable, h.AttrField) : std::nullopt;
     if (!source) {
-        ui::prompts().message(QStringLiteral("按钮的属性还未设置！请点击右键设置。"), ui::Icon::Question,
+        prompts::prompts().message(QStringLiteral("按钮的属性还未设置！请点击右键设置。"), prompts::Icon::Question,
                               s.AppTitle);
         return;
     }
@@ -29,11 +29,11 @@ void ShowFieldInputHelper(const QString& table, const QString& field, const QStr
     switch (source->kind()) {
     case InputSource::Kind::Number: {
         const NumberAnswer a =
-            ReadNumberAnswer(ui::prompts().input(QStringLiteral("请输入数量"), s.AppTitle, QString()));
+            ReadNumberAnswer(prompts::prompts().input(QStringLiteral("请输入数量"), s.AppTitle, QString()));
         if (a.kind == NumberAnswer::Kind::Number)
             target.write(a.value);
         else if (a.kind == NumberAnswer::Kind::Refused)
-            ui::prompts().message(QStringLiteral("请正确输入数量"), ui::Icon::Question, s.AppTitle);
+            prompts::prompts().message(QStringLiteral("请正确输入数量"), prompts::Icon::Question, s.AppTitle);
         break;
     }
     case InputSource::Kind::Text: {
@@ -62,7 +62,7 @@ void ShowFieldInputHelper(const QString& table, QAbstractItemView* grid, QWidget
         grid->model()->headerData(cell.column(), Qt::Horizontal, Qt::DisplayRole).toString();
     grid->setFocus();
     ShowFieldInputHelper(table, caption, grid->model()->data(cell, Qt::DisplayRole).toString(),
-                         ValueTarget::currentCell(grid), owner);
+                         core::ui::ValueTarget::currentCell(grid), owner);
 }
 
-} // namespace core
+} // namespace dialogs

@@ -16,7 +16,7 @@
 #include <QStorageInfo>
 #include <QTreeView>
 
-namespace core {
+namespace dialogs {
 namespace {
 
 DriveLister& lister() {
@@ -150,7 +150,7 @@ QString FolderChooser::folder() const {
 void FolderChooser::Drive1_Change() {
     const QString root = Drive1->currentText();
     if (!readable(root)) {
-        tell(QStringLiteral("此磁盘不可用！"), ui::Icon::Error);
+        core::tell(QStringLiteral("此磁盘不可用！"), prompts::Icon::Error);
         // The folder list keeps its folder, the drive list its drive.
         const int back = Drive1->findText(root_);
         if (back >= 0) Drive1->setCurrentIndex(back);
@@ -196,4 +196,4 @@ QString ChooseFolder(QWidget* owner, const QString& prompt) {
     return handOver().ChosenFolder;
 }
 
-} // namespace core
+} // namespace dialogs

@@ -14,7 +14,7 @@ namespace ui {
 class KeyedToolBar;
 }
 
-namespace core {
+namespace dialogs {
 
 class FolderChooser : public QDialog {
     Q_OBJECT
@@ -65,4 +65,4 @@ QString ChooseFolder(QWidget* owner, const QString& prompt = QString());
 // "" when none was chosen; `prompt` may be empty.
 using PickFolder = std::function<QString(QWidget* owner, const QString& prompt)>;
 
-} // namespace core
+} // namespace dialogs

@@ -15,7 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 
-namespace core {
+namespace dialogs {
 namespace {
 
 QString columnCaption(const QAbstractItemView* grid, int column) {
@@ -34,12 +34,12 @@ int FindRowByValue(const db::Recordset& rs, const QString& field, const QString&
 void FindRecordByInput(QAbstractItemView* grid, int column, db::Recordset& data) {
     const QString caption = columnCaption(grid, column);
     const auto typed =
-        ui::prompts().input(QStringLiteral("请输入：") + caption, session().AppTitle, QString());
+        prompts::prompts().input(QStringLiteral("请输入：") + caption, core::session().AppTitle, QString());
     const QString answer = vb::Trim(typed.value_or(QString()));
     if (answer.isEmpty()) return;
     int row = FindRowByValue(data, caption, answer);
     if (row < 0) {
-        tell(QStringLiteral("没有找到！"), ui::Icon::Question);
+        core::tell(QStringLiteral("没有找到！"), prompts::Icon::Question);
         row = data.recordCount() - 1;
     }
     if (row < 0) return;
@@ -63,11 +63,11 @@ ConditionRowGap conditionRowGap(const QString& fieldText, const QString& operato
 bool CheckFieldAndOperator(QComboBox* fieldBox, QComboBox* operatorBox) {
     switch (conditionRowGap(fieldBox->currentText(), operatorBox->currentText())) {
     case ConditionRowGap::Field:
-        tell(QStringLiteral("请正确选择字段！"), ui::Icon::Question);
+        core::tell(QStringLiteral("请正确选择字段！"), prompts::Icon::Question);
         fieldBox->setFocus();
         return false;
     case ConditionRowGap::Operator:
-        tell(QStringLiteral("请正确选择运算符！"), ui::Icon::Question);
+        core::tell(QStringLiteral("请正确选择运算符！"), prompts::Icon::Question);
         operatorBox->setFocus();
         return false;
     case ConditionRowGap::None:
@@ -109,16 +109,16 @@ QString HelpFilePath(const QString& fileName) {
 void ShowHelp(const QString& fileName) {
     const QString path = HelpFilePath(fileName);
     if (!os::fileExists(path)) {
-        tell(QStringLiteral("没找到帮助文件，请与软件供应商联系！"), ui::Icon::Error);
+        core::tell(QStringLiteral("没找到帮助文件，请与软件供应商联系！"), prompts::Icon::Error);
         return;
     }
-    if (!os::openWithDesktop(path)) tell(QStringLiteral("启动帮助程序失败！"), ui::Icon::Error);
+    if (!desktop::openWithDesktop(path)) core::tell(QStringLiteral("启动帮助程序失败！"), prompts::Icon::Error);
 }
 
 void RunCalculator() {
-    const QString calculator = os::findCalculator();
-    if (calculator.isEmpty() || !os::startProgram(calculator, {}))
-        tell(QStringLiteral("没找到计算器程序！"), ui::Icon::Question);
+    const QString calculator = desktop::findCalculator();
+    if (calculator.isEmpty() || !desktop::startProgram(calculator, {}))
+        core::tell(QStringLiteral("没找到计算器程序！"), prompts::Icon::Question);
 }
 
-} // namespace core
+} // namespace dialogs

@@ -15,7 +15,7 @@ namespace db {
 class Recordset;
 }
 
-namespace core {
+namespace dialogs {
 
 // Position of the first row whose value of `field`, trimmed, equals `answer` exactly; -1 when no row
 // does or the recordset has no such field.
@@ -46,4 +46,4 @@ void ShowHelp(const QString& fileName = QString());
 // Starts the desktop's calculator, or says that there is none.
 void RunCalculator();
 
-} // namespace core
+} // namespace dialogs

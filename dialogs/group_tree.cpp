@@ -6,7 +6,7 @@
 
 #include <QTreeWidget>
 
-namespace core {
+namespace dialogs {
 namespace {
 
 // The engine compares these texts ignoring the case of ASCII letters only; the grouping does the same.
@@ -78,4 +78,4 @@ void FillGroupTree(db::Database& db, const QString& table, const QStringList& fi
     if (selected) tree->setCurrentItem(selected);
 }
 
-} // namespace core
+} // namespace dialogs

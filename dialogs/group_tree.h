@@ -12,7 +12,7 @@ namespace db {
 class Database;
 }
 
-namespace core {
+namespace dialogs {
 
 struct GroupNode {
     QString text;
@@ -29,4 +29,4 @@ std::vector<GroupNode> GroupTree(db::Database& db, const QString& table, const Q
 void FillGroupTree(db::Database& db, const QString& table, const QStringList& fields, QTreeWidget* tree,
                    const QIcon& firstLevelImage = QIcon(), const QIcon& lowerImage = QIcon());
 
-} // namespace core
+} // namespace dialogs

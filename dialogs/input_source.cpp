@@ -3,7 +3,7 @@
 #include "platform/db/database.h"
 #include "platform/vb/vb.h"
 
-namespace core {
+namespace dialogs {
 
 InputSource::Kind InputSource::kind() const {
     if (table == NumberSource) return Kind::Number;
@@ -66,4 +66,4 @@ NumberAnswer ReadNumberAnswer(const std::optional<QString>& answer) {
     return {NumberAnswer::Kind::Refused, 0};
 }
 
-} // namespace core
+} // namespace dialogs

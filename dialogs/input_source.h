@@ -9,9 +9,9 @@ namespace db {
 class Database;
 }
 
-namespace core {
+namespace dialogs {
 
-inline const QString& RegistryTable = tables::InputSources;
+inline const QString& RegistryTable = core::tables::InputSources;
 inline const QString NumberSource = QStringLiteral("数字输入框");
 inline const QString TextSource = QStringLiteral("文本输入框");
 
@@ -43,4 +43,4 @@ struct [[nodiscard]] NumberAnswer {
 };
 NumberAnswer ReadNumberAnswer(const std::optional<QString>& answer);
 
-} // namespace core
+} // namespace dialogs

@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 #include <optional>
 
-namespace core {
+namespace dialogs {
 
 InputSourceEditor::InputSourceEditor(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("InputSourceEditor"));
@@ -52,11 +52,11 @@ InputSourceEditor::InputSourceEditor(QWidget* owner) : QDialog(owner) {
     v->addLayout(buttons);
 
     std::optional<InputSource> now;
-    if (auto& db = session().Db) {
+    if (auto& db = core::session().Db) {
         try {
             Combo1->addItems(InputSourceChoices(*db));
         } catch (const db::DbError& e) {
-            ShowUnknownError(e.code(), false);
+            core::ShowUnknownError(e.code(), false);
         }
         now = LookupInputSource(*db, table_, field_);
     }
@@ -75,27 +75,27 @@ InputSourceEditor::InputSourceEditor(QWidget* owner) : QDialog(owner) {
 void InputSourceEditor::Combo1_Click() {
     Combo2->clear();
     const InputSource source{Combo1->currentText(), QString()};
-    auto& db = session().Db;
+    auto& db = core::session().Db;
     const bool table = Combo1->currentIndex() >= 0 && source.kind() == InputSource::Kind::Table;
     Combo2->setEnabled(table);
     if (!table || !db) return;
     try {
         Combo2->addItems(db->columnNames(source.table));
     } catch (const db::DbError& e) {
-        ShowUnknownError(e.code(), false);
+        core::ShowUnknownError(e.code(), false);
     }
 }
 
 void InputSourceEditor::Command1_Click() {
-    if (!requireFullRights()) return;
-    auto& db = session().Db;
+    if (!core::requireFullRights()) return;
+    auto& db = core::session().Db;
     if (!db || Combo1->currentIndex() < 0) return;
     const InputSource source{Combo1->currentText(), Combo2->currentText()};
     if (source.kind() == InputSource::Kind::Table && source.field.isEmpty()) return;
     try {
         SaveInputSource(*db, table_, field_, source);
     } catch (const db::DbError& e) {
-        ShowUnknownError(e.code(), false);
+        core::ShowUnknownError(e.code(), false);
         return;
     }
     accept();
@@ -106,5 +106,5 @@ void ShowInputSourceEditor(QWidget* owner) {
     ui::showModal(&editor);
 }
 
-} // namespace core
+} // namespace dialogs
 #include "moc_input_source_editor.cpp"

@@ -8,7 +8,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 
-namespace core {
+namespace dialogs {
 
 class InputSourceEditor : public QDialog {
     Q_OBJECT
@@ -32,4 +32,4 @@ class InputSourceEditor : public QDialog {
 // Shows the editor over `owner` for the hand-over `AttrTable` and `AttrField`.
 void ShowInputSourceEditor(QWidget* owner);
 
-} // namespace core
+} // namespace dialogs

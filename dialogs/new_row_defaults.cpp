@@ -7,20 +7,20 @@
 
 #include <QDate>
 
-namespace core {
+namespace dialogs {
 
 void AddNewWithDefaults(db::Recordset* rs) {
     if (!rs) {
-        ui::prompts().message(QStringLiteral("请确定传入的数据控件是否正确付值？"), ui::Icon::Error,
-                              session().AppTitle);
+        prompts::prompts().message(QStringLiteral("请确定传入的数据控件是否正确付值？"), prompts::Icon::Error,
+                              core::session().AppTitle);
         return;
     }
     if (rs->fieldCount() == 0) {
-        ui::prompts().message(QStringLiteral("请确定传入的数据控件是否正确？"), ui::Icon::Error,
-                              session().AppTitle);
+        prompts::prompts().message(QStringLiteral("请确定传入的数据控件是否正确？"), prompts::Icon::Error,
+                              core::session().AppTitle);
         return;
     }
-    AddNewRow(*rs, QDate::currentDate());
+    company::AddNewRow(*rs, QDate::currentDate());
 }
 
-} // namespace core
+} // namespace dialogs

@@ -5,7 +5,7 @@
 #include "platform/db/database.h"
 #include "platform/vb/vb.h"
 
-namespace core {
+namespace dialogs {
 
 QStringList DataTypeWords() {
     return {QStringLiteral("字符型"), QStringLiteral("数值型"), QStringLiteral("日期型"),
@@ -82,11 +82,11 @@ std::optional<QVariant> PickedValue(db::Database& db, const QString& table, cons
     return std::nullopt;
 }
 
-AddRowsWindow AddRowsWindowFor(const QString& table, bool emptyTableOffer, const PickListOptions& options) {
+AddRowsWindow AddRowsWindowFor(const QString& table, bool emptyTableOffer, const core::PickListOptions& options) {
     const QString t = vb::Trim(table);
     if ((emptyTableOffer ? options.browserForEmptyTable : options.browserForAdd).contains(t))
         return AddRowsWindow::TableBrowser;
-    if (!emptyTableOffer && t == tables::Products) return AddRowsWindow::ProductCatalogue;
+    if (!emptyTableOffer && t == core::tables::Products) return AddRowsWindow::ProductCatalogue;
     return AddRowsWindow::None;
 }
 
@@ -107,4 +107,4 @@ QString addRowsWindowName(AddRowsWindow window) {
     return QString();
 }
 
-} // namespace core
+} // namespace dialogs

@@ -13,10 +13,10 @@ namespace db {
 class Database;
 }
 
-namespace core {
+namespace dialogs {
 
-inline const QString& TypeListSource = tables::DataTypes;
-inline const QString& PartnerTable = tables::Partners;
+inline const QString& TypeListSource = core::tables::DataTypes;
+inline const QString& PartnerTable = core::tables::Partners;
 
 // What a typed search text writes when it is no number for a Double field: only a value the source table
 // holds (`LookedUp`), or the text as typed (`AsTyped`: the condition query's value boxes).
@@ -50,11 +50,11 @@ std::optional<QVariant> PickedValue(db::Database& db, const QString& table, cons
 // tables, the shop's offer fewer).
 enum class AddRowsWindow { None, TableBrowser, ProductCatalogue };
 AddRowsWindow AddRowsWindowFor(const QString& table, bool emptyTableOffer,
-                               const PickListOptions& options = {});
+                               const core::PickListOptions& options = {});
 // The name the window is registered under ("BaseDataBrowser", "ProductCatalogue").
 QString addRowsWindowName(AddRowsWindow window);
 
 // The question asked when the source table has no rows.
 QString EmptySourceQuestion(const QString& table);
 
-} // namespace core
+} // namespace dialogs

@@ -23,7 +23,7 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
-namespace core {
+namespace dialogs {
 namespace {
 
 const QString SourceGoneText = QStringLiteral("你要打开的资料已被删除，请重新建立！或退出本系统重新登陆！");
@@ -37,7 +37,7 @@ QString sourceField() {
 
 } // namespace
 
-PickListDialog::PickListDialog(ValueTarget target, QWidget* owner, TypedText typed, PickListOptions options)
+PickListDialog::PickListDialog(core::ui::ValueTarget target, QWidget* owner, TypedText typed, core::PickListOptions options)
     : QDialog(owner), target_(std::move(target)),
       typed_(options.typedTextAsTyped ? TypedText::AsTyped : typed), options_(std::move(options)) {
     setObjectName(QStringLiteral("Form8"));
@@ -54,7 +54,7 @@ PickListDialog::PickListDialog(ValueTarget target, QWidget* owner, TypedText typ
     // of the program.
     const AddRowsWindow adder = AddRowsWindowFor(sourceTable(), false, options_);
     Toolbar1->addButton(QStringLiteral("append3"), QStringLiteral("增加"), QStringLiteral("增加项目"))
-        ->setEnabled(adder == AddRowsWindow::None || hasWindowOpener(addRowsWindowName(adder)));
+        ->setEnabled(adder == AddRowsWindow::None || core::hasWindowOpener(addRowsWindowName(adder)));
     Toolbar1->addButton(QStringLiteral("append4"), QStringLiteral("刷新"), QStringLiteral("刷新内容"));
     Toolbar1->addButton(QStringLiteral("append2"), QStringLiteral("退出"), QStringLiteral("退出"));
     connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this,
@@ -137,8 +137,8 @@ bool PickListDialog::buildList() {
     Label4->setVisible(partners);
     Check2->setVisible(partners);
 
-    auto& s = session();
-    auto say = [&](const QString& text) { ui::prompts().message(text, ui::Icon::Question, s.AppTitle); };
+    auto& s = core::session();
+    auto say = [&](const QString& text) { prompts::prompts().message(text, prompts::Icon::Question, s.AppTitle); };
     PickSourceState state = PickSourceState::Missing;
     try {
         if (s.Db) state = pickSourceState(*s.Db, table);
@@ -150,7 +150,7 @@ bool PickListDialog::buildList() {
         return false;
     }
     if (state == PickSourceState::Empty) {
-        if (!ui::prompts().question(EmptySourceQuestion(table), s.AppTitle)) return false;
+        if (!prompts::prompts().question(EmptySourceQuestion(table), s.AppTitle)) return false;
         openAddWindow(AddRowsWindowFor(table, true, options_));
     }
     QStringList values;
@@ -178,7 +178,7 @@ void PickListDialog::rebuild() {
 void PickListDialog::openAddWindow(AddRowsWindow window) {
     if (window == AddRowsWindow::None) return;
     if (window == AddRowsWindow::TableBrowser) handOver().BaseTableName = sourceTable();
-    openRegisteredWindow(addRowsWindowName(window), this);
+    core::openRegisteredWindow(addRowsWindowName(window), this);
 }
 
 void PickListDialog::Check2_Click() {
@@ -198,7 +198,7 @@ void PickListDialog::choose() {
     if (!selected.isEmpty()) entry = selected.first()->text();
     const QString typed = Combo1->currentText();
     std::optional<QVariant> value;
-    if (auto& db = session().Db)
+    if (auto& db = core::session().Db)
         value = PickedValue(*db, sourceTable(), sourceField(), typed, entry, typed_);
     else if (vb::Trim(typed).isEmpty() && entry)
         value = *entry;
@@ -259,11 +259,11 @@ bool PickListDialog::eventFilter(QObject* o, QEvent* e) {
     return QDialog::eventFilter(o, e);
 }
 
-void ShowPickList(QWidget* owner, const ValueTarget& target, TypedText typed,
-                  const PickListOptions& options) {
+void ShowPickList(QWidget* owner, const core::ui::ValueTarget& target, TypedText typed,
+                  const core::PickListOptions& options) {
     PickListDialog dialog(target, owner, typed, options);
     if (!dialog.Form_Load()) return;
     ui::showModal(&dialog);
 }
 
-} // namespace core
+} // namespace dialogs

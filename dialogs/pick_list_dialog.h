@@ -19,13 +19,13 @@ namespace ui {
 class KeyedToolBar;
 }
 
-namespace core {
+namespace dialogs {
 
 class PickListDialog : public QDialog {
     Q_OBJECT
   public:
-    PickListDialog(ValueTarget target, QWidget* owner, TypedText typed = TypedText::LookedUp,
-                   PickListOptions options = edition().pickList);
+    PickListDialog(core::ui::ValueTarget target, QWidget* owner, TypedText typed = TypedText::LookedUp,
+                   core::PickListOptions options = edition().pickList);
 
     QListWidget* List1;
     QComboBox* Combo1;
@@ -57,15 +57,15 @@ class PickListDialog : public QDialog {
     void openAddWindow(AddRowsWindow window);
     void addEntry(const QString& v);
 
-    ValueTarget target_;
+    core::ui::ValueTarget target_;
     TypedText typed_;
-    PickListOptions options_;
+    core::PickListOptions options_;
 };
 
 // Shows the pick list over `owner` for the hand-over `SourceTable` and `SourceField`; the chosen value
 // goes to `target`; `typed` says what a typed text the list does not hold writes (the edition's options
 // may write every typed text as typed).
-void ShowPickList(QWidget* owner, const ValueTarget& target, TypedText typed = TypedText::LookedUp,
-                  const PickListOptions& options = edition().pickList);
+void ShowPickList(QWidget* owner, const core::ui::ValueTarget& target, TypedText typed = TypedText::LookedUp,
+                  const core::PickListOptions& options = edition().pickList);
 
-} // namespace core
+} // namespace dialogs

@@ -11,7 +11,7 @@
 
 #include <QLabel>
 
-namespace core {
+namespace dialogs {
 
 ReceivedFilePreview::ReceivedFilePreview(QWidget* owner, const ReceivedFilePreviewLayout& layout)
     : QDialog(owner), printTable_(layout.printTable) {
@@ -24,9 +24,9 @@ ReceivedFilePreview::ReceivedFilePreview(QWidget* owner, const ReceivedFilePrevi
     Toolbar3->setObjectName(QStringLiteral("Toolbar3"));
     if (layout.toolGaps) Toolbar3->addGap(QStringLiteral("line2"));
     Toolbar3->addButton(QStringLiteral("print"), QStringLiteral("打印"), QStringLiteral("打印表格内容"))
-        ->setEnabled(hasWindowOpener(windows::PrintFieldChooser));
+        ->setEnabled(core::hasWindowOpener(core::windows::PrintFieldChooser));
     Toolbar3->addButton(QStringLiteral("TabToExcel"), QStringLiteral("导出"), QStringLiteral("导出到EXCEL"))
-        ->setEnabled(hasWindowOpener(windows::ExcelExportRunner));
+        ->setEnabled(core::hasWindowOpener(core::windows::ExcelExportRunner));
     if (layout.toolGaps) Toolbar3->addGap(QStringLiteral("line3"));
     Toolbar3->addButton(QStringLiteral("add"), QStringLiteral("计算"), QStringLiteral("调出计算器"));
     Toolbar3->addButton(QStringLiteral("quit"), QStringLiteral("退出"), QStringLiteral("退出"));
@@ -61,11 +61,11 @@ void ReceivedFilePreview::Toolbar3_ButtonClick(const QString& key) {
     if (key == QLatin1String("print")) {
         h.PrintTable = printTable_;
         h.PrintSql = {QStringLiteral("select* from ") + printTable_, {}};
-        openRegisteredWindow(windows::PrintFieldChooser, this);
+        core::openRegisteredWindow(core::windows::PrintFieldChooser, this);
     } else if (key == QLatin1String("TabToExcel")) {
         const db::Recordset& rs = DBGrid1->recordset();
         h.ExportSql = {rs.sql(), rs.params()};
-        openRegisteredWindow(windows::ExcelExportRunner, this);
+        core::openRegisteredWindow(core::windows::ExcelExportRunner, this);
     } else if (key == QLatin1String("add")) {
         RunCalculator();
     } else if (key == QLatin1String("quit")) {
@@ -73,4 +73,4 @@ void ReceivedFilePreview::Toolbar3_ButtonClick(const QString& key) {
     }
 }
 
-} // namespace core
+} // namespace dialogs

@@ -12,7 +12,7 @@ class DataGrid;
 class KeyedToolBar;
 } // namespace ui
 
-namespace core {
+namespace dialogs {
 
 struct ReceivedFilePreviewLayout {
     QString objectName; // "Form…"
@@ -45,4 +45,4 @@ class ReceivedFilePreview : public QDialog {
     QString printTable_;
 };
 
-} // namespace core
+} // namespace dialogs

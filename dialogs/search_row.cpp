@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace core {
+namespace dialogs {
 
 SearchRow AddSearchRow(QWidget* parent, int left, int top, int chooserWidth, bool withTips) {
     SearchRow row;
@@ -37,4 +37,4 @@ SearchRow AddSearchRow(QWidget* parent, int left, int top, int chooserWidth, boo
     return row;
 }
 
-} // namespace core
+} // namespace dialogs

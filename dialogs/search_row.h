@@ -6,7 +6,7 @@ class QLabel;
 class QPushButton;
 class QWidget;
 
-namespace core {
+namespace dialogs {
 
 struct SearchRow {
     QLabel* Label3;
@@ -21,4 +21,4 @@ struct SearchRow {
 // tool tips.
 SearchRow AddSearchRow(QWidget* parent, int left, int top, int chooserWidth, bool withTips);
 
-} // namespace core
+} // namespace dialogs

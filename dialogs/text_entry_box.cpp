@@ -13,9 +13,9 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-namespace core {
+namespace dialogs {
 
-TextEntryBox::TextEntryBox(ValueTarget target, QWidget* owner, const TextEntryOptions& options)
+TextEntryBox::TextEntryBox(core::ui::ValueTarget target, QWidget* owner, const core::TextEntryOptions& options)
     : QDialog(owner), target_(std::move(target)) {
     setObjectName(QStringLiteral("Form13"));
     setWindowTitle(QStringLiteral("录入框"));
@@ -56,7 +56,7 @@ void TextEntryBox::Toolbar1_ButtonClick(const QString& key) {
         const QString text = Text1->toPlainText();
         // More than the place takes is refused here, and the text stays for the user to shorten.
         if (target_.maxLength() > 0 && text.size() > target_.maxLength()) {
-            tell(TooLongText.arg(text.size()).arg(target_.maxLength()), ui::Icon::Exclamation);
+            core::tell(TooLongText.arg(text.size()).arg(target_.maxLength()), prompts::Icon::Exclamation);
             Text1->setFocus();
             return;
         }
@@ -81,9 +81,9 @@ bool TextEntryBox::eventFilter(QObject* o, QEvent* e) {
     return QDialog::eventFilter(o, e);
 }
 
-void ShowTextEntryBox(QWidget* owner, const ValueTarget& target, const TextEntryOptions& options) {
+void ShowTextEntryBox(QWidget* owner, const core::ui::ValueTarget& target, const core::TextEntryOptions& options) {
     TextEntryBox box(target, owner, options);
     ui::showModal(&box);
 }
 
-} // namespace core
+} // namespace dialogs

@@ -14,7 +14,7 @@ namespace ui {
 class KeyedToolBar;
 }
 
-namespace core {
+namespace dialogs {
 
 // An accepted text longer than its place takes: %1 its characters, %2 the most the place takes.
 inline const QString TooLongText =
@@ -23,7 +23,7 @@ inline const QString TooLongText =
 class TextEntryBox : public QDialog {
     Q_OBJECT
   public:
-    TextEntryBox(ValueTarget target, QWidget* owner, const TextEntryOptions& options = edition().textEntry);
+    TextEntryBox(core::ui::ValueTarget target, QWidget* owner, const core::TextEntryOptions& options = edition().textEntry);
 
     QLabel* Label1;
     QPlainTextEdit* Text1;
@@ -35,12 +35,12 @@ class TextEntryBox : public QDialog {
     bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
-    ValueTarget target_;
+    core::ui::ValueTarget target_;
 };
 
 // Shows the text-entry box over `owner`, starting with `EntryText`; the accepted text goes to `target`,
 // when it is no longer than the target takes.
-void ShowTextEntryBox(QWidget* owner, const ValueTarget& target,
-                      const TextEntryOptions& options = edition().textEntry);
+void ShowTextEntryBox(QWidget* owner, const core::ui::ValueTarget& target,
+                      const core::TextEntryOptions& options = edition().textEntry);
 
-} // namespace core
+} // namespace dialogs

@@ -71,15 +71,15 @@ void DocumentWindow::textCell(int column) {
     core::handOver().EntryText = vb::Trim(DBGrid1->currentText(column));
     const qsizetype width =
         DBGrid1->model()->index(DBGrid1->currentRow(), column).data(ui::FieldWidthRole).toLongLong();
-    core::ShowTextEntryBox(this, lineTextTarget(column).withMaxLength(width));
+    dialogs::ShowTextEntryBox(this, lineTextTarget(column).withMaxLength(width));
     afterChildWindow();
     reread(column);
 }
 
-core::ValueTarget DocumentWindow::lineTextTarget(int column) {
+core::ui::ValueTarget DocumentWindow::lineTextTarget(int column) {
     const qint64 rowId = DBGrid1->currentRowId();
     const QString field = DBGrid1->columnCaption(column);
-    return core::ValueTarget([this, rowId, field](const QVariant& v) {
+    return core::ui::ValueTarget([this, rowId, field](const QVariant& v) {
         try {
             WriteLineText(database(), documentTable(), rowId, field, v.toString());
         } catch (const db::DbError& e) {
@@ -184,18 +184,18 @@ QLineEdit* DocumentWindow::buildHeaderBox(int index) {
 }
 
 void DocumentWindow::buildDatePicker() {
-    DTPicker1 = new core::DateBox(this);
+    DTPicker1 = new core::ui::DateBox(this);
     DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
 }
 
-QString DocumentWindow::numberNewDocument(QLineEdit* box, const std::function<core::NewDocNumber()>& next) {
+QString DocumentWindow::numberNewDocument(QLineEdit* box, const std::function<company::NewDocNumber()>& next) {
     QString lastNumber;
     // A number that cannot be read leaves the box with what it showed.
     core::SkipIfFails("document load: new number", [&] {
-        const core::NewDocNumber n = next();
+        const company::NewDocNumber n = next();
         lastNumber = n.lastNumber;
         if (!n.refusal.isEmpty()) {
-            tell(n.refusal, ui::Icon::Error);
+            tell(n.refusal, prompts::Icon::Error);
             box->setText(n.lastNumber);
         } else {
             box->setText(n.number);
@@ -316,7 +316,7 @@ void DocumentWindow::showProductStatus(QString (*number)(double)) {
 void DocumentWindow::productCell() {
     if (!mayWrite()) return;
     if (!vb::Trim(DBGrid1->currentText(nameColumn())).isEmpty() &&
-        !ui::prompts().question(QStringLiteral("你要修改当前的数据吗？"), core::session().AppTitle))
+        !prompts::prompts().question(QStringLiteral("你要修改当前的数据吗？"), core::session().AppTitle))
         return;
     if (!core::openLinePicker(setup_.linePicker, this, *this)) return;
     afterChildWindow();
@@ -326,14 +326,14 @@ void DocumentWindow::productCell() {
 std::optional<QString> DocumentWindow::askLineQuantity() {
     if (!mayWrite()) return std::nullopt;
     if (DBGrid1->currentText(nameColumn()) == Blank) {
-        tell(QStringLiteral("请先选入“产品名称”项！"), ui::Icon::Exclamation);
+        tell(QStringLiteral("请先选入“产品名称”项！"), prompts::Icon::Exclamation);
         return std::nullopt;
     }
     if (DBGrid1->currentText(columnOf(DocumentTable::level1())) == Blank) {
-        tell(QStringLiteral("没有正确选“产品名称”，请删除此行后重新选入！"), ui::Icon::Error);
+        tell(QStringLiteral("没有正确选“产品名称”，请删除此行后重新选入！"), prompts::Icon::Error);
         return std::nullopt;
     }
-    const auto typed = ui::prompts().input(QStringLiteral("请输入数量"), core::session().AppTitle);
+    const auto typed = prompts::prompts().input(QStringLiteral("请输入数量"), core::session().AppTitle);
     if (!typed || typed->isEmpty()) return std::nullopt;
     return typed;
 }
@@ -346,7 +346,7 @@ std::optional<DocumentWindow::TypedPrice> DocumentWindow::askLinePrice() {
         tell(QStringLiteral("请先输入数量！"));
         return std::nullopt;
     }
-    const auto typed = ui::prompts().input(QStringLiteral("请输入单价"), core::session().AppTitle);
+    const auto typed = prompts::prompts().input(QStringLiteral("请输入单价"), core::session().AppTitle);
     if (!typed || typed->isEmpty()) return std::nullopt;
     return TypedPrice{*typed, q};
 }
@@ -371,7 +371,7 @@ void DocumentWindow::enterLineQuantity(const QString& typed, bool returned) {
     try {
         const stock::LineEntry e = effect->enterQuantity(t.table, DBGrid1->currentRowId(), n.value);
         if (!e.accepted() && !e.message.isEmpty())
-            tell(e.message, e.damaged() ? ui::Icon::Error : ui::Icon::Question);
+            tell(e.message, e.damaged() ? prompts::Icon::Error : prompts::Icon::Question);
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
     }
@@ -390,7 +390,7 @@ void DocumentWindow::enterLinePrice(const QString& typed, double lineQuantity) {
     if (!takeReading(r)) return;
     try {
         const stock::LineEntry e = effect->enterPrice(t.table, DBGrid1->currentRowId(), r.value);
-        if (e.damaged()) tell(e.message, ui::Icon::Error);
+        if (e.damaged()) tell(e.message, prompts::Icon::Error);
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
     }
@@ -403,7 +403,7 @@ bool DocumentWindow::deleteCurrentLine() {
         const stock::LineEntry e =
             stock::MakeStockEffect(setup_.stockEffect, *core::session().Db, core::session().DecimalPattern)
                 ->deleteLine(documentTable().table, DBGrid1->currentRowId());
-        if (e.damaged()) tell(e.message, ui::Icon::Error);
+        if (e.damaged()) tell(e.message, prompts::Icon::Error);
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
     }
@@ -431,10 +431,10 @@ bool DocumentWindow::openNumber(const QString& number, const QString& lengthRefu
     return true;
 }
 
-QString DocumentWindow::storedNumber(const QString& from, core::NumberStep step) const {
+QString DocumentWindow::storedNumber(const QString& from, company::NumberStep step) const {
     const DocumentTable& t = documentTable();
     try {
-        return core::StepDocNumber(database(), t.table, t.number, from, core::session().WorkDate, step);
+        return company::StepDocNumber(database(), t.table, t.number, from, core::session().WorkDate, step);
     } catch (const db::DbError&) {
         return QString(); // the toolbar skips a failing statement without a message
     }
@@ -442,19 +442,19 @@ QString DocumentWindow::storedNumber(const QString& from, core::NumberStep step)
 
 void DocumentWindow::showPreviousNumber(const QString& shown, const std::function<void(const QString&)>& load,
                                         const QString& firstText) {
-    const QString previous = storedNumber(shown, core::NumberStep::Previous);
+    const QString previous = storedNumber(shown, company::NumberStep::Previous);
     if (!previous.isEmpty()) {
         if (IsPolicyNumber(setup_.numberPolicy, previous)) load(previous);
         return;
     }
-    const QString first = storedNumber(QString(), core::NumberStep::First);
+    const QString first = storedNumber(QString(), company::NumberStep::First);
     if (first.isEmpty()) return;
     if (IsPolicyNumber(setup_.numberPolicy, first)) load(first);
     tell(firstText);
 }
 
 bool DocumentWindow::showNextNumber(const QString& shown, const std::function<void(const QString&)>& load) {
-    const QString next = storedNumber(shown, core::NumberStep::Next);
+    const QString next = storedNumber(shown, company::NumberStep::Next);
     if (next.isEmpty()) return false;
     if (IsPolicyNumber(setup_.numberPolicy, next)) load(next);
     return true;
@@ -496,34 +496,34 @@ void DocumentWindow::findInColumn(int field, const QString& value) {
 
 bool DocumentWindow::confirmHeaderChange(const QString& oldValue, const QString& field) {
     return vb::Trim(oldValue).isEmpty() ||
-           ui::prompts().question(QStringLiteral("你确定修改此单的“") + field + QStringLiteral("”吗？"),
+           prompts::prompts().question(QStringLiteral("你确定修改此单的“") + field + QStringLiteral("”吗？"),
                                   core::session().AppTitle);
 }
 
-bool DocumentWindow::takeHeaderValue(QLineEdit* box, const core::InputSource& source,
+bool DocumentWindow::takeHeaderValue(QLineEdit* box, const dialogs::InputSource& source,
                                      const QString& entryText) {
     auto& h = core::handOver();
     h.SourceTable = source.table;
     h.SourceField = source.field;
     switch (source.kind()) {
-    case core::InputSource::Kind::Number: {
-        const core::NumberAnswer a = core::ReadNumberAnswer(
-            ui::prompts().input(QStringLiteral("请输入数量"), core::session().AppTitle));
-        if (a.kind == core::NumberAnswer::Kind::Cancelled) return false;
-        if (a.kind == core::NumberAnswer::Kind::Refused) {
+    case dialogs::InputSource::Kind::Number: {
+        const dialogs::NumberAnswer a = dialogs::ReadNumberAnswer(
+            prompts::prompts().input(QStringLiteral("请输入数量"), core::session().AppTitle));
+        if (a.kind == dialogs::NumberAnswer::Kind::Cancelled) return false;
+        if (a.kind == dialogs::NumberAnswer::Kind::Refused) {
             tell(QStringLiteral("请正确输入数量"));
             return false;
         }
         box->setText(PlainNumber(a.value));
         break;
     }
-    case core::InputSource::Kind::Text:
+    case dialogs::InputSource::Kind::Text:
         h.EntryText = entryText;
-        core::ShowTextEntryBox(this, core::ValueTarget::of(box));
+        dialogs::ShowTextEntryBox(this, core::ui::ValueTarget::of(box));
         afterChildWindow();
         break;
-    case core::InputSource::Kind::Table:
-        core::ShowPickList(this, core::ValueTarget::of(box));
+    case dialogs::InputSource::Kind::Table:
+        dialogs::ShowPickList(this, core::ui::ValueTarget::of(box));
         afterChildWindow();
         break;
     }
@@ -544,8 +544,8 @@ void DocumentWindow::writeHeaderBox(QLineEdit* box, const QString& oldValue,
 
 // ---- the crash journal ----
 
-core::JournalPolicy DocumentJournal(const QString& closeFailed, core::AfterCopyFailure afterCopyFailure) {
-    core::JournalPolicy p;
+company::JournalPolicy DocumentJournal(const QString& closeFailed, company::AfterCopyFailure afterCopyFailure) {
+    company::JournalPolicy p;
     p.afterCopyFailure = afterCopyFailure;
     p.texts.copyFailed = QStringLiteral("修改数据失败，请重登陆本系统后再试一次！");
     p.texts.flagDownFailed = QStringLiteral("数据修改失败,本系统将自动退出，请重登陆后再试一次！");
@@ -619,7 +619,7 @@ void DocumentWindow::reread(int column) {
 }
 
 void DocumentWindow::find1_Click() {
-    core::FindRecordByInput(DBGrid1, DBGrid1->currentColumn(), DBGrid1->recordset());
+    dialogs::FindRecordByInput(DBGrid1, DBGrid1->currentColumn(), DBGrid1->recordset());
 }
 
 void DocumentWindow::Toolbar2_ButtonClick() {
@@ -631,9 +631,9 @@ void DocumentWindow::Toolbar1_ButtonClick(const QString& key) {
     if (!beforeToolbarCommand()) return;
     AfterCommand after = AfterCommand::Usual;
     if (key == QLatin1String("add")) {
-        core::RunCalculator();
+        dialogs::RunCalculator();
     } else if (key == QLatin1String("Help")) {
-        core::ShowHelp();
+        dialogs::ShowHelp();
     } else if (key == QLatin1String("append3")) {
         close();
         return;

@@ -35,9 +35,9 @@ class QPushButton;
 class QStatusBar;
 class QTimer;
 
-namespace core {
+namespace dialogs {
 struct InputSource;
-} // namespace core
+} // namespace dialogs
 
 namespace ui {
 class DataGrid;
@@ -53,15 +53,15 @@ enum class ClosePurge { BlankLines, ZeroQuantityLines };
 // The journal of a document window: the copy and the flag "0" at each activation, the flag "1" at the
 // close. `closeFailed` ends the program when the close finds a damaged line or cannot clean up (the flag
 // left at "0"); what follows a failed copy is `afterCopyFailure`.
-core::JournalPolicy DocumentJournal(const QString& closeFailed,
-                                    core::AfterCopyFailure afterCopyFailure = core::AfterCopyFailure::GoOn);
+company::JournalPolicy DocumentJournal(const QString& closeFailed,
+                                    company::AfterCopyFailure afterCopyFailure = company::AfterCopyFailure::GoOn);
 
 // What differs between the document windows that the base must know.
 struct DocumentWindowSetup {
     stock::StockEffectKind stockEffect = stock::StockEffectKind::Transfer; // what a line does to the stock
     QPalette::ColorRole blinkOff = QPalette::Window;   // the colour a blinking box shows between flashes
     NumberPolicy numberPolicy = NumberPolicy::Monthly; // how its documents are numbered
-    core::JournalPolicy journal = DocumentJournal(QString());
+    company::JournalPolicy journal = DocumentJournal(QString());
     // Whether the close's message names the damaged line's number and product.
     bool namesDamagedLine = false;
     ClosePurge closePurge = ClosePurge::BlankLines;
@@ -208,7 +208,7 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     QLineEdit* buildHeaderBox(int index);
     // Puts the next number of the working month into `box`, or, when the month is full, tells so and puts its
     // last number. Returns the month's last number. A database error leaves the box as it was.
-    QString numberNewDocument(QLineEdit* box, const std::function<core::NewDocNumber()>& next);
+    QString numberNewDocument(QLineEdit* box, const std::function<company::NewDocNumber()>& next);
     // The small "→" button beside a header box.
     static QPushButton* arrowButton(QWidget* parent, const QString& name, const QString& tip);
     // The line's pop-up menu: 查找, a separator, 删除这一行; returns the separator, before which a window
@@ -261,7 +261,7 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     // Asks, then deletes the current line with its stock effect (a failure is told); false when declined.
     [[nodiscard]] bool deleteCurrentLine();
     // Where a free text typed or picked for a column of the current line is written.
-    core::ValueTarget lineTextTarget(int column);
+    core::ui::ValueTarget lineTextTarget(int column);
     // A free text of the current line through the text entry box, starting from the cell's text.
     void textCell(int column);
 
@@ -281,7 +281,7 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     // the field's values come from, the text entry starting from entryText (false when a typed number
     // was cancelled or refused); writes a changed box to every line of the shown document with write.
     [[nodiscard]] bool confirmHeaderChange(const QString& oldValue, const QString& field);
-    [[nodiscard]] bool takeHeaderValue(QLineEdit* box, const core::InputSource& source,
+    [[nodiscard]] bool takeHeaderValue(QLineEdit* box, const dialogs::InputSource& source,
                                        const QString& entryText);
     void writeHeaderBox(QLineEdit* box, const QString& oldValue,
                         const std::function<void(const QString& value)>& write);
@@ -303,9 +303,9 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     QString ledger_;      // the registered ledger the accounts menu opens
 
   private:
-    QString storedNumber(const QString& from, core::NumberStep step) const;
+    QString storedNumber(const QString& from, company::NumberStep step) const;
     DocumentWindowSetup setup_;
-    core::JournalBracket journal_;
+    company::JournalBracket journal_;
 };
 
 } // namespace documents

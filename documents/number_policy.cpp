@@ -34,7 +34,7 @@ std::optional<QString> NumberAfter(NumberPolicy policy, const QString& number, c
     const QString n = vb::Trim(number);
     switch (policy) {
     case NumberPolicy::Monthly: {
-        const QString next = core::NextDocNumber(n, date);
+        const QString next = company::NextDocNumber(n, date);
         if (next.isEmpty()) return std::nullopt;
         return next;
     }

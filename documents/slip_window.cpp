@@ -45,7 +45,7 @@ const QString BoxTip = QStringLiteral("请点击右边的按钮选入");
 using core::tell;
 
 bool ask(const QString& question) {
-    return ui::prompts().question(question, core::session().AppTitle);
+    return prompts::prompts().question(question, core::session().AppTitle);
 }
 
 DocumentWindowSetup setupOf(const SlipLayout& l) {
@@ -175,7 +175,7 @@ void SlipWindow::buildControls() {
 // ---- the window's life ----
 
 void SlipWindow::Form_Load() {
-    if (!core::CheckDiskSpace()) return;
+    if (!company::CheckDiskSpace()) return;
     auto& s = core::session();
     setDate(s.WorkDate);
     DateBeforeEdit = s.WorkDate;
@@ -191,7 +191,7 @@ void SlipWindow::Form_Load() {
     shownNumber_ = n.number;
     ApplySlipGridLayout();
     if (n.full) {
-        tell(layout_.limitText, ui::Icon::Error);
+        tell(layout_.limitText, prompts::Icon::Error);
         Toolbar1_ButtonClick(QStringLiteral("Fin_Next"));
     }
 }
@@ -288,13 +288,13 @@ bool SlipWindow::remarkIsMarked() const {
 
 bool SlipWindow::CheckSlipLock(SlipAction action) {
     if (remarkIsMarked()) {
-        tell(layout_.markerLockText, ui::Icon::Error);
+        tell(layout_.markerLockText, prompts::Icon::Error);
         return true;
     }
     const int row = DBGrid1->currentRow();
     if (hasLines() && row >= 0 &&
         vb::Trim(DBGrid1->text(row, columnOf(QStringLiteral("发送否")))) == QStringLiteral("1")) {
-        tell(layout_.sentTexts.at(action), ui::Icon::Error);
+        tell(layout_.sentTexts.at(action), prompts::Icon::Error);
         return true;
     }
     return false;
@@ -303,7 +303,7 @@ bool SlipWindow::CheckSlipLock(SlipAction action) {
 // ---- toolbars ----
 
 void SlipWindow::Toolbar1_ButtonClick(const QString& key) {
-    if (!core::CheckDiskSpace()) return;
+    if (!company::CheckDiskSpace()) return;
     if (key == QLatin1String("append1")) {
         ApplySlipGridLayout();
     } else if (key == QLatin1String("append2")) {
@@ -317,13 +317,13 @@ void SlipWindow::Toolbar1_ButtonClick(const QString& key) {
     } else if (key == QLatin1String("Fin_Next")) {
         ShowNextSlip();
     } else if (key == QLatin1String("add")) {
-        core::RunCalculator();
+        dialogs::RunCalculator();
     } else if (key == QLatin1String("append5")) {
         PrintSlip();
     } else if (key == QLatin1String("ToExcel")) {
         ExportSlip();
     } else if (key == QLatin1String("Help")) {
-        core::ShowHelp();
+        dialogs::ShowHelp();
     } else if (key == QLatin1String("append3")) {
         ApplySlipGridLayout();
         close();
@@ -335,14 +335,14 @@ void SlipWindow::Toolbar2_ButtonClick() {
 }
 
 void SlipWindow::Toolbar3_ButtonClick() {
-    tell(layout_.explainText, ui::Icon::Exclamation);
+    tell(layout_.explainText, prompts::Icon::Exclamation);
 }
 
 void SlipWindow::ShowPreviousSlip() {
     ApplySlipGridLayout();
     const auto previous = NumberBefore(numberPolicy(), slipNumber());
     if (!previous) {
-        tell(FirstSlipText, ui::Icon::Exclamation);
+        tell(FirstSlipText, prompts::Icon::Exclamation);
         return;
     }
     showNumber(*previous);
@@ -353,7 +353,7 @@ void SlipWindow::ShowNextSlip() {
     const QString number = slipNumber();
     const auto next = NumberAfter(numberPolicy(), number);
     if (!next) {
-        tell(layout_.nextLimitText, ui::Icon::Error);
+        tell(layout_.nextLimitText, prompts::Icon::Error);
         showNumber(number);
         return;
     }
@@ -365,24 +365,24 @@ void SlipWindow::ShowNextSlip() {
         return;
     }
     if (!highest) {
-        tell(NoSlipsText, ui::Icon::Exclamation);
+        tell(NoSlipsText, prompts::Icon::Exclamation);
         return;
     }
     if (number > *highest) {
-        tell(LastSlipText, ui::Icon::Exclamation);
+        tell(LastSlipText, prompts::Icon::Exclamation);
         return;
     }
     showNumber(*next);
-    if (*next > *highest) tell(LastSlipText, ui::Icon::Exclamation);
+    if (*next > *highest) tell(LastSlipText, prompts::Icon::Exclamation);
 }
 
 void SlipWindow::OpenSlipByNumber() {
     ApplySlipGridLayout();
-    const auto typed = ui::prompts().input(layout_.numberPrompt, core::session().AppTitle);
+    const auto typed = prompts::prompts().input(layout_.numberPrompt, core::session().AppTitle);
     const QString n = typed ? vb::Trim(*typed) : QString();
     if (n.isEmpty()) return;
     if (!IsPolicyNumber(numberPolicy(), n)) {
-        tell(layout_.numberLengthText, ui::Icon::Question);
+        tell(layout_.numberLengthText, prompts::Icon::Question);
         return;
     }
     // The typed number's lines are shown; without lines the slip shown before comes back.
@@ -392,7 +392,7 @@ void SlipWindow::OpenSlipByNumber() {
     if (!hasLines()) {
         shownNumber_ = before;
         ApplySlipGridLayout();
-        tell(layout_.missingNumberText, ui::Icon::Exclamation);
+        tell(layout_.missingNumberText, prompts::Icon::Exclamation);
         return;
     }
     box(layout_.table.number)->setText(n);
@@ -426,17 +426,17 @@ void SlipWindow::Command1_Click(int index) {
     auto& h = core::handOver();
     if (spec.picker == SlipHeaderBox::Picker::TextEntry) {
         h.EntryText = b->text();
-        core::ShowTextEntryBox(this, core::ValueTarget::of(b));
+        dialogs::ShowTextEntryBox(this, core::ui::ValueTarget::of(b));
         afterChildWindow();
         if (!layout_.returnMarker.isEmpty() && b->text().startsWith(layout_.returnMarker)) {
             b->setText(Blank);
-            tell(layout_.markerEntryText, ui::Icon::Error);
+            tell(layout_.markerEntryText, prompts::Icon::Error);
             return;
         }
     } else if (spec.picker == SlipHeaderBox::Picker::PickList) {
         h.SourceTable = spec.sourceTable;
         h.SourceField = spec.sourceField;
-        core::ShowPickList(this, core::ValueTarget::of(b));
+        dialogs::ShowPickList(this, core::ui::ValueTarget::of(b));
         afterChildWindow();
     } else {
         return;
@@ -531,7 +531,7 @@ void SlipWindow::AddSlipLine() {
     if (layout_.distinctBoxes.size() == 2) {
         const QString a = box(layout_.distinctBoxes[0])->text(), b = box(layout_.distinctBoxes[1])->text();
         if (a == b && !a.isEmpty()) {
-            tell(layout_.sameValueText, ui::Icon::Exclamation);
+            tell(layout_.sameValueText, prompts::Icon::Exclamation);
             return;
         }
     }
@@ -540,7 +540,7 @@ void SlipWindow::AddSlipLine() {
     for (const QString& f : layout_.requiredBoxes) {
         QLineEdit* b = box(f);
         if (b->text().isEmpty()) {
-            tell(QStringLiteral("请输入“") + f + QStringLiteral("”！"), ui::Icon::Exclamation);
+            tell(QStringLiteral("请输入“") + f + QStringLiteral("”！"), prompts::Icon::Exclamation);
             b->setFocus();
             return;
         }
@@ -551,7 +551,7 @@ void SlipWindow::AddSlipLine() {
             ApplySlipGridLayout();
             const SlipLayout::BookValues books = layout_.lineValuesFromBooks(database());
             if (!books.refusal.isEmpty()) {
-                tell(books.refusal, ui::Icon::Error);
+                tell(books.refusal, prompts::Icon::Error);
                 return;
             }
             values.insert(books.values);
@@ -588,18 +588,18 @@ void SlipWindow::productCell() {
 void SlipWindow::slipQuantityCell() {
     if (!mayWrite()) return;
     if (DBGrid1->currentText(nameColumn()) == Blank) {
-        tell(layout_.noProductText, ui::Icon::Error);
+        tell(layout_.noProductText, prompts::Icon::Error);
         if (layout_.productAfterNoProduct) DBGrid1->setCurrentRow(DBGrid1->currentRow(), nameColumn());
         return;
     }
     if (DBGrid1->currentText(columnOf(DocumentTable::level1())) == Blank) {
-        tell(layout_.badProductText, ui::Icon::Error);
+        tell(layout_.badProductText, prompts::Icon::Error);
         return;
     }
     const db::Recordset& rs = DBGrid1->recordset();
     const double q = rs.valueAt(DBGrid1->currentRow(), rs.fieldIndex(layout_.table.quantity)).toDouble();
     if (q != 0 && !ask(ChangeQuestion)) return;
-    const auto typed = ui::prompts().input(QStringLiteral("请输入数量"), core::session().AppTitle);
+    const auto typed = prompts::prompts().input(QStringLiteral("请输入数量"), core::session().AppTitle);
     if (!typed) return;
     const auto effect =
         stock::MakeStockEffect(layout_.stockEffect, database(), core::session().DecimalPattern);
@@ -609,7 +609,7 @@ void SlipWindow::slipQuantityCell() {
         const stock::LineEntry e =
             effect->enterQuantity(layout_.table.table, DBGrid1->currentRowId(), n.value);
         if (!e.accepted() && !e.message.isEmpty())
-            tell(e.message, e.damaged() ? ui::Icon::Error : ui::Icon::Question);
+            tell(e.message, e.damaged() ? prompts::Icon::Error : prompts::Icon::Question);
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
     }
@@ -618,7 +618,7 @@ void SlipWindow::slipQuantityCell() {
 
 void SlipWindow::DeleteSlipLine() {
     if (!hasLines()) {
-        tell(NoLinesText, ui::Icon::Error);
+        tell(NoLinesText, prompts::Icon::Error);
         return;
     }
     if (CheckSlipLock(SlipAction::Delete) || !mayWrite()) return;
@@ -627,7 +627,7 @@ void SlipWindow::DeleteSlipLine() {
         const stock::LineEntry e =
             stock::MakeStockEffect(layout_.stockEffect, database(), core::session().DecimalPattern)
                 ->deleteLine(layout_.table.table, DBGrid1->currentRowId());
-        if (e.damaged()) tell(e.message, ui::Icon::Error);
+        if (e.damaged()) tell(e.message, prompts::Icon::Error);
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
     }

@@ -92,7 +92,7 @@ struct SlipLayout {
     // The lines that cannot be read: passed over and logged (the grid keeps what it showed), or shown.
     bool skipGridErrors = false;
     // The journal: its close message is the close's of a damaged line or a failed clean-up.
-    core::JournalPolicy journal = DocumentJournal(QString());
+    company::JournalPolicy journal = DocumentJournal(QString());
 };
 
 class SlipWindow : public DocumentWindow {

@@ -49,7 +49,7 @@ void CopyByPosition(db::Database& db, const QString& into, const db::ColumnList&
 }
 
 const QString& StagePackageTable(db::Database& db, ReceivedPackage& package, const QString& packageTable) {
-    const core::PackageTable& t = package.layout().table(packageTable);
+    const company::PackageTable& t = package.layout().table(packageTable);
     const AttachedPackage attached(db, package);
     db::Transaction tr(db);
     db.exec(QStringLiteral("DELETE FROM %1").arg(db.checkedTable(t.receivedInto)));

@@ -132,7 +132,7 @@ std::variant<std::unique_ptr<os::FileLock>, PackageRefusal> HoldReceivedFile(con
 }
 
 std::variant<std::unique_ptr<ReceivedPackage>, PackageRefusal>
-ReceivedPackage::open(const QString& receivedPath, const core::PackageLayout& layout, const QString& company,
+ReceivedPackage::open(const QString& receivedPath, const company::PackageLayout& layout, const QString& company,
                       std::unique_ptr<os::FileLock> hold) {
     using Kind = PackageRefusal::Kind;
     const QString name = QFileInfo(receivedPath).fileName();
@@ -186,24 +186,24 @@ ReceivedPackage::open(const QString& receivedPath, const core::PackageLayout& la
 
     try {
         // The sender first, before anything else is looked at.
-        if (!d.hasTable(core::SenderTable)) return missingTable(core::SenderTable);
-        if (auto c = absentColumn(core::SenderTable, layout.sender))
-            return missingColumn(core::SenderTable, *c);
+        if (!d.hasTable(company::SenderTable)) return missingTable(company::SenderTable);
+        if (auto c = absentColumn(company::SenderTable, layout.sender))
+            return missingColumn(company::SenderTable, *c);
         const auto senders =
             d.rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid LIMIT 1")
-                       .arg(quotedColumns(layout.sender), d.checkedTable(core::SenderTable)));
+                       .arg(quotedColumns(layout.sender), d.checkedTable(company::SenderTable)));
         if (senders.empty())
             return refusal(Kind::NoSender,
                            QStringLiteral("数据文件“%1”中没有发送单位，不能接收！").arg(name));
         p->sender_ = senders.front();
         for (const db::ColumnDef& c : layout.sender)
             p->senderColumns_ << c.name;
-        const QString from = p->sender(core::SenderCompany).toString();
+        const QString from = p->sender(company::SenderCompany).toString();
         if (from.trimmed() != company.trimmed())
             return refusal(Kind::OtherCompany, QStringLiteral("此时门店版的使用单位是“") + company +
                                                    QStringLiteral("”\r发来商品数据的单位是“") + from +
                                                    QStringLiteral("”\r   使用单位不一样！不能接收数据！"));
-        for (const core::PackageTable& t : layout.tables) {
+        for (const company::PackageTable& t : layout.tables) {
             if (!d.hasTable(t.name)) return missingTable(t.name);
             if (auto c = absentColumn(t.name, t.columns)) return missingColumn(t.name, *c);
         }
@@ -220,7 +220,7 @@ QVariant ReceivedPackage::sender(const QString& column) const {
 }
 
 std::vector<db::Row> ReceivedPackage::rows(const QString& packageTable) {
-    const core::PackageTable& t = layout_.table(packageTable);
+    const company::PackageTable& t = layout_.table(packageTable);
     return db_->rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
                          .arg(quotedColumns(t.columns), db_->checkedTable(t.name)));
 }

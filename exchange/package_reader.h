@@ -66,13 +66,13 @@ class ReceivedPackage {
     // copies it, checks the copy and opens it read-only; the file stays held until the object goes.
     // `company` is the receiving program's company; the sender's 单位名称, trimmed, must equal it.
     static std::variant<std::unique_ptr<ReceivedPackage>, PackageRefusal>
-    open(const QString& receivedPath, const core::PackageLayout& layout, const QString& company,
+    open(const QString& receivedPath, const company::PackageLayout& layout, const QString& company,
          std::unique_ptr<os::FileLock> hold = nullptr);
 
     ReceivedPackage(const ReceivedPackage&) = delete;
     ReceivedPackage& operator=(const ReceivedPackage&) = delete;
 
-    const core::PackageLayout& layout() const { return layout_; }
+    const company::PackageLayout& layout() const { return layout_; }
     // The read-only connection to the working copy.
     db::Database& database() { return *db_; }
     // 使用单位's value of a column ("单位名称" as stored, untrimmed), a null value when it has none.
@@ -89,9 +89,9 @@ class ReceivedPackage {
     std::unique_ptr<os::FileLock> handOverHold() { return std::move(hold_); }
 
   private:
-    ReceivedPackage(const core::PackageLayout& layout) : layout_(layout) {}
+    ReceivedPackage(const company::PackageLayout& layout) : layout_(layout) {}
 
-    const core::PackageLayout& layout_;
+    const company::PackageLayout& layout_;
     std::unique_ptr<os::FileLock> hold_; // on the received file
     QTemporaryDir dir_; // private to this user (0700), removed with the object
     QString copy_;

@@ -34,7 +34,7 @@ void MarkSlipSent(db::Database& db, const QString& numberColumn, const QString& 
 }
 
 QVariantList ShopSender(db::Database& db, const QString& company) {
-    return {company, core::FirstFieldValue(db, core::store_tables::LastChangeRun, columns::LogNumber)};
+    return {company, company::FirstFieldValue(db, core::store_tables::LastChangeRun, columns::LogNumber)};
 }
 
 } // namespace exchange

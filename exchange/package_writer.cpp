@@ -50,7 +50,7 @@ QString temporaryName(const QString& folder, const QString& fileName) {
 }
 
 // The source table's columns must be the layout's, in its order and of its types.
-void checkSourceColumns(db::Database& pkg, const core::PackageTable& t) {
+void checkSourceColumns(db::Database& pkg, const company::PackageTable& t) {
     // The engine's table_info rows: cid, name, type, ...
     const auto rows = pkg.rows(QStringLiteral("PRAGMA %1.table_info(%2)")
                                    .arg(db::Database::quote(Source), db::Database::quote(t.source)));
@@ -63,7 +63,7 @@ void checkSourceColumns(db::Database& pkg, const core::PackageTable& t) {
                           QStringLiteral("“%1”表的字段与交换文件的格式不一致").arg(t.source));
 }
 
-void copyTable(db::Database& pkg, const core::PackageTable& t, const std::vector<RowFilter>& filters) {
+void copyTable(db::Database& pkg, const company::PackageTable& t, const std::vector<RowFilter>& filters) {
     checkSourceColumns(pkg, t);
     pkg.createTable(t.name, t.columns);
     QStringList names;
@@ -118,7 +118,7 @@ QString FolderNotWritableText(const QString& folder) {
 }
 
 QString WritePackage(const PackageRequest& request) {
-    const core::PackageLayout& layout = *request.layout;
+    const company::PackageLayout& layout = *request.layout;
     const QString target = QDir(request.folder).filePath(layout.fileName);
     const QString temp = temporaryName(request.folder, layout.fileName);
     requireWritableFolder(request.folder, temp);
@@ -130,14 +130,14 @@ QString WritePackage(const PackageRequest& request) {
             pkg->attach(request.sourcePath, Source, key);
             {
                 db::Transaction t(*pkg);
-                for (const core::PackageTable& table : layout.tables)
+                for (const company::PackageTable& table : layout.tables)
                     copyTable(*pkg, table, request.rows);
-                pkg->createTable(core::SenderTable, layout.sender);
+                pkg->createTable(company::SenderTable, layout.sender);
                 QStringList marks;
                 for (size_t i = 0; i < layout.sender.size(); ++i)
                     marks << QStringLiteral("?");
                 pkg->exec(QStringLiteral("INSERT INTO %1 VALUES (%2)")
-                              .arg(db::Database::quote(core::SenderTable), marks.join(u',')),
+                              .arg(db::Database::quote(company::SenderTable), marks.join(u',')),
                           request.sender);
                 t.commit();
             }

@@ -21,7 +21,7 @@ struct RowFilter {
 };
 
 struct PackageRequest {
-    const core::PackageLayout* layout = nullptr;
+    const company::PackageLayout* layout = nullptr;
     QString folder;     // the chosen folder
     QString sourcePath; // the sending program's database file (its writes committed)
     std::vector<RowFilter> rows;

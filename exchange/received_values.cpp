@@ -38,14 +38,14 @@ bool isRealDate(const char* text, int size) {
     return size == 10 || QTime::isValid(number(11, 2), number(14, 2), number(17, 2), 0);
 }
 
-std::pair<double, double> rangeOf(const core::TableValues& values, const QString& column) {
-    for (const core::NumberRange& r : values.ranges)
+std::pair<double, double> rangeOf(const company::TableValues& values, const QString& column) {
+    for (const company::NumberRange& r : values.ranges)
         if (r.column == column) return {r.least, r.most};
     return {-vb::NumberLimit, vb::NumberLimit};
 }
 
 // Whether the value in column i of the current row is one the column may hold.
-bool fits(const db::Statement& s, int i, const db::ColumnDef& c, const core::TableValues& values) {
+bool fits(const db::Statement& s, int i, const db::ColumnDef& c, const company::TableValues& values) {
     const Storage stored = s.storage(i);
     const bool lines = !values.number.isEmpty();
     if (stored == Storage::Null)
@@ -80,7 +80,7 @@ bool fits(const db::Statement& s, int i, const db::ColumnDef& c, const core::Tab
 }
 
 std::optional<QString> tableRefusal(db::Database& copy, const QString& file, const QString& table,
-                                    const db::ColumnList& columns, const core::TableValues& values) {
+                                    const db::ColumnList& columns, const company::TableValues& values) {
     QStringList names;
     int number = -1;
     for (const db::ColumnDef& c : columns) {
@@ -105,10 +105,10 @@ std::optional<QString> tableRefusal(db::Database& copy, const QString& file, con
 
 } // namespace
 
-std::optional<QString> ReceivedValueRefusal(db::Database& copy, const core::PackageLayout& layout) {
-    for (const core::PackageTable& t : layout.tables)
+std::optional<QString> ReceivedValueRefusal(db::Database& copy, const company::PackageLayout& layout) {
+    for (const company::PackageTable& t : layout.tables)
         if (auto r = tableRefusal(copy, layout.fileName, t.name, t.columns, t.values)) return r;
-    return tableRefusal(copy, layout.fileName, core::SenderTable, layout.sender, {});
+    return tableRefusal(copy, layout.fileName, company::SenderTable, layout.sender, {});
 }
 
 } // namespace exchange

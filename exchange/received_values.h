@@ -1,7 +1,7 @@
 #pragma once
 // The values of a received package, checked before a reader shows, asks or books anything: every value of
 // every table a reader takes in (and of 使用单位) against its layout's column type and the table's
-// core::TableValues. A package is as untrusted as a typed value.
+// company::TableValues. A package is as untrusted as a typed value.
 #include "company/exchange_packages.h"
 #include "platform/db/database.h"
 
@@ -14,6 +14,6 @@ namespace exchange {
 // the file, the slip (its number, for the lines of a slip whose number is sound) or else the table, and
 // the field — "数据文件“…”中的调拔单“…”有不正确的数量，不能接收！". Nothing when every value passes. Reads
 // the tables by column name, so added or reordered columns change nothing. Throws db::DbError.
-std::optional<QString> ReceivedValueRefusal(db::Database& copy, const core::PackageLayout& layout);
+std::optional<QString> ReceivedValueRefusal(db::Database& copy, const company::PackageLayout& layout);
 
 } // namespace exchange

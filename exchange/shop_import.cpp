@@ -37,7 +37,7 @@ QString keyJoin(const QString& a, const QString& b) {
 
 } // namespace
 
-ShopFile ShopFileIn(const QString& folder, const core::PackageLayout& layout, const QString& safetyName) {
+ShopFile ShopFileIn(const QString& folder, const company::PackageLayout& layout, const QString& safetyName) {
     const QDir dir(folder);
     return {folder, dir.filePath(layout.fileName), dir.filePath(safetyName)};
 }
@@ -74,7 +74,7 @@ bool SafetyCopy::restore() const {
 
 ReplayResult ReplayOwnLogOnCopy(db::Database& headOffice, ReceivedPackage& package,
                                 const ReplayScope& scope) {
-    const QString last = package.sender(core::SenderLogNumber).toString();
+    const QString last = package.sender(company::SenderLogNumber).toString();
     const auto entries = ChangeLogAbove(headOffice, tables::MasterDataChangeLog, last);
     if (entries.empty()) return {};
     const auto copy = package.openCopyForWriting();

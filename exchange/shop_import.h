@@ -33,7 +33,7 @@ struct ShopFile {
     QString path;       // the received file: the package's fixed name in the folder
     QString safetyPath; // the safety copy's name in the folder
 };
-ShopFile ShopFileIn(const QString& folder, const core::PackageLayout& layout, const QString& safetyName);
+ShopFile ShopFileIn(const QString& folder, const company::PackageLayout& layout, const QString& safetyName);
 
 // The safety copy of a received file. It is relied on only when it still holds exactly the bytes that
 // were received when it was taken: an older copy, or one changed since, never overwrites the file.

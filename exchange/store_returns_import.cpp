@@ -21,7 +21,7 @@ const QString& linesTable() {
 }
 
 QString fileName() {
-    return core::storeReturnPackage().fileName;
+    return company::storeReturnPackage().fileName;
 }
 
 QString quotedList(const QStringList& names) {
@@ -33,7 +33,7 @@ QString quotedList(const QStringList& names) {
 
 // The file's lines, its layout's columns in order, each value found by its column's name.
 struct FileLines {
-    const core::PackageTable& table;
+    const company::PackageTable& table;
     std::vector<db::Row> rows;
     QVariant value(const db::Row& r, const QString& column) const { return r.value(table.column(column)); }
 };
@@ -107,7 +107,7 @@ bool ReturnAlreadyReceived(db::Database& db, const StoreReturnSlip& slip) {
 }
 
 const QString& ReturnsStagingTable() {
-    return core::storeReturnPackage().table(linesTable()).receivedInto;
+    return company::storeReturnPackage().table(linesTable()).receivedInto;
 }
 
 void FillReturnsPreview(db::Database& db, ReceivedPackage& package) {
@@ -118,10 +118,10 @@ void BookStoreReturn(db::Database& db, ReceivedPackage& package, const QString& 
                      const QDate& workDate) {
     const FileLines f = fileLines(package);
     if (f.rows.empty())
-        throw core::ChangeRefused{QStringLiteral("数据文件“%1”中没有退回的商品，不能接收！").arg(fileName())};
+        throw company::ChangeRefused{QStringLiteral("数据文件“%1”中没有退回的商品，不能接收！").arg(fileName())};
     const StoreReturnSlip slip = ReturnSlipOf(package);
     if (ReturnAlreadyReceived(db, slip))
-        throw core::ChangeRefused{QStringLiteral("此退库单已接收过！不能重复接收！")};
+        throw company::ChangeRefused{QStringLiteral("此退库单已接收过！不能重复接收！")};
 
     // Every column of the new lines, each with where its value comes from (a column of the file, or the
     // new number and the marker).

@@ -44,7 +44,7 @@ void FillReturnsPreview(db::Database& db, ReceivedPackage& package);
 // Books the file's slip inside the caller's transaction as the transfer `number`: all its lines (the
 // marker and the shop's number in 附加说明, the shop's date, warehouses, products, quantities, 经办人员,
 // 备注 and 发送否) and the slip recorded in 总店已接收记录_分店退库 with the working date. A slip taken in
-// meanwhile throws core::ChangeRefused.
+// meanwhile throws company::ChangeRefused.
 void BookStoreReturn(db::Database& db, ReceivedPackage& package, const QString& number,
                      const QDate& workDate);
 

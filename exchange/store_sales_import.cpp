@@ -111,10 +111,10 @@ SalesBookingPlan PlanSalesBooking(db::Database& headOffice, ReceivedPackage& pac
                            .toString();
     // The numbers follow the working month's last one (a month after it does not count); every slip must
     // have one before anything is written.
-    plan.lastNumber = core::LastDocNumber(headOffice, documentTable, columns::DeliveryNumber, workDate);
+    plan.lastNumber = company::LastDocNumber(headOffice, documentTable, columns::DeliveryNumber, workDate);
     QString last = plan.lastNumber;
     for (qsizetype i = 0; i < plan.slips.size(); ++i) {
-        last = core::NextDocNumber(last, workDate);
+        last = company::NextDocNumber(last, workDate);
         if (last.isEmpty()) {
             plan.numbers.clear();
             plan.refusal = QStringLiteral("本月的出库单号只够再填制%1张，不能接收%2张门店销售单！")
@@ -156,7 +156,7 @@ void BookStoreSales(db::Database& headOffice, const AttachedPackage& copy, const
     // The lines: the first columns by position, the slip's number in 出货单号, the rest by name.
     const db::ColumnList target = d.columns(documentTable);
     if (target.size() < ByPosition) throw db::DbError(db::NoSuchObject, documentTable);
-    const core::PackageTable& source = copy.package().layout().table(fileTable);
+    const company::PackageTable& source = copy.package().layout().table(fileTable);
     QStringList into, values;
     QVariantList params;
     for (int i = 0; i < ByPosition; ++i) {

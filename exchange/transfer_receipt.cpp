@@ -18,10 +18,10 @@ namespace {
 namespace tables = core::tables;
 namespace columns = core::columns;
 namespace store_tables = core::store_tables;
-namespace package_tables = core::package_tables;
+namespace package_tables = company::package_tables;
 
-const core::PackageLayout& layout() {
-    return core::transferPackage();
+const company::PackageLayout& layout() {
+    return company::transferPackage();
 }
 
 QString packageName() {
@@ -224,19 +224,19 @@ QString TakeOverTransfer(db::Database& store, const AttachedPackage& package, co
 
 void CopyPackageTablesIn(db::Database& store, const AttachedPackage& package) {
     DropTransferTempTables(store);
-    for (const core::PackageTable& p : package.package().layout().tables) {
+    for (const company::PackageTable& p : package.package().layout().tables) {
         store.createTable(p.name, p.columns);
         CopyByPosition(store, p.name, p.columns, package.table(p.name));
     }
 }
 
 void ReplaceReceivedTables(db::Database& store) {
-    for (const core::PackageTable& p : layout().tables) {
-        if (p.receipt != core::PackageTable::Receipt::Replaces) continue;
+    for (const company::PackageTable& p : layout().tables) {
+        if (p.receipt != company::PackageTable::Receipt::Replaces) continue;
         store.exec(QStringLiteral("DELETE FROM %1").arg(store.checkedTable(p.receivedInto)));
         CopyByPosition(store, p.receivedInto, p.columns, store.checkedTable(p.name));
     }
-    const core::PackageTable& lines = layout().table(TransferLinesCopy);
+    const company::PackageTable& lines = layout().table(TransferLinesCopy);
     CopyByPosition(store, lines.keptIn, lines.columns, store.checkedTable(lines.receivedInto));
 
     // The shop is bound to the transfer's receiving warehouse and knows head office's main one.
@@ -284,7 +284,7 @@ void RaiseShopStock(db::Database& store, const QString& linesTable, const QStrin
 
     // A product the shop does not hold yet is made from its first line with every other field blank or 0
     // (单价 and 总价 0); its later lines move it as they would a held one.
-    QVariantMap blank = core::NewRowValues(store.columns(tables::Products), QDate::currentDate());
+    QVariantMap blank = company::NewRowValues(store.columns(tables::Products), QDate::currentDate());
     for (const QString& c : core::ProductKey::columns())
         blank.remove(c);
     blank.remove(columns::Quantity);
@@ -331,7 +331,7 @@ void DropTransferTempTables(db::Database& store) {
                                   [this] { db.exec(QStringLiteral("PRAGMA secure_delete=1")); });
         }
     } restore{store, secure};
-    for (const core::PackageTable& p : layout().tables)
+    for (const company::PackageTable& p : layout().tables)
         if (store.hasTable(p.name)) store.dropTable(p.name);
 }
 

@@ -15,7 +15,7 @@
 namespace exchange {
 
 // The package's tables as the receipt copies them into the store file while it runs.
-inline const QString& TransferLinesCopy = core::package_tables::TransferSlips;
+inline const QString& TransferLinesCopy = company::package_tables::TransferSlips;
 
 // The staging table the package's transfer lines go into (发送数据_待接收数据), which the preview lists.
 const QString& TransferStagingTable();

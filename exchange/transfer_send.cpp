@@ -43,7 +43,7 @@ bool EnsureConfirmationRow(db::Database& db, const QString& shop, const QDate& w
 }
 
 QString SendTransfer(db::Database& db, const TransferSend& send) {
-    const core::PackageLayout& layout = core::transferPackage();
+    const company::PackageLayout& layout = company::transferPackage();
     PackageRequest r;
     r.layout = &layout;
     r.folder = send.folder;

@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 
-namespace mainwindow {
+namespace hqshell {
 
 FunctionChooser::FunctionChooser(QWidget* parent, const QString& formName, const QString& caption,
                                  const QString& prompt, const QString& noSelectionText,
@@ -23,7 +23,7 @@ FunctionChooser::FunctionChooser(QWidget* parent, const QString& formName, const
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(drawChooserPicture(formName));
+    Image1->setPixmap(mainwindow::drawChooserPicture(formName));
     Image1->setGeometry(16, 16, 72, 72);
 
     Label1 = new QLabel(prompt, this);
@@ -37,7 +37,7 @@ FunctionChooser::FunctionChooser(QWidget* parent, const QString& formName, const
     for (const QString& e : entries) {
         auto* item = new QListWidgetItem(e, List1);
         // An entry whose target has no opener is shown but cannot be chosen.
-        if (!isAvailable(chooserEntry(formName, e))) item->setFlags(Qt::NoItemFlags);
+        if (!mainwindow::isAvailable(chooserEntry(formName, e))) item->setFlags(Qt::NoItemFlags);
     }
     List1->installEventFilter(this);
     connect(List1, &QListWidget::itemDoubleClicked, this,
@@ -45,13 +45,13 @@ FunctionChooser::FunctionChooser(QWidget* parent, const QString& formName, const
 
     Toolbar1 = new ui::KeyedToolBar(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->addButton(QStringLiteral("OK"), QStringLiteral("确  定"))->setIcon(drawToolIcon(Glyph::Accept));
+    Toolbar1->addButton(QStringLiteral("OK"), QStringLiteral("确  定"))->setIcon(mainwindow::drawToolIcon(mainwindow::Glyph::Accept));
     Toolbar1->setGeometry(196, 232, 90, 60);
     connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this, &FunctionChooser::Toolbar1_ButtonClick);
 
     Toolbar2 = new ui::KeyedToolBar(this);
     Toolbar2->setObjectName(QStringLiteral("Toolbar2"));
-    Toolbar2->addButton(QStringLiteral("NO"), QStringLiteral("退  出"))->setIcon(drawToolIcon(Glyph::Quit));
+    Toolbar2->addButton(QStringLiteral("NO"), QStringLiteral("退  出"))->setIcon(mainwindow::drawToolIcon(mainwindow::Glyph::Quit));
     Toolbar2->setGeometry(294, 232, 90, 60);
     connect(Toolbar2, &ui::KeyedToolBar::buttonClick, this, &FunctionChooser::Toolbar2_ButtonClick);
 }
@@ -81,10 +81,10 @@ void FunctionChooser::Toolbar2_ButtonClick(const QString&) {
 void FunctionChooser::accept() {
     const QString text = selectedText();
     if (text.isEmpty()) {
-        ui::prompts().message(noSelectionText_, ui::Icon::Question, core::session().AppTitle);
+        prompts::prompts().message(noSelectionText_, prompts::Icon::Question, core::session().AppTitle);
         return;
     }
-    launch(chooserEntry(formName_, text), nullptr, this);
+    mainwindow::launch(chooserEntry(formName_, text), nullptr, this);
 }
 
 bool FunctionChooser::eventFilter(QObject* watched, QEvent* event) {
@@ -98,5 +98,5 @@ bool FunctionChooser::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-} // namespace mainwindow
+} // namespace hqshell
 #include "moc_function_chooser.cpp"

@@ -12,7 +12,7 @@ namespace ui {
 class KeyedToolBar;
 }
 
-namespace mainwindow {
+namespace hqshell {
 
 class FunctionChooser : public QDialog {
     Q_OBJECT
@@ -43,4 +43,4 @@ class FunctionChooser : public QDialog {
     QString noSelectionText_;
 };
 
-} // namespace mainwindow
+} // namespace hqshell

@@ -10,44 +10,44 @@
 #include <QApplication>
 #include <QLabel>
 
-namespace mainwindow {
+namespace hqshell {
 namespace {
 
-ToolButtonDef button(const char* key, const char* caption, const char* tip, ToolButtonDef::Style style,
-                     Glyph glyph, const char* command = "", const char* popup = "") {
+mainwindow::ToolButtonDef button(const char* key, const char* caption, const char* tip, mainwindow::ToolButtonDef::Style style,
+                     mainwindow::Glyph glyph, const char* command = "", const char* popup = "") {
     return {QString::fromUtf8(key),     QString::fromUtf8(caption), QString::fromUtf8(tip), style, glyph,
             QString::fromUtf8(command), QString::fromUtf8(popup)};
 }
 
-std::vector<ToolBarDef> toolBars() {
-    using S = ToolButtonDef;
+std::vector<mainwindow::ToolBarDef> toolBars() {
+    using S = mainwindow::ToolButtonDef;
     return {
         {QStringLiteral("Toolbar1"),
-         {button("LLL1", "", "", S::Separator, Glyph::None),
-          button("Create", "应付帐款", "设置“应付帐款”的增加和减少", S::DropDown, Glyph::Ledger, "",
+         {button("LLL1", "", "", S::Separator, mainwindow::Glyph::None),
+          button("Create", "应付帐款", "设置“应付帐款”的增加和减少", S::DropDown, mainwindow::Glyph::Ledger, "",
                  "ToolMenu_YH"),
-          button("wu", "应收帐款", "设置“应收帐款”的增加和减少", S::DropDown, Glyph::CashIn, "",
+          button("wu", "应收帐款", "设置“应收帐款”的增加和减少", S::DropDown, mainwindow::Glyph::CashIn, "",
                  "ToolMenu_YS"),
-          button("open1", "往来查询", "应收、应付查询", S::DropDown, Glyph::Query, "", "ToolMenu_WL"),
-          button("q1", "", "", S::Placeholder, Glyph::None),
-          button("KC_now", "库存管理", "目前存货明细", S::Button, Glyph::Stock, "CP_Name_1"),
-          button("q4", "价格跟踪", "查询某种存货的价格变动", S::DropDown, Glyph::Price, "", "ToolMenu_ZG"),
-          button("", "", "", S::Placeholder, Glyph::None),
-          button("Tol_ZG", "采购统计", "采购的明细情况", S::DropDown, Glyph::Purchase, "",
+          button("open1", "往来查询", "应收、应付查询", S::DropDown, mainwindow::Glyph::Query, "", "ToolMenu_WL"),
+          button("q1", "", "", S::Placeholder, mainwindow::Glyph::None),
+          button("KC_now", "库存管理", "目前存货明细", S::Button, mainwindow::Glyph::Stock, "CP_Name_1"),
+          button("q4", "价格跟踪", "查询某种存货的价格变动", S::DropDown, mainwindow::Glyph::Price, "", "ToolMenu_ZG"),
+          button("", "", "", S::Placeholder, mainwindow::Glyph::None),
+          button("Tol_ZG", "采购统计", "采购的明细情况", S::DropDown, mainwindow::Glyph::Purchase, "",
                  "ToolMenu_ZG_GROUP"),
-          button("Tol_CK", "出库统计", "领料或销售的明细情况", S::DropDown, Glyph::Chart, "", "ToolMenu_CK"),
-          button("", "", "", S::Placeholder, Glyph::None),
-          button("SC_XM", "项目核算", "某项目的用料情况", S::Button, Glyph::Project, "Form12")}},
+          button("Tol_CK", "出库统计", "领料或销售的明细情况", S::DropDown, mainwindow::Glyph::Chart, "", "ToolMenu_CK"),
+          button("", "", "", S::Placeholder, mainwindow::Glyph::None),
+          button("SC_XM", "项目核算", "某项目的用料情况", S::Button, mainwindow::Glyph::Project, "Form12")}},
         {QStringLiteral("Toolbar3"),
-         {button("Tool_Line1", "", "", S::Placeholder, Glyph::None),
-          button("Tool_Cash_Bank", "现金银行", "", S::Button, Glyph::Cash, "Form39"),
-          button("Tool_Find", "数据查询", "", S::DropDown, Glyph::Query, "", "Tool3_FindData"),
-          button("Tool_Line2", "", "", S::Separator, Glyph::None),
-          button("Tool_UserData", "自建数据", "", S::DropDown, Glyph::Table, "", "menu_create_table")}},
+         {button("Tool_Line1", "", "", S::Placeholder, mainwindow::Glyph::None),
+          button("Tool_Cash_Bank", "现金银行", "", S::Button, mainwindow::Glyph::Cash, "Form39"),
+          button("Tool_Find", "数据查询", "", S::DropDown, mainwindow::Glyph::Query, "", "Tool3_FindData"),
+          button("Tool_Line2", "", "", S::Separator, mainwindow::Glyph::None),
+          button("Tool_UserData", "自建数据", "", S::DropDown, mainwindow::Glyph::Table, "", "menu_create_table")}},
     };
 }
 
-void beforeShow(MainWindow& w) {
+void beforeShow(mainwindow::MainWindow& w) {
     const auto& s = core::session();
     w.setWindowTitle(s.AppTitle);
     if (s.CompanyKind == core::CommercialKind) {
@@ -59,7 +59,7 @@ void beforeShow(MainWindow& w) {
     if (!s.isIndustrial()) w.item(QStringLiteral("Set_Potpt_LN"))->setVisible(false);
 }
 
-void afterShow(MainWindow& w) {
+void afterShow(mainwindow::MainWindow& w) {
     const auto& s = core::session();
     w.statusPanel(QStringLiteral("sta1"))->setText(QStringLiteral("操作员：") + vb::Trim(s.OperatorName));
     w.statusPanel(QStringLiteral("sta2"))->hide();
@@ -73,20 +73,20 @@ void afterShow(MainWindow& w) {
 }
 
 // Where the head office's tables are linked in, theirs is the shell before any other is set.
-[[maybe_unused]] const bool defaultSet = (setDefaultShell(hqShell), true);
+[[maybe_unused]] const bool defaultSet = (mainwindow::setDefaultShell(hqShell), true);
 
 } // namespace
 
-MainWindow* MakeMainWindow() {
+mainwindow::MainWindow* MakeMainWindow() {
     registerWindows();
-    auto* w = new MainWindow(hqShell());
+    auto* w = new mainwindow::MainWindow(hqShell());
     w->MDIForm_Load();
     return w;
 }
 
-const Shell& hqShell() {
-    static const Shell s = [] {
-        Shell x;
+const mainwindow::Shell& hqShell() {
+    static const mainwindow::Shell s = [] {
+        mainwindow::Shell x;
         x.menu = menuTree();
         x.toolBars = toolBars();
         x.panels = navigationPanels();
@@ -103,4 +103,4 @@ const Shell& hqShell() {
     return s;
 }
 
-} // namespace mainwindow
+} // namespace hqshell

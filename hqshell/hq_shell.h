@@ -3,12 +3,12 @@
 // caption, hidden items and status bar of the signed-in company.
 #include "mainwindow/shell.h"
 
-namespace mainwindow {
+namespace hqshell {
 
-const Shell& hqShell();
+const mainwindow::Shell& hqShell();
 
 // Makes the head office's main window and runs its load: the factory the splash window's first tick
 // calls.
-MainWindow* MakeMainWindow();
+mainwindow::MainWindow* MakeMainWindow();
 
-} // namespace mainwindow
+} // namespace hqshell

@@ -10,16 +10,16 @@
 #include <QStringList>
 #include <vector>
 
-namespace mainwindow {
+namespace hqshell {
 
 // The head office's menu tree.
-const std::vector<MenuItemDef>& menuTree();
+const std::vector<mainwindow::MenuItemDef>& menuTree();
 
 // The head office's panels, in the order of the navigation buttons 0 to 5.
-const std::vector<PanelDef>& navigationPanels();
+const std::vector<mainwindow::PanelDef>& navigationPanels();
 
 // The head office's launchers.
-const std::vector<Launcher>& launchers();
+const std::vector<mainwindow::Launcher>& launchers();
 
 // The summary, report-list and query commands, each a launcher and a target named after its menu item.
 const QStringList& reportCommands();
@@ -28,11 +28,11 @@ const QStringList& reportCommands();
 QString chooserEntry(const QString& formName, const QString& entry);
 
 // The head office's targets.
-const std::vector<Target>& targets();
+const std::vector<mainwindow::Target>& targets();
 
 // Makes every window of the head office's table known by its name to the shared dialogs that open
 // windows of folders above theirs (`core::openRegisteredWindow`): the table is the one list of openers. The
 // head office's shell becomes the current one.
 void registerWindows();
 
-} // namespace mainwindow
+} // namespace hqshell

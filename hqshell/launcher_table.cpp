@@ -3,31 +3,31 @@
 #include "core/hand_over.h"
 #include "core/schema_names.h"
 
-namespace mainwindow {
+namespace hqshell {
 namespace {
 
 using core::HandOver;
 const QString& Purchases = core::tables::StockOutLines;
 const QString& Sales = core::tables::SalesLines;
 
-Launcher run(const QString& name, const char* target, Owner owner = Owner::MainWindow) {
-    Launcher l;
+mainwindow::Launcher run(const QString& name, const char* target, mainwindow::Owner owner = mainwindow::Owner::MainWindow) {
+    mainwindow::Launcher l;
     l.name = name;
     l.target = QString::fromUtf8(target);
     l.owner = owner;
     return l;
 }
 
-Launcher stockIn(const QString& name, const char* kind, Owner owner = Owner::MainWindow) {
-    Launcher l = run(QString(), "StockInDocument", owner);
+mainwindow::Launcher stockIn(const QString& name, const char* kind, mainwindow::Owner owner = mainwindow::Owner::MainWindow) {
+    mainwindow::Launcher l = run(QString(), "StockInDocument", owner);
     l.name = name;
     l.handOver.set(&HandOver::DocTypeName, QString::fromUtf8(kind)).set(&HandOver::OpenedFromMenu, true);
     return l;
 }
 
-Launcher stockOut(const QString& name, const char* kind, const QString& table,
-                  StockOutRule rule = StockOutRule::WhenIndustrial, Owner owner = Owner::MainWindow) {
-    Launcher l = run(QString(), "StockOutDocument", owner);
+mainwindow::Launcher stockOut(const QString& name, const char* kind, const QString& table,
+                  mainwindow::StockOutRule rule = mainwindow::StockOutRule::WhenIndustrial, mainwindow::Owner owner = mainwindow::Owner::MainWindow) {
+    mainwindow::Launcher l = run(QString(), "StockOutDocument", owner);
     l.name = name;
     l.handOver.set(&HandOver::DocTypeName, QString::fromUtf8(kind)).set(&HandOver::OpenedFromMenu, true);
     l.StockOutTable = table;
@@ -35,37 +35,37 @@ Launcher stockOut(const QString& name, const char* kind, const QString& table,
     return l;
 }
 
-Launcher ledger(const QString& name, const char* target, const char* action,
-                Owner owner = Owner::MainWindow) {
-    Launcher l = run(QString(), target, owner);
+mainwindow::Launcher ledger(const QString& name, const char* target, const char* action,
+                mainwindow::Owner owner = mainwindow::Owner::MainWindow) {
+    mainwindow::Launcher l = run(QString(), target, owner);
     l.name = name;
     l.handOver.set(&HandOver::AccountAction, QString::fromUtf8(action));
     return l;
 }
 
-Launcher browser(const QString& name, const QString& table, Owner owner = Owner::MainWindow) {
-    Launcher l = run(QString(), "BaseDataBrowser", owner);
+mainwindow::Launcher browser(const QString& name, const QString& table, mainwindow::Owner owner = mainwindow::Owner::MainWindow) {
+    mainwindow::Launcher l = run(QString(), "BaseDataBrowser", owner);
     l.name = name;
     l.handOver.set(&HandOver::OpenedFromMenu, true).set(&HandOver::BaseTableName, table);
     return l;
 }
 
-Launcher partners(const QString& name, Owner owner = Owner::MainWindow) {
-    Launcher l = browser(name, core::tables::Partners, owner);
+mainwindow::Launcher partners(const QString& name, mainwindow::Owner owner = mainwindow::Owner::MainWindow) {
+    mainwindow::Launcher l = browser(name, core::tables::Partners, owner);
     l.handOver.set(&HandOver::CustomerFilter, QStringLiteral("全部单位"));
     return l;
 }
 
-Launcher catalogue(const QString& name, bool catalogueMode, Owner owner = Owner::MainWindow) {
-    Launcher l = run(QString(), "ProductCatalogue", owner);
+mainwindow::Launcher catalogue(const QString& name, bool catalogueMode, mainwindow::Owner owner = mainwindow::Owner::MainWindow) {
+    mainwindow::Launcher l = run(QString(), "ProductCatalogue", owner);
     l.name = name;
     l.handOver.set(&HandOver::OpenedFromMenu, true);
     if (catalogueMode) l.handOver.set(&HandOver::CatalogueMode, true);
     return l;
 }
 
-Launcher printLayout(const char* name, const QString& table) {
-    Launcher l = run(name, "PrintLayoutSettings");
+mainwindow::Launcher printLayout(const char* name, const QString& table) {
+    mainwindow::Launcher l = run(name, "PrintLayoutSettings");
     l.handOver.set(&HandOver::PrintSetTable, table);
     return l;
 }
@@ -78,8 +78,8 @@ QString entry(const char* form, const char* text) {
     return chooserEntry(QString::fromUtf8(form), QString::fromUtf8(text));
 }
 
-std::vector<Launcher> table() {
-    std::vector<Launcher> t = {
+std::vector<mainwindow::Launcher> table() {
+    std::vector<mainwindow::Launcher> t = {
         // 【系统设置】
         run("Add_套帐", "CompanyWindow"),
         run("menu_user", "OperatorWindow"),
@@ -88,11 +88,11 @@ std::vector<Launcher> table() {
         printLayout("Set_Potpt_CK", core::tables::StockOutPrintLayout),
         printLayout("Set_Potpt_LN", core::tables::RequisitionPrintLayout),
         run("Menu_Set_Point", "DecimalPlacesSetting"),
-        run("TableToExcel", "ExportTablePicker", Owner::None),
+        run("TableToExcel", "ExportTablePicker", mainwindow::Owner::None),
         run("Data_Copy", "ManualBackup"),
         run("menu_quit", "ExitWithBackup"),
         // 【门店接口】
-        run("Door_Data_GoTo", "TransferSlip", Owner::None),
+        run("Door_Data_GoTo", "TransferSlip", mainwindow::Owner::None),
         run("Door_Data_GoIn_Sale", "ImportStoreSales"),
         run("Door_Data_GoIn_Ware", "ImportStoreReturns"),
         // 【基础资料】
@@ -118,7 +118,7 @@ std::vector<Launcher> table() {
         stockOut(item("menu_Xiao_Sou"), "销售出库单", Sales),
         stockIn(item("Menu_CG_Quit"), "采购退货单"),
         stockOut(item("menu_Shen_Se"), "盘点损失", Purchases),
-        stockOut(item("menu_Qi_Ta"), "其他方式出库单", Purchases, StockOutRule::Always),
+        stockOut(item("menu_Qi_Ta"), "其他方式出库单", Purchases, mainwindow::StockOutRule::Always),
         // 【系统帮助】
         run("Sys_Zt", "AboutWindow"),
         run("Sys_Mn", "ShowHelp"),
@@ -129,49 +129,49 @@ std::vector<Launcher> table() {
         ledger(item("YS_ZK_add"), "ReceivablesLedger", "增加"),
         // Windows the toolbars and panels open directly, with nothing set before.
         run("Form12", "ProjectAccounting"),
-        run("Form39", "CashBankJournal", Owner::None),
-        run("Form45", "TransferSlip", Owner::None),
-        run("Form35", "MasterDataChooser", Owner::None),
-        run("Form36", "OtherStockInChooser", Owner::None),
-        run("Form37", "OtherStockOutChooser", Owner::None),
-        run("Form38", "OpeningBalanceChooser", Owner::None),
+        run("Form39", "CashBankJournal", mainwindow::Owner::None),
+        run("Form45", "TransferSlip", mainwindow::Owner::None),
+        run("Form35", "MasterDataChooser", mainwindow::Owner::None),
+        run("Form36", "OtherStockInChooser", mainwindow::Owner::None),
+        run("Form37", "OtherStockOutChooser", mainwindow::Owner::None),
+        run("Form38", "OpeningBalanceChooser", mainwindow::Owner::None),
         // Master-data chooser
-        partners(entry("Form35", "客户资料"), Owner::Opener),
-        browser(entry("Form35", "人事资料"), core::tables::Staff, Owner::Opener),
-        catalogue(entry("Form35", "库存商品"), false, Owner::Opener),
-        browser(entry("Form35", "托运商资料"), core::tables::Shippers, Owner::Opener),
-        browser(entry("Form35", "仓库档案"), core::tables::Warehouses, Owner::Opener),
-        browser(entry("Form35", "开户银行"), core::tables::BankAccounts, Owner::Opener),
-        browser(entry("Form35", "项目设置"), core::tables::Projects, Owner::Opener),
+        partners(entry("Form35", "客户资料"), mainwindow::Owner::Opener),
+        browser(entry("Form35", "人事资料"), core::tables::Staff, mainwindow::Owner::Opener),
+        catalogue(entry("Form35", "库存商品"), false, mainwindow::Owner::Opener),
+        browser(entry("Form35", "托运商资料"), core::tables::Shippers, mainwindow::Owner::Opener),
+        browser(entry("Form35", "仓库档案"), core::tables::Warehouses, mainwindow::Owner::Opener),
+        browser(entry("Form35", "开户银行"), core::tables::BankAccounts, mainwindow::Owner::Opener),
+        browser(entry("Form35", "项目设置"), core::tables::Projects, mainwindow::Owner::Opener),
         // Other receipts
-        stockOut(entry("Form36", "销售退回"), "退料单", Sales, StockOutRule::WhenIndustrial, Owner::Opener),
-        stockIn(entry("Form36", "盘点盈余"), "盘点盈余入库单", Owner::Opener),
-        stockOut(entry("Form36", "领料退库"), "退料单", Purchases, StockOutRule::WhenIndustrial,
-                 Owner::Opener),
-        stockIn(entry("Form36", "其他方式入库......"), "其他方式入库单", Owner::Opener),
+        stockOut(entry("Form36", "销售退回"), "退料单", Sales, mainwindow::StockOutRule::WhenIndustrial, mainwindow::Owner::Opener),
+        stockIn(entry("Form36", "盘点盈余"), "盘点盈余入库单", mainwindow::Owner::Opener),
+        stockOut(entry("Form36", "领料退库"), "退料单", Purchases, mainwindow::StockOutRule::WhenIndustrial,
+                 mainwindow::Owner::Opener),
+        stockIn(entry("Form36", "其他方式入库......"), "其他方式入库单", mainwindow::Owner::Opener),
         // Other issues; a purchase return is a negative receipt
-        stockOut(entry("Form37", "领料出库"), "领料出库单", Purchases, StockOutRule::WhenIndustrial,
-                 Owner::Opener),
+        stockOut(entry("Form37", "领料出库"), "领料出库单", Purchases, mainwindow::StockOutRule::WhenIndustrial,
+                 mainwindow::Owner::Opener),
         [] {
-            Launcher l = stockIn(entry("Form37", "采购退货"), "采购退货单", Owner::Opener);
+            mainwindow::Launcher l = stockIn(entry("Form37", "采购退货"), "采购退货单", mainwindow::Owner::Opener);
             l.StockOutTable = Purchases;
-            l.stockOutRule = StockOutRule::WhenIndustrial;
+            l.stockOutRule = mainwindow::StockOutRule::WhenIndustrial;
             return l;
         }(),
-        stockOut(entry("Form37", "盘点损失"), "盘点损失", Purchases, StockOutRule::WhenIndustrial,
-                 Owner::Opener),
-        stockOut(entry("Form37", "其他方式出库......"), "其他方式出库单", Purchases, StockOutRule::Always,
-                 Owner::Opener),
+        stockOut(entry("Form37", "盘点损失"), "盘点损失", Purchases, mainwindow::StockOutRule::WhenIndustrial,
+                 mainwindow::Owner::Opener),
+        stockOut(entry("Form37", "其他方式出库......"), "其他方式出库单", Purchases, mainwindow::StockOutRule::Always,
+                 mainwindow::Owner::Opener),
         // Opening balances
-        stockIn(entry("Form38", "商品库存量"), "建帐期初数", Owner::Opener),
-        ledger(entry("Form38", "应收帐款"), "ReceivablesLedger", "增加", Owner::Opener),
-        ledger(entry("Form38", "应付帐款"), "PayablesLedger", "增加", Owner::Opener),
-        run(entry("Form38", "现金银行"), "CashBankJournal", Owner::None),
+        stockIn(entry("Form38", "商品库存量"), "建帐期初数", mainwindow::Owner::Opener),
+        ledger(entry("Form38", "应收帐款"), "ReceivablesLedger", "增加", mainwindow::Owner::Opener),
+        ledger(entry("Form38", "应付帐款"), "PayablesLedger", "增加", mainwindow::Owner::Opener),
+        run(entry("Form38", "现金银行"), "CashBankJournal", mainwindow::Owner::None),
     };
     // 【统计报表】 and the report pop-ups: each command runs the target of its own name, which sets what
     // its window reads.
     for (const QString& name : reportCommands()) {
-        Launcher l = run(name, "");
+        mainwindow::Launcher l = run(name, "");
         l.target = name;
         t.push_back(std::move(l));
     }
@@ -180,8 +180,8 @@ std::vector<Launcher> table() {
 
 } // namespace
 
-const std::vector<Launcher>& launchers() {
-    static const std::vector<Launcher> t = table();
+const std::vector<mainwindow::Launcher>& launchers() {
+    static const std::vector<mainwindow::Launcher> t = table();
     return t;
 }
 
@@ -244,4 +244,4 @@ QString chooserEntry(const QString& formName, const QString& entry) {
     return formName + u':' + entry;
 }
 
-} // namespace mainwindow
+} // namespace hqshell

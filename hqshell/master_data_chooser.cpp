@@ -2,7 +2,7 @@
 
 #include "core/session.h"
 
-namespace mainwindow {
+namespace hqshell {
 namespace {
 
 QStringList entries() {
@@ -19,5 +19,5 @@ MasterDataChooser::MasterDataChooser(QWidget* parent)
                       QStringLiteral("请选译要设置的基础资料："),
                       QStringLiteral("请正确选译要设置的基础资料！"), entries()) {}
 
-} // namespace mainwindow
+} // namespace hqshell
 #include "moc_master_data_chooser.cpp"

@@ -2,7 +2,7 @@
 // The chooser of the master-data lists.
 #include "hqshell/function_chooser.h"
 
-namespace mainwindow {
+namespace hqshell {
 
 class MasterDataChooser : public FunctionChooser {
     Q_OBJECT
@@ -10,4 +10,4 @@ class MasterDataChooser : public FunctionChooser {
     explicit MasterDataChooser(QWidget* parent = nullptr);
 };
 
-} // namespace mainwindow
+} // namespace hqshell

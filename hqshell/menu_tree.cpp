@@ -1,22 +1,22 @@
 #include "hqshell/hq_tables.h"
 
-namespace mainwindow {
+namespace hqshell {
 namespace {
 
-MenuItemDef item(const char* name, const char* parent, const char* caption, const char* key = "",
+mainwindow::MenuItemDef item(const char* name, const char* parent, const char* caption, const char* key = "",
                  int flags = 0) {
     return {QString::fromUtf8(name), QString::fromUtf8(parent), QString::fromUtf8(caption),
             QKeySequence(QString::fromUtf8(key)), flags};
 }
 
-constexpr int Hidden = MenuItemDef::Hidden;
-constexpr int Popup = MenuItemDef::Popup;
-constexpr int IndustrialOnly = MenuItemDef::IndustrialOnly;
+constexpr int Hidden = mainwindow::MenuItemDef::Hidden;
+constexpr int Popup = mainwindow::MenuItemDef::Popup;
+constexpr int IndustrialOnly = mainwindow::MenuItemDef::IndustrialOnly;
 
 } // namespace
 
-const std::vector<MenuItemDef>& menuTree() {
-    static const std::vector<MenuItemDef> tree = {
+const std::vector<mainwindow::MenuItemDef>& menuTree() {
+    static const std::vector<mainwindow::MenuItemDef> tree = {
         item("menu_system", "", "  【系统设置】 "),
         item("Add_套帐", "menu_system", "增加套帐    "),
         item("Line_A", "menu_system", "-"),
@@ -173,4 +173,4 @@ const std::vector<MenuItemDef>& menuTree() {
     return tree;
 }
 
-} // namespace mainwindow
+} // namespace hqshell

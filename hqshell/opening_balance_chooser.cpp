@@ -2,7 +2,7 @@
 
 #include "core/session.h"
 
-namespace mainwindow {
+namespace hqshell {
 namespace {
 
 QStringList entries() {
@@ -17,5 +17,5 @@ OpeningBalanceChooser::OpeningBalanceChooser(QWidget* parent)
                       QStringLiteral("请选译要输入期初数的项目："),
                       QStringLiteral("请正确选择要输入期初数的项目！"), entries()) {}
 
-} // namespace mainwindow
+} // namespace hqshell
 #include "moc_opening_balance_chooser.cpp"

@@ -2,7 +2,7 @@
 // The chooser of the opening balances to enter.
 #include "hqshell/function_chooser.h"
 
-namespace mainwindow {
+namespace hqshell {
 
 class OpeningBalanceChooser : public FunctionChooser {
     Q_OBJECT
@@ -10,4 +10,4 @@ class OpeningBalanceChooser : public FunctionChooser {
     explicit OpeningBalanceChooser(QWidget* parent = nullptr);
 };
 
-} // namespace mainwindow
+} // namespace hqshell

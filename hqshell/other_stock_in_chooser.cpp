@@ -2,7 +2,7 @@
 
 #include "core/session.h"
 
-namespace mainwindow {
+namespace hqshell {
 namespace {
 
 QStringList entries() {
@@ -19,5 +19,5 @@ OtherStockInChooser::OtherStockInChooser(QWidget* parent)
                       QStringLiteral("请选译以下存货入库的方式："),
                       QStringLiteral("请正确选译存货入库的方式！"), entries()) {}
 
-} // namespace mainwindow
+} // namespace hqshell
 #include "moc_other_stock_in_chooser.cpp"

@@ -2,7 +2,7 @@
 // The chooser of the ways of receiving stock other than a purchase.
 #include "hqshell/function_chooser.h"
 
-namespace mainwindow {
+namespace hqshell {
 
 class OtherStockInChooser : public FunctionChooser {
     Q_OBJECT
@@ -10,4 +10,4 @@ class OtherStockInChooser : public FunctionChooser {
     explicit OtherStockInChooser(QWidget* parent = nullptr);
 };
 
-} // namespace mainwindow
+} // namespace hqshell

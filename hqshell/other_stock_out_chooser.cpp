@@ -2,7 +2,7 @@
 
 #include "core/session.h"
 
-namespace mainwindow {
+namespace hqshell {
 namespace {
 
 QStringList entries() {
@@ -19,5 +19,5 @@ OtherStockOutChooser::OtherStockOutChooser(QWidget* parent)
                       QStringLiteral("请选译以下存货出库的方式："),
                       QStringLiteral("请正确选择存货出库的方式！"), entries()) {}
 
-} // namespace mainwindow
+} // namespace hqshell
 #include "moc_other_stock_out_chooser.cpp"

@@ -2,7 +2,7 @@
 // The chooser of the ways of issuing stock other than a sale.
 #include "hqshell/function_chooser.h"
 
-namespace mainwindow {
+namespace hqshell {
 
 class OtherStockOutChooser : public FunctionChooser {
     Q_OBJECT
@@ -10,4 +10,4 @@ class OtherStockOutChooser : public FunctionChooser {
     explicit OtherStockOutChooser(QWidget* parent = nullptr);
 };
 
-} // namespace mainwindow
+} // namespace hqshell

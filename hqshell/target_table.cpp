@@ -41,7 +41,7 @@
 
 #include <algorithm>
 
-namespace mainwindow {
+namespace hqshell {
 namespace {
 
 template <class Window> void modal(QWidget* owner) {
@@ -50,14 +50,14 @@ template <class Window> void modal(QWidget* owner) {
 }
 
 // A summary, report-list or free-query command of the reports folder.
-Target report(const char* name) {
+mainwindow::Target report(const char* name) {
     const QString n = QString::fromUtf8(name);
     return {n, QString(), [n](QWidget* o) { reports::RunReportCommand(n, o); }};
 }
 
 // Every head-office window is built; a target without an opener would show its entries disabled.
-std::vector<Target> table() {
-    std::vector<Target> t = {
+std::vector<mainwindow::Target> table() {
+    std::vector<mainwindow::Target> t = {
         {"MasterDataChooser", "Form35", modal<MasterDataChooser>},
         {"OtherStockInChooser", "Form36", modal<OtherStockInChooser>},
         {"OtherStockOutChooser", "Form37", modal<OtherStockOutChooser>},
@@ -65,16 +65,16 @@ std::vector<Target> table() {
         // Sign-in windows: the company, operator and password windows work on the parameter database
         // and refuse the operators who may only browse where they must.
         {"CompanyWindow", "Form17",
-         [](QWidget* o) { core::OpenParameterWindow(core::ParameterWindow::Company, o); }},
+         [](QWidget* o) { signin::OpenParameterWindow(signin::ParameterWindow::Company, o); }},
         {"OperatorWindow", "Form24",
-         [](QWidget* o) { core::OpenParameterWindow(core::ParameterWindow::Operator, o); }},
+         [](QWidget* o) { signin::OpenParameterWindow(signin::ParameterWindow::Operator, o); }},
         {"PasswordWindow", "Form25",
-         [](QWidget* o) { core::OpenParameterWindow(core::ParameterWindow::Password, o); }},
-        {"AboutWindow", "Form15", modal<core::AboutWindow>},
+         [](QWidget* o) { signin::OpenParameterWindow(signin::ParameterWindow::Password, o); }},
+        {"AboutWindow", "Form15", modal<signin::AboutWindow>},
         // System commands
-        {"ExitWithBackup", "", [](QWidget*) { core::ExitWithBackup(); }},
-        {"ManualBackup", "", [](QWidget*) { core::ManualBackup(); }},
-        {"ShowHelp", "", [](QWidget*) { core::ShowHelp(); }},
+        {"ExitWithBackup", "", [](QWidget*) { company::ExitWithBackup(); }},
+        {"ManualBackup", "", [](QWidget*) { company::ManualBackup(); }},
+        {"ShowHelp", "", [](QWidget*) { dialogs::ShowHelp(); }},
         // Working windows
         {"StockInDocument", "Form18", modal<stockin::StockInDocument>},
         {"StockOutDocument", "Form7", modal<stockout::StockOutDocument>},
@@ -86,34 +86,34 @@ std::vector<Target> table() {
         {"ProjectAccounting", "Form12", modal<accounts::ProjectAccounting>},
         {"BaseDataBrowser", "Form10", modal<masterdata::BaseDataBrowser>},
         {"ProductCatalogue", "Form11", modal<catalogue::ProductCatalogue>},
-        {"TransferSlip", "Form45", [](QWidget* o) { documents::OpenTransferSlip(o, core::ChooseFolder); }},
+        {"TransferSlip", "Form45", [](QWidget* o) { transfers::OpenTransferSlip(o, dialogs::ChooseFolder); }},
         {"DecimalPlacesSetting", "Form43", modal<reports::DecimalPlacesSetting>},
         {"PrintFieldChooser", "Form32", reports::ShowPrintFieldChooser},
         {"ExcelExportRunner", "Form41", [](QWidget*) { reports::ShowExcelExport(); }},
         {"PrintLayoutSettings", "Form34", modal<reports::PrintLayoutSettings>},
         {"ExportTablePicker", "Form40", reports::ShowExportTablePicker},
-        {"ImportStoreSales", "Form9", [](QWidget* o) { imports::ImportStoreSales(o, core::ChooseFolder); }},
+        {"ImportStoreSales", "Form9", [](QWidget* o) { imports::ImportStoreSales(o, dialogs::ChooseFolder); }},
         {"ImportStoreReturns", "Form14",
-         [](QWidget* o) { imports::ImportStoreReturns(o, core::ChooseFolder); }},
+         [](QWidget* o) { imports::ImportStoreReturns(o, dialogs::ChooseFolder); }},
         {"NewUserTable", "", masterdata::NewUserTableCommand},
         {"EditUserTables", "", masterdata::EditUserTableCommand},
         // This month's summaries and sales profit
-        {"B_C_sum_By", "", [](QWidget* o) { stock::RunMonthlySummary(o, stock::MonthlySummary::Purchases); }},
+        {"B_C_sum_By", "", [](QWidget* o) { stocklists::RunMonthlySummary(o, stock::MonthlySummary::Purchases); }},
         {"B_C_sum_NL", "",
-         [](QWidget* o) { stock::RunMonthlySummary(o, stock::MonthlySummary::Requisitions); }},
-        {"B_C_sum_Xs", "", [](QWidget* o) { stock::RunMonthlySummary(o, stock::MonthlySummary::Sales); }},
+         [](QWidget* o) { stocklists::RunMonthlySummary(o, stock::MonthlySummary::Requisitions); }},
+        {"B_C_sum_Xs", "", [](QWidget* o) { stocklists::RunMonthlySummary(o, stock::MonthlySummary::Sales); }},
         {"Behalf_ThisMonth", "",
-         [](QWidget* o) { stock::RunMonthlySummary(o, stock::MonthlySummary::Sales, true); }},
+         [](QWidget* o) { stocklists::RunMonthlySummary(o, stock::MonthlySummary::Sales, true); }},
         // Stock figures
-        {"ProductDistribution", "Form46", stock::ShowProductDistribution},
-        {"WarehouseStockList", "Form47", [](QWidget* o) { stock::ShowWarehouseStockList(o, nullptr); }},
-        {"GroupFieldChooser", "Form4", stock::ShowGroupFieldChooser},
-        {"GroupTotalsWindow", "Form5", stock::ShowGroupTotals},
+        {"ProductDistribution", "Form46", stocklists::ShowProductDistribution},
+        {"WarehouseStockList", "Form47", [](QWidget* o) { stocklists::ShowWarehouseStockList(o, nullptr); }},
+        {"GroupFieldChooser", "Form4", stocklists::ShowGroupFieldChooser},
+        {"GroupTotalsWindow", "Form5", stocklists::ShowGroupTotals},
         // Condition queries and their results
         {"ConditionQueryDialog", "Form16", reports::ShowConditionQuery},
         {"QueryResultsWindow", "Form31", reports::ShowQueryResults},
         {"Pic7_2Month", "",
-         [](QWidget* o) { stock::RunMonthlySummary(o, stock::MonthlySummary::Purchases); }},
+         [](QWidget* o) { stocklists::RunMonthlySummary(o, stock::MonthlySummary::Purchases); }},
         report("B_C_sum_Zdy"),
         report("Pic7_User"),
         report("B_C_sum_Xs_Zdy"),
@@ -162,27 +162,27 @@ std::vector<Target> table() {
     // The summary, report-list and query commands, each named after its menu item; one that is built is
     // declared above with its opener.
     for (const QString& item : reportCommands())
-        if (std::none_of(t.begin(), t.end(), [&](const Target& d) { return d.name == item; }))
+        if (std::none_of(t.begin(), t.end(), [&](const mainwindow::Target& d) { return d.name == item; }))
             t.push_back({item, QString(), {}});
     return t;
 }
 
 } // namespace
 
-const std::vector<Target>& targets() {
-    static const std::vector<Target> t = table();
+const std::vector<mainwindow::Target>& targets() {
+    static const std::vector<mainwindow::Target> t = table();
     return t;
 }
 
 void registerWindows() {
-    registerShellWindows(hqShell());
+    mainwindow::registerShellWindows(hqShell());
     // The cash journal opened from a ledger or a document takes its kind and description as options.
     accounts::registerAccountWindows();
     // Pickers that write a product into a document's current line.
     catalogue::registerCatalogueWindows();
     core::registerLinePicker(
         QStringLiteral("WarehouseStockList"),
-        [](QWidget* o, core::DocumentLineTarget& line) { stock::ShowWarehouseStockList(o, &line); });
+        [](QWidget* o, core::DocumentLineTarget& line) { stocklists::ShowWarehouseStockList(o, &line); });
 }
 
-} // namespace mainwindow
+} // namespace hqshell

@@ -15,16 +15,16 @@
 
 namespace imports {
 
-core::JournalPolicy ImportJournal(const ImportTexts& texts) {
-    core::JournalPolicy p;
-    p.afterCopyFailure = core::AfterCopyFailure::GoOn;
-    p.afterDatabaseError = core::AfterDatabaseError::RestoreAtOnce;
+company::JournalPolicy ImportJournal(const ImportTexts& texts) {
+    company::JournalPolicy p;
+    p.afterCopyFailure = company::AfterCopyFailure::GoOn;
+    p.afterDatabaseError = company::AfterDatabaseError::RestoreAtOnce;
     p.texts.copyFailed = texts.failed;
     p.texts.flagDownFailed = texts.flagText();
     p.texts.flagUpFailed = texts.flagText();
     p.texts.workFailed = texts.failedQuit;
     p.texts.restoreFailed = texts.restoreFailed;
-    p.texts.diskFull = core::ReceiveDiskFullText();
+    p.texts.diskFull = company::ReceiveDiskFullText();
     p.texts.failedBeforeFlag = texts.failed;
     return p;
 }
@@ -43,16 +43,16 @@ std::optional<QString> CheckBookedProducts(db::Database& headOffice, const QStri
         core::tell(
             exchange::ReceivedFileNotRestoredText.arg(QDir::toNativeSeparators(safety.file().path),
                                                       QDir::toNativeSeparators(safety.file().safetyPath)),
-            ui::Icon::Error);
+            prompts::Icon::Error);
     return texts.unbalanced.isEmpty() ? texts.failedQuit : texts.unbalanced;
 }
 
 bool ShopFileImport::refused(const QString& text) {
-    core::tell(text, ui::Icon::Error);
+    core::tell(text, prompts::Icon::Error);
     return false;
 }
 
-void ShopFileImport::run(QWidget* owner, const core::PickFolder& chooseFolder) {
+void ShopFileImport::run(QWidget* owner, const dialogs::PickFolder& chooseFolder) {
     auto& s = core::session();
     if (!s.Db || !core::requireFullRights()) return;
     const QString folder =
@@ -73,20 +73,20 @@ void ShopFileImport::run(QWidget* owner, const core::PickFolder& chooseFolder) {
     }
     auto package = std::move(std::get<std::unique_ptr<exchange::ReceivedPackage>>(opened));
     exchange::SafetyCopy safety;
-    core::JournalledChange change;
+    company::JournalledChange change;
     change.policy = ImportJournal(texts_.failure);
-    change.beforeCopy = [&](db::Database& db) { return core::JournalStep::goIf(checkFile(db, *package)); };
+    change.beforeCopy = [&](db::Database& db) { return company::JournalStep::goIf(checkFile(db, *package)); };
     change.afterCopy = [&](db::Database& db) {
         if (!safety.take(file))
-            return core::JournalStep::stop(
+            return company::JournalStep::stop(
                 exchange::SafetyCopyFailedText.arg(QDir::toNativeSeparators(file.safetyPath)));
-        return core::JournalStep::goIf(confirm(db, *package));
+        return company::JournalStep::goIf(confirm(db, *package));
     };
     change.whileFlagDown = [&](db::Database& db) {
         afterFlagDown(db);
         bool ended = false;
         const bool accepted = preview(owner, *package, ended);
-        return ended ? core::JournalStep::ended() : core::JournalStep::goIf(accepted);
+        return ended ? company::JournalStep::ended() : company::JournalStep::goIf(accepted);
     };
     change.beforeTransaction = [&](db::Database& db) { return attach(db, *package); };
     change.work = [&](db::Database& db) { book(db, *package); };
@@ -95,15 +95,15 @@ void ShopFileImport::run(QWidget* owner, const core::PickFolder& chooseFolder) {
     };
     // The working copy goes before the program ends or the journal copy is put back.
     change.release = [&] { package.reset(); };
-    if (core::RunJournalled(*s.Db, change) != core::JournalOutcome::Done) return;
+    if (company::RunJournalled(*s.Db, change) != company::JournalOutcome::Done) return;
 
     // The file stays held until it is removed, so that no sender replaces it meanwhile.
     const auto hold = package->handOverHold();
     const exchange::ReadFile read = package->readFile();
     package.reset();
-    core::tell(texts_.done, ui::Icon::Exclamation);
+    core::tell(texts_.done, prompts::Icon::Exclamation);
     for (const QString& text : exchange::FilesLeftMessages(exchange::RemoveShopFiles(file, read)))
-        core::tell(text, ui::Icon::Exclamation);
+        core::tell(text, prompts::Icon::Exclamation);
     core::handOver().ChosenFolder.clear();
 }
 

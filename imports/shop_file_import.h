@@ -2,7 +2,7 @@
 // The steps head office's imports of a shop's file share, in their order: the folder, the file in it,
 // the file held and read through a private working copy (its company first), the import's own checks,
 // the journal copy, the file's safety copy, the import's questions and checks, the journal flag "0", the
-// preview, the booking under the crash journal (core::RunJournalled), then the success message and the
+// preview, the booking under the crash journal (company::RunJournalled), then the success message and the
 // file removed. Each import gives its texts and its own steps; a refusal once the flag is "0" sets it back
 // to "1".
 #include "company/journal.h"
@@ -30,7 +30,7 @@ struct ImportTexts {
 
 // The journal of an import: a failed copy is told and the program goes on; a database error puts the
 // copy back at once and ends the program, unless nothing had changed yet (a full disk told first).
-core::JournalPolicy ImportJournal(const ImportTexts& texts);
+company::JournalPolicy ImportJournal(const ImportTexts& texts);
 
 // The check after an import's booking: the products of `keysTable` (exchange::ProductOutOfBalance at the
 // session's pattern; figures that cannot be read agree with nothing). When one is out of balance the
@@ -47,12 +47,12 @@ class ShopFileImport {
         QString done;    // booked
         ImportTexts failure;
     };
-    ShopFileImport(const core::PackageLayout& layout, QString safetyName, Texts texts)
+    ShopFileImport(const company::PackageLayout& layout, QString safetyName, Texts texts)
         : layout_(layout), safetyName_(std::move(safetyName)), texts_(std::move(texts)) {}
     virtual ~ShopFileImport() = default;
 
     // Runs the import from the menu command.
-    void run(QWidget* owner, const core::PickFolder& chooseFolder);
+    void run(QWidget* owner, const dialogs::PickFolder& chooseFolder);
 
   protected:
     // The reader's refusal as this import words it.
@@ -67,7 +67,7 @@ class ShopFileImport {
     [[nodiscard]] virtual bool preview(QWidget* owner, exchange::ReceivedPackage& package, bool& ended) = 0;
     // What the booking reads through, attached before its transaction and let go after it; none here.
     virtual std::shared_ptr<void> attach(db::Database&, exchange::ReceivedPackage&) { return nullptr; }
-    // The booking, inside the transaction; a core::ChangeRefused when the file was taken in meanwhile.
+    // The booking, inside the transaction; a company::ChangeRefused when the file was taken in meanwhile.
     virtual void book(db::Database& db, exchange::ReceivedPackage& package) = 0;
     // The table whose products the stock check after the booking covers.
     virtual QString keysTable() const = 0;
@@ -76,7 +76,7 @@ class ShopFileImport {
     static bool refused(const QString& text);
 
   private:
-    const core::PackageLayout& layout_;
+    const company::PackageLayout& layout_;
     QString safetyName_;
     Texts texts_;
 };

@@ -9,7 +9,7 @@ namespace imports {
 
 void ShopFilePreview::load() {
     Toolbar1->button(QStringLiteral("OK"))->setEnabled(false);
-    if (!core::CheckDiskSpace()) {
+    if (!company::CheckDiskSpace()) {
         ended_ = true;
         return;
     }

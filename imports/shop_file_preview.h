@@ -5,7 +5,7 @@
 
 namespace imports {
 
-class ShopFilePreview : public core::ReceivedFilePreview {
+class ShopFilePreview : public dialogs::ReceivedFilePreview {
     Q_OBJECT
   public:
     // True only once 接收数据 was pressed on a preview that loaded.

@@ -22,7 +22,7 @@ const QString FailedAndQuit =
 class StoreReturnsImport : public ShopFileImport {
   public:
     StoreReturnsImport()
-        : ShopFileImport(core::storeReturnPackage(), exchange::ReturnsSafetyCopyName,
+        : ShopFileImport(company::storeReturnPackage(), exchange::ReturnsSafetyCopyName,
                          {QStringLiteral("在目录：%1下没有找到分店发回的商品退库数据！"),
                           QStringLiteral("已成功接收了分店退回的商品数据！"),
                           {QStringLiteral("接收门店退回商品数据失败，请重登陆本系统后再试一次！"),
@@ -51,7 +51,7 @@ class StoreReturnsImport : public ShopFileImport {
 
     bool confirm(db::Database& db, exchange::ReceivedPackage& package) override {
         const exchange::StoreReturnSlip slip = exchange::ReturnSlipOf(package);
-        if (!core::ask(QStringLiteral("这是“") + package.sender(core::SenderCompany).toString() +
+        if (!core::ask(QStringLiteral("这是“") + package.sender(company::SenderCompany).toString() +
                        QStringLiteral("”的“") + slip.fromWarehouse +
                        QStringLiteral("”门店退回总店的商品数据，你确定接收吗？")))
             return false;
@@ -80,7 +80,7 @@ class StoreReturnsImport : public ShopFileImport {
 
 } // namespace
 
-void ImportStoreReturns(QWidget* owner, const core::PickFolder& chooseFolder) {
+void ImportStoreReturns(QWidget* owner, const dialogs::PickFolder& chooseFolder) {
     StoreReturnsImport().run(owner, chooseFolder);
 }
 

@@ -10,6 +10,6 @@
 namespace imports {
 
 // The menu command `Door_Data_GoIn_Ware`.
-void ImportStoreReturns(QWidget* owner, const core::PickFolder& chooseFolder);
+void ImportStoreReturns(QWidget* owner, const dialogs::PickFolder& chooseFolder);
 
 } // namespace imports

@@ -44,7 +44,7 @@ bool StoreReturnsPreview::loadRows() {
     } catch (const db::DbError& e) {
         if (e.code() == db::DiskFull)
             core::tell(QStringLiteral("磁盘“") + os::driveOf(s.DataPath) + QStringLiteral("”的空间不足！"),
-                       ui::Icon::Error);
+                       prompts::Icon::Error);
         else
             core::ShowUnknownError(e.code());
     }

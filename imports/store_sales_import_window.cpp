@@ -22,7 +22,7 @@ const QString FailedAndQuit = QStringLiteral("接收门店销售数据失败,本
 class StoreSalesImport : public ShopFileImport {
   public:
     StoreSalesImport()
-        : ShopFileImport(core::storeSalesPackage(), exchange::SalesSafetyCopyName,
+        : ShopFileImport(company::storeSalesPackage(), exchange::SalesSafetyCopyName,
                          {QStringLiteral("在“%1”目录下没有找到发回的销售数据！"),
                           QStringLiteral("该门店的销售数据已成功接收！"),
                           {QStringLiteral("接收门店销售数据失败，请重登陆本系统后再试一次！"),
@@ -36,7 +36,7 @@ class StoreSalesImport : public ShopFileImport {
     bool checkFile(db::Database& db, exchange::ReceivedPackage& package) override {
         if (exchange::ValuesOf(package, fileTable_, columns::WarehouseName).rows == 0) {
             core::tell(QStringLiteral("发回的销售数据中还没有记录！请确定门店是否正确导出了销售数据！"),
-                       ui::Icon::Exclamation);
+                       prompts::Icon::Exclamation);
             return false;
         }
         // Head office's own renames on the copy, so that products and warehouses match its books.
@@ -59,11 +59,11 @@ class StoreSalesImport : public ShopFileImport {
     bool confirm(db::Database& db, exchange::ReceivedPackage& package) override {
         const QString shown =
             exchange::ValuesOf(package, tables::StockOutLines, columns::WarehouseName).first;
-        if (!core::ask(QStringLiteral("这是“") + package.sender(core::SenderCompany).toString() +
+        if (!core::ask(QStringLiteral("这是“") + package.sender(company::SenderCompany).toString() +
                        QStringLiteral("”的“") + shown +
                        QStringLiteral("”门店发回总店的数据，你确定接收吗？")))
             return false;
-        if (!ui::prompts().question(
+        if (!prompts::prompts().question(
                 QStringLiteral("发回销售数据的门市或仓库是：“") + shown + QStringLiteral("”吗？"), QString()))
             return false;
 
@@ -101,7 +101,7 @@ class StoreSalesImport : public ShopFileImport {
                                  s.DecimalPattern);
     }
 
-    QString keysTable() const override { return core::storeSalesPackage().table(fileTable_).receivedInto; }
+    QString keysTable() const override { return company::storeSalesPackage().table(fileTable_).receivedInto; }
 
     const QString fileTable_;
     const QString documentTable_;
@@ -114,7 +114,7 @@ class StoreSalesImport : public ShopFileImport {
 
 } // namespace
 
-void ImportStoreSales(QWidget* owner, const core::PickFolder& chooseFolder) {
+void ImportStoreSales(QWidget* owner, const dialogs::PickFolder& chooseFolder) {
     StoreSalesImport().run(owner, chooseFolder);
 }
 

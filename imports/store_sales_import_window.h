@@ -10,6 +10,6 @@ namespace imports {
 
 // The menu command `Door_Data_GoIn_Sale`; `chooseFolder` asks for the folder the shop's file was put in
 // (with the prompt), "" when cancelled.
-void ImportStoreSales(QWidget* owner, const core::PickFolder& chooseFolder);
+void ImportStoreSales(QWidget* owner, const dialogs::PickFolder& chooseFolder);
 
 } // namespace imports

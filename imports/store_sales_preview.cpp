@@ -23,7 +23,7 @@ db::Database& headOffice() {
 
 // The head-office table the file's sales table is staged in.
 const QString& stagingTable(const QString& fileTable) {
-    return core::storeSalesPackage().table(fileTable).receivedInto;
+    return company::storeSalesPackage().table(fileTable).receivedInto;
 }
 
 } // namespace
@@ -60,7 +60,7 @@ bool StoreSalesPreview::loadRows() {
         Toolbar3->button(QStringLiteral("TabToExcel"))->setEnabled(false);
         core::tell(QStringLiteral("读取门店发回的销售数据失败，只能取消接收！错误编号：") +
                        QString::number(e.code()),
-                   ui::Icon::Error);
+                   prompts::Icon::Error);
         return false;
     }
     return true;

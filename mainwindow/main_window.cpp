@@ -263,9 +263,9 @@ void MainWindow::styleMenus() {
 // ---- load, activation, resize, close, timer ----
 
 void MainWindow::MDIForm_Load() {
-    if (shell_.diskCheckAtLoad && !core::CheckDiskSpace()) return;
+    if (shell_.diskCheckAtLoad && !company::CheckDiskSpace()) return;
     InitMainWindow();
-    if (core::LoadCompanyDatabase() && shell_.afterLoad) shell_.afterLoad(*this);
+    if (company::LoadCompanyDatabase() && shell_.afterLoad) shell_.afterLoad(*this);
 }
 
 void MainWindow::InitMainWindow() {
@@ -289,11 +289,11 @@ void MainWindow::InitMainWindow() {
 void MainWindow::MDIForm_Activate() {
     Image1->move(Picture1->width() - px(1500), Image1->y());
     Image1->show();
-    core::UnloadSplash();
+    signin::UnloadSplash();
     if (!ResolutionHintShown) {
         if (const auto hint = resolutionHint(ui::screenSize())) {
             ResolutionHintShown = true;
-            ui::prompts().message(*hint, ui::Icon::Exclamation, core::session().AppTitle);
+            prompts::prompts().message(*hint, prompts::Icon::Exclamation, core::session().AppTitle);
         }
     }
 }
@@ -334,7 +334,7 @@ void MainWindow::MDIForm_Unload() {
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
     } catch (const std::exception& e) {
-        core::tell(QString::fromLocal8Bit(e.what()), ui::Icon::Error);
+        core::tell(QString::fromLocal8Bit(e.what()), prompts::Icon::Error);
     }
     os::endProgram(0);
 }

@@ -69,7 +69,7 @@ BrowserOptions BrowserOptions::headOffice() {
     return o;
 }
 
-BrowserOptions BrowserOptions::store(const QString& table, bool pickMode, core::ValueTarget target) {
+BrowserOptions BrowserOptions::store(const QString& table, bool pickMode, core::ui::ValueTarget target) {
     BrowserOptions o;
     o.table = table;
     o.fromMenu = true;
@@ -168,7 +168,7 @@ BaseDataBrowser::BaseDataBrowser(QWidget* parent, BrowserOptions options)
     Frame1->setObjectName(QStringLiteral("Frame1"));
     DBGrid1 = new ui::DataGrid(Frame1);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    const core::SearchRow search = core::AddSearchRow(Frame1, 30, 3660, 2925, true);
+    const dialogs::SearchRow search = dialogs::AddSearchRow(Frame1, 30, 3660, 2925, true);
     Label3 = search.Label3;
     Combo1 = search.Combo1;
     Command1 = search.Command1;
@@ -235,7 +235,7 @@ bool BaseDataBrowser::partnerTabs() const {
 void BaseDataBrowser::load() {
     auto& h = core::handOver();
     SavedCustomerFilter = h.CustomerFilter; // put back on closing, also after a program end here
-    if (!core::CheckDiskSpace()) return;
+    if (!company::CheckDiskSpace()) return;
     fromMenu_ = options_.fromMenu;
     Modify->setEnabled(fromMenu_);
     Menu_To_If->setEnabled(fromMenu_);
@@ -254,7 +254,7 @@ void BaseDataBrowser::load() {
             DBGrid1->setRecordsetAtEnd(Data1Source.open(*db));
     } catch (const db::DbError& e) {
         // A table that the database does not hold is refused.
-        ui::prompts().message(e.message(), ui::Icon::Error, core::session().AppTitle);
+        prompts::prompts().message(e.message(), prompts::Icon::Error, core::session().AppTitle);
     }
     if (fromMenu_) setModifyEnabled();
     for (int c = 0; c < DBGrid1->columnCount(); ++c)
@@ -472,7 +472,7 @@ void BaseDataBrowser::Toolbar1_ButtonClick(const QString& key) {
     } else if (key == QLatin1String("append2")) {
         addRow();
     } else if (key == QLatin1String("app")) {
-        core::FindRecordByInput(DBGrid1, 0, DBGrid1->recordset());
+        dialogs::FindRecordByInput(DBGrid1, 0, DBGrid1->recordset());
     } else if (key == QLatin1String("Mod")) {
         changeRow();
     } else if (key == QLatin1String("This_Get") && options_.pickCommand) {
@@ -484,14 +484,14 @@ void BaseDataBrowser::Toolbar1_ButtonClick(const QString& key) {
         h.PrintSql = Data1Source.recordSource(*db);
         core::openRegisteredWindow(core::windows::PrintFieldChooser, this);
     } else if (key == QLatin1String("help_10")) {
-        core::ShowHelp();
+        dialogs::ShowHelp();
     } else if (key == QLatin1String("append3")) {
         reject();
     }
 }
 
 void BaseDataBrowser::find1_Click() {
-    core::FindRecordByInput(DBGrid1, DBGrid1->currentColumn(), DBGrid1->recordset());
+    dialogs::FindRecordByInput(DBGrid1, DBGrid1->currentColumn(), DBGrid1->recordset());
 }
 
 void BaseDataBrowser::Modify_Click() {
@@ -534,16 +534,16 @@ void BaseDataBrowser::pick() {
 
 void BaseDataBrowser::addRow() {
     if (options_.refusedAdds.contains(table_)) {
-        ui::prompts().message(QStringLiteral("禁止增加！"), ui::Icon::Error, core::session().AppTitle);
+        prompts::prompts().message(QStringLiteral("禁止增加！"), prompts::Icon::Error, core::session().AppTitle);
         return;
     }
     if (!core::requireFullRights()) return;
     auto& h = core::handOver();
     h.CustomerFilter = vb::Trim(TabStrip1->tabText(TabStrip1->currentIndex()));
     h.RecordTable = table_;
-    if (partnerTabs() && core::PartnerKindOf(h.CustomerFilter) == AllPartnersKind)
+    if (partnerTabs() && dialogs::PartnerKindOf(h.CustomerFilter) == AllPartnersKind)
         h.CustomerFilter =
-            ui::prompts().question(
+            prompts::prompts().question(
                 QStringLiteral("您增加的单位属于“销货单位”还是 “供货单位”?(销售单位选择‘是’)"), QString())
                 ? QStringLiteral("销货单位")
                 : QStringLiteral("供货单位");
@@ -559,7 +559,7 @@ void BaseDataBrowser::addRow() {
 
 void BaseDataBrowser::changeRow() {
     if (!options_.changeNeedsMenu && DBGrid1->rowCount() == 0) {
-        ui::prompts().message(QStringLiteral("下列表格里还没有记录！"), ui::Icon::Error,
+        prompts::prompts().message(QStringLiteral("下列表格里还没有记录！"), prompts::Icon::Error,
                               core::session().AppTitle);
         return;
     }
@@ -591,7 +591,7 @@ void BaseDataBrowser::deleteRow() {
         tell(CannotDeleteText);
         return;
     }
-    if (ui::prompts().question(DeleteQuestion, core::session().AppTitle) && DBGrid1->currentRow() >= 0) {
+    if (prompts::prompts().question(DeleteQuestion, core::session().AppTitle) && DBGrid1->currentRow() >= 0) {
         try {
             DBGrid1->recordset().moveTo(DBGrid1->currentRow());
             DBGrid1->recordset().deleteCurrent();

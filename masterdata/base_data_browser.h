@@ -48,14 +48,14 @@ struct BrowserOptions {
     bool changeNeedsMenu = true;
     // The hint under a short list shows at load for 1 to 7 rows (the store), not 2 to 8.
     bool hintFromOneRow = false;
-    core::ValueTarget pickTarget;
+    core::ui::ValueTarget pickTarget;
     RecordEntryOptions entry;
 
     // Head office: the table and the menu flag from `BaseTableName` and `OpenedFromMenu`.
     static BrowserOptions headOffice();
     // The store: every row of the table, no tabs, no delete, adds of payment methods refused, "选入".
     static BrowserOptions store(const QString& table, bool pickMode = false,
-                                core::ValueTarget target = core::ValueTarget());
+                                core::ui::ValueTarget target = core::ui::ValueTarget());
 };
 
 // The field "选入" writes for a table (客户资料 单位名称, 人事库 姓名, 开户银行 银行名称, 应收帐款结算方式

@@ -37,7 +37,7 @@ bool StoreChangeStatement(db::Database& db, const exchange::ChangeStatement& sta
         db.table(core::tables::MasterDataChangeLog, QStringLiteral("编号=?"), {vb::Trim(number)});
     if (rs.recordCount() == 0) throw db::DbError(3021, QStringLiteral("无当前记录。"));
     if (rs.recordCount() > 1) {
-        ui::prompts().message(QStringLiteral("在修改时发生错误！"), ui::Icon::Error,
+        prompts::prompts().message(QStringLiteral("在修改时发生错误！"), prompts::Icon::Error,
                               core::session().AppTitle);
         return false;
     }

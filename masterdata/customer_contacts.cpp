@@ -73,7 +73,7 @@ void CustomerContacts::showList(bool last) {
     try {
         DBGrid1->setRecordset(ContactsOf(company_).open(*db));
     } catch (const db::DbError& e) {
-        ui::prompts().message(e.message(), ui::Icon::Error, core::session().AppTitle);
+        prompts::prompts().message(e.message(), prompts::Icon::Error, core::session().AppTitle);
         return;
     }
     if (last) DBGrid1->moveLast();
@@ -98,7 +98,7 @@ void CustomerContacts::addContact() {
     try {
         AddBlankContact(*core::session().Db, company_);
     } catch (const db::DbError& e) {
-        ui::prompts().message(e.message(), ui::Icon::Error, core::session().AppTitle);
+        prompts::prompts().message(e.message(), prompts::Icon::Error, core::session().AppTitle);
         return;
     }
     showList(true);
@@ -112,14 +112,14 @@ void CustomerContacts::deleteContact() {
         return;
     }
     const QString name = vb::Trim(DBGrid1->currentText(core::columns::ContactPerson));
-    if (!ui::prompts().question(QStringLiteral("你确定删除：“") + name + QStringLiteral("”吗？"),
+    if (!prompts::prompts().question(QStringLiteral("你确定删除：“") + name + QStringLiteral("”吗？"),
                                 core::session().AppTitle))
         return;
     try {
         DBGrid1->recordset().moveTo(DBGrid1->currentRow());
         DBGrid1->recordset().deleteCurrent();
     } catch (const db::DbError& e) {
-        ui::prompts().message(e.message(), ui::Icon::Error, core::session().AppTitle);
+        prompts::prompts().message(e.message(), prompts::Icon::Error, core::session().AppTitle);
     }
     showList(false);
     DBGrid1->setFocus();
@@ -142,7 +142,7 @@ void CustomerContacts::quit() {
         try {
             TakeOverFirstContact(*core::session().Db, company_, *partnerRow_);
         } catch (const db::DbError& e) {
-            ui::prompts().message(e.message(), ui::Icon::Error, core::session().AppTitle);
+            prompts::prompts().message(e.message(), prompts::Icon::Error, core::session().AppTitle);
         }
     }
     QDialog::accept();

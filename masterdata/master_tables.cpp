@@ -18,7 +18,7 @@ const std::array<PartnerTab, 4>& PartnerTabs() {
 int PartnerTabOf(const QString& customerFilter) {
     const QString kind = vb::Trim(customerFilter);
     for (int i = 0; i < 4; ++i)
-        if (core::PartnerKindOf(PartnerTabs()[i].caption) == kind) return i;
+        if (dialogs::PartnerKindOf(PartnerTabs()[i].caption) == kind) return i;
     return -1;
 }
 
@@ -27,7 +27,7 @@ db::ListQuery PartnerTabQuery(const QString& table, int tab) {
     q.table = vb::Trim(table);
     if (tab >= 0 && tab < 3) {
         q.filterColumn = PartnerKindField;
-        q.filterValue = core::PartnerKindOf(PartnerTabs()[tab].caption);
+        q.filterValue = dialogs::PartnerKindOf(PartnerTabs()[tab].caption);
     }
     return q;
 }

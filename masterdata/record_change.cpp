@@ -24,10 +24,10 @@ core::ProductKey newProductKey(const RecordChange& change) {
 RecordChangeOutcome ChangeRecord(db::Database& db, const RecordChange& change,
                                  const std::function<void()>& writeRecord, bool logForShops) {
     const QDate workDate = core::session().WorkDate;
-    core::ProductsToCheck check;
+    company::ProductsToCheck check;
     if (vb::Trim(change.table) == core::tables::Products)
         check = stock::productsToCheck({newProductKey(change)});
-    return core::RunGuardedChange(
+    return company::RunGuardedChange(
         db,
         [&](db::Database& d) {
             PropagateRenamedValues(d, change, logForShops, workDate);

@@ -10,7 +10,7 @@
 namespace masterdata {
 
 // BackupFailed: "修改数据失败，请重登陆本系统后再试一次！" was shown, nothing written, the dialog stays open.
-using RecordChangeOutcome = core::GuardedChangeOutcome;
+using RecordChangeOutcome = company::GuardedChangeOutcome;
 
 // `writeRecord` writes the edited row itself; it runs inside the transaction after the dependent tables.
 // `logForShops` is whether a transfer has been sent (asked once at the start of the command).

@@ -28,7 +28,7 @@ QString stored(const QString& text) {
     return vb::BlankIfEmpty(vb::Trim(text));
 }
 
-EntryCheck refuse(const QString& message, ui::Icon icon, int field, bool blink = false) {
+EntryCheck refuse(const QString& message, prompts::Icon icon, int field, bool blink = false) {
     EntryCheck c;
     c.message = message;
     c.icon = icon;
@@ -42,8 +42,8 @@ EntryCheck checkTexts(const db::ColumnList& fields, const std::vector<Entry>& en
     for (size_t i = 0; i < fields.size() && i < entries.size(); ++i) {
         if (fields[i].type == db::FieldType::Date) continue;
         const QString& text = entries[i].text;
-        if (text.contains(u'\'')) return refuse(QuoteRefusal, ui::Icon::Error, static_cast<int>(i));
-        if (text.size() > MaxEntryLength) return refuse(LengthRefusal, ui::Icon::Error, static_cast<int>(i));
+        if (text.contains(u'\'')) return refuse(QuoteRefusal, prompts::Icon::Error, static_cast<int>(i));
+        if (text.size() > MaxEntryLength) return refuse(LengthRefusal, prompts::Icon::Error, static_cast<int>(i));
     }
     return {};
 }
@@ -84,7 +84,7 @@ EntryCheck checkKeyNotTaken(db::Database& db, const QString& table, const db::Co
                                          .arg(core::tables::Products),
                                      key)
                                .toInt();
-        return others > 0 ? refuse(ProductKeyTakenRefusal, ui::Icon::Question, 0) : EntryCheck{};
+        return others > 0 ? refuse(ProductKeyTakenRefusal, prompts::Icon::Question, 0) : EntryCheck{};
     }
     const QStringList fed =
         db.column(QStringLiteral("SELECT DISTINCT Trim(调入字段) FROM %1 WHERE Trim(调入表)=?")
@@ -100,7 +100,7 @@ EntryCheck checkKeyNotTaken(db::Database& db, const QString& table, const db::Co
         if (others > 0)
             return refuse(QStringLiteral("%1中已有%2为“%3”的资料，不能修改成相同的内容！")
                               .arg(table, fields[i].name, values[k].toString()),
-                          ui::Icon::Question, k);
+                          prompts::Icon::Question, k);
     }
     return {};
 }
@@ -143,7 +143,7 @@ EntryCheck CheckEntries(db::Database& db, const QString& tableName, const db::Co
                           .arg(core::tables::Products),
                       key)
                 .toInt();
-        if (existing > 0) return refuse(DuplicateProductRefusal, ui::Icon::Question, -1);
+        if (existing > 0) return refuse(DuplicateProductRefusal, prompts::Icon::Question, -1);
     }
 
     EntryCheck out;
@@ -160,7 +160,7 @@ EntryCheck CheckEntries(db::Database& db, const QString& tableName, const db::Co
             const double n = read.value_or(0);
             if (!read || (n == 0 && IsRequired(db, table, f.name))) {
                 EntryCheck c = refuse(QStringLiteral("请正确输入：") + f.name + QStringLiteral("的数值！"),
-                                      ui::Icon::Question, k, true);
+                                      prompts::Icon::Question, k, true);
                 c.number = true;
                 return c;
             }
@@ -169,7 +169,7 @@ EntryCheck CheckEntries(db::Database& db, const QString& tableName, const db::Co
             const QString text = vb::Trim(entry(i).text);
             if (text.isEmpty() && IsRequired(db, table, f.name))
                 return refuse(QStringLiteral("请正确输入：") + f.name + QStringLiteral("的值！"),
-                              ui::Icon::Question, k, true);
+                              prompts::Icon::Question, k, true);
             out.values << stored(text);
         }
     }
@@ -194,7 +194,7 @@ EntryCheck CheckStoreEntries(const db::ColumnList& fields, const std::vector<Ent
             const std::optional<double> read = vb::ReadNumber(entry(i).text);
             if (!read) {
                 EntryCheck c = refuse(QStringLiteral("请正确输入：") + f.name + QStringLiteral("的数值！"),
-                                      ui::Icon::Question, static_cast<int>(i));
+                                      prompts::Icon::Question, static_cast<int>(i));
                 c.number = true;
                 return c;
             }
@@ -225,7 +225,7 @@ qint64 AddRecord(db::Database& db, const QString& tableName, const db::ColumnLis
     const QString table = vb::Trim(tableName);
     db::Transaction t(db);
     db::Recordset rs = db.table(table, QStringLiteral("1=0"));
-    core::AddNewWithDefaults(&rs);
+    dialogs::AddNewWithDefaults(&rs);
     if (rs.editMode() != db::Recordset::EditMode::Add)
         throw db::DbError(3021, QStringLiteral("不能增加记录。"));
     if (table == ProductTable) {

@@ -41,7 +41,7 @@ struct Entry {
 // trimmed text with blank as " "), or the refusal with the shown field it concerns.
 struct [[nodiscard]] EntryCheck {
     QString message; // empty when the entries pass
-    ui::Icon icon = ui::Icon::None;
+    prompts::Icon icon = prompts::Icon::None;
     int field = -1;      // index of the shown field whose box takes the focus
     bool blink = false;  // a required box left empty: it blinks before it takes the focus
     bool number = false; // the refused field is a number field

@@ -71,7 +71,7 @@ RecordEntryDialog::RecordEntryDialog(QWidget* opener, std::optional<qint64> rowT
     Text1[0] = new QLineEdit(this);
     Text1[0]->setObjectName(QStringLiteral("Text1_0"));
     Text1[0]->hide();
-    DTPicker1[0] = new core::DateBox(this);
+    DTPicker1[0] = new core::ui::DateBox(this);
     DTPicker1[0]->setObjectName(QStringLiteral("DTPicker1_0"));
     DTPicker1[0]->hide();
     Toolbar1 = singleButton(this, QStringLiteral("Toolbar1"), QStringLiteral("OK"), QStringLiteral("确定"),
@@ -87,7 +87,7 @@ RecordEntryDialog::RecordEntryDialog(QWidget* opener, std::optional<qint64> rowT
 }
 
 void RecordEntryDialog::build() {
-    if (!core::CheckDiskSpace()) return;
+    if (!company::CheckDiskSpace()) return;
     const auto& h = core::handOver();
     table_ = vb::Trim(h.RecordTable);
     modify_ = h.RecordModifyMode;
@@ -106,7 +106,7 @@ void RecordEntryDialog::build() {
                 rowId_ = -1;
         }
     } catch (const db::DbError& e) {
-        ui::prompts().message(e.message(), ui::Icon::Error, core::session().AppTitle);
+        prompts::prompts().message(e.message(), prompts::Icon::Error, core::session().AppTitle);
     }
     for (const auto& c : all)
         LongestNameLength = qMax(LongestNameLength, static_cast<int>(c.name.size()));
@@ -135,7 +135,7 @@ void RecordEntryDialog::build() {
         const int column = i - 1 + HiddenFieldCount;
         const QString cell = shown ? cells.value(column) : QString();
         if (f.type == db::FieldType::Date) {
-            auto* picker = new core::DateBox(this);
+            auto* picker = new core::ui::DateBox(this);
             DTPicker1[++DatePickerCount] = picker;
             picker->setObjectName(QStringLiteral("DTPicker1_%1").arg(DatePickerCount));
             const QDate d = QDate::fromString(cell.left(10), QStringLiteral("yyyy-MM-dd"));
@@ -181,7 +181,7 @@ void RecordEntryDialog::build() {
         for (size_t i = 0; i < fields_.size(); ++i)
             if (fields_[i].name == core::columns::PartnerKind)
                 if (auto* box = qobject_cast<QLineEdit*>(boxes_[i]))
-                    box->setText(core::PartnerKindOf(h.CustomerFilter));
+                    box->setText(dialogs::PartnerKindOf(h.CustomerFilter));
     }
     new ui::KeyChain(
         textBoxes, [this] { Toolbar1_ButtonClick(QStringLiteral("OK")); }, true, this);
@@ -234,7 +234,7 @@ void RecordEntryDialog::Toolbar2_ButtonClick(const QString& key) {
 }
 
 void RecordEntryDialog::save() {
-    if (!core::CheckDiskSpace()) return;
+    if (!company::CheckDiskSpace()) return;
     auto& s = core::session();
     if (!s.Db) return;
     db::Database& db = *s.Db;
@@ -258,7 +258,7 @@ void RecordEntryDialog::save() {
         return;
     }
     if (!check.passed()) {
-        ui::prompts().message(check.message, check.icon, s.AppTitle);
+        prompts::prompts().message(check.message, check.icon, s.AppTitle);
         if (check.blink) {
             // Only a refused number field shows the product's figures as refused; a refused text field
             // leaves them as they were.
@@ -282,7 +282,7 @@ void RecordEntryDialog::save() {
             core::ShowUnknownError(e.code(), false);
             return;
         }
-        if (options_.journal && !core::FlagUpOrEnd(FailedAndEndText)) return;
+        if (options_.journal && !company::FlagUpOrEnd(FailedAndEndText)) return;
     }
     accept();
 }

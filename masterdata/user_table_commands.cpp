@@ -18,11 +18,11 @@ void NewUserTableCommand(QWidget* owner) {
     if (!core::requireFullRights(QStringLiteral("你的权限不能操作此功能！"))) return;
     auto& h = core::handOver();
     h.NewFieldCount =
-        vb::Trim(ui::prompts().input(QStringLiteral("请输入字段数目"), NewTableTitle).value_or(QString()));
+        vb::Trim(prompts::prompts().input(QStringLiteral("请输入字段数目"), NewTableTitle).value_or(QString()));
     const FieldCount n = ReadFieldCount(h.NewFieldCount);
     if (n.kind == FieldCount::Kind::Silent) return;
     if (n.kind == FieldCount::Kind::Refused) {
-        ui::prompts().message(FieldCountRefusal, ui::Icon::Question, NewTableTitle);
+        prompts::prompts().message(FieldCountRefusal, prompts::Icon::Question, NewTableTitle);
         return;
     }
     h.FieldDefDb.reset();

@@ -88,7 +88,7 @@ UserTableDesigner::UserTableDesigner(QWidget* owner) : QDialog(owner) {
 }
 
 bool UserTableDesigner::Form_Load() {
-    if (!core::CheckDiskSpace()) return false;
+    if (!company::CheckDiskSpace()) return false;
     bindGrid();
     return true;
 }
@@ -113,19 +113,19 @@ void UserTableDesigner::goTo(int row, int column) {
 }
 
 void UserTableDesigner::say(const QString& text) {
-    ui::prompts().message(text, ui::Icon::Question, core::session().AppTitle);
+    prompts::prompts().message(text, prompts::Icon::Question, core::session().AppTitle);
 }
 
 void UserTableDesigner::DBGrid1_ButtonClick(int) {
     const int row = DBGrid1->currentRow();
-    const core::ValueTarget cell = core::ValueTarget::currentCell(DBGrid1);
+    const core::ui::ValueTarget cell = core::ui::ValueTarget::currentCell(DBGrid1);
     if (row == NameRow) {
         core::handOver().EntryText = DBGrid1->text(row, DBGrid1->currentColumn());
-        core::ShowTextEntryBox(this, cell);
+        dialogs::ShowTextEntryBox(this, cell);
     } else if (row == TypeRow) {
-        core::handOver().SourceTable = core::TypeListSource;
-        core::handOver().SourceField = core::TypeListSource;
-        core::ShowPickList(this, cell);
+        core::handOver().SourceTable = dialogs::TypeListSource;
+        core::handOver().SourceField = dialogs::TypeListSource;
+        dialogs::ShowPickList(this, cell);
     }
 }
 
@@ -164,7 +164,7 @@ void UserTableDesigner::save() {
         return say(check.refusal);
     }
     const QString reply =
-        ui::prompts().input(QStringLiteral("请输入新建表的名称!"), NewTableTitle).value_or(QString());
+        prompts::prompts().input(QStringLiteral("请输入新建表的名称!"), NewTableTitle).value_or(QString());
     const QString table = UserTableName(reply);
     try {
         if (const QString refusal = NewTableNameRefusal(*s.Db, reply); !refusal.isEmpty())
@@ -174,7 +174,7 @@ void UserTableDesigner::save() {
         core::ShowUnknownError(e.code());
         return;
     }
-    if (!ui::prompts().question(QStringLiteral("表已建立，现在输入数据吗？"), s.AppTitle)) return;
+    if (!prompts::prompts().question(QStringLiteral("表已建立，现在输入数据吗？"), s.AppTitle)) return;
     auto& h = core::handOver();
     h.OpenedFromMenu = true;
     h.BaseTableName = table;

@@ -98,7 +98,7 @@ bool UserTablePicker::fillList() {
 }
 
 void UserTablePicker::say(const QString& text) {
-    ui::prompts().message(text, ui::Icon::Question, core::session().AppTitle);
+    prompts::prompts().message(text, prompts::Icon::Question, core::session().AppTitle);
 }
 
 void UserTablePicker::Toolbar1_ButtonClick(const QString& key) {
@@ -112,7 +112,7 @@ void UserTablePicker::deleteTable() {
     if (!core::requireFullRights(QStringLiteral("你的权限不能操作此功能！"))) return;
     const QString line = selectedLine(List1);
     if (line.isEmpty()) return say(QStringLiteral("请选择要删除的表！"));
-    if (!ui::prompts().question(QStringLiteral("你确定删除吗？删除后该数据将不能恢复！"),
+    if (!prompts::prompts().question(QStringLiteral("你确定删除吗？删除后该数据将不能恢复！"),
                                 core::session().AppTitle))
         return;
     try {

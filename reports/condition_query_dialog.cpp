@@ -124,7 +124,7 @@ ConditionQueryDialog::ConditionQueryDialog(QWidget* owner)
         Text4[i] = new QLineEdit(Frame2[i]);
         Text4[i]->setObjectName(QStringLiteral("Text4_%1").arg(i));
         Text4[i]->setGeometry(ui::twipsRect(120, 1410, 1485, 285));
-        DTPicker1[i] = new core::DateBox(Frame2[i]);
+        DTPicker1[i] = new core::ui::DateBox(Frame2[i]);
         DTPicker1[i]->setObjectName(QStringLiteral("DTPicker1_%1").arg(i));
         DTPicker1[i]->setGeometry(ui::twipsRect(120, 1410, 1485, 285));
         DTPicker1[i]->hide();
@@ -265,7 +265,7 @@ void ConditionQueryDialog::Combo1_Click(int i) {
 void ConditionQueryDialog::Command12_Click() {
     RowPlaces& p = *places_;
     int n = ConditionRowCount;
-    if (!core::CheckFieldAndOperator(Combo1[n], Combo2[n])) return;
+    if (!dialogs::CheckFieldAndOperator(Combo1[n], Combo2[n])) return;
     n = ConditionRowCount + 1;
     if (n > 10) {
         ui::centreOnScreen(this);
@@ -322,7 +322,7 @@ void ConditionQueryDialog::Command3_Click(int i) {
     Text4[i]->setFocus();
     h.AttrTable = vb::Trim(h.QueryTable);
     if (vb::Trim(Combo1[i]->currentText()).isEmpty()) {
-        ui::prompts().message(QStringLiteral("请先正确选择字段名称！"), ui::Icon::Question, s.AppTitle);
+        prompts::prompts().message(QStringLiteral("请先正确选择字段名称！"), prompts::Icon::Question, s.AppTitle);
         Combo1[i]->setFocus();
         return;
     }
@@ -363,27 +363,27 @@ void ConditionQueryDialog::Command3_Click(int i) {
     try {
         if (s.Db->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + s.Db->checkedTable(h.AttrTable)).toInt() ==
             0) {
-            ui::prompts().message(QStringLiteral("数据库里还没有该资料！"), ui::Icon::Question, s.AppTitle);
+            prompts::prompts().message(QStringLiteral("数据库里还没有该资料！"), prompts::Icon::Question, s.AppTitle);
             return;
         }
     } catch (const db::DbError&) {
         return; // the value chooser skips a failing step: the row stays as it was
     }
-    if (sourceTable == core::NumberSource) {
-        const core::NumberAnswer a =
-            core::ReadNumberAnswer(ui::prompts().input(QStringLiteral("请输入数量"), s.AppTitle));
-        if (a.kind == core::NumberAnswer::Kind::Number)
+    if (sourceTable == dialogs::NumberSource) {
+        const dialogs::NumberAnswer a =
+            dialogs::ReadNumberAnswer(prompts::prompts().input(QStringLiteral("请输入数量"), s.AppTitle));
+        if (a.kind == dialogs::NumberAnswer::Kind::Number)
             Text4[i]->setText(QString::number(a.value, 'g', 15));
-        else if (a.kind == core::NumberAnswer::Kind::Refused)
-            ui::prompts().message(QStringLiteral("请正确输入数量"), ui::Icon::Question, s.AppTitle);
+        else if (a.kind == dialogs::NumberAnswer::Kind::Refused)
+            prompts::prompts().message(QStringLiteral("请正确输入数量"), prompts::Icon::Question, s.AppTitle);
         return;
     }
-    if (sourceTable == core::TextSource) {
+    if (sourceTable == dialogs::TextSource) {
         h.EntryText = vb::Trim(Text4[i]->text());
-        core::ShowTextEntryBox(this, core::ValueTarget::of(Text4[i]));
+        dialogs::ShowTextEntryBox(this, core::ui::ValueTarget::of(Text4[i]));
         return;
     }
-    core::ShowPickList(this, core::ValueTarget::of(Text4[i]), core::TypedText::AsTyped);
+    dialogs::ShowPickList(this, core::ui::ValueTarget::of(Text4[i]), dialogs::TypedText::AsTyped);
 }
 
 void ConditionQueryDialog::Command3_MouseUp(int i, Qt::MouseButton button, Qt::KeyboardModifiers shift) {
@@ -391,7 +391,7 @@ void ConditionQueryDialog::Command3_MouseUp(int i, Qt::MouseButton button, Qt::K
         return;
     auto& h = core::handOver();
     if (vb::Trim(Combo1[i]->currentText()).isEmpty()) {
-        ui::prompts().message(QStringLiteral("请先正确选择字段名称！"), ui::Icon::Question,
+        prompts::prompts().message(QStringLiteral("请先正确选择字段名称！"), prompts::Icon::Question,
                               core::session().AppTitle);
         Combo1[i]->setFocus();
         return;
@@ -427,7 +427,7 @@ void ConditionQueryDialog::Option1_Click(int k) {
         resetRows();
         ui::centreOnScreen(this);
         if (k != 3) return;
-        const std::optional<QString> answer = ui::prompts().input(
+        const std::optional<QString> answer = prompts::prompts().input(
             QStringLiteral("请输入SQL查询语句的条件部分(WHERE后面的部分)"), s.AppTitle, AdvancedCondition);
         AdvancedCondition = answer.value_or(QString());
         if (vb::Trim(AdvancedCondition).isEmpty()) return; // cancelled: the test fails without a word
@@ -437,7 +437,7 @@ void ConditionQueryDialog::Option1_Click(int k) {
                                      ? StatementErrorText + QString::number(test.errorCode)
                                  : test.refusal == QueryRefusal::TooSlow ? TooSlowText
                                                                          : BadCombinationText;
-            ui::prompts().message(text, ui::Icon::Error, s.AppTitle);
+            prompts::prompts().message(text, prompts::Icon::Error, s.AppTitle);
             AdvancedCondition.clear();
             return;
         }
@@ -502,25 +502,25 @@ void ConditionQueryDialog::Toolbar1_ButtonClick(const QString&) {
     case QueryRefusal::NoField:
     case QueryRefusal::NoOperator:
         // The row is known to be refused: only the check's message and focus are wanted.
-        (void)core::CheckFieldAndOperator(Combo1[b.row], Combo2[b.row]);
+        (void)dialogs::CheckFieldAndOperator(Combo1[b.row], Combo2[b.row]);
         return;
     case QueryRefusal::NoCategory:
-        ui::prompts().message(NoCategoryText, ui::Icon::Question, s.AppTitle);
+        prompts::prompts().message(NoCategoryText, prompts::Icon::Question, s.AppTitle);
         BlinkTicks = 0;
         BlinkBox = Text4[0];
         Timer1->start();
         return;
     case QueryRefusal::BadCombination:
-        ui::prompts().message(BadCombinationText, ui::Icon::Error, s.AppTitle);
+        prompts::prompts().message(BadCombinationText, prompts::Icon::Error, s.AppTitle);
         return;
     case QueryRefusal::StatementError:
-        ui::prompts().message(StatementErrorText + QString::number(b.errorCode), ui::Icon::Error, s.AppTitle);
+        prompts::prompts().message(StatementErrorText + QString::number(b.errorCode), prompts::Icon::Error, s.AppTitle);
         return;
     case QueryRefusal::TooSlow:
-        ui::prompts().message(TooSlowText, ui::Icon::Error, s.AppTitle);
+        prompts::prompts().message(TooSlowText, prompts::Icon::Error, s.AppTitle);
         return;
     case QueryRefusal::NoSuchDate:
-        ui::prompts().message(vb::NoSuchDateText.arg(b.value), ui::Icon::Exclamation, s.AppTitle);
+        prompts::prompts().message(vb::NoSuchDateText.arg(b.value), prompts::Icon::Exclamation, s.AppTitle);
         return;
     }
 }

@@ -49,8 +49,8 @@ void DecimalPlacesSetting::Form_Load() {
         if (!s.Db) throw db::DbError(db::DriveNotReady, QStringLiteral("没有打开的数据库"));
         Combo1->setCurrentIndex(StoredDecimalIndex(*s.Db));
     } catch (const db::DbError& e) {
-        ui::prompts().message(QStringLiteral("发生未知错误！错误编码") + QString::number(e.code()),
-                              ui::Icon::Error, s.AppTitle);
+        prompts::prompts().message(QStringLiteral("发生未知错误！错误编码") + QString::number(e.code()),
+                              prompts::Icon::Error, s.AppTitle);
     }
 }
 
@@ -59,7 +59,7 @@ void DecimalPlacesSetting::Toolbar1_ButtonClick() {
     auto& s = core::session();
     // An empty pattern would make every number unreadable: nothing is stored without a choice.
     if (Combo1->currentIndex() < 0) {
-        ui::prompts().message(QStringLiteral("请选择小数点位数！"), ui::Icon::Exclamation, s.AppTitle);
+        prompts::prompts().message(QStringLiteral("请选择小数点位数！"), prompts::Icon::Exclamation, s.AppTitle);
         return;
     }
     const QString pattern = Combo1->currentText().trimmed();
@@ -67,14 +67,14 @@ void DecimalPlacesSetting::Toolbar1_ButtonClick() {
         if (!s.Db) throw db::DbError(db::DriveNotReady, QStringLiteral("没有打开的数据库"));
         SaveDecimalPattern(*s.Db, pattern);
     } catch (const db::DbError& e) {
-        ui::prompts().message(QStringLiteral("发生未知错误！错误编码") + QString::number(e.code()) +
+        prompts::prompts().message(QStringLiteral("发生未知错误！错误编码") + QString::number(e.code()) +
                                   QStringLiteral("！系统启用默认值“0.00”"),
-                              ui::Icon::Error, s.AppTitle);
+                              prompts::Icon::Error, s.AppTitle);
         s.DecimalPattern = QStringLiteral("0.00");
         accept();
         return;
     }
-    ui::prompts().message(DecimalSavedMessage(pattern), ui::Icon::Exclamation, s.AppTitle);
+    prompts::prompts().message(DecimalSavedMessage(pattern), prompts::Icon::Exclamation, s.AppTitle);
     s.DecimalPattern = pattern;
     accept();
 }

@@ -99,15 +99,15 @@ void ExcelExportRunner::ExportQueryToExcel() {
                            .arg(cut.firstColumn)
                            .arg(32767);
         if (cut.count > 1) text += QStringLiteral("（共有%1个这样的单元格）").arg(cut.count);
-        ui::prompts().message(text, ui::Icon::Exclamation, s.AppTitle);
+        prompts::prompts().message(text, prompts::Icon::Exclamation, s.AppTitle);
     }
     // No application for workbooks on this desktop is the case of the spreadsheet program missing; the
     // workbook is written all the same and stays, so the user is told where it is.
-    if (!os::openWithDesktop(path_)) {
+    if (!desktop::openWithDesktop(path_)) {
         Timer1->stop();
-        ui::prompts().message(core::edition().exportNoSpreadsheetText +
+        prompts::prompts().message(core::edition().exportNoSpreadsheetText +
                                   QStringLiteral("\n数据已导出到文件：") + QDir::toNativeSeparators(path_),
-                              ui::Icon::Error, s.AppTitle);
+                              prompts::Icon::Error, s.AppTitle);
         reject();
     }
 }
@@ -116,10 +116,10 @@ void ExcelExportRunner::failed(int code, bool diskFull, const QString& folder) {
     Timer1->stop();
     auto& s = core::session();
     if (diskFull) {
-        ui::prompts().message(os::outputDiskFullText(folder.isEmpty() ? s.DataPath : folder), ui::Icon::Error,
+        prompts::prompts().message(os::outputDiskFullText(folder.isEmpty() ? s.DataPath : folder), prompts::Icon::Error,
                               s.AppTitle);
     } else {
-        ui::prompts().message(core::edition().exportErrorText.arg(code), ui::Icon::Error, s.AppTitle);
+        prompts::prompts().message(core::edition().exportErrorText.arg(code), prompts::Icon::Error, s.AppTitle);
         ProgressBar1->setValue(20);
     }
     reject();

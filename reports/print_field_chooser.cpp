@@ -136,7 +136,7 @@ bool PrintFieldChooser::CollectChosenFields() {
     for (int i = 0; i < List1->count(); ++i)
         if (List1->item(i)->checkState() == Qt::Checked) ChosenFields << vb::Trim(List1->item(i)->text());
     if (ChosenFields.isEmpty()) {
-        ui::prompts().message(QStringLiteral("请正确选择要“打印”或“导出”的字段！"), ui::Icon::Exclamation,
+        prompts::prompts().message(QStringLiteral("请正确选择要“打印”或“导出”的字段！"), prompts::Icon::Exclamation,
                               core::session().AppTitle);
         return false;
     }
@@ -162,12 +162,12 @@ void PrintFieldChooser::preview() {
     for (int i = 0; i < List1->count() && !any; ++i)
         any = List1->item(i)->checkState() == Qt::Checked;
     if (!any) {
-        ui::prompts().message(QStringLiteral("请选择要打印的字段！"), ui::Icon::Question, s.AppTitle);
+        prompts::prompts().message(QStringLiteral("请选择要打印的字段！"), prompts::Icon::Question, s.AppTitle);
         return;
     }
     if (!CollectChosenFields()) return;
     if (ChosenFields.size() > MaxPrintFields) {
-        if (ui::prompts().question(QStringLiteral("所选择项目大于14条不能打印！是否导出到Excel？"),
+        if (prompts::prompts().question(QStringLiteral("所选择项目大于14条不能打印！是否导出到Excel？"),
                                    s.AppTitle))
             exportChosen();
         return;
@@ -177,7 +177,7 @@ void PrintFieldChooser::preview() {
         const QString table = vb::Trim(h.PrintTable);
         ColumnWidths = reports::ColumnWidths(*s.Db, table, ChosenFields);
         if (TotalTwips(ColumnWidths) > PaperWidthTwips) {
-            if (ui::prompts().question(
+            if (prompts::prompts().question(
                     QStringLiteral("所选项目长度大于纸的宽度不能打印！是否要导出到Excel？"), s.AppTitle))
                 exportChosen();
             return;

@@ -131,8 +131,8 @@ void PrintLayoutSettings::Form_Load() {
     try {
         layout = ReadPrintLayout(*db, table_);
     } catch (const db::DbError& e) {
-        ui::prompts().message(QStringLiteral("出现未知错误码，错误编号 ") + QString::number(e.code()),
-                              ui::Icon::Error, core::session().AppTitle);
+        prompts::prompts().message(QStringLiteral("出现未知错误码，错误编号 ") + QString::number(e.code()),
+                              prompts::Icon::Error, core::session().AppTitle);
         return;
     }
     // The document kind's header captions are the table's own column names.
@@ -159,7 +159,7 @@ void PrintLayoutSettings::List1_ItemCheck(int index) {
 
 void PrintLayoutSettings::Toolbar1_ButtonClick() {
     if (!core::requireFullRights()) return;
-    if (!core::CheckDiskSpace()) return;
+    if (!company::CheckDiskSpace()) return;
     auto& s = core::session();
     if (!s.Db) return;
     std::vector<bool> switches;
@@ -168,11 +168,11 @@ void PrintLayoutSettings::Toolbar1_ButtonClick() {
     try {
         SavePrintLayout(*s.Db, table_, Text1[0]->text(), Text1[1]->text(), switches);
     } catch (const db::DbError& e) {
-        ui::prompts().message(QStringLiteral("出现未知错误码，错误编号 ") + QString::number(e.code()),
-                              ui::Icon::Error, s.AppTitle);
+        prompts::prompts().message(QStringLiteral("出现未知错误码，错误编号 ") + QString::number(e.code()),
+                              prompts::Icon::Error, s.AppTitle);
         return;
     }
-    ui::prompts().message(QStringLiteral("已成功保存设置！"), ui::Icon::Exclamation, s.AppTitle);
+    prompts::prompts().message(QStringLiteral("已成功保存设置！"), prompts::Icon::Exclamation, s.AppTitle);
     accept();
 }
 

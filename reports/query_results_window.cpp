@@ -75,12 +75,12 @@ bool QueryResultsWindow::Form_Load() {
                                   : s.Db->query(source_.sql, source_.params));
         empty = DBGrid1->knownRowCount() == 0;
     } catch (const db::DbError& e) {
-        ui::prompts().message(StatementErrorText + QString::number(e.code()), ui::Icon::Error, s.AppTitle);
+        prompts::prompts().message(StatementErrorText + QString::number(e.code()), prompts::Icon::Error, s.AppTitle);
         return false;
     }
     HeaderSortAscending.assign(DBGrid1->columnCount(), false);
     if (empty) {
-        ui::prompts().message(QStringLiteral("没有数据！"), ui::Icon::Exclamation, s.AppTitle);
+        prompts::prompts().message(QStringLiteral("没有数据！"), prompts::Icon::Exclamation, s.AppTitle);
         return false;
     }
     applyLayout();
@@ -128,17 +128,17 @@ void QueryResultsWindow::Toolbar1_ButtonClick(const QString& key) {
     if (k == QLatin1String("sum_1")) {
         h.SumTable = vb::Trim(query_.table);
         h.SumCondition = query_.condition;
-        stock::ShowGroupFieldChooser(this);
+        stocklists::ShowGroupFieldChooser(this);
     } else if (k == QLatin1String("print") || k == QLatin1String("TabToExcel")) {
         h.PrintTable = vb::Trim(query_.table);
         h.PrintSql = source_;
         core::openRegisteredWindow(PrintWindow, this);
     } else if (k == QLatin1String("add")) {
-        core::RunCalculator();
+        dialogs::RunCalculator();
     } else if (k == QLatin1String("Menu_Bof") || k == QLatin1String("Menu_Eof")) {
         sortBy(DBGrid1->currentColumn(), k == QLatin1String("Menu_Bof"));
     } else if (k == QLatin1String("Help")) {
-        core::ShowHelp();
+        dialogs::ShowHelp();
     } else if (k == QLatin1String("quit")) {
         reject();
     }

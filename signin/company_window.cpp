@@ -13,16 +13,16 @@
 
 #include <QComboBox>
 
-namespace core {
+namespace signin {
 
 CompanyWindow::CompanyWindow(bool firstCompanyMode, QWidget* parent)
-    : EntryDialog(QStringLiteral("Form17"), edition().companyCaption, parent),
+    : dialogs::EntryDialog(QStringLiteral("Form17"), edition().companyCaption, parent),
       firstCompanyMode_(firstCompanyMode) {
     if (firstCompanyMode) setAttribute(Qt::WA_DeleteOnClose);
     addBox(0, QStringLiteral("单位名称："), false);
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->addItems({IndustrialKind, CommercialKind});
+    Combo1->addItems({core::IndustrialKind, core::CommercialKind});
     Combo1->setCurrentIndex(-1);
     if (edition().hasCompanyKind)
         addRow(QStringLiteral("单位属性："), Combo1);
@@ -36,14 +36,14 @@ CompanyWindow::CompanyWindow(bool firstCompanyMode, QWidget* parent)
 
 void CompanyWindow::Toolbar1_ButtonClick(const QString& key) {
     if (key != QLatin1String("OK")) return;
-    if (!CheckDiskSpace()) return;
+    if (!company::CheckDiskSpace()) return;
     const QString name = vb::Trim(Text1[0]->text());
     if (name.isEmpty()) {
         say(QStringLiteral("请正确输入：单位名称"));
         focusBox(0);
         return;
     }
-    if (const QString why = unusableCompanyNameReason(name); !why.isEmpty()) {
+    if (const QString why = company::unusableCompanyNameReason(name); !why.isEmpty()) {
         say(why);
         focusBox(0, true);
         return;
@@ -70,23 +70,23 @@ void CompanyWindow::Toolbar1_ButtonClick(const QString& key) {
         Combo1->setFocus();
         return;
     }
-    auto& s = session();
+    auto& s = core::session();
     if (!s.Db) return;
-    if (companyExists(*s.Db, name)) {
+    if (company::companyExists(*s.Db, name)) {
         say(QStringLiteral("已有此单位名称！请重新输入单位名称。"));
         focusBox(0, true);
         return;
     }
-    auto& p = ui::prompts();
+    auto& p = prompts::prompts();
     if (!p.question(edition().companyQuestion.arg(Text1[0]->text()), s.AppTitle)) return;
     if (!p.question(edition().operatorQuestion.arg(Text1[1]->text()), s.AppTitle)) return;
     const QString kind = withKind ? Combo1->currentText() : QString();
     if (withKind && !p.question(QStringLiteral("单位属性是“") + kind + QStringLiteral("”吗？"), s.AppTitle))
         return;
     try {
-        createCompany(*s.Db, name, operatorName, Text1[2]->text(), kind);
+        company::createCompany(*s.Db, name, operatorName, Text1[2]->text(), kind);
     } catch (const db::DbError& e) {
-        ShowUnknownError(e.code());
+        core::ShowUnknownError(e.code());
         return;
     }
     if (firstCompanyMode_) {
@@ -110,4 +110,4 @@ void CompanyWindow::Toolbar2_ButtonClick(const QString& key) {
     QDialog::reject();
 }
 
-} // namespace core
+} // namespace signin

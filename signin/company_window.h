@@ -5,9 +5,9 @@
 
 class QComboBox;
 
-namespace core {
+namespace signin {
 
-class CompanyWindow : public EntryDialog {
+class CompanyWindow : public dialogs::EntryDialog {
     Q_OBJECT
   public:
     explicit CompanyWindow(bool firstCompanyMode, QWidget* parent = nullptr);
@@ -21,4 +21,4 @@ class CompanyWindow : public EntryDialog {
     bool firstCompanyMode_;
 };
 
-} // namespace core
+} // namespace signin

@@ -26,7 +26,7 @@
 #include <QLineEdit>
 #include <QPointer>
 
-namespace core {
+namespace signin {
 namespace {
 QPointer<CompanyWindow> firstCompanyWindow;
 }
@@ -81,39 +81,39 @@ void LoginDialog::OpeningSequence() {
         ~Done() { f = false; }
     } done{running_};
 
-    auto& s = session();
+    auto& s = core::session();
     QString dataPath = os::programFolder();
     if (!dataPath.endsWith(u'/')) dataPath += u'/';
     s.DataPath = dataPath;
-    if (!CheckDiskSpace()) return;
+    if (!company::CheckDiskSpace()) return;
     // A folder that could not be made is told by the check below, with its cause.
     if (!os::folderExists(dataPath + edition().dataFolderName))
         (void)os::makeFolder(dataPath + edition().dataFolderName);
     s.DataPath = vb::Trim(dataPath + edition().dataFolderName + u'/');
     // A folder or file that cannot be used is told before anything is written to it.
     const auto refuse = [&s](const QString& text) {
-        ui::prompts().message(text, ui::Icon::Error, s.AppTitle);
+        prompts::prompts().message(text, prompts::Icon::Error, s.AppTitle);
         s.Db.reset();
         os::endProgram(1);
     };
-    QString problem = DataFolderProblem(dataPath + edition().dataFolderName);
-    if (problem.isEmpty() && QFileInfo::exists(parameterDbPath()))
-        problem = DataFileProblem(parameterDbPath());
+    QString problem = company::DataFolderProblem(dataPath + edition().dataFolderName);
+    if (problem.isEmpty() && QFileInfo::exists(company::parameterDbPath()))
+        problem = company::DataFileProblem(company::parameterDbPath());
     if (!problem.isEmpty()) {
         refuse(problem);
         return;
     }
     try {
-        s.Db = openParameterDatabase();
+        s.Db = company::openParameterDatabase();
     } catch (const db::DbError& e) {
-        refuse(OpenFailureText(parameterDbPath(), e));
+        refuse(company::OpenFailureText(company::parameterDbPath(), e));
         return;
     }
-    s.ControlDbPath = vb::Trim(parameterDbPath());
+    s.ControlDbPath = vb::Trim(company::parameterDbPath());
 
     Combo1->blockSignals(true);
     Combo1->clear();
-    Combo1->addItems(companyNames(*s.Db));
+    Combo1->addItems(company::companyNames(*s.Db));
     Combo1->blockSignals(false);
     if (Combo1->count() > 0) {
         Combo1->setCurrentIndex(0);
@@ -130,14 +130,14 @@ void LoginDialog::OpeningSequence() {
 
 void LoginDialog::Combo1_LostFocus() {
     ui::setBackground(Combo1, Qt::white);
-    auto& s = session();
+    auto& s = core::session();
     s.OperatorTable = vb::Trim(Combo1->currentText());
     if (s.OperatorTable.isEmpty() || !s.Db) return;
     Combo2->clear();
     try {
-        Combo2->addItems(operatorNames(*s.Db, s.OperatorTable));
+        Combo2->addItems(company::operatorNames(*s.Db, s.OperatorTable));
     } catch (const db::DbError& e) {
-        ShowUnknownError(e.code());
+        core::ShowUnknownError(e.code());
     }
     Combo2->setCurrentIndex(-1);
 }
@@ -155,7 +155,7 @@ bool LoginDialog::eventFilter(QObject* o, QEvent* e) {
 }
 
 void LoginDialog::Form_Activate() {
-    session().AppTitle = edition().appTitle;
+    core::session().AppTitle = edition().appTitle;
 }
 
 void LoginDialog::showEvent(QShowEvent* e) {
@@ -170,19 +170,19 @@ void LoginDialog::changeEvent(QEvent* e) {
 
 void LoginDialog::Toolbar1_ButtonClick(const QString& key) {
     if (key != QLatin1String("OK")) return;
-    auto& s = session();
+    auto& s = core::session();
     s.CompanyName = vb::Trim(Combo1->currentText());
     s.OperatorName = vb::Trim(Combo2->currentText());
     s.OperatorTable = vb::Trim(Combo1->currentText());
-    LoginCheck check;
+    company::LoginCheck check;
     try {
-        if (s.Db) check = checkLogin(*s.Db, s.OperatorTable, s.OperatorName, Text2->text());
+        if (s.Db) check = company::checkLogin(*s.Db, s.OperatorTable, s.OperatorName, Text2->text());
     } catch (const db::DbError& e) {
-        ShowUnknownError(e.code());
+        core::ShowUnknownError(e.code());
         return;
     }
-    if (check.result == LoginCheck::NoOperator) {
-        ui::prompts().message(QStringLiteral("没找到该操作员!"), ui::Icon::Question, s.AppTitle);
+    if (check.result == company::LoginCheck::NoOperator) {
+        prompts::prompts().message(QStringLiteral("没找到该操作员!"), prompts::Icon::Question, s.AppTitle);
         // Focus in the company list reruns the opening sequence; a list that has the focus already, or a
         // window that is not active, gets no focus event, so it is run here.
         const bool had = Combo1->hasFocus();
@@ -190,8 +190,8 @@ void LoginDialog::Toolbar1_ButtonClick(const QString& key) {
         if (had || !isActiveWindow()) OpeningSequence();
         return;
     }
-    if (check.result == LoginCheck::WrongPassword) {
-        ui::prompts().message(QStringLiteral("密码错误!"), ui::Icon::Question, s.AppTitle);
+    if (check.result == company::LoginCheck::WrongPassword) {
+        prompts::prompts().message(QStringLiteral("密码错误!"), prompts::Icon::Question, s.AppTitle);
         Text2->setFocus();
         Text2->selectAll();
         return;
@@ -207,4 +207,4 @@ void LoginDialog::Toolbar2_ButtonClick(const QString& key) {
     if (key == QLatin1String("NO")) os::endProgram(0);
 }
 
-} // namespace core
+} // namespace signin

@@ -10,7 +10,7 @@ namespace ui {
 class KeyedToolBar;
 }
 
-namespace core {
+namespace signin {
 
 class LoginDialog : public QDialog {
     Q_OBJECT
@@ -41,4 +41,4 @@ class LoginDialog : public QDialog {
     bool running_ = false;
 };
 
-} // namespace core
+} // namespace signin

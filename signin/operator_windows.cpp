@@ -12,10 +12,10 @@
 #include "platform/prompts/prompts.h"
 #include "platform/vb/vb.h"
 
-namespace core {
+namespace signin {
 
 OperatorWindow::OperatorWindow(QWidget* parent)
-    : EntryDialog(QStringLiteral("Form24"), QStringLiteral("增加操作员"), parent) {
+    : dialogs::EntryDialog(QStringLiteral("Form24"), QStringLiteral("增加操作员"), parent) {
     addBox(1, QStringLiteral("操作人员："), false);
     addBox(2, QStringLiteral("操作密码："), true);
     addBox(3, QStringLiteral("确认密码："), true);
@@ -29,16 +29,16 @@ void OperatorWindow::Toolbar1_ButtonClick(const QString& key) {
     if (Text1[2]->text().isEmpty()) return say(QStringLiteral("请正确输入“操作密码”！"));
     if (Text1[3]->text() != Text1[2]->text())
         return say(QStringLiteral("两次输入的密码不一样！注:“操作密码”和“确认码密”要相等！"));
-    auto& s = session();
+    auto& s = core::session();
     try {
-        if (operatorExists(*s.Db, vb::Trim(s.CompanyName), name)) {
+        if (company::operatorExists(*s.Db, vb::Trim(s.CompanyName), name)) {
             say(QStringLiteral("系统里已有该“操作人员”！请重新输入操作员！"));
             focusBox(1);
             return;
         }
-        addOperator(*s.Db, vb::Trim(s.CompanyName), name, Text1[2]->text(), vb::Trim(s.CompanyKind));
+        company::addOperator(*s.Db, vb::Trim(s.CompanyName), name, Text1[2]->text(), vb::Trim(s.CompanyKind));
     } catch (const db::DbError& e) {
-        ShowUnknownError(e.code());
+        core::ShowUnknownError(e.code());
         return;
     }
     say(QStringLiteral("已成功增加了操作人员！"));
@@ -50,7 +50,7 @@ void OperatorWindow::Toolbar2_ButtonClick(const QString& key) {
 }
 
 PasswordWindow::PasswordWindow(QWidget* parent)
-    : EntryDialog(QStringLiteral("Form25"), QStringLiteral("修改密码"), parent) {
+    : dialogs::EntryDialog(QStringLiteral("Form25"), QStringLiteral("修改密码"), parent) {
     addBox(1, QStringLiteral("输入新密码："), true);
     addBox(2, QStringLiteral("确认新密码："), true);
     finish(true);
@@ -61,11 +61,11 @@ void PasswordWindow::Toolbar1_ButtonClick(const QString& key) {
     if (Text1[1]->text().isEmpty()) return say(QStringLiteral("请输入新的密码！"));
     if (Text1[2]->text() != Text1[1]->text())
         return say(QStringLiteral("两次输入的密码不一样！注:“输入新密码”和“确认新码密”要相等！"));
-    auto& s = session();
+    auto& s = core::session();
     try {
-        changePassword(*s.Db, vb::Trim(s.CompanyName), vb::Trim(s.OperatorName), Text1[1]->text());
+        company::changePassword(*s.Db, vb::Trim(s.CompanyName), vb::Trim(s.OperatorName), Text1[1]->text());
     } catch (const db::DbError& e) {
-        ShowUnknownError(e.code());
+        core::ShowUnknownError(e.code());
         return;
     }
     say(QStringLiteral("密码修改成功！"));
@@ -77,12 +77,12 @@ void PasswordWindow::Toolbar2_ButtonClick(const QString& key) {
 }
 
 void OpenParameterWindow(ParameterWindow which, QWidget* owner) {
-    if (which != ParameterWindow::Password && !requireFullRights()) return;
-    auto& s = session();
+    if (which != ParameterWindow::Password && !core::requireFullRights()) return;
+    auto& s = core::session();
     try {
-        s.Db = openParameterDatabase();
+        s.Db = company::openParameterDatabase();
     } catch (const db::DbError& e) {
-        ShowUnknownError(e.code());
+        core::ShowUnknownError(e.code());
         s.Db.reset();
     }
     if (s.Db) {
@@ -104,12 +104,12 @@ void OpenParameterWindow(ParameterWindow which, QWidget* owner) {
     s.Db.reset();
     if (s.DatabasePath.isEmpty()) return;
     // The company file's lock was kept through the switch; a company not yet locked is locked first.
-    if (!CompanyFileLocked() && !LockCompanyFile()) return;
+    if (!company::CompanyFileLocked() && !company::LockCompanyFile()) return;
     try {
         s.Db = db::Database::open(s.DatabasePath, os::databasePassword());
     } catch (const db::DbError& e) {
-        ShowUnknownError(e.code());
+        core::ShowUnknownError(e.code());
     }
 }
 
-} // namespace core
+} // namespace signin

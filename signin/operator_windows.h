@@ -3,9 +3,9 @@
 // password. Both work on the parameter database, which is the open database while they are shown.
 #include "dialogs/entry_dialog.h"
 
-namespace core {
+namespace signin {
 
-class OperatorWindow : public EntryDialog {
+class OperatorWindow : public dialogs::EntryDialog {
     Q_OBJECT
   public:
     explicit OperatorWindow(QWidget* parent = nullptr);
@@ -13,7 +13,7 @@ class OperatorWindow : public EntryDialog {
     void Toolbar2_ButtonClick(const QString& key) override;
 };
 
-class PasswordWindow : public EntryDialog {
+class PasswordWindow : public dialogs::EntryDialog {
     Q_OBJECT
   public:
     explicit PasswordWindow(QWidget* parent = nullptr);
@@ -27,4 +27,4 @@ class PasswordWindow : public EntryDialog {
 enum class ParameterWindow { Company, Operator, Password };
 void OpenParameterWindow(ParameterWindow which, QWidget* owner);
 
-} // namespace core
+} // namespace signin

@@ -10,27 +10,27 @@
 
 #include <QApplication>
 
-namespace core {
+namespace signin {
 namespace {
 std::function<QWidget*()> factory;
 QPointer<QWidget> main;
 QPointer<SplashWindow> splash;
 QPointer<LoginDialog> login;
 bool splashShown = false;
-os::SingleInstance* instance = nullptr;
+desktop::SingleInstance* instance = nullptr;
 } // namespace
 
 void Main() {
-    const Edition& e = edition();
-    if (!instance) instance = new os::SingleInstance(e.name, e.instanceCaptions(), qApp);
+    const core::Edition& e = edition();
+    if (!instance) instance = new desktop::SingleInstance(e.name, e.instanceCaptions(), qApp);
     if (!instance->claim()) {
-        ui::prompts().message(e.alreadyRunningText, ui::Icon::Question, e.alreadyRunningTitle);
+        prompts::prompts().message(e.alreadyRunningText, prompts::Icon::Question, e.alreadyRunningTitle);
         instance->raiseOtherCopy();
         os::endProgram(0);
         return;
     }
     login = new LoginDialog;
-    if (!session().FirstCompanyMode) login->show();
+    if (!core::session().FirstCompanyMode) login->show();
 }
 
 void setMainWindowFactory(std::function<QWidget*()> f) {
@@ -71,4 +71,4 @@ void resetStartup() {
     instance = nullptr;
 }
 
-} // namespace core
+} // namespace signin

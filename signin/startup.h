@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <functional>
 
-namespace core {
+namespace signin {
 
 class SplashWindow;
 class LoginDialog;
@@ -29,4 +29,4 @@ LoginDialog* loginWindow();
 // Back to a fresh start (tests run several starts in one process).
 void resetStartup();
 
-} // namespace core
+} // namespace signin

@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace core {
+namespace signin {
 namespace {
 
 // The program's mark: a small drawn ledger, used where the windows show an icon picture.
@@ -45,7 +45,7 @@ WorkDateWindow::WorkDateWindow(QWidget* parent) : QDialog(parent) {
     auto* icon = new QLabel(this);
     icon->setPixmap(markPicture(40));
     auto* label = new QLabel(QStringLiteral("选择今天日期："), this);
-    DTPicker1 = new core::DateBox(this);
+    DTPicker1 = new core::ui::DateBox(this);
     DTPicker1->setDate(QDate::currentDate());
     DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
     DTPicker1->installEventFilter(this);
@@ -81,7 +81,7 @@ void WorkDateWindow::Toolbar1_ButtonClick(const QString& key) {
 void WorkDateWindow::unloadHandling() {
     if (unloaded_) return;
     unloaded_ = true;
-    session().WorkDate = DTPicker1->date();
+    core::session().WorkDate = DTPicker1->date();
     ShowSplash();
 }
 
@@ -144,7 +144,7 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
     auto* user = new QLabel(QStringLiteral("本软件使用单位："), this);
     Label6 = new QLabel(QStringLiteral("（未登记）"), this);
     Label6->setObjectName(QStringLiteral("Label6"));
-    const QString name = vb::Trim(session().CompanyName);
+    const QString name = vb::Trim(core::session().CompanyName);
     if (!name.isEmpty()) Label6->setText(name);
     auto* rights = new QLabel(QStringLiteral("版权所有：Numora 开发组"), this);
     Command1 = new QPushButton(QStringLiteral("确定"), this);
@@ -167,4 +167,4 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
     ui::setupFixedDialog(this, ui::CloseBox::Shown);
 }
 
-} // namespace core
+} // namespace signin

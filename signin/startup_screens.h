@@ -11,7 +11,7 @@ namespace ui {
 class KeyedToolBar;
 }
 
-namespace core {
+namespace signin {
 
 // "Form20": confirms the working date; there is no way to leave it without setting the date.
 class WorkDateWindow : public QDialog {
@@ -61,4 +61,4 @@ class AboutWindow : public QDialog {
     QPushButton* Command1;
 };
 
-} // namespace core
+} // namespace signin

@@ -98,7 +98,7 @@ DistributionCheck CheckStockDistribution(db::Database& db, const std::vector<cor
     return agrees ? DistributionCheck::Agrees : DistributionCheck::Differs;
 }
 
-core::ProductsToCheck productsToCheck(std::vector<core::ProductKey> keys) {
+company::ProductsToCheck productsToCheck(std::vector<core::ProductKey> keys) {
     return {std::move(keys), CheckStockDistribution};
 }
 

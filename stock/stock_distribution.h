@@ -26,7 +26,7 @@ std::vector<WarehouseStock> WarehouseStockFormula(db::Database& db, const core::
 // failed: its own writes are then undone (a savepoint inside a caller's transaction) and the caller decides.
 [[nodiscard]] bool RebuildStockDistribution(db::Database& db, const core::ProductKey& key);
 
-using DistributionCheck = core::StockCheckResult;
+using DistributionCheck = company::StockCheckResult;
 // Every product of the set in order: the warehouse figures must add up to 产品明细.数量 (within half a
 // unit of the decimal pattern's last place). An empty set, a product without a 产品明细 row, or a figure
 // that cannot be read, differs.
@@ -35,7 +35,7 @@ using DistributionCheck = core::StockCheckResult;
                                                        const std::vector<core::ProductKey>& products);
 
 // The products a guarded change checks with CheckStockDistribution.
-core::ProductsToCheck productsToCheck(std::vector<core::ProductKey> keys);
+company::ProductsToCheck productsToCheck(std::vector<core::ProductKey> keys);
 
 // The same check for every product of 产品明细 that meets a condition on its key columns ("二级类型=?", values
 // bound): one grouped pass per document table restricted by the same condition, instead of one rebuild

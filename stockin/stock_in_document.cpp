@@ -168,7 +168,7 @@ void StockInDocument::buildControls() {
 // ---- the window's life ----
 
 void StockInDocument::Form_Load() {
-    if (!core::CheckDiskSpace()) return;
+    if (!company::CheckDiskSpace()) return;
     auto& s = core::session();
     core::handOver().CustomerFilter = QStringLiteral("供货单位");
     loading_ = true;
@@ -202,7 +202,7 @@ void StockInDocument::Form_Activate() {
 }
 
 bool StockInDocument::Form_Unload() {
-    if (!core::CheckDiskSpace()) return false;
+    if (!company::CheckDiskSpace()) return false;
     return closeDocument();
 }
 
@@ -329,7 +329,7 @@ void StockInDocument::Command1_Click(int index) {
     Text1[index]->setFocus();
     const QString old = Text1[index]->text();
     core::handOver().EntryText = old;
-    core::ShowTextEntryBox(this, core::ValueTarget::of(Text1[index]));
+    dialogs::ShowTextEntryBox(this, core::ui::ValueTarget::of(Text1[index]));
     afterChildWindow();
     writeHeader(index, old);
 }
@@ -345,10 +345,10 @@ void StockInDocument::PickHeaderValue(int index) {
     setBoxFocusColour(index);
     h.AttrTable = LineTable;
     h.AttrField = field;
-    std::optional<core::InputSource> source;
+    std::optional<dialogs::InputSource> source;
     try {
         EnsureHeaderSource(database(), index);
-        source = core::LookupInputSource(database(), LineTable, field);
+        source = dialogs::LookupInputSource(database(), LineTable, field);
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
         return;
@@ -361,7 +361,7 @@ void StockInDocument::Command2_MouseUp(int index, Qt::MouseButton button, Qt::Ke
     if (!(shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) return;
     if (!core::ask(QStringLiteral("非程序设计人员请勿使用本功能，这样将会破坏数据的完整性！你确定使用吗？")))
         return;
-    const auto code = ui::prompts().secretInput(QStringLiteral("请输入修改密码："), core::session().AppTitle);
+    const auto code = prompts::prompts().secretInput(QStringLiteral("请输入修改密码："), core::session().AppTitle);
     if (code.value_or(QString()) != os::maintenanceCode()) {
         core::tell(QStringLiteral("密码不正确！请与程序设计人员联系！"));
         return;
@@ -372,7 +372,7 @@ void StockInDocument::Command2_MouseUp(int index, Qt::MouseButton button, Qt::Ke
     h.AttrField = HeaderFields().at(index);
     Text1[index]->setFocus();
     setBoxFocusColour(index);
-    core::ShowInputSourceEditor(this);
+    dialogs::ShowInputSourceEditor(this);
     afterChildWindow();
 }
 
@@ -443,7 +443,7 @@ void StockInDocument::DeleteStockInLine() {
 
 void StockInDocument::Toolbar1_ButtonClick(const QString& key) {
     // Common preparation; the common closing is the focus on the grid.
-    if (!core::CheckDiskSpace()) return;
+    if (!company::CheckDiskSpace()) return;
     showDocumentLines();
     if (key == QLatin1String("append1")) {
         if (!mayWrite()) return;
@@ -461,7 +461,7 @@ void StockInDocument::Toolbar1_ButtonClick(const QString& key) {
         ShowNextStockIn();
         return;
     } else if (key == QLatin1String("add")) {
-        core::RunCalculator();
+        dialogs::RunCalculator();
         return;
     } else if (key == QLatin1String("append5")) {
         PrintStockInDocument();
@@ -473,7 +473,7 @@ void StockInDocument::Toolbar1_ButtonClick(const QString& key) {
         afterChildWindow();
         showDocumentLines();
     } else if (key == QLatin1String("Help")) {
-        core::ShowHelp();
+        dialogs::ShowHelp();
     } else if (key == QLatin1String("append3")) {
         CloseStockInWindow();
         return;
@@ -516,7 +516,7 @@ void StockInDocument::AddStockInLine() {
 
 void StockInDocument::OpenStockInByNumber() {
     const QString n = vb::Trim(
-        ui::prompts().input(QStringLiteral("请输入进货单号"), core::session().AppTitle).value_or(QString()));
+        prompts::prompts().input(QStringLiteral("请输入进货单号"), core::session().AppTitle).value_or(QString()));
     if (n.isEmpty()) return;
     if (n.size() != 10) {
         tell(QStringLiteral("请正确输入进货单号!十位长度"));
@@ -537,7 +537,7 @@ void StockInDocument::ShowPreviousStockIn() {
 
 void StockInDocument::ShowNextStockIn() {
     if (vb::Right(vb::Trim(Text1[3]->text()), 4) == QLatin1String("9999")) {
-        tell(QStringLiteral("本月已填制了9999张入库单,已达到最大限制,不能再填制！"), ui::Icon::Error);
+        tell(QStringLiteral("本月已填制了9999张入库单,已达到最大限制,不能再填制！"), prompts::Icon::Error);
         return;
     }
     if (!showNextNumber(Text1[3]->text(), [this](const QString& n) { LoadStockInDocument(n); })) {

@@ -73,8 +73,8 @@ const documents::DocumentTable& StockInTable() {
     return t;
 }
 
-core::NewDocNumber NumberNewStockIn(db::Database& db, const QDate& workDate) {
-    return core::NumberNewDocument(db, LineTable, NumberColumn, workDate, QStringLiteral("入库单"));
+company::NewDocNumber NumberNewStockIn(db::Database& db, const QDate& workDate) {
+    return company::NumberNewDocument(db, LineTable, NumberColumn, workDate, QStringLiteral("入库单"));
 }
 
 QString NumberLengthRefusal(const QString& number) {
@@ -112,7 +112,7 @@ QVariantMap NewLineHeader(const QStringList& boxes) {
 namespace {
 
 bool ensureSource(db::Database& db, const QString& field, const QString& table, const QString& column) {
-    const QString registry = db.checkedTable(core::RegistryTable);
+    const QString registry = db.checkedTable(dialogs::RegistryTable);
     if (!db.rows(QStringLiteral("SELECT 1 FROM %1 WHERE 表名 = ? AND 字段名 = ? LIMIT 1").arg(registry),
                  {LineTable, field})
              .empty())

@@ -41,7 +41,7 @@ const QStringList& HeaderFields();
 const documents::DocumentTable& StockInTable();
 
 // The next number of the working month (or the refusal of a full month, with its last number).
-core::NewDocNumber NumberNewStockIn(db::Database& db, const QDate& workDate);
+company::NewDocNumber NumberNewStockIn(db::Database& db, const QDate& workDate);
 
 // "请正确输入进货单号!十位长度" for a trimmed number that is not empty and not ten characters long;
 // empty when the number may be looked up.

@@ -16,7 +16,7 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
-namespace stock {
+namespace stocklists {
 
 GroupFieldChooser::GroupFieldChooser(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("Form4"));
@@ -50,15 +50,15 @@ bool GroupFieldChooser::Form_Load() {
     auto& h = core::handOver();
     auto& s = core::session();
     h.SumValueFields.clear();
-    GroupableColumns columns;
+    stock::GroupableColumns columns;
     try {
-        columns = groupableColumns(*s.Db, h.SumTable);
+        columns = stock::groupableColumns(*s.Db, h.SumTable);
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
         return false;
     }
     if (!columns.usable()) {
-        ui::prompts().message(NotGroupableText, ui::Icon::Error, s.AppTitle);
+        prompts::prompts().message(stock::NotGroupableText, prompts::Icon::Error, s.AppTitle);
         return false;
     }
     for (const QString& c : columns.textColumns) {
@@ -76,7 +76,7 @@ void GroupFieldChooser::Toolbar1_ButtonClick(const QString&) {
     for (int i = 0; i < List1->count(); ++i)
         if (List1->item(i)->checkState() == Qt::Checked) h.SumGroupFields << List1->item(i)->text();
     if (h.SumGroupFields.isEmpty()) {
-        ui::prompts().message(NoGroupChosenText, ui::Icon::Question, core::session().AppTitle);
+        prompts::prompts().message(stock::NoGroupChosenText, prompts::Icon::Question, core::session().AppTitle);
         return;
     }
     core::openRegisteredWindow(core::windows::GroupTotalsWindow, this);
@@ -91,4 +91,4 @@ void ShowGroupFieldChooser(QWidget* owner) {
     if (w.Form_Load()) ui::showModal(&w);
 }
 
-} // namespace stock
+} // namespace stocklists

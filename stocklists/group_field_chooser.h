@@ -9,7 +9,7 @@ namespace ui {
 class KeyedToolBar;
 }
 
-namespace stock {
+namespace stocklists {
 
 class GroupFieldChooser : public QDialog {
     Q_OBJECT
@@ -30,4 +30,4 @@ class GroupFieldChooser : public QDialog {
 // Loads the chooser over `owner` and shows it unless it refused the table.
 void ShowGroupFieldChooser(QWidget* owner);
 
-} // namespace stock
+} // namespace stocklists

@@ -13,7 +13,7 @@
 #include "stock/group_totals.h"
 #include "stocklists/scratch_list.h"
 
-namespace stock {
+namespace stocklists {
 
 GroupTotalsWindow::GroupTotalsWindow(QWidget* owner, GroupTotalsOptions options)
     : ScratchListWindow(owner, QStringLiteral("Form5"), QStringLiteral("分类求和"),
@@ -25,13 +25,13 @@ GroupTotalsWindow::~GroupTotalsWindow() {
 }
 
 bool GroupTotalsWindow::Form_Load() {
-    if (!core::CheckDiskSpace()) return false;
+    if (!company::CheckDiskSpace()) return false;
     auto& h = core::handOver();
     auto& s = core::session();
-    SumSpec spec{h.SumTable, h.SumCondition, h.SumGroupFields, h.SumValueFields};
-    BuildResult built;
+    stock::SumSpec spec{h.SumTable, h.SumCondition, h.SumGroupFields, h.SumValueFields};
+    stock::BuildResult built;
     try {
-        built = buildGroupTotals(*s.Db, spec, s.DecimalPattern);
+        built = stock::buildGroupTotals(*s.Db, spec, s.DecimalPattern);
     } catch (const db::DbError& e) {
         // The build rolled back: no summary, old or new, is shown.
         core::ShowUnknownError(e.code());
@@ -44,10 +44,10 @@ bool GroupTotalsWindow::Form_Load() {
         core::ShowUnknownError(e.code());
         return false;
     }
-    if (built.userPriceSummed) ui::prompts().message(UserPriceNoteText, ui::Icon::Question, s.AppTitle);
+    if (built.userPriceSummed) prompts::prompts().message(stock::UserPriceNoteText, prompts::Icon::Question, s.AppTitle);
     SummarySortFlags.assign(DBGrid2->columnCount() + 1, false);
     if (!options_.profitReport) return true;
-    if (h.ProfitMode && checkProfitSource(*s.Db, summary_) != ProfitRefusal::NotSalesSummary) {
+    if (h.ProfitMode && stock::checkProfitSource(*s.Db, summary_) != stock::ProfitRefusal::NotSalesSummary) {
         options_.profitReport(summary_, this);
         return false;
     }
@@ -75,7 +75,7 @@ void GroupTotalsWindow::DropSummaryTable() {
     auto& db = core::session().Db;
     if (!db) return;
     // A summary that cannot be dropped now is dropped by the next build of the same source.
-    core::SkipIfFails("group totals: drop", [&] { dropScratchTable(*db, summary_); });
+    core::SkipIfFails("group totals: drop", [&] { stock::dropScratchTable(*db, summary_); });
 }
 
 void ShowGroupTotalsWith(QWidget* owner, const GroupTotalsOptions& options) {
@@ -83,4 +83,4 @@ void ShowGroupTotalsWith(QWidget* owner, const GroupTotalsOptions& options) {
     if (w.Form_Load()) ui::showModal(&w);
 }
 
-} // namespace stock
+} // namespace stocklists

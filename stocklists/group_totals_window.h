@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-namespace stock {
+namespace stocklists {
 
 // What the totals window takes from the edition that opens it.
 struct GroupTotalsOptions {
@@ -46,4 +46,4 @@ void ShowGroupTotals(QWidget* owner);
 // Makes the head office's grouped totals known to the shared windows by its registry name.
 void registerGroupTotals();
 
-} // namespace stock
+} // namespace stocklists

@@ -6,14 +6,14 @@
 #include "core/session.h"
 #include "stocklists/group_totals_window.h"
 
-namespace stock {
+namespace stocklists {
 
-void RunMonthlySummary(QWidget* owner, MonthlySummary which, bool profit) {
+void RunMonthlySummary(QWidget* owner, stock::MonthlySummary which, bool profit) {
     auto& s = core::session();
     auto& h = core::handOver();
-    SumSpec spec;
+    stock::SumSpec spec;
     try {
-        spec = monthlySummary(*s.Db, which, s.isIndustrial(), s.WorkDate);
+        spec = stock::monthlySummary(*s.Db, which, s.isIndustrial(), s.WorkDate);
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
         return;
@@ -27,4 +27,4 @@ void RunMonthlySummary(QWidget* owner, MonthlySummary which, bool profit) {
     h.ProfitMode = false;
 }
 
-} // namespace stock
+} // namespace stocklists

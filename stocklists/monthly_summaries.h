@@ -5,8 +5,8 @@
 
 class QWidget;
 
-namespace stock {
+namespace stocklists {
 
-void RunMonthlySummary(QWidget* owner, MonthlySummary which, bool profit = false);
+void RunMonthlySummary(QWidget* owner, stock::MonthlySummary which, bool profit = false);
 
-} // namespace stock
+} // namespace stocklists

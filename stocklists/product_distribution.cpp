@@ -21,7 +21,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace stock {
+namespace stocklists {
 
 const db::BoundSql& ProductDistribution::listStatement() {
     static const db::BoundSql s{QStringLiteral("SELECT * FROM ") + core::tables::StockDistribution +
@@ -76,14 +76,14 @@ ProductDistribution::~ProductDistribution() {
 }
 
 bool ProductDistribution::Form_Load() {
-    if (!core::CheckDiskSpace()) return false;
+    if (!company::CheckDiskSpace()) return false;
     auto& s = core::session();
     const core::ProductKey key = core::handOver().DistributionKey;
     Text1[0]->setText(key.name);
     Text1[1]->setText(key.spec);
     Text1[2]->setText(key.unit);
     if (key.name.isEmpty()) {
-        ui::prompts().message(QStringLiteral("请正确选要查看分布情况的产品！"), ui::Icon::Exclamation,
+        prompts::prompts().message(QStringLiteral("请正确选要查看分布情况的产品！"), prompts::Icon::Exclamation,
                               s.AppTitle);
         return true; // opens with the three boxes and an empty list
     }
@@ -92,10 +92,10 @@ bool ProductDistribution::Form_Load() {
                     QStringLiteral("SELECT 仓库名称 FROM %1 GROUP BY 仓库名称").arg(core::tables::Warehouses))
                 .isEmpty()) {
             s.Db->exec(QStringLiteral("DELETE FROM ") + core::tables::StockDistribution);
-            ui::prompts().message(QStringLiteral("还没有仓库档案资料！"), ui::Icon::Exclamation, s.AppTitle);
+            prompts::prompts().message(QStringLiteral("还没有仓库档案资料！"), prompts::Icon::Exclamation, s.AppTitle);
             return false;
         }
-        if (!RebuildStockDistribution(*s.Db, key)) {
+        if (!stock::RebuildStockDistribution(*s.Db, key)) {
             core::ShowUnknownError(0);
             return false;
         }
@@ -108,9 +108,9 @@ bool ProductDistribution::Form_Load() {
 }
 
 void ProductDistribution::Toolbar1_ButtonClick(const QString& key) {
-    if (!core::CheckDiskSpace()) return;
+    if (!company::CheckDiskSpace()) return;
     if (key == QLatin1String("add")) {
-        core::RunCalculator();
+        dialogs::RunCalculator();
     } else if (key == QLatin1String("print")) {
         printScratch(this, core::tables::StockDistribution, listStatement());
     } else if (key == QLatin1String("TabToExcel")) {
@@ -131,7 +131,7 @@ void ShowProductDistribution(QWidget* owner) {
     if (w.Form_Load()) ui::showModal(&w);
 }
 
-} // namespace stock
+} // namespace stocklists
 
 // The window's meta-object in its own object file: an edition that does not open the window does not link it.
 #include "moc_product_distribution.cpp"

@@ -14,7 +14,7 @@ class DataGrid;
 class KeyedToolBar;
 } // namespace ui
 
-namespace stock {
+namespace stocklists {
 
 class ProductDistribution : public QDialog {
     Q_OBJECT
@@ -36,4 +36,4 @@ class ProductDistribution : public QDialog {
 
 void ShowProductDistribution(QWidget* owner);
 
-} // namespace stock
+} // namespace stocklists

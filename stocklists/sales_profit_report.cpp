@@ -13,28 +13,28 @@
 #include "stocklists/group_totals_window.h"
 #include "stocklists/scratch_list.h"
 
-namespace stock {
+namespace stocklists {
 
 SalesProfitReport::SalesProfitReport(const QString& summaryTable, QWidget* owner)
     : ScratchListWindow(owner, QStringLiteral("Form44"), QStringLiteral("销售利润"), false, 760),
       summary_(summaryTable) {}
 
 bool SalesProfitReport::Form_Load() {
-    if (!core::CheckDiskSpace()) return false;
+    if (!company::CheckDiskSpace()) return false;
     auto& s = core::session();
     try {
-        switch (checkProfitSource(*s.Db, summary_)) {
-        case ProfitRefusal::NotSalesSummary:
-            ui::prompts().message(NotSalesSummaryText, ui::Icon::Error, s.AppTitle);
+        switch (stock::checkProfitSource(*s.Db, summary_)) {
+        case stock::ProfitRefusal::NotSalesSummary:
+            prompts::prompts().message(stock::NotSalesSummaryText, prompts::Icon::Error, s.AppTitle);
             return false;
-        case ProfitRefusal::MissingColumns:
-            ui::prompts().message(missingProfitColumnsText(), ui::Icon::Error, s.AppTitle);
+        case stock::ProfitRefusal::MissingColumns:
+            prompts::prompts().message(stock::missingProfitColumnsText(), prompts::Icon::Error, s.AppTitle);
             return false;
-        case ProfitRefusal::None:
+        case stock::ProfitRefusal::None:
             break;
         }
-        buildProfitTable(*s.Db, summary_, s.DecimalPattern);
-        show({ProfitTable, {}});
+        stock::buildProfitTable(*s.Db, summary_, s.DecimalPattern);
+        show({stock::ProfitTable, {}});
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
         return false;
@@ -45,15 +45,15 @@ bool SalesProfitReport::Form_Load() {
 
 void SalesProfitReport::DBGrid2_HeadClick(int column) {
     if (sortColumn(DBGrid2, column).isEmpty()) return;
-    sortBy(ProfitTable, column, flipSortFlag(AscendingFlags, static_cast<size_t>(column)));
+    sortBy(stock::ProfitTable, column, flipSortFlag(AscendingFlags, static_cast<size_t>(column)));
 }
 
 void SalesProfitReport::Toolbar1_ButtonClick(const QString& key) {
-    if (handleListKey(key, ProfitTable)) return;
+    if (handleListKey(key, stock::ProfitTable)) return;
     if (key == QLatin1String("quit")) {
         // A table that cannot be dropped now is dropped by the next report before it rebuilds.
         core::SkipIfFails("sales profit quit: drop",
-                          [] { dropScratchTable(*core::session().Db, ProfitTable); });
+                          [] { stock::dropScratchTable(*core::session().Db, stock::ProfitTable); });
         reject();
     }
 }
@@ -71,7 +71,7 @@ void registerGroupTotals() {
     core::registerWindowOpener(core::windows::GroupTotalsWindow, ShowGroupTotals);
 }
 
-} // namespace stock
+} // namespace stocklists
 
 // The window's meta-object in its own object file: an edition that does not open the window does not link it.
 #include "moc_sales_profit_report.cpp"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace stock {
+namespace stocklists {
 
 class SalesProfitReport : public ScratchListWindow {
     Q_OBJECT
@@ -24,4 +24,4 @@ class SalesProfitReport : public ScratchListWindow {
     QString summary_;
 };
 
-} // namespace stock
+} // namespace stocklists

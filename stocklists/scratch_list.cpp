@@ -8,7 +8,7 @@
 #include "platform/ui/keyed_toolbar.h"
 #include "stock/group_totals.h"
 
-namespace stock {
+namespace stocklists {
 
 void addScratchToolbarButtons(ui::KeyedToolBar* bar, const QString& printKey, bool withProfit) {
     // line1, Line_32 and line3 part the groups, as gaps.
@@ -34,7 +34,7 @@ void showScratchRows(ui::DataGrid* grid, const db::BoundSql& source) {
     auto& db = *core::session().Db;
     const bool statement = source.sql.trimmed().startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive);
     grid->setRecordset(statement ? db.query(source.sql, source.params)
-                                 : db.query(QStringLiteral("SELECT * FROM ") + scratchTable(source.sql)));
+                                 : db.query(QStringLiteral("SELECT * FROM ") + stock::scratchTable(source.sql)));
 }
 
 QString sortColumn(ui::DataGrid* grid, int column) {
@@ -49,7 +49,7 @@ void sortScratchRows(ui::DataGrid* grid, const QString& scratch, int column, boo
     const QString name = sortColumn(grid, column);
     if (name.isEmpty()) return;
     try {
-        const db::BoundSql sorted = scratchRecordSource(*core::session().Db, scratch, name, ascending);
+        const db::BoundSql sorted = stock::scratchRecordSource(*core::session().Db, scratch, name, ascending);
         showScratchRows(grid, sorted);
         source = sorted;
     } catch (const db::DbError& e) {
@@ -73,8 +73,8 @@ void printScratch(QWidget* owner, const QString& title, const db::BoundSql& sour
 }
 
 void exportScratch(QWidget* owner, const db::BoundSql& source) {
-    core::handOver().ExportSql = exportStatement(source);
+    core::handOver().ExportSql = stock::exportStatement(source);
     core::openRegisteredWindow(ExportWindowName, owner);
 }
 
-} // namespace stock
+} // namespace stocklists

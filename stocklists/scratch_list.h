@@ -13,7 +13,7 @@ class DataGrid;
 class KeyedToolBar;
 } // namespace ui
 
-namespace stock {
+namespace stocklists {
 
 // Names of the print field chooser and the export window among the registered windows.
 inline const QString PrintWindowName = QStringLiteral("PrintFieldChooser");
@@ -37,4 +37,4 @@ bool flipSortFlag(std::vector<bool>& flags, size_t index);
 void printScratch(QWidget* owner, const QString& title, const db::BoundSql& source);
 void exportScratch(QWidget* owner, const db::BoundSql& source);
 
-} // namespace stock
+} // namespace stocklists

@@ -8,7 +8,7 @@
 
 #include <QVBoxLayout>
 
-namespace stock {
+namespace stocklists {
 
 ScratchListWindow::ScratchListWindow(QWidget* owner, const QString& objectName, const QString& title,
                                      bool withProfit, int width)
@@ -48,11 +48,11 @@ bool ScratchListWindow::handleListKey(const QString& key, const QString& scratch
     } else if (key == QLatin1String("Menu_TO32")) {
         exportScratch(this, source_);
     } else if (key == QLatin1String("add")) {
-        core::RunCalculator();
+        dialogs::RunCalculator();
     } else {
         return false;
     }
     return true;
 }
 
-} // namespace stock
+} // namespace stocklists

@@ -10,7 +10,7 @@ class DataGrid;
 class KeyedToolBar;
 } // namespace ui
 
-namespace stock {
+namespace stocklists {
 
 class ScratchListWindow : public QDialog {
     Q_OBJECT
@@ -36,4 +36,4 @@ class ScratchListWindow : public QDialog {
     db::BoundSql source_;
 };
 
-} // namespace stock
+} // namespace stocklists

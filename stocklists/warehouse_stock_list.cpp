@@ -24,7 +24,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace stock {
+namespace stocklists {
 namespace {
 
 const QString Unclassified = QStringLiteral("未分类的产品");
@@ -110,18 +110,18 @@ void WarehouseStockList::done(int result) {
 }
 
 QString WarehouseStockList::table() const {
-    return options_.shopStock ? core::tables::Products : WarehouseStockTable;
+    return options_.shopStock ? core::tables::Products : stock::WarehouseStockTable;
 }
 
 bool WarehouseStockList::Form_Load() {
-    if (!core::CheckDiskSpace()) return false;
+    if (!company::CheckDiskSpace()) return false;
     auto& s = core::session();
     if (options_.shopStock) {
         try {
-            core::FillGroupTree(*s.Db, core::tables::Categories, core::ProductKey::columns().mid(0, 5),
+            dialogs::FillGroupTree(*s.Db, core::tables::Categories, core::ProductKey::columns().mid(0, 5),
                                 TreeView1);
             new QTreeWidgetItem(TreeView1, QStringList{Unclassified});
-            show(warehouseStockStatement({}, table()));
+            show(stock::warehouseStockStatement({}, table()));
         } catch (const db::DbError& e) {
             core::ShowUnknownError(e.code());
             return false;
@@ -130,16 +130,16 @@ bool WarehouseStockList::Form_Load() {
     }
     const QString warehouse = core::handOver().StockListWarehouse;
     if (warehouse.isEmpty()) {
-        ui::prompts().message(QStringLiteral("请正确选择仓库名称！"), ui::Icon::Error, s.AppTitle);
+        prompts::prompts().message(QStringLiteral("请正确选择仓库名称！"), prompts::Icon::Error, s.AppTitle);
         return false;
     }
-    Label1->setText(warehouseCaption(warehouse));
+    Label1->setText(stock::warehouseCaption(warehouse));
     try {
-        BuildWarehouseStockList(*s.Db, warehouse, s.isIndustrial());
-        core::FillGroupTree(*s.Db, core::tables::Categories, core::ProductKey::columns().mid(0, 5),
+        stock::BuildWarehouseStockList(*s.Db, warehouse, s.isIndustrial());
+        dialogs::FillGroupTree(*s.Db, core::tables::Categories, core::ProductKey::columns().mid(0, 5),
                             TreeView1);
         new QTreeWidgetItem(TreeView1, QStringList{Unclassified});
-        show(warehouseStockStatement());
+        show(stock::warehouseStockStatement());
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
         return false;
@@ -164,7 +164,7 @@ void WarehouseStockList::TreeView1_Click() {
     for (const QTreeWidgetItem* n = node; n && path.size() < 5; n = n->parent())
         path.prepend(n->text(0));
     try {
-        show(warehouseStockStatement(categoryCondition(path), table()));
+        show(stock::warehouseStockStatement(categoryCondition(path), table()));
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
     }
@@ -195,13 +195,13 @@ void WarehouseStockList::Toolbar1_ButtonClick(const QString& key) {
             pick();
     } else if (key == QLatin1String("print")) {
         if (DBGrid1->rowCount() <= 0)
-            return ui::prompts().message(QStringLiteral("表格里没有内容！不能打印！"), ui::Icon::Question,
+            return prompts::prompts().message(QStringLiteral("表格里没有内容！不能打印！"), prompts::Icon::Question,
                                          s.AppTitle);
         printScratch(this, table(), source_);
     } else if (key == QLatin1String("add")) {
-        core::RunCalculator();
+        dialogs::RunCalculator();
     } else if (key == QLatin1String("Help")) {
-        core::ShowHelp();
+        dialogs::ShowHelp();
     } else if (key == QLatin1String("quit")) {
         core::handOver().StockListWarehouse.clear();
         reject();
@@ -222,14 +222,14 @@ core::ProductKey WarehouseStockList::productOfCurrentRow() const {
 void WarehouseStockList::pick() {
     auto& s = core::session();
     if (DBGrid1->rowCount() <= 0 || DBGrid1->currentRow() < 0)
-        return ui::prompts().message(QStringLiteral("表格里还没有数据,不能选入!"), ui::Icon::Error,
+        return prompts::prompts().message(QStringLiteral("表格里还没有数据,不能选入!"), prompts::Icon::Error,
                                      s.AppTitle);
     if (line_) {
         const auto rowId = line_->currentLineRowId();
         if (rowId) {
             const core::ProductKey k = productOfCurrentRow();
             try {
-                WriteProductIntoLine(*s.Db, *line_, *rowId, k);
+                stock::WriteProductIntoLine(*s.Db, *line_, *rowId, k);
             } catch (const db::DbError& e) {
                 core::ShowUnknownError(e.code());
                 return;
@@ -243,7 +243,7 @@ void WarehouseStockList::pick() {
 void WarehouseStockList::trackSales() {
     auto& s = core::session();
     if (DBGrid1->rowCount() <= 0 || DBGrid1->currentRow() < 0)
-        return ui::prompts().message(QStringLiteral("表格里还没有数据,不能选入!"), ui::Icon::Error,
+        return prompts::prompts().message(QStringLiteral("表格里还没有数据,不能选入!"), prompts::Icon::Error,
                                      s.AppTitle);
     auto& h = core::handOver();
     const QString sales = core::tables::SalesLines;
@@ -275,4 +275,4 @@ void ShowWarehouseStockList(QWidget* owner, const StockListOptions& options) {
     if (w.Form_Load()) ui::showModal(&w);
 }
 
-} // namespace stock
+} // namespace stocklists

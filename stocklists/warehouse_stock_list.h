@@ -19,7 +19,7 @@ class DataGrid;
 class KeyedToolBar;
 } // namespace ui
 
-namespace stock {
+namespace stocklists {
 
 // What the list's opener and edition give it.
 struct StockListOptions {
@@ -88,4 +88,4 @@ class WarehouseStockList : public QDialog {
 void ShowWarehouseStockList(QWidget* owner, core::DocumentLineTarget* line);
 void ShowWarehouseStockList(QWidget* owner, const StockListOptions& options);
 
-} // namespace stock
+} // namespace stocklists

@@ -171,7 +171,7 @@ void StockOutDocument::buildControls() {
 // ---- the window's life ----
 
 void StockOutDocument::Form_Load() {
-    if (!core::CheckDiskSpace()) return;
+    if (!company::CheckDiskSpace()) return;
     auto& s = core::session();
     setDate(s.WorkDate);
     DateBeforeEdit = s.WorkDate;
@@ -297,7 +297,7 @@ bool StockOutDocument::StoreSalesReadOnlyGuard() {
     if (DBGrid1->rowCount() == 0 || row < 0) return true;
     const int col = layout_.fields.indexOf(StoreNumberField);
     if (vb::Trim(DBGrid1->text(row, col)).isEmpty()) return true;
-    tell(StoreLineText, ui::Icon::Error);
+    tell(StoreLineText, prompts::Icon::Error);
     return false;
 }
 
@@ -309,7 +309,7 @@ void StockOutDocument::DTPicker1_Change() {
 
 // Every command starts from the document's lines shown again, and all but 增加 end so.
 bool StockOutDocument::beforeToolbarCommand() {
-    if (!core::CheckDiskSpace()) return false;
+    if (!company::CheckDiskSpace()) return false;
     ApplyStockOutGridLayout();
     return true;
 }
@@ -349,7 +349,7 @@ void StockOutDocument::AddStockOutLine() {
     if (!mayWrite() || !StoreSalesReadOnlyGuard()) return;
     const auto& s = core::session();
     if (Text1[4]->text().isEmpty()) {
-        tell(QStringLiteral("请正确输入“仓库名称”！"), ui::Icon::Exclamation);
+        tell(QStringLiteral("请正确输入“仓库名称”！"), prompts::Icon::Exclamation);
         startBlink(Text1[4]);
         return;
     }
@@ -386,7 +386,7 @@ void StockOutDocument::AddStockOutLine() {
 }
 
 void StockOutDocument::OpenStockOutDocumentByNumber() {
-    const auto typed = ui::prompts().input(QStringLiteral("请输入出库单号"), core::session().AppTitle);
+    const auto typed = prompts::prompts().input(QStringLiteral("请输入出库单号"), core::session().AppTitle);
     const QString n = vb::Trim(typed.value_or(QString()));
     if (n.isEmpty()) return;
     if (n.size() != 10) {
@@ -406,7 +406,7 @@ void StockOutDocument::ShowPreviousStockOutDocument() {
 
 void StockOutDocument::ShowNextStockOutDocument() {
     if (vb::Right(vb::Trim(Text1[1]->text()), 4) == QLatin1String("9999")) {
-        tell(FullMonthText, ui::Icon::Error);
+        tell(FullMonthText, prompts::Icon::Error);
         return;
     }
     if (showNextNumber(Text1[1]->text(), [this](const QString& n) { LoadStockOutDocument(n); })) return;
@@ -433,7 +433,7 @@ bool StockOutDocument::PrintStockOutDocument() {
     auto& s = core::session();
     const QString number = vb::Trim(Text1[1]->text());
     if (number.isEmpty()) {
-        ui::prompts().message(QStringLiteral("搜索时输入all，不能打印！"), ui::Icon::Question, s.AppTitle);
+        prompts::prompts().message(QStringLiteral("搜索时输入all，不能打印！"), prompts::Icon::Question, s.AppTitle);
         return false;
     }
     const auto lines = [&]() -> db::BoundSql {
@@ -496,11 +496,11 @@ void StockOutDocument::PickHeaderValue(int index) {
     if (!mayWrite() || !StoreSalesReadOnlyGuard()) return;
     h.AttrTable = layout_.table;
     h.AttrField = field;
-    std::optional<core::InputSource> source;
+    std::optional<dialogs::InputSource> source;
     try {
         // The default row is added once; a row that still cannot be read ends the click.
         EnsureHeaderSource(database(), layout_.table, index, field);
-        source = core::LookupInputSource(database(), layout_.table, field);
+        source = dialogs::LookupInputSource(database(), layout_.table, field);
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
         return;
@@ -517,7 +517,7 @@ void StockOutDocument::Command10_Click() {
     auto& h = core::handOver();
     h.SourceTable = core::tables::Warehouses;
     h.SourceField = core::columns::WarehouseName;
-    core::ShowPickList(this, core::ValueTarget::of(Text1[4]));
+    dialogs::ShowPickList(this, core::ui::ValueTarget::of(Text1[4]));
     afterChildWindow();
     commitHeader(4, 9, old);
 }
@@ -528,7 +528,7 @@ void StockOutDocument::Command11_Click() {
     const QString old = Text1[10]->text();
     if (!confirmHeaderChange(old, QStringLiteral("附加说明"))) return;
     core::handOver().EntryText = old;
-    core::ShowTextEntryBox(this, core::ValueTarget::of(Text1[10]));
+    dialogs::ShowTextEntryBox(this, core::ui::ValueTarget::of(Text1[10]));
     afterChildWindow();
     commitHeader(10, 10, old);
 }
@@ -538,7 +538,7 @@ void StockOutDocument::Command2_Click(int index) {
     const QString old = Text1[index]->text();
     core::handOver().EntryText = old;
     if (!mayWrite() || !StoreSalesReadOnlyGuard()) return;
-    core::ShowTextEntryBox(this, core::ValueTarget::of(Text1[index]));
+    dialogs::ShowTextEntryBox(this, core::ui::ValueTarget::of(Text1[index]));
     afterChildWindow();
     commitHeader(index, index, old);
 }
@@ -584,7 +584,7 @@ void StockOutDocument::shipperCell(int column) {
     auto& h = core::handOver();
     h.SourceTable = core::tables::Shippers;
     h.SourceField = core::columns::PartnerName;
-    core::ShowPickList(this, lineTextTarget(column));
+    dialogs::ShowPickList(this, lineTextTarget(column));
     afterChildWindow();
     reread(column);
 }

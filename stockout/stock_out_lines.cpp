@@ -84,8 +84,8 @@ bool IsReturnTitle(const QString& title) {
     return t == QStringLiteral("退货单") || t == QStringLiteral("退料单");
 }
 
-core::NewDocNumber NumberNewStockOut(db::Database& db, const Layout& l, const QDate& workDate) {
-    return core::NumberNewDocument(db, l.table, l.numberField(), workDate, QStringLiteral("出库单"));
+company::NewDocNumber NumberNewStockOut(db::Database& db, const Layout& l, const QDate& workDate) {
+    return company::NumberNewDocument(db, l.table, l.numberField(), workDate, QStringLiteral("出库单"));
 }
 
 QString NumberLengthRefusal(const QString& number) {
@@ -118,7 +118,7 @@ DefaultSource HeaderDefaultSource(int box, const QString& field) {
 }
 
 bool EnsureHeaderSource(db::Database& db, const QString& table, int box, const QString& field) {
-    const QString registry = db.checkedTable(core::RegistryTable);
+    const QString registry = db.checkedTable(dialogs::RegistryTable);
     if (!db.rows(QStringLiteral("SELECT 1 FROM %1 WHERE 表名 = ? AND 字段名 = ? LIMIT 1").arg(registry),
                  {table, field})
              .empty())

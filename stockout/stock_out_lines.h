@@ -55,7 +55,7 @@ bool IsReturnCategory(const QString& category);
 bool IsReturnTitle(const QString& title);
 
 // The next number of the working month (or the refusal of a full month, with its last number).
-core::NewDocNumber NumberNewStockOut(db::Database& db, const Layout& l, const QDate& workDate);
+company::NewDocNumber NumberNewStockOut(db::Database& db, const Layout& l, const QDate& workDate);
 
 // "请正确输入出库单号!十位长度" for a trimmed number neither empty nor ten characters long.
 QString NumberLengthRefusal(const QString& number);

@@ -80,12 +80,12 @@ SlipLayout StoreReturnSlipLayout(std::function<void(documents::SlipWindow&)> sen
     return l;
 }
 
-void SendStoreReturnFromSlip(documents::SlipWindow& w, const core::PickFolder& chooseFolder) {
+void SendStoreReturnFromSlip(documents::SlipWindow& w, const dialogs::PickFolder& chooseFolder) {
     auto& s = core::session();
     if (!s.Db) return;
     // Any failure after the slip is known ends the program; the flag, "0" while the window is open, stays as
     // it is, so the next start puts the journal copy back.
-    core::JournalledChange send;
+    company::JournalledChange send;
     send.policy.texts.copyFailed = CopyFailedText;
     send.policy.texts.flagDownFailed = SendFailedText;
     send.policy.texts.flagUpFailed = SendFailedText;
@@ -97,12 +97,12 @@ void SendStoreReturnFromSlip(documents::SlipWindow& w, const core::PickFolder& c
         PurgeZeroReturnLines(db);
         w.ApplySlipGridLayout();
         number = w.slipNumber();
-        if (number.isEmpty() || !w.hasLines()) return core::JournalStep::stop(NothingToSendText);
-        return core::JournalStep::go();
+        if (number.isEmpty() || !w.hasLines()) return company::JournalStep::stop(NothingToSendText);
+        return company::JournalStep::go();
     };
     send.afterCopy = [&](db::Database& db) {
-        if (ReturnSlipConfirmed(db, number)) return core::JournalStep::stop(ConfirmedText);
-        return core::JournalStep::goIf(core::ask(SendQuestion));
+        if (ReturnSlipConfirmed(db, number)) return company::JournalStep::stop(ConfirmedText);
+        return company::JournalStep::goIf(core::ask(SendQuestion));
     };
     // A cancelled folder leaves the flag to the window, which holds it at "0".
     send.keepFlagWhenStopped = true;
@@ -110,7 +110,7 @@ void SendStoreReturnFromSlip(documents::SlipWindow& w, const core::PickFolder& c
         folder = chooseFolder(&w, {});
         core::handOver().ChosenFolder.clear();
         w.afterChildWindow();
-        return core::JournalStep::goIf(!folder.isEmpty());
+        return company::JournalStep::goIf(!folder.isEmpty());
     };
     // The file is written and then marked sent in its own transaction.
     send.workInTransaction = false;
@@ -118,19 +118,19 @@ void SendStoreReturnFromSlip(documents::SlipWindow& w, const core::PickFolder& c
         try {
             WriteStoreReturn(db, {s.DatabasePath, folder, number, s.CompanyName});
         } catch (const exchange::FolderNotWritable& e) {
-            core::tell(exchange::FolderNotWritableText(e.folder), ui::Icon::Error);
-            throw core::ChangeFailed{SendFailedText};
+            core::tell(exchange::FolderNotWritableText(e.folder), prompts::Icon::Error);
+            throw company::ChangeFailed{SendFailedText};
         } catch (const exchange::PackageInTheWay&) {
-            core::tell(InUseText, ui::Icon::Error);
-            throw core::ChangeFailed{SendFailedText};
+            core::tell(InUseText, prompts::Icon::Error);
+            throw company::ChangeFailed{SendFailedText};
         }
         w.ApplySlipGridLayout();
     };
-    if (core::RunJournalled(*s.Db, send) != core::JournalOutcome::Done) return;
-    core::tell(QStringLiteral("库存商品数据退回成功！"), ui::Icon::Exclamation);
+    if (company::RunJournalled(*s.Db, send) != company::JournalOutcome::Done) return;
+    core::tell(QStringLiteral("库存商品数据退回成功！"), prompts::Icon::Exclamation);
 }
 
-void OpenStoreReturnSlip(QWidget* owner, const core::PickFolder& chooseFolder) {
+void OpenStoreReturnSlip(QWidget* owner, const dialogs::PickFolder& chooseFolder) {
     documents::SlipWindow w(owner, StoreReturnSlipLayout([chooseFolder](documents::SlipWindow& slip) {
                                 SendStoreReturnFromSlip(slip, chooseFolder);
                             }));

@@ -15,9 +15,9 @@ documents::SlipLayout StoreReturnSlipLayout(std::function<void(documents::SlipWi
 // 调拔回总店的商品数据.mdb into the folder `chooseFolder` gives and then marked sent, under the crash
 // journal; every refusal is told. A failure after the question ends the program with the journal flag at "0",
 // so that the next start puts the journal copy back.
-void SendStoreReturnFromSlip(documents::SlipWindow& w, const core::PickFolder& chooseFolder);
+void SendStoreReturnFromSlip(documents::SlipWindow& w, const dialogs::PickFolder& chooseFolder);
 
 // Opens the return slip over `owner` on a new slip.
-void OpenStoreReturnSlip(QWidget* owner, const core::PickFolder& chooseFolder);
+void OpenStoreReturnSlip(QWidget* owner, const dialogs::PickFolder& chooseFolder);
 
 } // namespace store

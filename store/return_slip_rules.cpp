@@ -30,8 +30,8 @@ const documents::DocumentTable& StoreReturnTable() {
 }
 
 ReturnWarehouses ReadReturnWarehouses(db::Database& db) {
-    return {core::FirstFieldValue(db, tables::Warehouses, columns::WarehouseName),
-            core::FirstFieldValue(db, core::store_tables::HeadOfficeMainWarehouse, columns::WarehouseName)};
+    return {company::FirstFieldValue(db, tables::Warehouses, columns::WarehouseName),
+            company::FirstFieldValue(db, core::store_tables::HeadOfficeMainWarehouse, columns::WarehouseName)};
 }
 
 int PurgeZeroReturnLines(db::Database& db) {
@@ -51,12 +51,12 @@ bool ReturnSlipConfirmed(db::Database& db, const QString& number) {
 }
 
 QString WriteStoreReturn(db::Database& db, const StoreReturnSend& send) {
-    const core::PackageLayout& layout = core::storeReturnPackage();
+    const company::PackageLayout& layout = company::storeReturnPackage();
     exchange::PackageRequest r;
     r.layout = &layout;
     r.folder = send.folder;
     r.sourcePath = send.sourcePath;
-    for (const core::PackageTable& t : layout.tables)
+    for (const company::PackageTable& t : layout.tables)
         r.rows.push_back({t.name, columns::ReturnNumber, exchange::RowFilter::Op::Equal, send.number});
     r.sender = exchange::ShopSender(db, send.company);
     return exchange::SendPackage(

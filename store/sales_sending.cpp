@@ -35,12 +35,12 @@ SalesSendPlan PlanSalesSend(db::Database& db) {
 
 QString SendSales(db::Database& db, const QString& sourcePath, const QString& company, const QString& folder,
                   const SalesSendPlan& plan) {
-    const core::PackageLayout& layout = core::storeSalesPackage();
+    const company::PackageLayout& layout = company::storeSalesPackage();
     exchange::PackageRequest request;
     request.layout = &layout;
     request.folder = folder;
     request.sourcePath = sourcePath;
-    for (const core::PackageTable& t : layout.tables)
+    for (const company::PackageTable& t : layout.tables)
         request.rows.push_back({t.name, SalesNumber, exchange::RowFilter::Op::Above, plan.confirmed});
     request.sender = exchange::ShopSender(db, company);
     return exchange::SendPackage(db, request, [&](db::Database& d) {
@@ -51,14 +51,14 @@ QString SendSales(db::Database& db, const QString& sourcePath, const QString& co
     });
 }
 
-void SendSalesToHeadOffice(QWidget* owner, const core::PickFolder& chooseFolder) {
+void SendSalesToHeadOffice(QWidget* owner, const dialogs::PickFolder& chooseFolder) {
     auto& s = core::session();
     if (!s.Db) return;
     db::Database& db = *s.Db;
     const auto failed = [](int code) {
         core::tell(code == db::DiskFull ? QStringLiteral("数据发送失败,所选择的磁盘空间不足!")
                                         : QStringLiteral("数据发送失败,错误编码:") + QString::number(code),
-                   ui::Icon::Error);
+                   prompts::Icon::Error);
     };
     SalesSendPlan plan;
     try {
@@ -68,11 +68,11 @@ void SendSalesToHeadOffice(QWidget* owner, const core::PickFolder& chooseFolder)
         return;
     }
     if (plan.state == SalesSendPlan::State::NoSales) {
-        core::tell(QStringLiteral("还没有销售数据！"), ui::Icon::Exclamation);
+        core::tell(QStringLiteral("还没有销售数据！"), prompts::Icon::Exclamation);
         return;
     }
     if (plan.state == SalesSendPlan::State::NothingUnsent) {
-        core::tell(QStringLiteral("目前还没有未发送的销售数据！"), ui::Icon::Exclamation);
+        core::tell(QStringLiteral("目前还没有未发送的销售数据！"), prompts::Icon::Exclamation);
         return;
     }
     if (!core::ask(QStringLiteral("你确定要发送销售数据吗？发送后销售记录将不能再修改！"))) return;
@@ -81,17 +81,17 @@ void SendSalesToHeadOffice(QWidget* owner, const core::PickFolder& chooseFolder)
     try {
         SendSales(db, s.DatabasePath, s.CompanyName, folder, plan);
     } catch (const exchange::FolderNotWritable& e) {
-        core::tell(exchange::FolderNotWritableText(e.folder), ui::Icon::Error);
+        core::tell(exchange::FolderNotWritableText(e.folder), prompts::Icon::Error);
         return;
     } catch (const exchange::PackageInTheWay&) {
         core::tell(QStringLiteral("该目录已存在门店以前发出的销售数据，并且正在使用！本次发送失败！"),
-                   ui::Icon::Error);
+                   prompts::Icon::Error);
         return;
     } catch (const db::DbError& e) {
         failed(e.code());
         return;
     }
-    core::tell(QStringLiteral("数据发送成功！"), ui::Icon::Exclamation);
+    core::tell(QStringLiteral("数据发送成功！"), prompts::Icon::Exclamation);
 }
 
 } // namespace store

@@ -31,6 +31,6 @@ QString SendSales(db::Database& db, const QString& sourcePath, const QString& co
 
 // The menu command: the refusals, the question, the folder (from `chooseFolder`, "" when cancelled), the
 // send and its message.
-void SendSalesToHeadOffice(QWidget* owner, const core::PickFolder& chooseFolder);
+void SendSalesToHeadOffice(QWidget* owner, const dialogs::PickFolder& chooseFolder);
 
 } // namespace store

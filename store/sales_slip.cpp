@@ -168,7 +168,7 @@ void SalesSlip::buildControls() {
 // ---- the window's life ----
 
 void SalesSlip::Form_Load() {
-    if (!core::CheckDiskSpace()) return;
+    if (!company::CheckDiskSpace()) return;
     auto& s = core::session();
     s.StockOutTable = core::tables::SalesLines;
     setDate(s.WorkDate);
@@ -176,9 +176,9 @@ void SalesSlip::Form_Load() {
     if (!s.Db) return;
     // A step that fails is skipped and the next one runs.
     core::SkipIfFails("sales slip load: new number", [&] {
-        const core::NewDocNumber n = NewSalesSlipNumber(shopDb());
+        const company::NewDocNumber n = NewSalesSlipNumber(shopDb());
         Text1[2]->setText(n.number);
-        if (!n.refusal.isEmpty()) tell(n.refusal, ui::Icon::Error);
+        if (!n.refusal.isEmpty()) tell(n.refusal, prompts::Icon::Error);
     });
     shownNumber_ = number();
     ApplySalesGridLayout();
@@ -249,7 +249,7 @@ bool SalesSlip::slipMayChange() {
         core::ShowUnknownError(e.code());
         return false;
     }
-    if (!open) tell(SentSlipText, ui::Icon::Error);
+    if (!open) tell(SentSlipText, prompts::Icon::Error);
     return open;
 }
 
@@ -289,12 +289,12 @@ void SalesSlip::AddSalesLine() {
     for (int i : {1, 3})
         if (vb::Trim(Text1[i]->text()).isEmpty()) {
             tell(QStringLiteral("请正确输入“") + Label1[i]->text().chopped(1) + QStringLiteral("”！"),
-                 ui::Icon::Error);
+                 prompts::Icon::Error);
             Text1[i]->setFocus();
             return;
         }
     if (vb::Trim(ShopWarehouseName).isEmpty()) {
-        tell(QStringLiteral("还未接收到总店的商品数据，不能填制销售单！"), ui::Icon::Error);
+        tell(QStringLiteral("还未接收到总店的商品数据，不能填制销售单！"), prompts::Icon::Error);
         return;
     }
     if (!mayWrite()) return;
@@ -316,7 +316,7 @@ void SalesSlip::AddSalesLine() {
 
 void SalesSlip::OpenSalesSlipByNumber() {
     Text5->clear();
-    const QString typed = ui::prompts()
+    const QString typed = prompts::prompts()
                               .input(QStringLiteral("请正确输入销售单号："), core::session().AppTitle)
                               .value_or(QString());
     if (typed == Blank) return;
@@ -327,7 +327,7 @@ void SalesSlip::OpenSalesSlipByNumber() {
         }))
         return;
     if (!found) {
-        tell(QStringLiteral("没找到指定的销售单！"), ui::Icon::Exclamation);
+        tell(QStringLiteral("没找到指定的销售单！"), prompts::Icon::Exclamation);
         return;
     }
     LoadSalesSlip(typed);
@@ -337,7 +337,7 @@ void SalesSlip::ShowPreviousSalesSlip() {
     Text5->clear();
     if (number() == FirstSlip) {
         ApplySalesGridLayout();
-        tell(QStringLiteral("这已经是第一张销售单了！"), ui::Icon::Exclamation);
+        tell(QStringLiteral("这已经是第一张销售单了！"), prompts::Icon::Exclamation);
         return;
     }
     std::optional<QString> step;
@@ -351,20 +351,20 @@ void SalesSlip::ShowPreviousSalesSlip() {
 void SalesSlip::ShowNextSalesSlip() {
     Text5->clear();
     if (number() == LastSlip) {
-        tell(SlipLimitText, ui::Icon::Error);
+        tell(SlipLimitText, prompts::Icon::Error);
         return;
     }
     std::optional<QString> step;
     core::SkipIfFails("sales slip next: last number", [&] {
         if (!HasSalesSlips(shopDb())) {
             ApplySalesGridLayout();
-            tell(QStringLiteral("还没有销售记录！"), ui::Icon::Exclamation);
+            tell(QStringLiteral("还没有销售记录！"), prompts::Icon::Exclamation);
             return;
         }
         const QString max = MaxSalesSlipNumber(shopDb());
         if (number() > max) {
             ApplySalesGridLayout();
-            tell(QStringLiteral("这已经是最后一张销售单了！"), ui::Icon::Exclamation);
+            tell(QStringLiteral("这已经是最后一张销售单了！"), prompts::Icon::Exclamation);
         }
         step = StepSlipNumber(number(), max, true);
     });
@@ -408,12 +408,12 @@ void SalesSlip::Command1_Click(int index) {
     const QString old = box->text();
     if (index == 0) {
         core::handOver().EntryText = old;
-        core::ShowTextEntryBox(this, core::ValueTarget::of(box));
+        dialogs::ShowTextEntryBox(this, core::ui::ValueTarget::of(box));
     } else {
         // The table browser as a picker: its "选入" writes the row's 单位名称 or 姓名 into the box.
         core::openValuePicker(core::windows::BaseDataBrowser, this,
                               index == 1 ? core::tables::Partners : core::tables::Staff,
-                              core::ValueTarget::of(box));
+                              core::ui::ValueTarget::of(box));
     }
     afterChildWindow();
     if (DBGrid1->rowCount() == 0 || box->text() == old || !mayWrite()) return;
@@ -451,15 +451,15 @@ void SalesSlip::EditSalesLineCell(int column) {
 void SalesSlip::quantityOfLine() {
     if (!mayWrite()) return;
     if (DBGrid1->currentText(nameColumn()) == Blank) {
-        tell(QStringLiteral("请先输入“产品名称”！"), ui::Icon::Error);
+        tell(QStringLiteral("请先输入“产品名称”！"), prompts::Icon::Error);
         DBGrid1->setCurrentRow(DBGrid1->currentRow(), nameColumn());
         return;
     }
     if (DBGrid1->currentText(columnOf(CategoryLevel1)) == Blank) {
-        tell(QStringLiteral("没有正确选“产品名称”，请删除此行后再添加！"), ui::Icon::Error);
+        tell(QStringLiteral("没有正确选“产品名称”，请删除此行后再添加！"), prompts::Icon::Error);
         return;
     }
-    const auto typed = ui::prompts().input(QStringLiteral("请输入数量"), core::session().AppTitle);
+    const auto typed = prompts::prompts().input(QStringLiteral("请输入数量"), core::session().AppTitle);
     if (!typed || typed->isEmpty()) return;
     enterLineQuantity(*typed, returnMode());
 }
@@ -472,7 +472,7 @@ void SalesSlip::priceOfLine() {
         DBGrid1->setCurrentRow(DBGrid1->currentRow(), columnOf(Quantity));
         return;
     }
-    const auto typed = ui::prompts().input(QStringLiteral("请输入单价"), core::session().AppTitle);
+    const auto typed = prompts::prompts().input(QStringLiteral("请输入单价"), core::session().AppTitle);
     if (!typed || typed->isEmpty()) return;
     enterLinePrice(*typed, q);
 }

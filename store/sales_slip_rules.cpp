@@ -71,7 +71,7 @@ bool HasSalesSlips(db::Database& db) {
     return !db.rows(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(db.checkedTable(SalesLines))).empty();
 }
 
-core::NewDocNumber NewSalesSlipNumber(db::Database& db) {
+company::NewDocNumber NewSalesSlipNumber(db::Database& db) {
     // A table without a well-formed number starts at the first.
     const QVariant v = highestWellFormed(db);
     if (v.isNull()) return {QString(), FirstSlip, QString()};
@@ -81,7 +81,7 @@ core::NewDocNumber NewSalesSlipNumber(db::Database& db) {
 }
 
 QString LastSentSlip(db::Database& db) {
-    return core::FirstFieldValue(db, core::store_tables::LastSentSales, SalesNumber);
+    return company::FirstFieldValue(db, core::store_tables::LastSentSales, SalesNumber);
 }
 
 bool SalesSlipSentGuard(db::Database& db, const QString& number) {
@@ -89,7 +89,7 @@ bool SalesSlipSentGuard(db::Database& db, const QString& number) {
 }
 
 QString ShopWarehouseName(db::Database& db) {
-    return core::FirstFieldValue(db, core::tables::Warehouses, WarehouseName);
+    return company::FirstFieldValue(db, core::tables::Warehouses, WarehouseName);
 }
 
 } // namespace store

@@ -39,7 +39,7 @@ QString MaxSalesSlipNumber(db::Database& db);
 bool HasSalesSlips(db::Database& db);
 // The number of a new slip: FirstSlip on an empty table; the highest plus one; at LastSlip that number
 // with SlipLimitText as the refusal.
-core::NewDocNumber NewSalesSlipNumber(db::Database& db);
+company::NewDocNumber NewSalesSlipNumber(db::Database& db);
 
 // The highest slip already sent (已发送的最大记录, its first row; "" without a row).
 QString LastSentSlip(db::Database& db);

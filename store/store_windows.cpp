@@ -16,19 +16,19 @@ void OpenTableBrowser(QWidget* owner) {
     ui::showModal(&w);
 }
 
-void PickFromTable(QWidget* owner, const QString& table, const core::ValueTarget& target) {
+void PickFromTable(QWidget* owner, const QString& table, const core::ui::ValueTarget& target) {
     masterdata::BaseDataBrowser w(owner, masterdata::BrowserOptions::store(table, true, target));
     ui::showModal(&w);
 }
 
 void OpenStockList(QWidget* owner) {
-    stock::ShowWarehouseStockList(owner,
-                                  stock::StockListOptions::shop(nullptr, core::handOver().ProductQueryMode));
+    stocklists::ShowWarehouseStockList(owner,
+                                  stocklists::StockListOptions::shop(nullptr, core::handOver().ProductQueryMode));
 }
 
-core::JournalPolicy ShopDocumentJournal() {
+company::JournalPolicy ShopDocumentJournal() {
     const QString failed = QStringLiteral("操作失败,本系统将自动退出，请重登陆后再试一次！");
-    core::JournalPolicy p = documents::DocumentJournal(failed, core::AfterCopyFailure::EndProgram);
+    company::JournalPolicy p = documents::DocumentJournal(failed, company::AfterCopyFailure::EndProgram);
     p.texts.copyFailed = QStringLiteral("操作失败，请重登陆本系统后再试一次！");
     p.texts.flagDownFailed = failed;
     return p;
@@ -38,7 +38,7 @@ void registerStorePickers() {
     core::registerValuePicker(QStringLiteral("BaseDataBrowser"), PickFromTable);
     core::registerLinePicker(QStringLiteral("WarehouseStockList"),
                              [](QWidget* o, core::DocumentLineTarget& line) {
-                                 stock::ShowWarehouseStockList(o, stock::StockListOptions::shop(&line));
+                                 stocklists::ShowWarehouseStockList(o, stocklists::StockListOptions::shop(&line));
                              });
     core::registerCategoryPicker([](QWidget* owner) -> std::optional<core::PickedCategory> {
         core::handOver().CategoryPickMode = true;

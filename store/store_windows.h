@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace core {
+namespace core::ui {
 class ValueTarget;
 }
 
@@ -17,7 +17,7 @@ namespace store {
 // "修改" (no picker is behind it).
 void OpenTableBrowser(QWidget* owner);
 // The table browser opened by a picker: "选入" writes the current row's name field to `target`.
-void PickFromTable(QWidget* owner, const QString& table, const core::ValueTarget& target);
+void PickFromTable(QWidget* owner, const QString& table, const core::ui::ValueTarget& target);
 
 // The shop's stock list: to look at, or, with `ProductQueryMode` set, to track a product's sales. A slip
 // line opens it through the line picker "WarehouseStockList".
@@ -25,7 +25,7 @@ void OpenStockList(QWidget* owner);
 
 // The journal of the shop's slip windows (the sales slip, the return slip): a failed copy at an
 // activation ends the program, and every failure says "操作失败".
-core::JournalPolicy ShopDocumentJournal();
+company::JournalPolicy ShopDocumentJournal();
 
 // Makes the store's pickers known to the shared windows (the table browser as a value picker, the stock list
 // as the slips' product picker, the category dialog as the condition query's category picker).

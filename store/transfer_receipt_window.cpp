@@ -38,7 +38,7 @@ namespace columns = core::columns;
 const QString FailedAndQuit = QStringLiteral("接收总店商品数据失败,本系统将自动退出，请重登陆后再试一次！");
 
 QString packagePath(const QString& folder) {
-    return QDir(folder).filePath(core::transferPackage().fileName);
+    return QDir(folder).filePath(company::transferPackage().fileName);
 }
 
 // The safety copy an older sender may leave beside the package; it goes with the package.
@@ -49,17 +49,17 @@ db::Database& storeDb() {
 }
 
 // The receipt's journal: a database error puts the copy back at once and ends the program.
-core::JournalPolicy receiptJournal() {
-    core::JournalPolicy p;
-    p.afterCopyFailure = core::AfterCopyFailure::GoOn;
-    p.afterDatabaseError = core::AfterDatabaseError::RestoreAtOnce;
+company::JournalPolicy receiptJournal() {
+    company::JournalPolicy p;
+    p.afterCopyFailure = company::AfterCopyFailure::GoOn;
+    p.afterDatabaseError = company::AfterDatabaseError::RestoreAtOnce;
     p.texts.copyFailed = QStringLiteral("接收总店商品数据失败，请重登陆本系统后再试一次！");
     p.texts.flagDownFailed = FailedAndQuit;
     p.texts.flagUpFailed = FailedAndQuit;
     p.texts.workFailed = FailedAndQuit;
     // The copy could not be put back: the flag stays "0" (the user was told), so the next start tries again.
     p.texts.restoreFailed = QStringLiteral("接收总店商品数据失败，本系统将自动退出，请重登陆后再试一次！");
-    p.texts.diskFull = core::ReceiveDiskFullText();
+    p.texts.diskFull = company::ReceiveDiskFullText();
     p.texts.failedBeforeFlag =
         QStringLiteral("接收总店商品数据失败，本系统将自动退出，请重登陆本系统后再试一次！");
     p.texts.endWhenFailedBeforeFlag = true;
@@ -68,13 +68,13 @@ core::JournalPolicy receiptJournal() {
 
 } // namespace
 
-void OpenTransferReceipt(QWidget* owner, const core::PickFolder& chooseFolder) {
+void OpenTransferReceipt(QWidget* owner, const dialogs::PickFolder& chooseFolder) {
     const QString folder = chooseFolder ? chooseFolder(owner, {}) : QString();
     if (folder.isEmpty()) return;
     if (!exchange::ReceivedFileThere(packagePath(folder))) {
         core::tell(QStringLiteral("在“") + folder +
                        QStringLiteral("”下没有找到数据，请确认总店是否正确将商品数据发送在此目录下！"),
-                   ui::Icon::Error);
+                   prompts::Icon::Error);
         return;
     }
     TransferReceiptWindow w(owner, folder);
@@ -92,19 +92,19 @@ TransferReceiptWindow::TransferReceiptWindow(QWidget* owner, const QString& fold
 TransferReceiptWindow::~TransferReceiptWindow() = default;
 
 void TransferReceiptWindow::LoadTransferPreview() {
-    if (!core::CheckDiskSpace()) return;
+    if (!company::CheckDiskSpace()) return;
     auto& s = core::session();
     auto opened =
-        exchange::ReceivedPackage::open(packagePath(folder_), core::transferPackage(), s.CompanyName);
+        exchange::ReceivedPackage::open(packagePath(folder_), company::transferPackage(), s.CompanyName);
     if (auto* refusal = std::get_if<exchange::PackageRefusal>(&opened)) {
-        core::tell(refusal->message, ui::Icon::Error);
+        core::tell(refusal->message, prompts::Icon::Error);
         return;
     }
     auto package = std::move(std::get<std::unique_ptr<exchange::ReceivedPackage>>(opened));
     try {
         // Goods taken back out of the shop must be there, before anything is staged.
         if (auto refusal = exchange::TransferStockRefusal(storeDb(), *package)) {
-            core::tell(*refusal, ui::Icon::Error);
+            core::tell(*refusal, prompts::Icon::Error);
             return;
         }
         exchange::FillTransferPreview(storeDb(), *package);
@@ -128,11 +128,11 @@ void TransferReceiptWindow::cancelReceipt() {
 void TransferReceiptWindow::ReceiveFromHeadOffice() {
     if (folder_.isEmpty() || !package_) return;
     auto& s = core::session();
-    using core::JournalStep;
+    using company::JournalStep;
     exchange::TransferHeader transfer;
     const exchange::AttachedPackage* attached = nullptr;
     QString pattern;
-    core::JournalledChange receipt;
+    company::JournalledChange receipt;
     receipt.policy = receiptJournal();
     // The company was checked when the package was opened; its shape before anything is written.
     receipt.beforeCopy = [&](db::Database& store) {
@@ -150,7 +150,7 @@ void TransferReceiptWindow::ReceiveFromHeadOffice() {
     receipt.whileFlagDown = [&](db::Database& store) {
         const exchange::ReplayResult replay = exchange::ReplayTransferLog(store, *package_);
         if (replay.refused) return JournalStep::stop(replay.message);
-        const QString sender = package_->sender(core::SenderCompany).toString();
+        const QString sender = package_->sender(company::SenderCompany).toString();
         if (!core::ask(QStringLiteral("这是“") + sender + QStringLiteral("”的总店发送给“") +
                        transfer.toWarehouse + QStringLiteral("”的数据，你确定接收吗？")))
             return JournalStep::stop();
@@ -184,7 +184,7 @@ void TransferReceiptWindow::ReceiveFromHeadOffice() {
         package_.reset();
         DBGrid1->setRecordset(db::Recordset());
     };
-    if (core::RunJournalled(storeDb(), receipt) != core::JournalOutcome::Done) return;
+    if (company::RunJournalled(storeDb(), receipt) != company::JournalOutcome::Done) return;
     s.DecimalPattern = pattern;
 
     // The received file stays held until it is removed, so that no sender replaces it in between.
@@ -192,14 +192,14 @@ void TransferReceiptWindow::ReceiveFromHeadOffice() {
     const exchange::ReadFile read = package_->readFile();
     package_.reset();
     DBGrid1->setRecordset(db::Recordset());
-    core::tell(QStringLiteral("数据已成功接收！"), ui::Icon::Exclamation);
+    core::tell(QStringLiteral("数据已成功接收！"), prompts::Icon::Exclamation);
     // Only the file that was taken in goes; one put in its place since (a copy, a synchronised folder)
     // stays, with the older sender's copy beside it.
     exchange::FilesLeft left;
     left.removeReceived(packagePath(folder_), read);
     if (left.changed.isEmpty()) left.removeBeside(QDir(folder_).filePath(PackageBackupName));
     for (const QString& text : exchange::FilesLeftMessages(left))
-        core::tell(text, ui::Icon::Exclamation);
+        core::tell(text, prompts::Icon::Exclamation);
     cancelReceipt();
 }
 

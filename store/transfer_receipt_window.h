@@ -16,9 +16,9 @@ namespace store {
 
 // The menu entry: the folder head office's file was put in (from `chooseFolder`, "" when cancelled), a
 // check that the file is there, then the receive window.
-void OpenTransferReceipt(QWidget* owner, const core::PickFolder& chooseFolder);
+void OpenTransferReceipt(QWidget* owner, const dialogs::PickFolder& chooseFolder);
 
-class TransferReceiptWindow : public core::ReceivedFilePreview {
+class TransferReceiptWindow : public dialogs::ReceivedFilePreview {
     Q_OBJECT
   public:
     // Loads the preview from the package in `folder`; a package that cannot be read is reported and the

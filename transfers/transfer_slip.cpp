@@ -15,7 +15,7 @@
 
 #include <QLineEdit>
 
-namespace documents {
+namespace transfers {
 namespace {
 
 namespace tables = core::tables;
@@ -25,10 +25,10 @@ const QString SentText = QStringLiteral("此商品调拔单已发送！不能再
 
 } // namespace
 
-SlipLayout TransferSlipLayout(std::function<void(SlipWindow&)> send) {
-    using Picker = SlipHeaderBox::Picker;
-    SlipLayout l;
-    l.table = TransferTable();
+documents::SlipLayout TransferSlipLayout(std::function<void(documents::SlipWindow&)> send) {
+    using Picker = documents::SlipHeaderBox::Picker;
+    documents::SlipLayout l;
+    l.table = documents::TransferTable();
     l.objectName = QStringLiteral("Form45");
     l.caption = QStringLiteral("商品调拔");
     l.boxes = {{columns::ExtraNote, Picker::TextEntry, {}, {}},
@@ -48,15 +48,15 @@ SlipLayout TransferSlipLayout(std::function<void(SlipWindow&)> send) {
     l.numberPrompt = QStringLiteral("请输入调拔单号");
     l.numberLengthText = QStringLiteral("调拔单号是九位数字，请重新输入！");
     l.missingNumberText = QStringLiteral("此调拔单号不存在，或已被删除！");
-    l.limitText = TransferNumbersUsedText;
+    l.limitText = documents::TransferNumbersUsedText;
     l.nextLimitText = l.limitText;
     l.returnMarker = exchange::StoreReturnMarker;
     l.markerLockText = QStringLiteral("此单为接收分店退回商品的数据！不能修改。");
     l.markerEntryText = QStringLiteral("输入的值无效，不能输入“此单为分店退库商品！分店单据编号：”这样的值");
-    l.sentTexts = {{SlipAction::Header, SentText},
-                   {SlipAction::Add, SentText},
-                   {SlipAction::Cell, SentText},
-                   {SlipAction::Delete, SentText}};
+    l.sentTexts = {{documents::SlipAction::Header, SentText},
+                   {documents::SlipAction::Add, SentText},
+                   {documents::SlipAction::Cell, SentText},
+                   {documents::SlipAction::Delete, SentText}};
     l.linePicker = QStringLiteral("WarehouseStockList");
     l.pickWarehouse = columns::FromWarehouse;
     l.noProductText = QStringLiteral("请先输入“产品名称”！");
@@ -74,7 +74,7 @@ SlipLayout TransferSlipLayout(std::function<void(SlipWindow&)> send) {
         QStringLiteral("再由总店将该商品数据调拔到另一销售门店。")};
     l.stockEffect = stock::StockEffectKind::Transfer;
     l.skipGridErrors = true;
-    l.journal = DocumentJournal(QStringLiteral("此次操作失败，系统将自动退出，请重新登陆后再操作！"));
+    l.journal = documents::DocumentJournal(QStringLiteral("此次操作失败，系统将自动退出，请重新登陆后再操作！"));
     return l;
 }
 
@@ -90,12 +90,12 @@ const QString SendFailedText =
 const QString DiskFullText = QStringLiteral("数据发送失败,所选的磁盘的空间不足!");
 
 void tellSendFailed(const db::DbError& e) {
-    core::tell(e.code() == db::DiskFull ? DiskFullText : SendFailedText, ui::Icon::Error);
+    core::tell(e.code() == db::DiskFull ? DiskFullText : SendFailedText, prompts::Icon::Error);
 }
 
 } // namespace
 
-void SendTransferToStore(SlipWindow& w, const core::PickFolder& chooseFolder) {
+void SendTransferToStore(documents::SlipWindow& w, const dialogs::PickFolder& chooseFolder) {
     auto& s = core::session();
     if (!core::requireFullRights()) return;
     // The slip as the close leaves it: the zero lines purged, the damage check, the flag "1".
@@ -103,16 +103,16 @@ void SendTransferToStore(SlipWindow& w, const core::PickFolder& chooseFolder) {
     if (!w.CommitSlip()) return;
     w.ApplySlipGridLayout();
     const QString number = w.slipNumber();
-    if (number.isEmpty() || !w.hasLines()) return core::tell(NothingToSendText, ui::Icon::Error);
+    if (number.isEmpty() || !w.hasLines()) return core::tell(NothingToSendText, prompts::Icon::Error);
     const QString remark = w.box(columns::ExtraNote)->text();
     const QString from = w.box(columns::FromWarehouse)->text();
     const QString to = w.box(columns::ToWarehouse)->text();
     if (remark.startsWith(w.layout().returnMarker))
-        return core::tell(w.layout().markerLockText, ui::Icon::Error);
-    const auto ask = [&](const QString& q) { return ui::prompts().question(q, s.AppTitle); };
+        return core::tell(w.layout().markerLockText, prompts::Icon::Error);
+    const auto ask = [&](const QString& q) { return prompts::prompts().question(q, s.AppTitle); };
     try {
         if (const auto main = exchange::MainWarehouseName(*s.Db)) {
-            if (*main != from) return core::tell(QStringLiteral("发货仓库只能是：") + *main, ui::Icon::Error);
+            if (*main != from) return core::tell(QStringLiteral("发货仓库只能是：") + *main, prompts::Icon::Error);
         } else {
             if (!ask(QStringLiteral("你确定发送吗？以后所有门店就只能接收“发货仓库为") + from +
                      QStringLiteral("”发出的数据！")))
@@ -131,21 +131,21 @@ void SendTransferToStore(SlipWindow& w, const core::PickFolder& chooseFolder) {
     try {
         exchange::SendTransfer(*s.Db, {s.DatabasePath, folder, number, to, s.CompanyName});
     } catch (const exchange::FolderNotWritable& e) {
-        return core::tell(exchange::FolderNotWritableText(e.folder), ui::Icon::Error);
+        return core::tell(exchange::FolderNotWritableText(e.folder), prompts::Icon::Error);
     } catch (const exchange::PackageInTheWay&) {
-        core::tell(InUseText, ui::Icon::Error);
-        return core::tell(SendFailedText, ui::Icon::Error);
+        core::tell(InUseText, prompts::Icon::Error);
+        return core::tell(SendFailedText, prompts::Icon::Error);
     } catch (const db::DbError& e) {
         return tellSendFailed(e);
     }
     w.ApplySlipGridLayout();
-    core::tell(QStringLiteral("数据发送成功！"), ui::Icon::Exclamation);
+    core::tell(QStringLiteral("数据发送成功！"), prompts::Icon::Exclamation);
 }
 
-void OpenTransferSlip(QWidget* owner, const core::PickFolder& chooseFolder) {
-    SlipWindow w(owner, TransferSlipLayout(
-                            [chooseFolder](SlipWindow& slip) { SendTransferToStore(slip, chooseFolder); }));
+void OpenTransferSlip(QWidget* owner, const dialogs::PickFolder& chooseFolder) {
+    documents::SlipWindow w(owner, TransferSlipLayout(
+                            [chooseFolder](documents::SlipWindow& slip) { SendTransferToStore(slip, chooseFolder); }));
     ui::showModal(&w);
 }
 
-} // namespace documents
+} // namespace transfers

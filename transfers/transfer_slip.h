@@ -6,17 +6,17 @@
 #include "documents/slip_window.h"
 #include "documents/transfer_table.h"
 
-namespace documents {
+namespace transfers {
 
 // The transfer slip's layout; `send` is what its 发送 runs (none: the button is disabled).
-SlipLayout TransferSlipLayout(std::function<void(SlipWindow&)> send = {});
+documents::SlipLayout TransferSlipLayout(std::function<void(documents::SlipWindow&)> send = {});
 
 // 发送: the slip shown, committed as the close does, checked, written to the folder the operator chooses
 // (from `chooseFolder`, "" when cancelled) as 调拔到门店的数据.mdb and then marked sent; every refusal and
 // failure is told.
-void SendTransferToStore(SlipWindow& w, const core::PickFolder& chooseFolder);
+void SendTransferToStore(documents::SlipWindow& w, const dialogs::PickFolder& chooseFolder);
 
 // Opens the transfer slip over `owner`, its 发送 enabled and asking `chooseFolder` for the folder.
-void OpenTransferSlip(QWidget* owner, const core::PickFolder& chooseFolder);
+void OpenTransferSlip(QWidget* owner, const dialogs::PickFolder& chooseFolder);
 
-} // namespace documents
+} // namespace transfers

@@ -6,11 +6,11 @@
 #include "signin/startup.h"
 
 int main(int argc, char** argv) {
-    core::Application app(argc, argv);
+    core::ui::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Numorahq"));
     QApplication::setQuitOnLastWindowClosed(false);
     core::setEdition(core::Edition::hq());
-    core::setMainWindowFactory(mainwindow::MakeMainWindow);
-    core::Main();
+    signin::setMainWindowFactory(hqshell::MakeMainWindow);
+    signin::Main();
     return app.exec();
 }

@@ -6,11 +6,11 @@
 #include "store/store_shell.h"
 
 int main(int argc, char** argv) {
-    core::Application app(argc, argv);
+    core::ui::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Numorastore"));
     QApplication::setQuitOnLastWindowClosed(false);
     core::setEdition(core::Edition::store());
-    core::setMainWindowFactory(store::MakeStoreMainWindow);
-    core::Main();
+    signin::setMainWindowFactory(store::MakeStoreMainWindow);
+    signin::Main();
     return app.exec();
 }

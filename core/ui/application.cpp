@@ -4,24 +4,24 @@
 #include "core/skipped_steps.h"
 #include "platform/db/db_error.h"
 
-namespace core {
+namespace core::ui {
 namespace {
 
 // A database error's number in the unknown-error message; any other exception has none (0).
 void ShowEscapedError(const std::exception& e) {
     const auto* dbError = dynamic_cast<const db::DbError*>(&e);
-    ShowUnknownError(dbError ? dbError->code() : 0);
+    core::ShowUnknownError(dbError ? dbError->code() : 0);
 }
 
 } // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
-    InstallProgramLog();
-    ui::setProgramPrompts(&prompts_);
+    core::InstallProgramLog();
+    prompts::setProgramPrompts(&prompts_);
 }
 
 Application::~Application() {
-    ui::setProgramPrompts(nullptr);
+    prompts::setProgramPrompts(nullptr);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
@@ -34,4 +34,4 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     return false;
 }
 
-} // namespace core
+} // namespace core::ui

@@ -6,9 +6,9 @@
 
 #include <QApplication>
 
-namespace core {
+namespace core::ui {
 
-// It also installs the message boxes as the program's prompts (`ui::prompts()`) while it exists.
+// It also installs the message boxes as the program's prompts (`prompts::prompts()`) while it exists.
 class Application : public QApplication {
   public:
     Application(int& argc, char** argv);
@@ -16,7 +16,7 @@ class Application : public QApplication {
     bool notify(QObject* receiver, QEvent* event) override;
 
   private:
-    ui::QtPrompts prompts_;
+    ::ui::QtPrompts prompts_;
 };
 
-} // namespace core
+} // namespace core::ui

@@ -6,7 +6,7 @@
 #include <QMetaObject>
 #include <QRegularExpression>
 
-namespace core {
+namespace core::ui {
 
 DateBox::DateBox(QWidget* parent) : QDateEdit(parent) {
     setCalendarPopup(true);
@@ -69,7 +69,7 @@ QValidator::State DateBox::validate(QString& input, int& pos) const {
 void DateBox::refuse(const QString& typed) {
     setDate(before_);
     refusing_ = false;
-    tell(vb::NoSuchDateText.arg(typed), ui::Icon::Exclamation);
+    core::tell(vb::NoSuchDateText.arg(typed), prompts::Icon::Exclamation);
 }
 
-} // namespace core
+} // namespace core::ui

@@ -6,7 +6,7 @@
 #include <QDate>
 #include <QDateEdit>
 
-namespace core {
+namespace core::ui {
 
 class DateBox : public QDateEdit {
     Q_OBJECT
@@ -25,4 +25,4 @@ class DateBox : public QDateEdit {
     mutable bool refusing_ = false;
 };
 
-} // namespace core
+} // namespace core::ui

@@ -8,7 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 
-namespace core {
+namespace core::ui {
 
 ValueTarget ValueTarget::of(QLineEdit* box) {
     const ValueTarget t([p = QPointer<QLineEdit>(box)](const QVariant& v) {
@@ -41,8 +41,8 @@ ValueTarget ValueTarget::currentCell(QAbstractItemView* grid) {
         const QModelIndex i = p->currentIndex();
         if (i.isValid()) p->model()->setData(i, v, Qt::EditRole);
     });
-    const int width = grid ? grid->currentIndex().data(ui::FieldWidthRole).toInt() : 0;
+    const int width = grid ? grid->currentIndex().data(::ui::FieldWidthRole).toInt() : 0;
     return width > 0 ? t.withMaxLength(width) : t;
 }
 
-} // namespace core
+} // namespace core::ui

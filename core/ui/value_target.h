@@ -9,7 +9,7 @@ class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 
-namespace core {
+namespace core::ui {
 
 class ValueTarget {
   public:
@@ -41,4 +41,4 @@ class ValueTarget {
     qsizetype maxLength_ = 0;
 };
 
-} // namespace core
+} // namespace core::ui

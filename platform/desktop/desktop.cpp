@@ -5,7 +5,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-namespace os {
+namespace desktop {
 namespace {
 std::function<bool(const QString&)> opener;
 std::function<bool(const QString&, const QStringList&)> starter;
@@ -47,4 +47,4 @@ void setProgramFinder(std::function<QString(const QString&)> f) {
     finder = std::move(f);
 }
 
-} // namespace os
+} // namespace desktop

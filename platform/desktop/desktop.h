@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <functional>
 
-namespace os {
+namespace desktop {
 
 // Opens an existing file with the desktop's application for it; false when the desktop refused.
 [[nodiscard]] bool openWithDesktop(const QString& path);
@@ -24,4 +24,4 @@ void setDesktopOpener(std::function<bool(const QString& path)> opener);
 void setProgramStarter(std::function<bool(const QString& program, const QStringList& arguments)> starter);
 void setProgramFinder(std::function<QString(const QString& name)> finder);
 
-} // namespace os
+} // namespace desktop

@@ -17,7 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace os {
+namespace desktop {
 namespace {
 
 // Opens the lock file; -1 when it cannot be made.
@@ -51,7 +51,7 @@ SingleInstance::~SingleInstance() {
 }
 
 void SingleInstance::release() {
-    if (endWork_) withdrawAtProgramEnd(endWork_);
+    if (endWork_) os::withdrawAtProgramEnd(endWork_);
     endWork_ = 0;
     if (server_) {
         server_->close(); // removes the socket file
@@ -89,7 +89,7 @@ bool SingleInstance::claim() {
             // No place for the lock: the socket alone tells of a running copy.
             if (socketAnswers(serverName())) return false;
             listen();
-            endWork_ = atProgramEnd([this] { release(); });
+            endWork_ = os::atProgramEnd([this] { release(); });
             return true;
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -103,7 +103,7 @@ bool SingleInstance::claim() {
         }
         lockFd_ = fd;
         listen();
-        endWork_ = atProgramEnd([this] { release(); });
+        endWork_ = os::atProgramEnd([this] { release(); });
         return true;
     }
     return false;
@@ -171,4 +171,4 @@ bool SingleInstance::raiseWindowByCaption(const QStringList& captions) {
     return false;
 }
 
-} // namespace os
+} // namespace desktop

@@ -9,7 +9,7 @@
 
 class QLocalServer;
 
-namespace os {
+namespace desktop {
 
 class SingleInstance : public QObject {
     Q_OBJECT
@@ -44,4 +44,4 @@ class SingleInstance : public QObject {
     int endWork_ = 0; // the release registered for the program's end
 };
 
-} // namespace os
+} // namespace desktop

@@ -2,7 +2,7 @@
 
 #include <QDebug>
 
-namespace ui {
+namespace prompts {
 namespace {
 
 // Where nothing else is installed (a program without its application object, a child program of the
@@ -63,4 +63,4 @@ void setProgramPrompts(Prompts* p) {
     program = p;
 }
 
-} // namespace ui
+} // namespace prompts

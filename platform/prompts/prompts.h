@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace ui {
+namespace prompts {
 
 enum class Icon { None, Question, Error, Exclamation, Information };
 
@@ -41,4 +41,4 @@ Prompts& prompts();
 void setPrompts(Prompts* p); // nullptr puts the program's own back
 void setProgramPrompts(Prompts* p);
 
-} // namespace ui
+} // namespace prompts

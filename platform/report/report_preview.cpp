@@ -50,9 +50,9 @@ void ReportPreview::paintOn(QPrinter* printer) {
         if (printFailed_) {
             const auto free = os::freeBytes(QFileInfo(file).absolutePath());
             if (diskFull || (free && *free < 1024 * 1024))
-                ui::prompts().message(os::outputDiskFullText(file), ui::Icon::Error, QString());
+                prompts::prompts().message(os::outputDiskFullText(file), prompts::Icon::Error, QString());
             else
-                ui::prompts().message(PdfFailedText.arg(file), ui::Icon::Error, QString());
+                prompts::prompts().message(PdfFailedText.arg(file), prompts::Icon::Error, QString());
         }
         return;
     }

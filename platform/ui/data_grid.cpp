@@ -53,7 +53,7 @@ DataGrid::DataGrid(QWidget* parent)
     });
     connect(model_, &RecordsetModel::countTaken, this, &DataGrid::countTaken);
     connect(model_, &RecordsetModel::countFailed, this,
-            [this](const QString& message) { ui::prompts().message(message, ui::Icon::Error, QString()); });
+            [this](const QString& message) { prompts::prompts().message(message, prompts::Icon::Error, QString()); });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
         if (i.isValid()) model_->recordset().moveTo(i.row());
         viewport()->update();

@@ -20,31 +20,31 @@ QString titleOr(const QString& title) {
     return title.isNull() ? QCoreApplication::applicationName() : title;
 }
 
-QMessageBox::Icon qtIcon(Icon icon) {
+QMessageBox::Icon qtIcon(prompts::Icon icon) {
     switch (icon) {
-    case Icon::Question:
+    case prompts::Icon::Question:
         return QMessageBox::Question;
-    case Icon::Error:
+    case prompts::Icon::Error:
         return QMessageBox::Critical;
-    case Icon::Exclamation:
+    case prompts::Icon::Exclamation:
         return QMessageBox::Warning;
-    case Icon::Information:
+    case prompts::Icon::Information:
         return QMessageBox::Information;
-    case Icon::None:
+    case prompts::Icon::None:
         break;
     }
     return QMessageBox::NoIcon;
 }
 } // namespace
 
-void QtPrompts::message(const QString& text, Icon icon, const QString& title) {
-    QMessageBox box(qtIcon(icon), titleOr(title), wrappableText(text), QMessageBox::Ok, parentWindow());
+void QtPrompts::message(const QString& text, prompts::Icon icon, const QString& title) {
+    QMessageBox box(qtIcon(icon), titleOr(title), prompts::wrappableText(text), QMessageBox::Ok, parentWindow());
     box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
     box.exec();
 }
 
 bool QtPrompts::question(const QString& text, const QString& title) {
-    QMessageBox box(QMessageBox::Question, titleOr(title), wrappableText(text), QMessageBox::Yes | QMessageBox::No,
+    QMessageBox box(QMessageBox::Question, titleOr(title), prompts::wrappableText(text), QMessageBox::Yes | QMessageBox::No,
                     parentWindow());
     box.button(QMessageBox::Yes)->setText(QStringLiteral("是(&Y)"));
     box.button(QMessageBox::No)->setText(QStringLiteral("否(&N)"));

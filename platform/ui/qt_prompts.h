@@ -1,13 +1,13 @@
 #pragma once
 // The prompts as the programs show them: Qt's message boxes, input dialogs and save-file dialog, over the
-// active window. The program's application object installs them (`ui::setProgramPrompts`).
+// active window. The program's application object installs them (`prompts::setProgramPrompts`).
 #include "platform/prompts/prompts.h"
 
 namespace ui {
 
-class QtPrompts : public Prompts {
+class QtPrompts : public prompts::Prompts {
   public:
-    void message(const QString& text, Icon icon, const QString& title) override;
+    void message(const QString& text, prompts::Icon icon, const QString& title) override;
     [[nodiscard]] bool question(const QString& text, const QString& title) override;
     std::optional<QString> input(const QString& prompt, const QString& title,
                                  const QString& defaultText) override;

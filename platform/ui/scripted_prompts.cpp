@@ -14,7 +14,7 @@ QStringList ScriptedPrompts::texts() const {
 }
 
 ScriptedPrompts::~ScriptedPrompts() {
-    setPrompts(nullptr);
+    prompts::setPrompts(nullptr);
     if (!answers_.empty())
         ModalScript::reportFault(
             QStringLiteral("%1 scripted answer(s) that no prompt asked for").arg(answers_.size()));
@@ -34,22 +34,22 @@ template <class T> T ScriptedPrompts::take(const QString& what) {
     return v;
 }
 
-void ScriptedPrompts::message(const QString& text, Icon icon, const QString& title) {
+void ScriptedPrompts::message(const QString& text, prompts::Icon icon, const QString& title) {
     shown_.push_back({Shown::Message, text, title, icon});
 }
 
 bool ScriptedPrompts::question(const QString& text, const QString& title) {
-    shown_.push_back({Shown::Question, text, title, Icon::Question});
+    shown_.push_back({Shown::Question, text, title, prompts::Icon::Question});
     return take<bool>(text);
 }
 
 std::optional<QString> ScriptedPrompts::input(const QString& prompt, const QString& title, const QString&) {
-    shown_.push_back({Shown::Input, prompt, title, Icon::None});
+    shown_.push_back({Shown::Input, prompt, title, prompts::Icon::None});
     return take<std::optional<QString>>(prompt);
 }
 
 QString ScriptedPrompts::saveFileName(const QString& title, const QString&, const QString&, const QString&) {
-    shown_.push_back({Shown::SaveFile, title, title, Icon::None});
+    shown_.push_back({Shown::SaveFile, title, title, prompts::Icon::None});
     return take<QString>(title);
 }
 

@@ -11,16 +11,16 @@
 
 namespace ui {
 
-class ScriptedPrompts : public Prompts {
+class ScriptedPrompts : public prompts::Prompts {
   public:
     struct Shown {
         enum Kind { Message, Question, Input, SaveFile } kind;
         QString text;
         QString title;
-        Icon icon;
+        prompts::Icon icon;
     };
 
-    ScriptedPrompts() { setPrompts(this); }
+    ScriptedPrompts() { prompts::setPrompts(this); }
     ~ScriptedPrompts() override;
 
     // Answers, consumed in order by the prompt that asks.
@@ -41,7 +41,7 @@ class ScriptedPrompts : public Prompts {
     // Forgets the answers not yet used, for a test that means to leave them.
     void dropUnused() { answers_.clear(); }
 
-    void message(const QString& text, Icon icon, const QString& title) override;
+    void message(const QString& text, prompts::Icon icon, const QString& title) override;
     [[nodiscard]] bool question(const QString& text, const QString& title) override;
     std::optional<QString> input(const QString& prompt, const QString& title,
                                  const QString& defaultText) override;

@@ -286,7 +286,7 @@ TEST_F(LedgerTest, RemarksGoThroughTheTextBoxAndOtherCellsDoNothingOnADoubleClic
     addLedgerRow(Payables, Supplier, 10, 0, QStringLiteral("赊购")); // the same row twice
     auto w = open(LedgerKind::Payables, QStringLiteral("增加"), Supplier);
     modals.on(QStringLiteral("Form13"), [](QDialog& d) {
-        auto& box = dynamic_cast<core::TextEntryBox&>(d);
+        auto& box = dynamic_cast<dialogs::TextEntryBox&>(d);
         box.Text1->setPlainText(QStringLiteral("已对账"));
         box.Toolbar1->press(QStringLiteral("append1"));
     });

@@ -29,7 +29,7 @@ class AccountsTest : public testing_support::ProgramFolderTest {
         modals.on(QStringLiteral("Form8"), [this](QDialog& d) {
             if (picks.isEmpty()) return;
             const QString value = picks.takeFirst();
-            auto& pick = dynamic_cast<core::PickListDialog&>(d);
+            auto& pick = dynamic_cast<dialogs::PickListDialog&>(d);
             pickAddEnabled = pick.Toolbar1->button(QStringLiteral("append3"))->isEnabled();
             const auto found = pick.List1->findItems(value, Qt::MatchExactly);
             ASSERT_FALSE(found.isEmpty()) << value.toStdString();

@@ -162,7 +162,7 @@ TEST_F(CashTest, AmountsAreEnteredThroughTheCellButtonsAndRoundedToThePattern) {
         (db::Row{12.5, 0.0}));
 
     modals.on(QStringLiteral("Form13"), [](QDialog& d) {
-        auto& box = dynamic_cast<core::TextEntryBox&>(d);
+        auto& box = dynamic_cast<dialogs::TextEntryBox&>(d);
         box.Text1->setPlainText(QStringLiteral("已到账"));
         box.Toolbar1->press(QStringLiteral("append1"));
     });

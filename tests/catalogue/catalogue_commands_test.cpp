@@ -37,9 +37,9 @@ class CatalogueCommandsTest : public CategoryTest {
   protected:
     void SetUp() override {
         CategoryTest::SetUp();
-        core::registerWindowOpener(QStringLiteral("ProductDistribution"), stock::ShowProductDistribution);
+        core::registerWindowOpener(QStringLiteral("ProductDistribution"), stocklists::ShowProductDistribution);
         core::registerWindowOpener(QStringLiteral("WarehouseStockList"),
-                                   [](QWidget* o) { stock::ShowWarehouseStockList(o, nullptr); });
+                                   [](QWidget* o) { stocklists::ShowWarehouseStockList(o, nullptr); });
         core::registerWindowOpener(QStringLiteral("PrintFieldChooser"), reports::ShowPrintFieldChooser);
         core::registerWindowOpener(QStringLiteral("ExcelExportRunner"),
                                    [](QWidget*) { reports::ShowExcelExport(); });
@@ -188,7 +188,7 @@ TEST_F(CatalogueCommandsTest, CategoryHint) {
     auto w = open();
     w->Add_FN->trigger();
     EXPECT_EQ(prompts.texts(), QStringList{"请在下面的“分类框”里点击鼠标右键！"});
-    EXPECT_EQ(prompts.shown()[0].icon, ui::Icon::Question);
+    EXPECT_EQ(prompts.shown()[0].icon, prompts::Icon::Question);
 }
 
 // 增加规格型号: the current row's name, unit, minimum and note offered, its own five levels kept.
@@ -332,7 +332,7 @@ TEST_F(CatalogueCommandsTest, DistributionOfTheCurrentProduct) {
     auto w = open();
     QString shown, warehouse;
     modals.on(QStringLiteral("Form46"), [&](QDialog& d) {
-        auto& f = static_cast<stock::ProductDistribution&>(d);
+        auto& f = static_cast<stocklists::ProductDistribution&>(d);
         shown = f.Text1[0]->text() + u'/' + f.Text1[1]->text() + u'/' + f.Text1[2]->text();
         warehouse = f.DBGrid1->text(0, f.DBGrid1->columnOf("仓库名称")) + u'/' +
                     f.DBGrid1->text(0, f.DBGrid1->columnOf("库存量"));
@@ -344,7 +344,7 @@ TEST_F(CatalogueCommandsTest, DistributionOfTheCurrentProduct) {
     select(*w, {UnclassifiedRoot});
     w->Toolbar1->press(QStringLiteral("Dis_Ware"));
     EXPECT_EQ(prompts.texts(), QStringList{"表格里没有产品记录，还不能查看产品在各仓库间的分布！"});
-    EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Exclamation);
+    EXPECT_EQ(prompts.shown().back().icon, prompts::Icon::Exclamation);
     EXPECT_EQ(modals.opened(), QStringList{"Form46"});
 }
 
@@ -354,7 +354,7 @@ TEST_F(CatalogueCommandsTest, StockOfAWarehouseChosenFromThePickList) {
     auto w = open();
     QString listed;
     modals.on(QStringLiteral("Form8"), [](QDialog& d) {
-        auto& f = static_cast<core::PickListDialog&>(d);
+        auto& f = static_cast<dialogs::PickListDialog&>(d);
         EXPECT_EQ(core::handOver().SourceTable, QStringLiteral("仓库档案"));
         const auto found = f.List1->findItems(QStringLiteral("主仓"), Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1);
@@ -362,7 +362,7 @@ TEST_F(CatalogueCommandsTest, StockOfAWarehouseChosenFromThePickList) {
         f.Toolbar1->press(QStringLiteral("append1"));
     });
     modals.on(QStringLiteral("Form47"), [&](QDialog& d) {
-        auto& f = static_cast<stock::WarehouseStockList&>(d);
+        auto& f = static_cast<stocklists::WarehouseStockList&>(d);
         listed =
             core::handOver().StockListWarehouse + u'/' + f.DBGrid1->text(0, f.DBGrid1->columnOf("产品名称"));
     });
@@ -372,7 +372,7 @@ TEST_F(CatalogueCommandsTest, StockOfAWarehouseChosenFromThePickList) {
 
     // Leaving the pick list without a choice opens nothing.
     modals.off(QStringLiteral("Form8")).on(QStringLiteral("Form8"), [](QDialog& d) {
-        static_cast<core::PickListDialog&>(d).Toolbar1->press(QStringLiteral("append2"));
+        static_cast<dialogs::PickListDialog&>(d).Toolbar1->press(QStringLiteral("append2"));
     });
     w->Toolbar1->press(QStringLiteral("Ware_House"));
     EXPECT_EQ(modals.opened(), (QStringList{"Form8", "Form47", "Form8"}));

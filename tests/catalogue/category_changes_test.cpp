@@ -97,7 +97,7 @@ TEST_F(CategoryChangeTest, AStockMismatchRollsBackAndEndsWithTheFlagDown) {
         EXPECT_EQ(prompts.last(), c.message);
         EXPECT_EQ(flag(), "0");
         EXPECT_EQ(contents(), before);
-        EXPECT_TRUE(core::RecoverIfModifyFailed(FlagTable, JournalSuffix));
+        EXPECT_TRUE(company::RecoverIfModifyFailed(FlagTable, JournalSuffix));
         EXPECT_EQ(flag(), "1");
         EXPECT_EQ(contents(), before);
     }

@@ -60,7 +60,7 @@ class CategoryTest : public masterdata_tests::MasterDataTest {
         return count(QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE ") + condition,
                      v);
     }
-    QString flag() { return core::ReadModifyFlag(QStringLiteral("修改数据成功否")); }
+    QString flag() { return company::ReadModifyFlag(QStringLiteral("修改数据成功否")); }
     // Every row of the books a category change touches, as text, to compare before and after.
     QStringList contents() {
         QStringList out;

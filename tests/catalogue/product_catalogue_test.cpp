@@ -347,7 +347,7 @@ TEST_F(CatalogueTest, GridGuardsWarnAndChangeNothing) {
     ASSERT_EQ(prompts.shown().size(), 2u);
     EXPECT_TRUE(
         prompts.shown()[0].text.startsWith(QStringLiteral("在这里不能直接修改“数量”、“单价”、“总价”\n")));
-    EXPECT_EQ(prompts.shown()[0].icon, ui::Icon::Exclamation);
+    EXPECT_EQ(prompts.shown()[0].icon, prompts::Icon::Exclamation);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 产品明细 WHERE 数量=5")), 1);
     prompts.clear();
     w->DBGrid1->setCurrentRow(0, 5);
@@ -389,7 +389,7 @@ TEST_F(CatalogueTest, PickFromADocumentLineWritesTheLineAndCloses) {
         text(QStringLiteral("SELECT 数量 || '/' || 单价 || '/' || 总价 FROM 产品明细 WHERE 产品名称='插座'")),
         QStringLiteral("44.0/12.0/528.0"));
     EXPECT_EQ(line.written.size(), 1);
-    EXPECT_EQ(core::ReadModifyFlag(QStringLiteral("修改数据成功否")), QStringLiteral("1"));
+    EXPECT_EQ(company::ReadModifyFlag(QStringLiteral("修改数据成功否")), QStringLiteral("1"));
     EXPECT_FALSE(core::handOver().OpenedFromMenu);
 }
 
@@ -419,14 +419,14 @@ TEST_F(CatalogueTest, PickListAddOpensTheCatalogueForAProductField) {
     modals.on(QStringLiteral("Form11"),
               [&](QDialog& d) { fromMenu = static_cast<ProductCatalogue&>(d).openedFromMenu(); });
     modals.on(QStringLiteral("Form8"), [&](QDialog& d) {
-        auto& f = dynamic_cast<core::PickListDialog&>(d);
+        auto& f = dynamic_cast<dialogs::PickListDialog&>(d);
         ASSERT_TRUE(f.Toolbar1->button(QStringLiteral("append3"))->isEnabled());
         f.Toolbar1->press(QStringLiteral("append3"));
     });
     core::handOver().SourceTable = QStringLiteral("产品明细");
     core::handOver().SourceField = QStringLiteral("产品名称");
     QWidget owner;
-    core::ShowPickList(&owner, core::ValueTarget([](const QVariant&) {}));
+    dialogs::ShowPickList(&owner, core::ui::ValueTarget([](const QVariant&) {}));
     EXPECT_EQ(modals.opened(), (QStringList{QStringLiteral("Form8"), QStringLiteral("Form11")}));
     EXPECT_FALSE(fromMenu);
 }

@@ -57,7 +57,7 @@ class ProductPickTest : public masterdata_tests::MasterDataTest {
                   key.values())
             .front();
     }
-    QString flag() { return core::ReadModifyFlag(QStringLiteral("修改数据成功否")); }
+    QString flag() { return company::ReadModifyFlag(QStringLiteral("修改数据成功否")); }
 };
 
 TEST_F(ProductPickTest, ReceiptLineTakesTheNewProductAndGivesBackTheOldOnesQuantityAndValue) {
@@ -72,7 +72,7 @@ TEST_F(ProductPickTest, ReceiptLineTakesTheNewProductAndGivesBackTheOldOnesQuant
     EXPECT_EQ(line.flagDuringTakeBack, QStringLiteral("0"));
     EXPECT_EQ(flag(), QStringLiteral("1"));
     EXPECT_EQ(line.written, QList<qint64>{*line.row});
-    EXPECT_TRUE(QFile::exists(core::JournalFolder() + u'/' + core::companyDatabaseName()));
+    EXPECT_TRUE(QFile::exists(company::JournalFolder() + u'/' + company::companyDatabaseName()));
 }
 
 TEST_F(ProductPickTest, IssueLineGivesBackItsQuantityAtTheProductsOwnUnitCost) {
@@ -153,15 +153,15 @@ TEST_F(ProductPickTest, DamagedOrNamelessRowsAreRefusedWithTheirMessages) {
         core::ProductKey key;
         bool pickable;
         QString message;
-        ui::Icon icon;
+        prompts::Icon icon;
     };
     core::ProductKey damaged = screw();
     damaged.level1 = B;
     core::ProductKey nameless = screw();
     nameless.name = QStringLiteral("  ");
-    for (const Case& c : {Case{screw(), true, QString(), ui::Icon::None},
-                          Case{damaged, false, DamagedProductText, ui::Icon::Error},
-                          Case{nameless, false, NoProductText, ui::Icon::Question}}) {
+    for (const Case& c : {Case{screw(), true, QString(), prompts::Icon::None},
+                          Case{damaged, false, DamagedProductText, prompts::Icon::Error},
+                          Case{nameless, false, NoProductText, prompts::Icon::Question}}) {
         prompts.clear();
         EXPECT_EQ(CheckPickable(c.key), c.pickable);
         if (c.pickable) {

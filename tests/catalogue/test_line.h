@@ -26,7 +26,7 @@ class TestLine : public core::DocumentLineTarget {
     QString lineTable() const override { return table_; }
     std::optional<qint64> currentLineRowId() const override { return row; }
     void takeBackLine(db::Database& db, qint64 rowId) override {
-        flagDuringTakeBack = core::ReadModifyFlag(QStringLiteral("修改数据成功否"));
+        flagDuringTakeBack = company::ReadModifyFlag(QStringLiteral("修改数据成功否"));
         const QString key =
             QStringLiteral("一级类型=? AND 二级类型=? AND 三级类型=? AND 四级类型=? AND 五级类型=? AND "
                            "产品名称=? AND 规格型号=? AND 单位=?");

@@ -9,6 +9,7 @@
 #include <QFile>
 
 using namespace core;
+using namespace company;
 
 namespace {
 QByteArray bytes(const QString& path) {
@@ -123,7 +124,7 @@ TEST_F(BackupCommandsTest, ADamagedFileReplacesNoExitCopy) {
         const QString text = prompts.last();
         EXPECT_TRUE(text.contains(live)) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("最近一次完好的备份是：\n") + exitCopy())) << text.toStdString();
-        EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Error);
+        EXPECT_EQ(prompts.shown().back().icon, prompts::Icon::Error);
         EXPECT_EQ(QDir(dataPath() + QStringLiteral("甲公司总店_退出前数据备份")).entryList(QDir::Files).size(), 2)
             << "the damaged copy is not left behind";
     }
@@ -140,7 +141,7 @@ TEST_F(BackupCommandsTest, ADamagedFileReplacesNoExitCopy) {
     ManualBackup();
     EXPECT_EQ(bytes(kept), latest);
     EXPECT_TRUE(prompts.last().contains(live)) << prompts.last().toStdString();
-    EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Error);
+    EXPECT_EQ(prompts.shown().back().icon, prompts::Icon::Error);
 }
 
 TEST_F(BackupCommandsTest, ManualBackup) {
@@ -163,7 +164,7 @@ TEST_F(BackupCommandsTest, ManualBackup) {
         prompts.chooseFile(file);
         ManualBackup();
         EXPECT_EQ(prompts.last(), QStringLiteral("不能将数据备份到该目录下！请选择其他目录。"));
-        EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Error);
+        EXPECT_EQ(prompts.shown().back().icon, prompts::Icon::Error);
         EXPECT_EQ(prompts.shown().back().title, title);
         EXPECT_FALSE(QFile::exists(file));
     }
@@ -172,7 +173,7 @@ TEST_F(BackupCommandsTest, ManualBackup) {
     prompts.chooseFile(target);
     ManualBackup();
     EXPECT_EQ(prompts.last(), QStringLiteral("数据已成功备份！"));
-    EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Exclamation);
+    EXPECT_EQ(prompts.shown().back().icon, prompts::Icon::Exclamation);
     EXPECT_EQ(products(target), 1);
 
     session().Db->exec(QStringLiteral("INSERT INTO 产品明细 (产品名称) VALUES ('螺母')"));
@@ -195,7 +196,7 @@ TEST_F(BackupCommandsTest, ManualBackup) {
     prompts.chooseFile(elsewhere + QStringLiteral("/没有/周六.mdb"));
     ManualBackup();
     EXPECT_EQ(prompts.last(), QStringLiteral("数据备份失败！"));
-    EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Error);
+    EXPECT_EQ(prompts.shown().back().icon, prompts::Icon::Error);
     EXPECT_EQ(prompts.unused(), 0u);
     EXPECT_TRUE(session().Db) << "the open database stays in use";
 }

@@ -13,6 +13,7 @@
 #include <QFile>
 
 using namespace core;
+using namespace company;
 using db::FieldType;
 using testing_support::layoutText;
 using testing_support::rowsText;
@@ -293,7 +294,7 @@ TEST_F(CompanyBootstrapTest, AFailingTableLeavesNothingOfTheRunAndEndsTheProgram
     ASSERT_EQ(prompts.shown().size(), 1u);
     EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("出现未知错误！错误编号：")))
         << prompts.last().toStdString();
-    EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Error);
+    EXPECT_EQ(prompts.shown().back().icon, prompts::Icon::Error);
     EXPECT_EQ(prompts.shown().back().title, session().AppTitle);
     EXPECT_FALSE(session().Db);
 

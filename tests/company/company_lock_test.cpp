@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 using namespace core;
+using namespace company;
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 using namespace core;
+using namespace company;
 
 using company_tests::flag;
 
@@ -102,7 +103,7 @@ TEST_F(CrashJournalTest, AbortOperationLeavesTheFlag) {
     AbortOperation();
     EXPECT_EQ(programEnds, 1);
     EXPECT_EQ(prompts.last(), QStringLiteral("操作失败!本系统将自动退出,请重新登陆后再试一次！"));
-    EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Error);
+    EXPECT_EQ(prompts.shown().back().icon, prompts::Icon::Error);
     EXPECT_EQ(prompts.shown().back().title, session().AppTitle);
     EXPECT_EQ(flag(db()), QStringLiteral("0"));
 }
@@ -147,7 +148,7 @@ TEST_F(CrashJournalTest, NoCopyToPutBackIsToldAndTheFlagStays) {
     ASSERT_TRUE(QFile::remove(journalCopy()));
     ASSERT_TRUE(restart());
     EXPECT_EQ(prompts.texts(), QStringList{RestoreFailedText});
-    EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Error);
+    EXPECT_EQ(prompts.shown().back().icon, prompts::Icon::Error);
     EXPECT_EQ(flag(db()), QStringLiteral("0"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT 数量 FROM 产品明细")).toDouble(), 7.0)
         << "live file untouched";

@@ -3,6 +3,7 @@
 #include "tests/support/program_fixture.h"
 
 using namespace core;
+using namespace company;
 
 TEST(DiskGuard, LimitsInWholeMegabytes) {
     constexpr qint64 MB = 1024 * 1024;
@@ -25,14 +26,14 @@ TEST_F(DiskGuardTest, MessagesAndEndOfProgram) {
     os::setFreeBytesReader([](const QString&) { return std::optional<qint64>(1 * 1024 * 1024); });
     EXPECT_FALSE(CheckDiskSpace());
     EXPECT_EQ(prompts.last(), QStringLiteral("磁盘“%1”的空间太低，不能运行程序！").arg(drive));
-    EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Error);
+    EXPECT_EQ(prompts.shown().back().icon, prompts::Icon::Error);
     EXPECT_TRUE(prompts.shown().back().title.isNull()) << "no title of its own";
     EXPECT_EQ(programEnds, 1);
 
     os::setFreeBytesReader([](const QString&) { return std::optional<qint64>(3 * 1024 * 1024); });
     EXPECT_FALSE(CheckDiskSpace());
     EXPECT_EQ(prompts.last(), QStringLiteral("磁盘“%1”的空间较低，可能造成数据不能正常保存！").arg(drive));
-    EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Exclamation);
+    EXPECT_EQ(prompts.shown().back().icon, prompts::Icon::Exclamation);
     EXPECT_EQ(programEnds, 2);
 
     os::setFreeBytesReader([](const QString&) { return std::optional<qint64>(); });

@@ -6,6 +6,8 @@
 #include "tests/support/program_fixture.h"
 
 using namespace core;
+using namespace company;
+using namespace dialogs;
 
 TEST(DocNumbering, NextDocNumber) {
     const struct {
@@ -151,7 +153,7 @@ TEST_F(DocNumberingTest, NewRowHoldsBlankValues) {
     EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("请确定传入的数据控件是否正确付值？"),
                                             QStringLiteral("请确定传入的数据控件是否正确？")}));
     for (const auto& s : prompts.shown()) {
-        EXPECT_EQ(s.icon, ui::Icon::Error);
+        EXPECT_EQ(s.icon, prompts::Icon::Error);
         EXPECT_EQ(s.title, session().AppTitle);
     }
 }

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 using namespace core;
+using namespace company;
 using company_tests::flag;
 
 namespace {
@@ -105,7 +106,7 @@ TEST_F(GuardedChangeTest, EachFailureEndsWithItsMessageAndTheFlagAtZero) {
         EXPECT_EQ(outcome, GuardedChangeOutcome::Ended) << c.what;
         EXPECT_EQ(programEnds, 1) << c.what;
         EXPECT_EQ(prompts.texts(), QStringList{c.message}) << c.what;
-        EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Error) << c.what;
+        EXPECT_EQ(prompts.shown().back().icon, prompts::Icon::Error) << c.what;
         EXPECT_EQ(flag(db()), QStringLiteral("0")) << c.what << ": the next start puts the copy back";
     }
 }
@@ -119,7 +120,7 @@ TEST_F(GuardedChangeTest, ARefusedWorkIsRolledBackAndTheFlagGoesBackWithoutAnEnd
     EXPECT_EQ(products(), 1);
     EXPECT_EQ(flag(db()), QStringLiteral("1"));
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("不能选入")});
-    EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Error);
+    EXPECT_EQ(prompts.shown().back().icon, prompts::Icon::Error);
     EXPECT_EQ(programEnds, 0);
 
     // A work that fails with its own words ends the program with them.
@@ -147,7 +148,7 @@ TEST_F(GuardedChangeTest, FailedCopyWritesNothingAndLeavesTheFlag) {
     EXPECT_EQ(RunGuardedChange(db(), [&](db::Database&) { ran = true; }), GuardedChangeOutcome::BackupFailed);
     EXPECT_FALSE(ran);
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("修改数据失败，请重登陆本系统后再试一次！")});
-    EXPECT_EQ(prompts.shown().back().icon, ui::Icon::None);
+    EXPECT_EQ(prompts.shown().back().icon, prompts::Icon::None);
     EXPECT_EQ(flag(db()), QStringLiteral("1"));
     EXPECT_EQ(programEnds, 0);
 

@@ -10,7 +10,7 @@
 #include <QDir>
 #include <QFile>
 
-using namespace core;
+using namespace company;
 using company_tests::flag;
 
 namespace {
@@ -359,8 +359,8 @@ TEST_P(RunJournalledTest, EachStepAndEnding) {
         // A plain box for the failed copy; every other message with the error icon.
         const bool copyBox =
             c.outcome == JournalOutcome::CopyFailed || (ended && !ran && c.told == QStringList{"复制失败"});
-        EXPECT_EQ(prompts.shown().front().icon, copyBox ? ui::Icon::None : ui::Icon::Error);
-        EXPECT_EQ(prompts.shown().back().icon, copyBox ? ui::Icon::None : ui::Icon::Error);
+        EXPECT_EQ(prompts.shown().front().icon, copyBox ? prompts::Icon::None : prompts::Icon::Error);
+        EXPECT_EQ(prompts.shown().back().icon, copyBox ? prompts::Icon::None : prompts::Icon::Error);
     }
     // The caller's holds go before the ending's own message and before the copy is put back; a full disk
     // is told before them, and an end after a failed copy has no message of its own.

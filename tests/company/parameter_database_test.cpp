@@ -6,6 +6,7 @@
 #include <QDir>
 
 using namespace core;
+using namespace company;
 
 namespace {
 class ParameterDbTest : public testing_support::ProgramFolderTest {

@@ -18,7 +18,7 @@ class FailingWindow : public QWidget {
 class ApplicationTest : public testing_support::ProgramFolderTest {};
 
 TEST_F(ApplicationTest, AnErrorEscapingAnEventHandlerIsShownAndTheProgramGoesOn) {
-    ASSERT_NE(dynamic_cast<core::Application*>(QCoreApplication::instance()), nullptr);
+    ASSERT_NE(dynamic_cast<core::ui::Application*>(QCoreApplication::instance()), nullptr);
     FailingWindow w;
     w.show();
     QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));

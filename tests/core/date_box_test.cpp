@@ -56,7 +56,7 @@ TEST(DateBoxTest, ATypedDateThatDoesNotExistIsRefused) {
         SCOPED_TRACE(std::string(c.format) + " " + c.start.toString(Qt::ISODate).toStdString() + " " +
                      c.keys);
         ui::ScriptedPrompts prompts;
-        core::DateBox box;
+        core::ui::DateBox box;
         box.setDisplayFormat(QString::fromUtf8(c.format));
         box.setDate(c.start);
         QList<QDate> changes;
@@ -69,7 +69,7 @@ TEST(DateBoxTest, ATypedDateThatDoesNotExistIsRefused) {
         EXPECT_EQ(box.date(), c.after);
         if (c.refused) {
             ASSERT_EQ(prompts.texts(), QStringList{vb::NoSuchDateText.arg(QLatin1String(c.refused))});
-            EXPECT_EQ(prompts.shown()[0].icon, ui::Icon::Exclamation);
+            EXPECT_EQ(prompts.shown()[0].icon, prompts::Icon::Exclamation);
             EXPECT_EQ(prompts.shown()[0].title, QStringLiteral("进销存"));
             EXPECT_TRUE(changes.isEmpty() || changes.last() == c.start) << "the last word is the old date";
         } else {

@@ -7,7 +7,7 @@
 #include <QTableView>
 #include <gtest/gtest.h>
 
-using core::ValueTarget;
+using core::ui::ValueTarget;
 
 TEST(ValueTargetTest, EachKindOfControlReceivesTheValue) {
     QLineEdit line;

@@ -13,6 +13,7 @@
 #include <QTableView>
 
 using namespace core;
+using namespace dialogs;
 
 namespace {
 
@@ -66,7 +67,7 @@ TEST_F(FieldInputHelperTest, AFieldWithoutASourceGetsTheMessageAndKeepsItsValue)
     model->setData(model->index(0, 0), QStringLiteral("螺丝"));
     helpAt(0);
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("按钮的属性还未设置！请点击右键设置。")});
-    EXPECT_EQ(prompts.shown().front().icon, ui::Icon::Question);
+    EXPECT_EQ(prompts.shown().front().icon, prompts::Icon::Question);
     EXPECT_EQ(prompts.shown().front().title, session().AppTitle);
     EXPECT_EQ(cell(0), QVariant(QStringLiteral("螺丝")));
     EXPECT_EQ(handOver().AttrTable, QStringLiteral("产品明细"));
@@ -100,7 +101,7 @@ TEST_F(FieldInputHelperTest, TheNumberPromptWritesTheLeadingNumberOrRefuses) {
             prompts.cancel();
         helpAt(1);
         ASSERT_FALSE(prompts.shown().empty()) << c.what;
-        EXPECT_EQ(prompts.shown().front().kind, ui::ScriptedPrompts::Shown::Input) << c.what;
+        EXPECT_EQ(prompts.shown().front().kind, ::ui::ScriptedPrompts::Shown::Input) << c.what;
         EXPECT_EQ(prompts.shown().front().text, QStringLiteral("请输入数量")) << c.what;
         EXPECT_EQ(prompts.texts().mid(1), c.messages) << c.what;
         EXPECT_EQ(cell(1), c.expected) << c.what;

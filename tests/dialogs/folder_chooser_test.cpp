@@ -15,6 +15,7 @@
 #include <QTreeView>
 
 using namespace core;
+using namespace dialogs;
 
 namespace {
 
@@ -83,7 +84,7 @@ TEST_F(FolderChooserTest, ADriveThatCannotBeReadIsToldAndTheListsStay) {
                   f.Drive1->setCurrentIndex(1);
                   f.Drive1_Change();
                   EXPECT_EQ(prompts.texts(), QStringList{"此磁盘不可用！"});
-                  EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Error);
+                  EXPECT_EQ(prompts.shown().back().icon, prompts::Icon::Error);
                   EXPECT_EQ(f.Drive1->currentText(), driveA + "/");
                   f.Toolbar1->press("OK");
               }),

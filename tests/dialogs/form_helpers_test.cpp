@@ -12,6 +12,7 @@
 #include <QTest>
 
 using namespace core;
+using namespace dialogs;
 
 namespace {
 
@@ -25,9 +26,9 @@ class FormHelpersTest : public testing_support::ProgramFolderTest {
         grid = new QTableView(owner);
     }
     void TearDown() override {
-        os::setDesktopOpener({});
-        os::setProgramStarter({});
-        os::setProgramFinder({});
+        desktop::setDesktopOpener({});
+        desktop::setProgramStarter({});
+        desktop::setProgramFinder({});
         ProgramFolderTest::TearDown();
     }
     // Shows the recordset in the grid as a data-bound grid does: its fields as column captions, its rows
@@ -86,7 +87,7 @@ TEST_F(FormHelpersTest, FindRecordByInputMakesTheFirstMatchCurrent) {
         EXPECT_EQ(rs.position(), c.expectedRow) << c.what;
         EXPECT_EQ(grid->currentIndex().row(), c.expectedRow) << c.what;
     }
-    EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Question);
+    EXPECT_EQ(prompts.shown().back().icon, prompts::Icon::Question);
 }
 
 TEST_F(FormHelpersTest, CheckFieldAndOperatorNamesTheFirstEmptyBoxAndFocusesIt) {
@@ -159,13 +160,13 @@ TEST_F(FormHelpersTest, FillEmptyFieldDefaultFillsOnlyAnEmptyCellByTheFieldsType
 TEST_F(FormHelpersTest, ShowHelpOpensTheHelpFileWithTheDesktopOrSaysWhyNot) {
     QStringList opened;
     bool openWorks = true;
-    os::setDesktopOpener([&](const QString& path) {
+    desktop::setDesktopOpener([&](const QString& path) {
         opened << path;
         return openWorks;
     });
     ShowHelp();
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("没找到帮助文件，请与软件供应商联系！")});
-    EXPECT_EQ(prompts.shown().front().icon, ui::Icon::Error);
+    EXPECT_EQ(prompts.shown().front().icon, prompts::Icon::Error);
     EXPECT_TRUE(opened.isEmpty());
 
     const QString help = programFolder() + QStringLiteral("/Help.chm");
@@ -180,7 +181,7 @@ TEST_F(FormHelpersTest, ShowHelpOpensTheHelpFileWithTheDesktopOrSaysWhyNot) {
     openWorks = false;
     ShowHelp();
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("启动帮助程序失败！")});
-    EXPECT_EQ(prompts.shown().front().icon, ui::Icon::Error);
+    EXPECT_EQ(prompts.shown().front().icon, prompts::Icon::Error);
 
     os::setProgramFolder(QStringLiteral("/"));
     EXPECT_EQ(HelpFilePath(), QStringLiteral("/Help.chm"));
@@ -192,16 +193,16 @@ TEST_F(FormHelpersTest, RunCalculatorStartsTheDesktopsCalculatorByNameWithoutASh
     QStringList installed;
     std::vector<std::pair<QString, QStringList>> started;
     bool startWorks = true;
-    os::setProgramFinder([&](const QString& name) {
+    desktop::setProgramFinder([&](const QString& name) {
         return installed.contains(name) ? QStringLiteral("/usr/bin/") + name : QString();
     });
-    os::setProgramStarter([&](const QString& program, const QStringList& args) {
+    desktop::setProgramStarter([&](const QString& program, const QStringList& args) {
         started.emplace_back(program, args);
         return startWorks;
     });
     RunCalculator();
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("没找到计算器程序！")});
-    EXPECT_EQ(prompts.shown().front().icon, ui::Icon::Question);
+    EXPECT_EQ(prompts.shown().front().icon, prompts::Icon::Question);
     EXPECT_TRUE(started.empty());
 
     installed = {QStringLiteral("xcalc"), QStringLiteral("kcalc")};

@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 
 using namespace core;
+using namespace dialogs;
 
 namespace {
 

@@ -15,6 +15,8 @@
 #include <QTest>
 
 using namespace core;
+using namespace core::ui;
+using namespace dialogs;
 
 namespace {
 
@@ -87,12 +89,12 @@ TEST_F(PickListDialogTest, ListsTheFieldsValuesAndADoubleClickWritesTheEntry) {
         EXPECT_EQ(comboItems(f), listed);
         EXPECT_EQ(f.Combo1->currentText(), QString());
         EXPECT_EQ(f.PickListCount, 1);
-        EXPECT_EQ(ui::backgroundOf(f.List1), QColor(192, 255, 192));
+        EXPECT_EQ(::ui::backgroundOf(f.List1), QColor(192, 255, 192));
         QApplication::setActiveWindow(&f);
         f.Combo1->setFocus();
-        EXPECT_EQ(ui::backgroundOf(f.Combo1), ui::FocusColour);
+        EXPECT_EQ(::ui::backgroundOf(f.Combo1), ::ui::FocusColour);
         f.List1->setFocus();
-        EXPECT_EQ(ui::backgroundOf(f.Combo1), QColor(Qt::white));
+        EXPECT_EQ(::ui::backgroundOf(f.Combo1), QColor(Qt::white));
         testing_support::screenshot(&f, QStringLiteral("Form8"));
         QListWidgetItem* item = f.List1->item(1);
         const QPoint at = f.List1->visualItemRect(item).center();
@@ -253,7 +255,7 @@ TEST_F(PickListDialogTest, MissingSourceTableOrFieldIsRefusedWithoutOpening) {
         prompts.clear();
         open(table, field);
         EXPECT_EQ(prompts.texts(), QStringList{gone});
-        EXPECT_EQ(prompts.shown().front().icon, ui::Icon::Question);
+        EXPECT_EQ(prompts.shown().front().icon, prompts::Icon::Question);
         EXPECT_EQ(prompts.shown().front().title, session().AppTitle);
         EXPECT_FALSE(written);
     }
@@ -265,7 +267,7 @@ TEST_F(PickListDialogTest, EmptySourceTableOffersToFillItAndDecliningClosesUncha
     prompts.no();
     open(QStringLiteral("人事库"), QStringLiteral("姓名"));
     EXPECT_EQ(prompts.texts(), QStringList{question});
-    EXPECT_EQ(prompts.shown().front().kind, ui::ScriptedPrompts::Shown::Question);
+    EXPECT_EQ(prompts.shown().front().kind, ::ui::ScriptedPrompts::Shown::Question);
     EXPECT_TRUE(modals.opened().isEmpty());
 
     prompts.clear();

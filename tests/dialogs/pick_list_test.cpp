@@ -2,6 +2,7 @@
 #include "tests/support/program_fixture.h"
 
 using namespace core;
+using namespace dialogs;
 
 namespace {
 

@@ -11,6 +11,8 @@
 #include <QTest>
 
 using namespace core;
+using namespace core::ui;
+using namespace dialogs;
 
 namespace {
 

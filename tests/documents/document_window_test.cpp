@@ -14,7 +14,7 @@ namespace {
 // The least document window: it copies the journal when it activates and says whether it takes a change.
 class PolicyWindow : public DocumentWindow {
   public:
-    explicit PolicyWindow(core::AfterCopyFailure policy)
+    explicit PolicyWindow(company::AfterCopyFailure policy)
         : DocumentWindow(nullptr, {stock::StockEffectKind::Transfer, QPalette::Window, NumberPolicy::Monthly,
                                    DocumentJournal(QStringLiteral("关闭失败"), policy), false}) {}
     void Form_Load() override {}
@@ -38,8 +38,8 @@ class DocumentWindowTest : public testing_support::ProgramFolderTest {
         openCompany(QStringLiteral("单据公司"), core::CommercialKind);
     }
     void blockJournal() {
-        QDir(core::JournalFolder()).removeRecursively();
-        QFile blocker(core::JournalFolder());
+        QDir(company::JournalFolder()).removeRecursively();
+        QFile blocker(company::JournalFolder());
         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     }
 };
@@ -47,18 +47,18 @@ class DocumentWindowTest : public testing_support::ProgramFolderTest {
 TEST_F(DocumentWindowTest, WhatFollowsAFailedJournalCopyIsTheWindowsPolicy) {
     const QString copyFailed = QStringLiteral("修改数据失败，请重登陆本系统后再试一次！");
     struct Case {
-        core::AfterCopyFailure policy;
+        company::AfterCopyFailure policy;
         bool takesChanges;
         int ends;
     };
     const Case cases[] = {
-        {core::AfterCopyFailure::GoOn, true, 0},
-        {core::AfterCopyFailure::ReadOnly, false, 0},
-        {core::AfterCopyFailure::EndProgram, true, 1},
+        {company::AfterCopyFailure::GoOn, true, 0},
+        {company::AfterCopyFailure::ReadOnly, false, 0},
+        {company::AfterCopyFailure::EndProgram, true, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.policy));
-        ASSERT_TRUE(core::SetModifyFlag(QStringLiteral("1")));
+        ASSERT_TRUE(company::SetModifyFlag(QStringLiteral("1")));
         blockJournal();
         programEnds = 0;
         prompts.clear();
@@ -66,16 +66,16 @@ TEST_F(DocumentWindowTest, WhatFollowsAFailedJournalCopyIsTheWindowsPolicy) {
         w.show();
         EXPECT_EQ(programEnds, c.ends);
         EXPECT_EQ(prompts.texts(), QStringList{copyFailed});
-        EXPECT_EQ(core::ReadModifyFlag(QStringLiteral("修改数据成功否")), "1");
+        EXPECT_EQ(company::ReadModifyFlag(QStringLiteral("修改数据成功否")), "1");
         if (c.ends) continue;
         prompts.clear();
         EXPECT_EQ(w.mayWrite(), c.takesChanges);
         EXPECT_EQ(prompts.texts(), c.takesChanges ? QStringList{} : QStringList{copyFailed});
         // A later activation that copies lifts the refusal.
-        QFile::remove(core::JournalFolder());
+        QFile::remove(company::JournalFolder());
         w.Form_Activate();
         EXPECT_TRUE(w.mayWrite());
-        EXPECT_EQ(core::ReadModifyFlag(QStringLiteral("修改数据成功否")), "0");
+        EXPECT_EQ(company::ReadModifyFlag(QStringLiteral("修改数据成功否")), "0");
     }
 }
 

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 
 using namespace documents;
+using namespace transfers;
 namespace columns = core::columns;
 namespace tables = core::tables;
 
@@ -41,7 +42,7 @@ class TransferSendTest : public testing_support::ProgramFolderTest {
         core::session().WorkDate = QDate(2024, 5, 9);
         folder = programFolder() + "/交换";
         QDir().mkpath(folder);
-        core::setDriveLister([this] { return QStringList{programFolder()}; });
+        dialogs::setDriveLister([this] { return QStringList{programFolder()}; });
         testing_support::insertFilledRow(db(), tables::Categories, {{columns::CategoryLevel1, "五金"}});
         testing_support::insertFilledRow(db(), tables::ReturnReceiptConfirmations,
                                          {{columns::WarehouseName, "一号店"},
@@ -56,7 +57,7 @@ class TransferSendTest : public testing_support::ProgramFolderTest {
         line("000000002", "二号仓", "一号店", 1);
     }
     void TearDown() override {
-        core::setDriveLister({});
+        dialogs::setDriveLister({});
         ProgramFolderTest::TearDown();
     }
     db::Database& db() { return *core::session().Db; }
@@ -79,7 +80,7 @@ class TransferSendTest : public testing_support::ProgramFolderTest {
     // The window on a slip, as 指定 opens it.
     std::unique_ptr<SlipWindow> open(const QString& number) {
         auto w = std::make_unique<SlipWindow>(
-            nullptr, TransferSlipLayout([](SlipWindow& s) { SendTransferToStore(s, core::ChooseFolder); }));
+            nullptr, TransferSlipLayout([](SlipWindow& s) { SendTransferToStore(s, dialogs::ChooseFolder); }));
         w->show();
         prompts.type(number);
         w->Toolbar1->press("append4");
@@ -112,10 +113,10 @@ TEST_F(TransferSendTest, ASlipIsWrittenWithEverythingTheShopTakesOverAndThenMark
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{Package});
 
     // Read back as the shop reads it: every table in its layout's column order, the rows it should hold.
-    auto opened = exchange::ReceivedPackage::open(packagePath(), core::transferPackage(), "调拔公司");
+    auto opened = exchange::ReceivedPackage::open(packagePath(), company::transferPackage(), "调拔公司");
     ASSERT_TRUE(std::holds_alternative<std::unique_ptr<exchange::ReceivedPackage>>(opened));
     auto& pkg = *std::get<std::unique_ptr<exchange::ReceivedPackage>>(opened);
-    for (const core::PackageTable& t : core::transferPackage().tables) {
+    for (const company::PackageTable& t : company::transferPackage().tables) {
         SCOPED_TRACE(t.name.toStdString());
         QStringList names;
         for (const db::ColumnDef& c : t.columns)
@@ -139,7 +140,7 @@ TEST_F(TransferSendTest, ASlipIsWrittenWithEverythingTheShopTakesOverAndThenMark
     const auto returns = pkg.rows("发送数据_总店已接收记录_分店退库");
     ASSERT_EQ(returns.size(), 1u) << "that shop's rows only";
     EXPECT_EQ(returns[0].value(1).toString(), "000000004");
-    EXPECT_EQ(pkg.sender(core::SenderCompany).toString(), "调拔公司");
+    EXPECT_EQ(pkg.sender(company::SenderCompany).toString(), "调拔公司");
     w->close();
 }
 
@@ -155,7 +156,7 @@ TEST_F(TransferSendTest, RefusalsLeaveTheSlipUnsentAndNoFile) {
         prompts.clear();
         w->Toolbar2->press("OK");
         EXPECT_EQ(prompts.texts(), QStringList{message});
-        EXPECT_EQ(prompts.shown()[0].icon, ui::Icon::Error);
+        EXPECT_EQ(prompts.shown()[0].icon, prompts::Icon::Error);
         w->close();
     }
     EXPECT_TRUE(db().column("SELECT 名称 FROM 主仓库").isEmpty());
@@ -203,7 +204,7 @@ TEST_F(TransferSendTest, AnOlderPackageIsReplacedAndASentSlipCanBeSentAgain) {
     w->Toolbar2->press("OK");
     EXPECT_EQ(prompts.texts(), (QStringList{SendQuestion, Sent}));
     EXPECT_EQ(db().scalar("SELECT count(*) FROM 总店已接收记录").toInt(), 1) << "no second confirmation row";
-    auto opened = exchange::ReceivedPackage::open(packagePath(), core::transferPackage(), "调拔公司");
+    auto opened = exchange::ReceivedPackage::open(packagePath(), company::transferPackage(), "调拔公司");
     ASSERT_TRUE(std::holds_alternative<std::unique_ptr<exchange::ReceivedPackage>>(opened));
     const auto slip = std::get<std::unique_ptr<exchange::ReceivedPackage>>(opened)->rows("发送数据_商品调拔");
     ASSERT_EQ(slip.size(), 2u);

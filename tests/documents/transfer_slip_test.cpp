@@ -26,6 +26,7 @@
 #include <sys/stat.h>
 
 using namespace documents;
+using namespace transfers;
 namespace columns = core::columns;
 namespace tables = core::tables;
 
@@ -68,7 +69,7 @@ class TransferSlipTest : public testing_support::ProgramFolderTest {
         receipt("螺母", "一号店", 4);
         core::registerLinePicker(
             QStringLiteral("WarehouseStockList"),
-            [](QWidget* o, core::DocumentLineTarget& l) { stock::ShowWarehouseStockList(o, &l); });
+            [](QWidget* o, core::DocumentLineTarget& l) { stocklists::ShowWarehouseStockList(o, &l); });
     }
     db::Database& db() { return *core::session().Db; }
     void receipt(const char* name, const char* warehouse, double q) {
@@ -101,7 +102,7 @@ class TransferSlipTest : public testing_support::ProgramFolderTest {
     QStringList column(const QString& sql, const QVariantList& params = {}) {
         return db().column(sql, params);
     }
-    QString flag() { return core::ReadModifyFlag(FlagTable); }
+    QString flag() { return company::ReadModifyFlag(FlagTable); }
     QString text(SlipWindow& w, Box b) { return w.Text1[b]->text(); }
     void pickListGives(const QString& value) { testing_support::pickListGives(modals, value); }
     void textEntryGives(const QString& value) { testing_support::textEntryGives(modals, value); }
@@ -247,7 +248,7 @@ TEST_F(TransferSlipTest, StepsThroughNumbersAndOpensOneByNumber) {
     EXPECT_EQ(prompts.texts(),
               (QStringList{"请输入调拔单号", "调拔单号是九位数字，请重新输入！", "请输入调拔单号",
                            "此调拔单号不存在，或已被删除！", "请输入调拔单号", "请输入调拔单号"}));
-    EXPECT_EQ(prompts.shown()[1].icon, ui::Icon::Question);
+    EXPECT_EQ(prompts.shown()[1].icon, prompts::Icon::Question);
     EXPECT_EQ(text(w, Number), "000000001");
     EXPECT_EQ(text(w, Remark), "第一张");
     w.close();
@@ -267,7 +268,7 @@ TEST_F(TransferSlipTest, AddingALineWantsTwoWarehousesAndAPersonAndKeepsOneWaiti
     prompts.clear();
     w.Toolbar1->press("append2");
     EXPECT_EQ(prompts.texts(), QStringList{"请输入“发货仓库”！"});
-    EXPECT_EQ(prompts.shown()[0].icon, ui::Icon::Exclamation);
+    EXPECT_EQ(prompts.shown()[0].icon, prompts::Icon::Exclamation);
     EXPECT_EQ(w.focusWidget(), w.Text1[From]);
     w.Text1[From]->setText("主仓库");
     w.Text1[To]->setText("主仓库");
@@ -301,11 +302,11 @@ TEST_F(TransferSlipTest, TheProductComesFromTheSendingWarehousesListAndTheQuanti
     prompts.clear();
     press(w, "数量");
     EXPECT_EQ(prompts.texts(), QStringList{"请先输入“产品名称”！"});
-    EXPECT_EQ(prompts.shown()[0].icon, ui::Icon::Error);
+    EXPECT_EQ(prompts.shown()[0].icon, prompts::Icon::Error);
 
     QStringList listed;
     modals.on("Form47", [&](QDialog& d) {
-        auto& list = static_cast<stock::WarehouseStockList&>(d);
+        auto& list = static_cast<stocklists::WarehouseStockList&>(d);
         for (int r = 0; r < list.DBGrid1->rowCount(); ++r)
             listed << list.DBGrid1->text(r, 5);
         list.DBGrid1->setCurrentRow(static_cast<int>(listed.indexOf("螺丝")), 5);
@@ -339,7 +340,7 @@ TEST_F(TransferSlipTest, TheProductComesFromTheSendingWarehousesListAndTheQuanti
     // A re-pick asks first and clears the quantity.
     modals.off("Form47");
     modals.on("Form47", [&](QDialog& d) {
-        auto& list = static_cast<stock::WarehouseStockList&>(d);
+        auto& list = static_cast<stocklists::WarehouseStockList&>(d);
         list.DBGrid1->setCurrentRow(1, 5);
         list.Toolbar1->press("Get_This");
     });
@@ -366,7 +367,7 @@ TEST_F(TransferSlipTest, ATransferMovesStockBetweenWarehousesByTheFormulaOnly) {
     fillHeader(w);
     w.Toolbar1->press("append2");
     modals.on("Form47",
-              [](QDialog& d) { static_cast<stock::WarehouseStockList&>(d).Toolbar1->press("Get_This"); });
+              [](QDialog& d) { static_cast<stocklists::WarehouseStockList&>(d).Toolbar1->press("Get_This"); });
     press(w, "产品名称");
     prompts.type("2.35");
     press(w, "数量");
@@ -447,7 +448,7 @@ TEST_F(TransferSlipTest, SentAndReturnMadeSlipsRefuseEveryChange) {
         press(w, "产品名称");
         w.Toolbar1->press("Table_Delete");
         EXPECT_EQ(prompts.texts(), QStringList(7, c.message));
-        EXPECT_EQ(prompts.shown()[0].icon, ui::Icon::Error);
+        EXPECT_EQ(prompts.shown()[0].icon, prompts::Icon::Error);
         // 增加 is refused too, once the warehouses differ.
         fillHeader(w);
         db().exec("UPDATE 商品调拔 SET 产品名称='螺丝'");
@@ -521,7 +522,7 @@ TEST_F(TransferSlipTest, TheCloseDeletesZeroLinesOfEverySlip) {
 
 TEST_F(TransferSlipTest, AnOpeningAfterACloseThatChangedNothingKeepsTheJournalCopy) {
     line("000000001", "螺丝", 2);
-    const QString copy = core::JournalFolder() + "/" + core::companyDatabaseName();
+    const QString copy = company::JournalFolder() + "/" + company::companyDatabaseName();
     // A copy taken again is a new file: its status changed at another moment.
     auto copyId = [&] {
         struct stat st {};
@@ -567,23 +568,23 @@ TEST_F(TransferSlipTest, ADamagedLineEndsTheProgramAtCloseAndTheNextStartPutsThe
         EXPECT_EQ(prompts.texts(), QStringList{"此次操作失败，系统将自动退出，请重新登陆后再操作！"});
         EXPECT_EQ(flag(), "0");
     }
-    ASSERT_TRUE(core::RecoverIfModifyFailed(FlagTable, "总店_修改数据前备份"));
+    ASSERT_TRUE(company::RecoverIfModifyFailed(FlagTable, "总店_修改数据前备份"));
     EXPECT_EQ(column("SELECT 产品名称 || 数量 FROM 商品调拔"), QStringList{"螺丝2.0"});
     EXPECT_EQ(flag(), "1");
 }
 
 TEST_F(TransferSlipTest, AFailedJournalCopyIsToldAndTheWindowStaysOpen) {
     line("000000001", "螺丝", 2);
-    QDir(core::JournalFolder()).removeRecursively();
-    QFile blocker(core::JournalFolder());
+    QDir(company::JournalFolder()).removeRecursively();
+    QFile blocker(company::JournalFolder());
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    ASSERT_TRUE(core::SetModifyFlag("1"));
+    ASSERT_TRUE(company::SetModifyFlag("1"));
     prompts.clear();
     SlipWindow w(nullptr, TransferSlipLayout());
     w.show();
     EXPECT_EQ(prompts.texts(), QStringList{"修改数据失败，请重登陆本系统后再试一次！"});
-    EXPECT_EQ(prompts.shown()[0].icon, ui::Icon::None);
+    EXPECT_EQ(prompts.shown()[0].icon, prompts::Icon::None);
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(flag(), "1");
     // A change still takes effect, without a copy and with the flag untouched.
@@ -596,7 +597,7 @@ TEST_F(TransferSlipTest, AFailedJournalCopyIsToldAndTheWindowStaysOpen) {
     EXPECT_DOUBLE_EQ(db().scalar("SELECT 数量 FROM 商品调拔").toDouble(), 0.7);
     EXPECT_EQ(flag(), "1");
     EXPECT_EQ(programEnds, 0);
-    QFile::remove(core::JournalFolder());
+    QFile::remove(company::JournalFolder());
     w.close();
 }
 

@@ -39,16 +39,16 @@ TEST(ExchangePackagesTest, PackageTablesHaveTheColumnOrderOfTheTablesTheyCopyAnd
         SCOPED_TRACE(industrial ? "industrial" : "commercial");
         const db::Schema hq = core::companySchema(industrial, QStringLiteral("甲"));
         const struct {
-            const core::PackageLayout& layout;
+            const company::PackageLayout& layout;
             const db::Schema& sending;
             const db::Schema& receiving;
         } packages[] = {
-            {core::transferPackage(), hq, shop},
-            {core::storeSalesPackage(), shop, hq},
-            {core::storeReturnPackage(), shop, hq},
+            {company::transferPackage(), hq, shop},
+            {company::storeSalesPackage(), shop, hq},
+            {company::storeReturnPackage(), shop, hq},
         };
         for (const auto& [layout, sending, receiving] : packages)
-            for (const core::PackageTable& t : layout.tables) {
+            for (const company::PackageTable& t : layout.tables) {
                 SCOPED_TRACE(t.name.toStdString());
                 const db::TableDef* source = db::findTable(sending, t.source);
                 ASSERT_NE(source, nullptr) << t.source.toStdString();
@@ -65,9 +65,9 @@ TEST(ExchangePackagesTest, PackageTablesHaveTheColumnOrderOfTheTablesTheyCopyAnd
                 }
             }
     }
-    EXPECT_EQ(core::transferPackage().tables.size(), 6u);
-    EXPECT_EQ(layoutOf(core::transferPackage().sender), "单位名称 T");
-    EXPECT_EQ(layoutOf(core::storeReturnPackage().sender), "单位名称 T,已修改最大编号 T");
+    EXPECT_EQ(company::transferPackage().tables.size(), 6u);
+    EXPECT_EQ(layoutOf(company::transferPackage().sender), "单位名称 T");
+    EXPECT_EQ(layoutOf(company::storeReturnPackage().sender), "单位名称 T,已修改最大编号 T");
 }
 
 // Each package written from a file of the sending program's schema and each of its tables staged into its
@@ -78,20 +78,20 @@ class PackageRoundTripTest : public testing_support::ProgramFolderTest {};
 TEST_F(PackageRoundTripTest, EveryPackageTableArrivesInItsReceivingTableAsSent) {
     const QString company = QStringLiteral("甲公司");
     const struct {
-        const core::PackageLayout& layout;
+        const company::PackageLayout& layout;
         db::Schema sending;
         db::Schema receiving;
         QVariantList sender;
     } packages[] = {
-        {core::transferPackage(),
+        {company::transferPackage(),
          core::companySchema(true, company),
          core::storeSchema(QDate(2026, 3, 4)),
          {company}},
-        {core::storeSalesPackage(),
+        {company::storeSalesPackage(),
          core::storeSchema(QDate(2026, 3, 4)),
          core::companySchema(false, company),
          {company, QStringLiteral("00000000")}},
-        {core::storeReturnPackage(),
+        {company::storeReturnPackage(),
          core::storeSchema(QDate(2026, 3, 4)),
          core::companySchema(true, company),
          {company, QStringLiteral("00000000")}},
@@ -105,7 +105,7 @@ TEST_F(PackageRoundTripTest, EveryPackageTableArrivesInItsReceivingTableAsSent) 
         auto sending =
             db::Database::open(dir + QStringLiteral("/sending.mdb"), password, db::Database::Mode::CreateNew);
         db::createMissingTables(*sending, p.sending);
-        for (const core::PackageTable& t : p.layout.tables) {
+        for (const company::PackageTable& t : p.layout.tables) {
             sending->exec(QStringLiteral("DELETE FROM %1").arg(sending->checkedTable(t.source)));
             for (const double figure : {2.35, 0.1}) {
                 testing_support::Cells cells;
@@ -138,7 +138,7 @@ TEST_F(PackageRoundTripTest, EveryPackageTableArrivesInItsReceivingTableAsSent) 
         auto receiving = db::Database::open(dir + QStringLiteral("/receiving.mdb"), password,
                                             db::Database::Mode::CreateNew);
         db::createMissingTables(*receiving, p.receiving);
-        for (const core::PackageTable& t : p.layout.tables) {
+        for (const company::PackageTable& t : p.layout.tables) {
             SCOPED_TRACE(t.name.toStdString());
             QStringList names;
             for (const db::ColumnDef& c : t.columns)
@@ -198,7 +198,7 @@ class PackageTest : public testing_support::ProgramFolderTest {
     }
     PackageRequest transfer(const QString& slip, const QString& shop) {
         PackageRequest r;
-        r.layout = &core::transferPackage();
+        r.layout = &company::transferPackage();
         r.folder = folder;
         r.sourcePath = core::session().DatabasePath;
         r.rows = {{"发送数据_商品调拔", "调拔单号", RowFilter::Op::Equal, slip},
@@ -222,7 +222,7 @@ class PackageTest : public testing_support::ProgramFolderTest {
 TEST_F(PackageTest, ATransferPackageReadsBackTableByTableInTheSourcesColumnOrder) {
     EXPECT_EQ(WritePackage(transfer("000000001", "南店")), packagePath());
     EXPECT_EQ(folderEntries(), QStringList{"调拔到门店的数据.mdb"});
-    auto opened = ReceivedPackage::open(packagePath(), core::transferPackage(), "甲公司");
+    auto opened = ReceivedPackage::open(packagePath(), company::transferPackage(), "甲公司");
     ASSERT_TRUE(std::holds_alternative<std::unique_ptr<ReceivedPackage>>(opened))
         << std::get<PackageRefusal>(opened).message.toStdString();
     ReceivedPackage& p = *std::get<std::unique_ptr<ReceivedPackage>>(opened);
@@ -230,7 +230,7 @@ TEST_F(PackageTest, ATransferPackageReadsBackTableByTableInTheSourcesColumnOrder
     EXPECT_EQ(file.tables(), (QStringList{"发送数据_商品调拔", "发送数据_产品分类", "发送数据_小数位数",
                                           "发送数据_基础资料修改记录", "发送数据_总店已接收记录",
                                           "发送数据_总店已接收记录_分店退库", "使用单位"}));
-    for (const core::PackageTable& t : core::transferPackage().tables)
+    for (const company::PackageTable& t : company::transferPackage().tables)
         EXPECT_EQ(layoutOf(file.columns(t.name)), layoutOf(db().columns(t.source))) << t.name.toStdString();
     // The slip's lines and the shop's rows only; values as written (decimals exact, quotes kept).
     EXPECT_EQ(testing_support::rowsText(file, "发送数据_商品调拔"),
@@ -261,11 +261,11 @@ TEST_F(PackageTest, ATransferPackageReadsBackTableByTableInTheSourcesColumnOrder
 // A table or column a layout does not have is NoSuchObject.
 TEST_F(PackageTest, ATableIsCopiedIntoTheFirstColumnsOfAReceivingTableThatIsWideEnough) {
     WritePackage(transfer("000000001", "南店"));
-    auto opened = ReceivedPackage::open(packagePath(), core::transferPackage(), "甲公司");
+    auto opened = ReceivedPackage::open(packagePath(), company::transferPackage(), "甲公司");
     ASSERT_TRUE(std::holds_alternative<std::unique_ptr<ReceivedPackage>>(opened));
     ReceivedPackage& p = *std::get<std::unique_ptr<ReceivedPackage>>(opened);
-    const core::PackageLayout& layout = core::transferPackage();
-    const core::PackageTable& confirmations = layout.table("发送数据_总店已接收记录");
+    const company::PackageLayout& layout = company::transferPackage();
+    const company::PackageTable& confirmations = layout.table("发送数据_总店已接收记录");
     db().createTable("宽表", {{"甲", db::FieldType::Text},
                               {"乙", db::FieldType::Text},
                               {"丙", db::FieldType::Date},
@@ -281,7 +281,7 @@ TEST_F(PackageTest, ATableIsCopiedIntoTheFirstColumnsOfAReceivingTableThatIsWide
         EXPECT_EQ(e.code(), db::NoSuchObject);
     }
     EXPECT_TRUE(testing_support::rowsText(db(), "窄表").isEmpty());
-    const core::PackageTable& returns = layout.table("发送数据_总店已接收记录_分店退库");
+    const company::PackageTable& returns = layout.table("发送数据_总店已接收记录_分店退库");
     EXPECT_NO_THROW(CopyByPosition(db(), "窄表", returns.columns, attached.table(returns.name)));
 
     for (const std::function<void()>& lookUp : std::initializer_list<std::function<void()>>{
@@ -304,7 +304,7 @@ TEST_F(PackageTest, AnOlderPackageIsReplacedAndAnythingButARegularFileIsLeftAlon
     WritePackage(transfer("000000002", "北店"));
     WritePackage(transfer("000000001", "南店"));
     {
-        auto opened = ReceivedPackage::open(packagePath(), core::transferPackage(), "甲公司");
+        auto opened = ReceivedPackage::open(packagePath(), company::transferPackage(), "甲公司");
         auto& p = *std::get<std::unique_ptr<ReceivedPackage>>(opened);
         EXPECT_EQ(p.rows("发送数据_商品调拔").size(), 2u);
     }
@@ -337,12 +337,12 @@ TEST_F(PackageTest, AReaderHoldsTheReceivedFileSoThatNoSenderReplacesIt) {
     using Kind = PackageRefusal::Kind;
     const QString inUse = "数据文件“调拔到门店的数据.mdb”正在使用，不能接收！";
     {
-        auto opened = ReceivedPackage::open(packagePath(), core::transferPackage(), "甲公司");
+        auto opened = ReceivedPackage::open(packagePath(), company::transferPackage(), "甲公司");
         auto& p = *std::get<std::unique_ptr<ReceivedPackage>>(opened);
         EXPECT_THROW(WritePackage(transfer("000000002", "北店")), PackageInTheWay);
         EXPECT_EQ(bytes(), sent);
         EXPECT_EQ(folderEntries(), QStringList{"调拔到门店的数据.mdb"}) << "no temporary file is left";
-        auto second = ReceivedPackage::open(packagePath(), core::transferPackage(), "甲公司");
+        auto second = ReceivedPackage::open(packagePath(), company::transferPackage(), "甲公司");
         ASSERT_TRUE(std::holds_alternative<PackageRefusal>(second));
         EXPECT_EQ(std::get<PackageRefusal>(second).kind, Kind::InUse);
         EXPECT_EQ(std::get<PackageRefusal>(second).message, inUse);
@@ -350,7 +350,7 @@ TEST_F(PackageTest, AReaderHoldsTheReceivedFileSoThatNoSenderReplacesIt) {
     }
     // Let go with the reader: the next send replaces the file.
     const auto slips = [&] {
-        auto opened = ReceivedPackage::open(packagePath(), core::transferPackage(), "甲公司");
+        auto opened = ReceivedPackage::open(packagePath(), company::transferPackage(), "甲公司");
         QStringList out;
         for (const db::Row& r : std::get<std::unique_ptr<ReceivedPackage>>(opened)->rows("发送数据_商品调拔"))
             out << r.value(5).toString();
@@ -364,7 +364,7 @@ TEST_F(PackageTest, AReaderHoldsTheReceivedFileSoThatNoSenderReplacesIt) {
     ASSERT_TRUE(std::holds_alternative<std::unique_ptr<os::FileLock>>(held));
     EXPECT_THROW(WritePackage(transfer("000000001", "南店")), PackageInTheWay);
     {
-        auto opened = ReceivedPackage::open(packagePath(), core::transferPackage(), "甲公司",
+        auto opened = ReceivedPackage::open(packagePath(), company::transferPackage(), "甲公司",
                                             std::move(std::get<std::unique_ptr<os::FileLock>>(held)));
         ASSERT_TRUE(std::holds_alternative<std::unique_ptr<ReceivedPackage>>(opened));
         EXPECT_THROW(WritePackage(transfer("000000001", "南店")), PackageInTheWay);
@@ -391,7 +391,7 @@ TEST_F(PackageTest, OnlyARegularReceivedFileIsHeld) {
     ASSERT_TRUE(QFile::link(elsewhere, packagePath()));
     EXPECT_EQ(kind(), Kind::NotRegular);
     {
-        auto opened = ReceivedPackage::open(packagePath(), core::transferPackage(), "甲公司");
+        auto opened = ReceivedPackage::open(packagePath(), company::transferPackage(), "甲公司");
         ASSERT_TRUE(std::holds_alternative<PackageRefusal>(opened));
         EXPECT_EQ(std::get<PackageRefusal>(opened).message,
                   "数据文件“调拔到门店的数据.mdb”不是普通文件，不能接收！");
@@ -451,7 +451,7 @@ TEST_F(PackageTest, OnlyTheFileThatWasReadIsRemoved) {
         WritePackage(transfer("000000001", "南店"));
         ReadFile read;
         {
-            auto opened = ReceivedPackage::open(packagePath(), core::transferPackage(), "甲公司");
+            auto opened = ReceivedPackage::open(packagePath(), company::transferPackage(), "甲公司");
             ASSERT_TRUE(std::holds_alternative<std::unique_ptr<ReceivedPackage>>(opened));
             read = std::get<std::unique_ptr<ReceivedPackage>>(opened)->readFile();
         }
@@ -494,7 +494,7 @@ TEST_F(PackageTest, AReceivedFileIsCheckedForItsSenderAndShapeOnACopyAndNeverCha
     const QByteArray before = bytes();
     using Kind = PackageRefusal::Kind;
     const auto refusal = [&](const QString& company) -> std::optional<PackageRefusal> {
-        auto r = ReceivedPackage::open(packagePath(), core::transferPackage(), company);
+        auto r = ReceivedPackage::open(packagePath(), company::transferPackage(), company);
         if (auto* p = std::get_if<PackageRefusal>(&r)) return *p;
         auto& pkg = *std::get<std::unique_ptr<ReceivedPackage>>(r);
         // The replay's copy is writable; the received file stays as it was.

@@ -12,6 +12,7 @@
 #include <map>
 
 using namespace core;
+using namespace company;
 namespace columns = core::columns;
 
 namespace {

@@ -42,7 +42,7 @@ class ShopImportTest : public testing_support::ProgramFolderTest {
         openCompany(Company, core::CommercialKind);
         folder = programFolder() + QStringLiteral("/交换/");
         QDir().mkpath(folder);
-        file = ShopFileIn(folder, core::storeSalesPackage(), SalesSafetyCopyName);
+        file = ShopFileIn(folder, company::storeSalesPackage(), SalesSafetyCopyName);
         db().exec("INSERT INTO 仓库档案 (仓库名称) VALUES ('总仓'), ('一号店')");
     }
     db::Database& db() { return *core::session().Db; }
@@ -54,7 +54,7 @@ class ShopImportTest : public testing_support::ProgramFolderTest {
         QFile::remove(source);
         {
             auto src = db::Database::open(source, os::databasePassword(), db::Database::Mode::CreateNew);
-            src->createTable(tables::SalesLines, core::storeSalesPackage().tables.front().columns);
+            src->createTable(tables::SalesLines, company::storeSalesPackage().tables.front().columns);
             db::Transaction t(*src);
             for (const Sale& s : sales)
                 testing_support::insertFilledRow(*src, tables::SalesLines,
@@ -69,14 +69,14 @@ class ShopImportTest : public testing_support::ProgramFolderTest {
             t.commit();
         }
         PackageRequest r;
-        r.layout = &core::storeSalesPackage();
+        r.layout = &company::storeSalesPackage();
         r.folder = folder;
         r.sourcePath = source;
         r.sender = {company, logNumber};
         WritePackage(r);
     }
     std::unique_ptr<ReceivedPackage> open() {
-        auto r = ReceivedPackage::open(file.path, core::storeSalesPackage(), Company);
+        auto r = ReceivedPackage::open(file.path, company::storeSalesPackage(), Company);
         if (auto* refusal = std::get_if<PackageRefusal>(&r)) {
             ADD_FAILURE() << refusal->message.toStdString();
             return nullptr;

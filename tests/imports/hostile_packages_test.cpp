@@ -28,6 +28,7 @@
 #include <QFile>
 
 using namespace core;
+using namespace company;
 namespace columns = core::columns;
 namespace tables = core::tables;
 
@@ -206,7 +207,7 @@ TEST_F(HostilePackagesTest, EveryReaderRefusesAValueNoWindowWritesBeforeAnything
     sendPackages();
 
     // The shop's receipt of transfer 000000002 (its last line: 0.7 nuts; the shop holds 0.7).
-    const QString transfer = core::package_tables::TransferSlips;
+    const QString transfer = company::package_tables::TransferSlips;
     const auto transferLine = [](const QString& field) {
         return onSlip(TransferFile, QStringLiteral("调拔单“000000002”"), field);
     };
@@ -259,8 +260,8 @@ TEST_F(HostilePackagesTest, EveryReaderRefusesAValueNoWindowWritesBeforeAnything
 
     // Head office's imports from its main window.
     openHeadOffice(Company);
-    mainwindow::registerWindows();
-    mainwindow::MainWindow w(mainwindow::hqShell());
+    hqshell::registerWindows();
+    mainwindow::MainWindow w(hqshell::hqShell());
     chooseFolder();
     const QString sales = tables::StockOutLines; // the table a commercial company books
     const auto salesLine = [](const QString& field) {

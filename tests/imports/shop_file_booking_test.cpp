@@ -1,5 +1,5 @@
 // The booking of head office's imports under the crash journal: the import's journal policy and its stock
-// check after the commit (imports/shop_file_import.h) run by core::RunJournalled, on a real company file
+// check after the commit (imports/shop_file_import.h) run by company::RunJournalled, on a real company file
 // and a shop's sales file written by the package writer.
 #include "company/crash_journal.h"
 #include "company/journal.h"
@@ -20,22 +20,22 @@ class ShopFileBookingTest : public ShopImportTest {
   protected:
     // The import's booking: `work` in its transaction, then the stock check of the staged sales;
     // `whileFlagDown` what is written with the flag at "0" before it.
-    core::JournalOutcome book(const std::function<void(db::Database&)>& work, const SafetyCopy& safety,
+    company::JournalOutcome book(const std::function<void(db::Database&)>& work, const SafetyCopy& safety,
                               const std::function<void(db::Database&)>& whileFlagDown = {}) {
-        core::JournalledChange change;
+        company::JournalledChange change;
         change.policy = imports::ImportJournal(texts);
         if (whileFlagDown)
             change.whileFlagDown = [&](db::Database& d) {
                 whileFlagDown(d);
-                return core::JournalStep::go();
+                return company::JournalStep::go();
             };
         change.work = work;
         change.afterCommit = [&](db::Database& d) {
             return imports::CheckBookedProducts(d, tables::StoreSalesToReceive, safety, texts);
         };
-        return core::RunJournalled(db(), change);
+        return company::RunJournalled(db(), change);
     }
-    QString flag() { return core::ReadModifyFlag(tables::JournalFlag); }
+    QString flag() { return company::ReadModifyFlag(tables::JournalFlag); }
 
     const imports::ImportTexts texts{"失败", "失败退出", "恢复失败退出"};
 };
@@ -49,7 +49,7 @@ TEST_F(ShopFileBookingTest, ABookingThatFailsItsStockCheckEndsWithTheFileAsRecei
     stage();
     QFile::remove(file.path); // as an older reader would have left it
     const auto outcome = book([](db::Database& d) { d.exec("UPDATE 产品明细 SET 数量=数量-1"); }, copy);
-    EXPECT_EQ(outcome, core::JournalOutcome::Ended);
+    EXPECT_EQ(outcome, company::JournalOutcome::Ended);
     EXPECT_EQ(programEnds, 1);
     EXPECT_EQ(prompts.last(), "失败退出");
     EXPECT_EQ(flag(), "0");
@@ -71,7 +71,7 @@ TEST_F(ShopFileBookingTest, AReceivedFileThatCannotBePutBackIsToldWithWhereItsSa
     safety.close();
     writeBytes(file.path, "newer");
     const auto outcome = book([](db::Database& d) { d.exec("UPDATE 产品明细 SET 数量=数量-1"); }, copy);
-    EXPECT_EQ(outcome, core::JournalOutcome::Ended);
+    EXPECT_EQ(outcome, company::JournalOutcome::Ended);
     EXPECT_EQ(programEnds, 1);
     EXPECT_EQ(prompts.texts(),
               (QStringList{QStringLiteral("接收的数据文件“%1”没能从安全副本恢复，它的安全副本在“%2”。")
@@ -94,7 +94,7 @@ TEST_F(ShopFileBookingTest, ABookingThatAgreesSetsTheFlagBackAndAWorkErrorRollsB
                       d.exec("UPDATE 没有 SET x=1");
                   },
                   copy),
-              core::JournalOutcome::Ended);
+              company::JournalOutcome::Ended);
     EXPECT_EQ(db().scalar("SELECT 数量 FROM 产品明细").toDouble(), 1);
     EXPECT_EQ(prompts.last(), "失败退出"); // the journal copy put back at once
     programEnds = 0;
@@ -104,21 +104,21 @@ TEST_F(ShopFileBookingTest, ABookingThatAgreesSetsTheFlagBackAndAWorkErrorRollsB
             d.exec("UPDATE 产品明细 SET 数量=2.35");
         },
         copy);
-    EXPECT_EQ(outcome, core::JournalOutcome::Done);
+    EXPECT_EQ(outcome, company::JournalOutcome::Done);
     EXPECT_EQ(flag(), "1");
     EXPECT_EQ(programEnds, 0);
 }
 
 TEST_F(ShopFileBookingTest, TheFailurePathGoesOnBeforeAnyChangeAndPutsTheBooksBackAfter) {
     SafetyCopy copy;
-    core::JournalledChange early;
+    company::JournalledChange early;
     early.policy = imports::ImportJournal(texts);
-    early.beforeCopy = [](db::Database& d) -> core::JournalStep {
+    early.beforeCopy = [](db::Database& d) -> company::JournalStep {
         d.exec("UPDATE 没有 SET x=1");
-        return core::JournalStep::go();
+        return company::JournalStep::go();
     };
     early.work = [](db::Database&) {};
-    EXPECT_EQ(core::RunJournalled(db(), early), core::JournalOutcome::Failed);
+    EXPECT_EQ(company::RunJournalled(db(), early), company::JournalOutcome::Failed);
     EXPECT_EQ(prompts.last(), "失败");
     EXPECT_EQ(programEnds, 0);
     EXPECT_EQ(flag(), "1");
@@ -126,7 +126,7 @@ TEST_F(ShopFileBookingTest, TheFailurePathGoesOnBeforeAnyChangeAndPutsTheBooksBa
     product("螺丝", 1);
     const auto outcome = book([](db::Database& d) { d.exec("UPDATE 没有 SET x=1"); }, copy,
                               [](db::Database& d) { d.exec("UPDATE 产品明细 SET 数量=9"); });
-    EXPECT_EQ(outcome, core::JournalOutcome::Ended);
+    EXPECT_EQ(outcome, company::JournalOutcome::Ended);
     EXPECT_EQ(prompts.last(), "失败退出");
     EXPECT_EQ(programEnds, 1);
     EXPECT_EQ(core::session().Db->scalar("SELECT 数量 FROM 产品明细").toDouble(), 1);

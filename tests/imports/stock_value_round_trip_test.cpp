@@ -96,8 +96,8 @@ class StockValueRoundTripTest : public ExchangeTest {
                 line.push_back({columns::Sent, "0"});
                 testing_support::insertFilledRow(db, tables::TransferSlips, line);
             }
-            documents::SlipWindow w(nullptr, documents::TransferSlipLayout([](documents::SlipWindow& s) {
-                                        documents::SendTransferToStore(s, core::ChooseFolder);
+            documents::SlipWindow w(nullptr, transfers::TransferSlipLayout([](documents::SlipWindow& s) {
+                                        transfers::SendTransferToStore(s, dialogs::ChooseFolder);
                                     }));
             w.show();
             prompts.type(number);
@@ -119,7 +119,7 @@ class StockValueRoundTripTest : public ExchangeTest {
         mainwindow::registerShellWindows(store::storeShell());
         store::registerStoreWindows();
         modals.off("Form47").on("Form47", [this](QDialog& d) {
-            auto& list = static_cast<stock::WarehouseStockList&>(d);
+            auto& list = static_cast<stocklists::WarehouseStockList&>(d);
             const int name = list.DBGrid1->columnOf(columns::ProductName);
             for (int r = 0; r < list.DBGrid1->rowCount(); ++r)
                 if (list.DBGrid1->text(r, name) == picking) list.DBGrid1->setCurrentRow(r, name);
@@ -215,8 +215,8 @@ class StockValueRoundTripTest : public ExchangeTest {
     // 接收门店销售数据 or 接收门店退回商品数据 from head office's menu, 接收数据 in the preview.
     void headOfficeImportsSales() {
         atHeadOffice([&](db::Database&) {
-            mainwindow::registerWindows();
-            mainwindow::MainWindow w(mainwindow::hqShell());
+            hqshell::registerWindows();
+            mainwindow::MainWindow w(hqshell::hqShell());
             chooseFolder();
             modals.off("Form9").on("Form9", [](QDialog& d) {
                 static_cast<imports::StoreSalesPreview&>(d).Toolbar1->press("OK");
@@ -229,8 +229,8 @@ class StockValueRoundTripTest : public ExchangeTest {
     }
     void headOfficeImportsReturns() {
         atHeadOffice([&](db::Database&) {
-            mainwindow::registerWindows();
-            mainwindow::MainWindow w(mainwindow::hqShell());
+            hqshell::registerWindows();
+            mainwindow::MainWindow w(hqshell::hqShell());
             chooseFolder();
             modals.off("Form14").on("Form14", [](QDialog& d) {
                 static_cast<imports::StoreReturnsPreview&>(d).Toolbar1->press("OK");

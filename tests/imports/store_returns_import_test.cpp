@@ -34,9 +34,9 @@
 #include <filesystem>
 
 using namespace imports;
-using documents::SendTransferToStore;
+using transfers::SendTransferToStore;
 using documents::SlipWindow;
-using documents::TransferSlipLayout;
+using transfers::TransferSlipLayout;
 namespace columns = core::columns;
 namespace tables = core::tables;
 
@@ -66,7 +66,7 @@ class StoreReturnsTest : public testing_support::ProgramFolderTest {
         core::session().WorkDate = QDate(2026, 5, 9);
         folder = programFolder() + QStringLiteral("/交换");
         QDir().mkpath(folder);
-        core::setDriveLister([this] { return QStringList{programFolder()}; });
+        dialogs::setDriveLister([this] { return QStringList{programFolder()}; });
         db().exec("UPDATE 小数位数 SET 位数='0.00'");
         core::session().DecimalPattern = QStringLiteral("0.00");
         for (const char* w : {"总仓", "一号店", "二号店"})
@@ -79,7 +79,7 @@ class StoreReturnsTest : public testing_support::ProgramFolderTest {
         transfer("000000001", "螺母", 0.7, "1");
     }
     void TearDown() override {
-        core::setDriveLister({});
+        dialogs::setDriveLister({});
         ProgramFolderTest::TearDown();
     }
     db::Database& db() { return *core::session().Db; }
@@ -119,7 +119,7 @@ class StoreReturnsTest : public testing_support::ProgramFolderTest {
         QFile::remove(source);
         {
             auto shop = db::Database::open(source, os::databasePassword(), db::Database::Mode::CreateNew);
-            const core::PackageTable& t = core::storeReturnPackage().tables.front();
+            const company::PackageTable& t = company::storeReturnPackage().tables.front();
             shop->createTable(t.source, t.columns);
             for (const ReturnLine& l : lines)
                 testing_support::insertFilledRow(*shop, t.source,
@@ -138,7 +138,7 @@ class StoreReturnsTest : public testing_support::ProgramFolderTest {
                                                   {columns::ToWarehouse, l.to}});
         }
         exchange::PackageRequest r;
-        r.layout = &core::storeReturnPackage();
+        r.layout = &company::storeReturnPackage();
         r.folder = folder;
         r.sourcePath = source;
         r.sender = {company, lastRun};
@@ -163,7 +163,7 @@ class StoreReturnsTest : public testing_support::ProgramFolderTest {
     void import(const QString& previewKey = QStringLiteral("OK")) {
         chooseFolder();
         previewAnswers(previewKey);
-        ImportStoreReturns(nullptr, core::ChooseFolder);
+        ImportStoreReturns(nullptr, dialogs::ChooseFolder);
     }
     double stockAt(const QString& name, const QString& warehouse) {
         const core::ProductKey k{"五金", " ", " ", " ", " ", name, "M6", "个"};
@@ -180,7 +180,7 @@ class StoreReturnsTest : public testing_support::ProgramFolderTest {
     QStringList confirmations() {
         return db().column("SELECT 仓库名称||'|'||接收编号||'|'||接收日期 FROM 总店已接收记录_分店退库");
     }
-    QString flag() { return core::ReadModifyFlag(tables::JournalFlag); }
+    QString flag() { return company::ReadModifyFlag(tables::JournalFlag); }
     QString packagePath() const { return QDir(folder).filePath(QStringLiteral("调拔回总店的商品数据.mdb")); }
     QString safetyCopyPath() const {
         return QDir(folder).filePath(QStringLiteral("调拔回总店的商品数据备份.mdb"));
@@ -336,7 +336,7 @@ TEST_F(StoreReturnsTest, AFileHeadOfficeCannotBookIsRefusedWithWhatIsWrong) {
         if (c.asked) prompts.yes();
         modals.off("Form14");
         chooseFolder();
-        ImportStoreReturns(nullptr, core::ChooseFolder);
+        ImportStoreReturns(nullptr, dialogs::ChooseFolder);
         ASSERT_EQ(prompts.texts().size(), c.asked ? 2 : 1) << c.what;
         EXPECT_EQ(prompts.last(), c.message) << c.what;
         EXPECT_FALSE(modals.opened().contains("Form14")) << c.what;
@@ -395,7 +395,7 @@ TEST_F(StoreReturnsTest, AChangeLogEntryOutsideTheWritersShapesRefusesTheFileUnc
     shopSends({{"000000003", "螺丝", 2.35}});
     const auto before = testing_support::tablesText(db());
     chooseFolder();
-    ImportStoreReturns(nullptr, core::ChooseFolder);
+    ImportStoreReturns(nullptr, dialogs::ChooseFolder);
     ASSERT_EQ(prompts.texts().size(), 1);
     EXPECT_TRUE(prompts.last().contains("00000001")) << prompts.last().toStdString();
     EXPECT_FALSE(modals.opened().contains("Form14"));
@@ -420,7 +420,7 @@ TEST_F(StoreReturnsTest, APreviewThatCannotLoadIsToldAndOnlyCancels) {
         p.Toolbar3->press("quit");
     });
     chooseFolder();
-    ImportStoreReturns(nullptr, core::ChooseFolder);
+    ImportStoreReturns(nullptr, dialogs::ChooseFolder);
     ASSERT_EQ(prompts.texts().size(), 2);
     EXPECT_TRUE(prompts.last().startsWith("出现未知错误！")) << prompts.last().toStdString();
     EXPECT_FALSE(previewAccepts);
@@ -435,7 +435,7 @@ TEST_F(StoreReturnsTest, TheBookedTransferIsNeitherChangedNorSentInTheTransferWi
     import();
     ASSERT_EQ(prompts.last(), Done);
     SlipWindow w(nullptr,
-                 TransferSlipLayout([](SlipWindow& s) { SendTransferToStore(s, core::ChooseFolder); }));
+                 TransferSlipLayout([](SlipWindow& s) { SendTransferToStore(s, dialogs::ChooseFolder); }));
     w.show();
     prompts.clear();
     prompts.type("000000002");
@@ -466,7 +466,7 @@ TEST_F(StoreReturnsTest, AFileReplacedWhileThePreviewShowsItStaysAndOnlyTheSlipR
         static_cast<StoreReturnsPreview&>(d).Toolbar1->press("OK");
     });
     prompts.yes();
-    ImportStoreReturns(nullptr, core::ChooseFolder);
+    ImportStoreReturns(nullptr, dialogs::ChooseFolder);
     EXPECT_EQ(prompts.texts(),
               (QStringList{Question, Done,
                            "数据文件“调拔回总店的商品数据.mdb”在读取后已被改动或替换，此文件没有删除！"}));
@@ -493,7 +493,7 @@ TEST_F(StoreReturnsTest, AFileThatIsALinkIsRefusedAsNoRegularFile) {
     ASSERT_TRUE(QFile::link(elsewhere, packagePath()));
     const auto before = testing_support::tablesText(db());
     chooseFolder();
-    ImportStoreReturns(nullptr, core::ChooseFolder);
+    ImportStoreReturns(nullptr, dialogs::ChooseFolder);
     EXPECT_EQ(prompts.texts(), QStringList{"数据文件“调拔回总店的商品数据.mdb”不是普通文件，不能接收！"});
     EXPECT_EQ(testing_support::tablesText(db()), before);
     EXPECT_FALSE(QFile::exists(safetyCopyPath()));
@@ -504,7 +504,7 @@ TEST_F(StoreReturnsTest, AFileOfAnotherCompanyIsRefusedBeforeAnythingIsAsked) {
     shopSends({{"000000003", "螺丝", 2.35}}, QStringLiteral("乙公司"));
     const auto before = testing_support::tablesText(db());
     chooseFolder();
-    ImportStoreReturns(nullptr, core::ChooseFolder);
+    ImportStoreReturns(nullptr, dialogs::ChooseFolder);
     EXPECT_EQ(prompts.texts(), QStringList{"此时门店版的使用单位是“甲公司”\r退回商品数据的单位是“乙公司”\r"
                                            "   使用单位不一样！不能接收数据！"});
     EXPECT_EQ(testing_support::tablesText(db()), before);
@@ -517,7 +517,7 @@ TEST_F(StoreReturnsTest, AFileAnotherProgramHoldsIsRefusedUntouched) {
     auto held = exchange::HoldReceivedFile(packagePath());
     ASSERT_TRUE(std::holds_alternative<std::unique_ptr<os::FileLock>>(held));
     chooseFolder();
-    ImportStoreReturns(nullptr, core::ChooseFolder);
+    ImportStoreReturns(nullptr, dialogs::ChooseFolder);
     EXPECT_EQ(prompts.texts(), QStringList{"数据文件“调拔回总店的商品数据.mdb”正在使用，不能接收！"});
     EXPECT_FALSE(QFile::exists(safetyCopyPath()));
     EXPECT_EQ(bytesOf(packagePath()), sent);
@@ -527,7 +527,7 @@ TEST_F(StoreReturnsTest, AnOperatorWhoMayOnlyBrowseIsRefused) {
     shopSends({{"000000003", "螺丝", 2.35}});
     core::session().OperatorLevel = QStringLiteral("2");
     chooseFolder();
-    ImportStoreReturns(nullptr, core::ChooseFolder);
+    ImportStoreReturns(nullptr, dialogs::ChooseFolder);
     EXPECT_EQ(prompts.texts(), QStringList{"你的权限不能操作此项功能!"});
     EXPECT_FALSE(modals.opened().contains("Form27"));
     modals.off("Form27");
@@ -557,7 +557,7 @@ TEST_F(StoreReturnsTest, TheStockCheckCoversEveryReturnedProductAtTheDecimalPatt
     EXPECT_EQ(programEnds, 1);
     EXPECT_EQ(flag(), "0");
     EXPECT_EQ(bytesOf(packagePath()), sent);
-    ASSERT_TRUE(core::RecoverIfModifyFailed(tables::JournalFlag, core::edition().journalFolderSuffix));
+    ASSERT_TRUE(company::RecoverIfModifyFailed(tables::JournalFlag, core::edition().journalFolderSuffix));
     EXPECT_EQ(testing_support::tablesText(*core::session().Db), before);
 }
 
@@ -597,7 +597,7 @@ TEST_F(StoreReturnsTest, AFlagThatCannotBeSetBackOrACopyThatCannotBePutBackEndsW
     EXPECT_EQ(prompts.last(), "接收门店退回商品数据失败,本系统将自动退出，请重登陆后再试一次！");
     EXPECT_EQ(programEnds, 1);
     EXPECT_EQ(flag(), "0");
-    ASSERT_TRUE(core::RecoverIfModifyFailed(tables::JournalFlag, core::edition().journalFolderSuffix));
+    ASSERT_TRUE(company::RecoverIfModifyFailed(tables::JournalFlag, core::edition().journalFolderSuffix));
     db().exec("DROP TRIGGER keep_flag");
     ASSERT_EQ(flag(), "1");
 
@@ -605,13 +605,13 @@ TEST_F(StoreReturnsTest, AFlagThatCannotBeSetBackOrACopyThatCannotBePutBackEndsW
     shopSends({{"000000003", "螺丝", 2.35}});
     db().exec("CREATE TRIGGER refuse_receipt BEFORE INSERT ON 总店已接收记录_分店退库 "
               "BEGIN SELECT RAISE(ABORT, 'no'); END");
-    const QString copy = core::JournalFolder() + QStringLiteral("/甲公司进销存数据.mdb");
+    const QString copy = company::JournalFolder() + QStringLiteral("/甲公司进销存数据.mdb");
     ASSERT_TRUE(QFile::exists(copy));
     testing_support::PromptsWithHook removing(ui::ScriptedPrompts::Shown::Question, {},
                                               [&] { QFile::remove(copy); });
     removing.yes();
     import();
-    ui::setPrompts(&prompts);
+    prompts::setPrompts(&prompts);
     EXPECT_EQ(removing.texts(),
               (QStringList{Question, "上次修改数据没有正常完成，恢复修改前的备份数据失败！",
                            "接收门店退回商品数据失败，本系统将自动退出，请重登陆后再接收！"}));

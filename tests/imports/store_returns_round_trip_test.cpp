@@ -32,6 +32,7 @@
 #include <QLineEdit>
 
 using namespace core;
+using namespace company;
 namespace columns = core::columns;
 namespace tables = core::tables;
 namespace store_tables = core::store_tables;
@@ -83,8 +84,8 @@ class ReturnRoundTripTest : public ExchangeTest {
     // Head office's transfer slip window sends the slip with 发送.
     void headOfficeSends(const QString& number) {
         atHeadOffice([&](db::Database&) {
-            documents::SlipWindow w(nullptr, documents::TransferSlipLayout([](documents::SlipWindow& s) {
-                                        documents::SendTransferToStore(s, core::ChooseFolder);
+            documents::SlipWindow w(nullptr, transfers::TransferSlipLayout([](documents::SlipWindow& s) {
+                                        transfers::SendTransferToStore(s, dialogs::ChooseFolder);
                                     }));
             w.show();
             prompts.type(number);
@@ -128,7 +129,7 @@ class ReturnRoundTripTest : public ExchangeTest {
         w.Toolbar1->press("append2");
         const int row = w.DBGrid1->rowCount() - 1;
         modals.off("Form47").on("Form47", [product](QDialog& d) {
-            auto& list = static_cast<stock::WarehouseStockList&>(d);
+            auto& list = static_cast<stocklists::WarehouseStockList&>(d);
             const int name = list.DBGrid1->columnOf(columns::ProductName);
             for (int r = 0; r < list.DBGrid1->rowCount(); ++r)
                 if (list.DBGrid1->text(r, name) == product) list.DBGrid1->setCurrentRow(r, name);
@@ -146,7 +147,7 @@ class ReturnRoundTripTest : public ExchangeTest {
     // Head office's main window: 接收门店退回商品数据 from the menu, 接收数据 in the preview.
     void headOfficeImports() {
         atHeadOffice([&](db::Database&) {
-            mainwindow::MainWindow w(mainwindow::hqShell());
+            mainwindow::MainWindow w(hqshell::hqShell());
             chooseFolder();
             modals.off("Form14");
             modals.on("Form14", [](QDialog& d) {
@@ -234,7 +235,7 @@ TEST_F(ReturnRoundTripTest, GoodsReturnedByAShopComeBackToTheMainWarehouseOnce) 
     prompts.yes();
     modals.off("Form14");
     atHeadOffice([&](db::Database&) {
-        mainwindow::MainWindow w(mainwindow::hqShell());
+        mainwindow::MainWindow w(hqshell::hqShell());
         chooseFolder();
         w.item("Door_Data_GoIn_Ware")->trigger();
     });

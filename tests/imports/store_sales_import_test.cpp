@@ -31,6 +31,8 @@
 #include <QLabel>
 
 using namespace core;
+using namespace company;
+using namespace dialogs;
 namespace columns = core::columns;
 namespace tables = core::tables;
 
@@ -120,8 +122,8 @@ class StoreSalesImportTest : public ExchangeTest {
     void headOfficeImports(const std::function<void(imports::StoreSalesPreview&)>& inPreview,
                            const QString& kind = CommercialKind) {
         asHeadOffice(kind);
-        mainwindow::registerWindows();
-        mainwindow::MainWindow w(mainwindow::hqShell());
+        hqshell::registerWindows();
+        mainwindow::MainWindow w(hqshell::hqShell());
         modals.off("Form27");
         modals.on("Form27", [this](QDialog& d) {
             auto& f = static_cast<FolderChooser&>(d);

@@ -59,9 +59,9 @@ class KillAtWriteTest : public testing_support::ProgramFolderTest {
     // The books as the next start leaves them, checked whole; the session is closed again.
     QMap<QString, QStringList> start() {
         signIn(Company, core::CommercialKind);
-        EXPECT_TRUE(core::LoadCompanyDatabase());
+        EXPECT_TRUE(company::LoadCompanyDatabase());
         EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(u'\n').toStdString();
-        EXPECT_EQ(core::ReadModifyFlag(QStringLiteral("修改数据成功否")), QStringLiteral("1"));
+        EXPECT_EQ(company::ReadModifyFlag(QStringLiteral("修改数据成功否")), QStringLiteral("1"));
         EXPECT_EQ(db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
         expectRightBooks();
         auto books = testing_support::tablesText(db());
@@ -137,7 +137,7 @@ TEST_F(KillAtWriteTest, EveryWriteOfASaleAndACategoryRename) {
     const auto afterSale = start();
     {
         signIn(Company, core::CommercialKind);
-        ASSERT_TRUE(core::LoadCompanyDatabase());
+        ASSERT_TRUE(company::LoadCompanyDatabase());
         // The first line (螺丝 2.35) deleted, 0.7 of 垫圈 sold.
         EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM 发出存货")).toInt(), 1);
         EXPECT_EQ(stockOf(QStringLiteral("数量"), QStringLiteral("螺丝")), 10);
@@ -203,7 +203,7 @@ struct Scenario {
     QStringList scratch = {};
     // The package the change writes into "<program folder>/交换"; after any kill it is there whole or not at
     // all.
-    const core::PackageLayout* sends = nullptr;
+    const company::PackageLayout* sends = nullptr;
     QString sentName = {};
     // A window held open copies the books again at each activation: a kill may give the books of such a
     // copy, which must still be right by `rightBooks`.
@@ -247,7 +247,7 @@ void returnsToHeadOffice(db::Database& d, const QString& folder) {
     const QString source = os::programFolder() + QStringLiteral("/shop.mdb");
     {
         auto shop = db::Database::open(source, os::databasePassword(), db::Database::Mode::CreateNew);
-        const core::PackageTable& t = core::storeReturnPackage().tables.front();
+        const company::PackageTable& t = company::storeReturnPackage().tables.front();
         shop->createTable(t.source, t.columns);
         for (const auto& [name, q] :
              {std::pair{"螺丝", 2.35}, std::pair{"螺母", 0.7}, std::pair{"螺丝", 0.1}})
@@ -267,7 +267,7 @@ void returnsToHeadOffice(db::Database& d, const QString& folder) {
                                               {columns::ToWarehouse, "总仓"}});
     }
     exchange::PackageRequest r;
-    r.layout = &core::storeReturnPackage();
+    r.layout = &company::storeReturnPackage();
     r.folder = folder;
     r.sourcePath = source;
     r.sender = {Company, QStringLiteral("00000000")};
@@ -282,7 +282,7 @@ void salesToHeadOffice(db::Database& d, const QString& folder) {
     const QString source = os::programFolder() + QStringLiteral("/shop.mdb");
     {
         auto shop = db::Database::open(source, os::databasePassword(), db::Database::Mode::CreateNew);
-        shop->createTable(tables::SalesLines, core::storeSalesPackage().tables.front().columns);
+        shop->createTable(tables::SalesLines, company::storeSalesPackage().tables.front().columns);
         struct Sale {
             const char *slip, *name;
             double q;
@@ -305,7 +305,7 @@ void salesToHeadOffice(db::Database& d, const QString& folder) {
                                               {columns::StockOutKind, "销售出库"}});
     }
     exchange::PackageRequest r;
-    r.layout = &core::storeSalesPackage();
+    r.layout = &company::storeSalesPackage();
     r.folder = folder;
     r.sourcePath = source;
     r.sender = {Company, QStringLiteral("00000000")};
@@ -343,7 +343,7 @@ void transferToTheShop(db::Database&, const QString& folder) {
                                               {columns::Sent, "1"}});
     }
     exchange::PackageRequest r;
-    r.layout = &core::transferPackage();
+    r.layout = &company::transferPackage();
     r.folder = folder;
     r.sourcePath = hqPath;
     r.rows = {
@@ -418,7 +418,7 @@ const Scenario Scenarios[] = {
      returnSlipAtTheShop,
      {},
      {},
-     &core::storeReturnPackage(),
+     &company::storeReturnPackage(),
      "调拔回总店的商品数据.mdb"},
 };
 
@@ -437,9 +437,9 @@ class JournalledChangeKilled : public KillAtWriteTest, public testing::WithParam
             core::session().DataPath = programFolder() + u'/' + core::edition().dataFolderName + u'/';
             QDir().mkpath(core::session().DataPath);
         }
-        EXPECT_TRUE(core::LoadCompanyDatabase());
+        EXPECT_TRUE(company::LoadCompanyDatabase());
         EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(u'\n').toStdString();
-        EXPECT_EQ(core::ReadModifyFlag(core::edition().journalFlagTable), QStringLiteral("1"));
+        EXPECT_EQ(company::ReadModifyFlag(core::edition().journalFlagTable), QStringLiteral("1"));
         EXPECT_EQ(db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
         // Head office's warehouse figures add up to the stock (the shop keeps no warehouse figures).
         const auto products = stock::keysOf(db(), QStringLiteral("SELECT * FROM 产品明细"));
@@ -480,7 +480,7 @@ TEST_P(JournalledChangeKilled, EveryWriteGivesTheBooksBeforeOrAfterAndTheFileAsS
     ASSERT_FALSE(HasFailure());
     signIn(Company, core::CommercialKind);
     if (sc.shop) core::session().DataPath = programFolder() + u'/' + core::edition().dataFolderName + u'/';
-    ASSERT_TRUE(core::LoadCompanyDatabase());
+    ASSERT_TRUE(company::LoadCompanyDatabase());
     livePath = core::session().DatabasePath;
     QDir().mkpath(exchangeFolder());
     sc.makeBooks(db(), exchangeFolder());

@@ -13,6 +13,7 @@
 #include <QListWidget>
 
 using namespace mainwindow;
+using namespace hqshell;
 
 namespace {
 
@@ -95,7 +96,7 @@ TEST_F(FunctionChooserTest, AcceptWithoutASelectionAsksForOneAndStaysOpen) {
         QApplication::sendEvent(c->List1, &enter);
         ASSERT_EQ(prompts.texts(), QStringList(2, QString::fromUtf8(text)))
             << "Enter in the list acts as 确  定";
-        EXPECT_EQ(prompts.shown()[0].icon, ui::Icon::Question);
+        EXPECT_EQ(prompts.shown()[0].icon, prompts::Icon::Question);
         EXPECT_EQ(prompts.shown()[0].title, core::session().AppTitle);
         EXPECT_TRUE(c->isVisible());
         EXPECT_TRUE(modals.opened().isEmpty());

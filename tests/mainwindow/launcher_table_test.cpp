@@ -16,6 +16,7 @@
 #include "platform/ui/keyed_toolbar.h"
 
 using namespace mainwindow;
+using namespace hqshell;
 
 namespace {
 

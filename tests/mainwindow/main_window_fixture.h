@@ -19,8 +19,8 @@ class MainWindowTest : public testing_support::ProgramFolderTest {
                                                            const QString& level = QStringLiteral("1")) {
         signIn(QStringLiteral("甲"), kind, level);
         // As the program's MakeMainWindow does: the windows of the shell are known before it is made.
-        mainwindow::registerWindows();
-        auto w = std::make_unique<mainwindow::MainWindow>(mainwindow::hqShell());
+        hqshell::registerWindows();
+        auto w = std::make_unique<mainwindow::MainWindow>(hqshell::hqShell());
         w->MDIForm_Load();
         QApplication::processEvents();
         return w;

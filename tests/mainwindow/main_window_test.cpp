@@ -21,6 +21,7 @@
 #include <QToolButton>
 
 using namespace mainwindow;
+using namespace hqshell;
 
 namespace {
 
@@ -170,7 +171,7 @@ TEST_F(MainWindowTest, CloseBoxAndExitItemBothEndWithTheExitBackup) {
         SCOPED_TRACE(closeBox ? "close box" : "退    出");
         programEnds = 0;
         auto w = openMainWindow(core::CommercialKind);
-        const QString copy = core::ExitBackupFolder() + QStringLiteral("/甲进销存数据.mdb");
+        const QString copy = company::ExitBackupFolder() + QStringLiteral("/甲进销存数据.mdb");
         QFile::remove(copy);
         if (closeBox)
             w->close();
@@ -190,8 +191,8 @@ TEST_F(MainWindowTest, ExitWhoseBackupFailsSaysSoAndStillEnds) {
         prompts.clear();
         auto w = openMainWindow(core::CommercialKind);
         // A file where the exit-backup folder belongs: no copy can go there.
-        QDir(core::ExitBackupFolder()).removeRecursively();
-        QFile blocker(core::ExitBackupFolder());
+        QDir(company::ExitBackupFolder()).removeRecursively();
+        QFile blocker(company::ExitBackupFolder());
         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         if (closeBox)
@@ -202,9 +203,9 @@ TEST_F(MainWindowTest, ExitWhoseBackupFailsSaysSoAndStillEnds) {
         ASSERT_EQ(prompts.shown().size(), 1u);
         EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("数据备份失败！"))) << prompts.last().toStdString();
         EXPECT_TRUE(prompts.last().contains(QStringLiteral("甲总店_退出前数据备份")));
-        EXPECT_EQ(prompts.shown()[0].icon, ui::Icon::Error);
+        EXPECT_EQ(prompts.shown()[0].icon, prompts::Icon::Error);
         EXPECT_FALSE(core::session().Db);
-        QFile::remove(core::ExitBackupFolder());
+        QFile::remove(company::ExitBackupFolder());
     }
 }
 
@@ -234,7 +235,7 @@ TEST_F(MainWindowTest, ResolutionHintIsShownOncePerLoadOfTheWindow) {
     w->MDIForm_Activate();
     w->MDIForm_Activate();
     ASSERT_EQ(prompts.texts(), QStringList{"现在屏幕的分辩率是 1280*1024,建议你将屏幕的分辩率改为800*600"});
-    EXPECT_EQ(prompts.shown()[0].icon, ui::Icon::Exclamation);
+    EXPECT_EQ(prompts.shown()[0].icon, prompts::Icon::Exclamation);
     EXPECT_EQ(prompts.shown()[0].title, QStringLiteral("【Numora】进销存V2.0版"));
     w.reset();
     prompts.clear();
@@ -302,11 +303,11 @@ TEST_F(MainWindowTest, DropDownButtonsOpenTheirPopUpOnlyFromTheArrow) {
 }
 
 TEST_F(MainWindowTest, ActivationUnloadsTheSplashWindow) {
-    core::ShowSplash();
-    ASSERT_TRUE(core::splashWindow()->isVisible());
+    signin::ShowSplash();
+    ASSERT_TRUE(signin::splashWindow()->isVisible());
     auto w = openMainWindow(core::IndustrialKind);
     w->MDIForm_Activate();
-    EXPECT_FALSE(core::splashWindow() && core::splashWindow()->isVisible());
+    EXPECT_FALSE(signin::splashWindow() && signin::splashWindow()->isVisible());
     EXPECT_TRUE(w->Image1->isVisible());
 }
 
@@ -323,15 +324,15 @@ TEST_F(MainWindowTest, SystemMenuOpensTheSignInWindowsAndRefusesABrowsingOperato
 
 TEST_F(MainWindowTest, SplashTickMakesAndLoadsTheMainWindowWhoseActivationUnloadsTheSplash) {
     signIn(QStringLiteral("甲"), core::IndustrialKind);
-    core::setMainWindowFactory(MakeMainWindow);
-    core::ShowSplash();
-    core::splashWindow()->Timer1_Timer();
-    auto* w = qobject_cast<MainWindow*>(core::mainWindow());
+    signin::setMainWindowFactory(MakeMainWindow);
+    signin::ShowSplash();
+    signin::splashWindow()->Timer1_Timer();
+    auto* w = qobject_cast<MainWindow*>(signin::mainWindow());
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("【Numora】进销存V2.0版"));
     EXPECT_EQ(w->statusPanel(QStringLiteral("sta1"))->text(), QStringLiteral("操作员：张三"));
     QApplication::processEvents();
-    EXPECT_FALSE(core::splashWindow() && core::splashWindow()->isVisible());
-    core::setMainWindowFactory({});
+    EXPECT_FALSE(signin::splashWindow() && signin::splashWindow()->isVisible());
+    signin::setMainWindowFactory({});
 }

@@ -33,7 +33,7 @@ TEST_F(MainWindowTest, ChooserOpensAnEntryOnDoubleClickAndStaysOpen) {
     bool openAfter = false;
     modals.on(QStringLiteral("Form10"), [&](QDialog& d) { titles << d.windowTitle(); });
     modals.on(QStringLiteral("Form35"), [&](QDialog& d) {
-        auto& c = static_cast<mainwindow::FunctionChooser&>(d);
+        auto& c = static_cast<hqshell::FunctionChooser&>(d);
         ASSERT_TRUE(c.select(QStringLiteral("人事资料")));
         emit c.List1->itemDoubleClicked(c.List1->currentItem());
         selectedAfter = c.selectedText();
@@ -114,7 +114,7 @@ TEST_F(MainWindowTest, SharedWindowsOpenTheVariantTheProgramRegistered) {
         browser.Toolbar1_ButtonClick(QStringLiteral("Prin"));
         browser.Menu_To_Z_Click();
     }
-    stock::RunMonthlySummary(w.get(), stock::MonthlySummary::Purchases);
+    stocklists::RunMonthlySummary(w.get(), stock::MonthlySummary::Purchases);
     EXPECT_TRUE(core::openRegisteredWindow(core::windows::CashBankJournal, w.get(),
                                            accounts::CashJournalOpening{2, {}}));
     // A window registered without options is not opened with them.
@@ -124,5 +124,5 @@ TEST_F(MainWindowTest, SharedWindowsOpenTheVariantTheProgramRegistered) {
                                    core::windows::GroupTotalsWindow, core::windows::CashBankJournal}));
     EXPECT_EQ(cashOptions.kind, 2);
     // The head office's own variants again, for the tests that follow.
-    mainwindow::registerWindows();
+    hqshell::registerWindows();
 }

@@ -45,7 +45,7 @@ TEST_F(MainWindowTest, PartnerPickListTakesTheKeyboardInItsSearchBox) {
         // The first pick is answered by Enter alone, the second by a typed beginning and Enter.
         const QStringList typing{QString(), QStringLiteral("b")};
         modals.on(QStringLiteral("Form8"), [&](QDialog& d) {
-            auto& p = static_cast<core::PickListDialog&>(d);
+            auto& p = static_cast<dialogs::PickListDialog&>(d);
             // The keys go where the freshly opened dialog has its focus.
             QWidget* f = p.focusWidget();
             ASSERT_TRUE(f);

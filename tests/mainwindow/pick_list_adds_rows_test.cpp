@@ -12,6 +12,8 @@
 #include <QListWidget>
 
 using namespace core;
+using namespace core::ui;
+using namespace dialogs;
 
 namespace {
 
@@ -20,7 +22,7 @@ class PickListAddsRowsTest : public testing_support::ProgramFolderTest {
     void SetUp() override {
         ProgramFolderTest::SetUp();
         openCompany(QStringLiteral("甲公司"), CommercialKind);
-        mainwindow::registerWindows();
+        hqshell::registerWindows();
         testing_support::insertRow(*session().Db, tables::Warehouses,
                                    {{columns::WarehouseName, QStringLiteral("主仓库")}});
         owner = new QWidget; // closed by the fixture with every window a test leaves

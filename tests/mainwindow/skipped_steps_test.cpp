@@ -89,7 +89,7 @@ const SkipCase Cases[] = {
      [](SkippedStepTest& t) {
          t.db().exec(QStringLiteral("INSERT INTO 仓库档案 (仓库名称) VALUES ('主仓库')"));
          t.script().on(QStringLiteral("Form8"), [&t](QDialog& d) {
-             auto& f = dynamic_cast<core::PickListDialog&>(d);
+             auto& f = dynamic_cast<dialogs::PickListDialog&>(d);
              testing_support::renameColumn(t.db(), QStringLiteral("仓库档案"), QStringLiteral("仓库名称"),
                                            QStringLiteral("名称"));
              QTest::keyClicks(f.Combo1, QStringLiteral("main"));
@@ -100,7 +100,7 @@ const SkipCase Cases[] = {
          std::optional<QVariant> written;
          QWidget owner;
          owner.show();
-         core::ShowPickList(&owner, core::ValueTarget([&](const QVariant& v) { written = v; }));
+         dialogs::ShowPickList(&owner, core::ui::ValueTarget([&](const QVariant& v) { written = v; }));
          EXPECT_FALSE(written) << "nothing is written";
          EXPECT_TRUE(owner.isVisible());
      }},

@@ -338,7 +338,7 @@ TEST_F(BrowserTest, GridRefusesTypingAndRowResizing) {
             (QStringList{fromMenu ? QStringLiteral("你想要修改该数据吗？请点击上面的“修改”按钮！")
                                   : QStringLiteral("些时禁止修改数据！请从主界面的“基础资料”进入后再操作！"),
                          QStringLiteral("不能改变行的高度！")}));
-        EXPECT_EQ(prompts.shown().front().icon, ui::Icon::Question);
+        EXPECT_EQ(prompts.shown().front().icon, prompts::Icon::Question);
         EXPECT_EQ(w->DBGrid1->rowHeight(0), w->DBGrid1->fixedRowHeight());
         EXPECT_EQ(text(QStringLiteral("SELECT 仓库名称 FROM 仓库档案")), QStringLiteral("甲库"));
     }
@@ -536,8 +536,8 @@ TEST_F(BrowserTest, ChangingAPartnerCarriesTheNewNameUnderTheJournal) {
     EXPECT_EQ(db().column(QStringLiteral("SELECT 单位名称 FROM 联系人 ORDER BY rowid")),
               (QStringList{QStringLiteral("甲方公司"), QStringLiteral("乙方")}));
     EXPECT_EQ(text(QStringLiteral("SELECT 单位名称 FROM 应收帐款")), QStringLiteral("甲方公司"));
-    EXPECT_EQ(core::ReadModifyFlag(QStringLiteral("修改数据成功否")), QStringLiteral("1"));
-    EXPECT_TRUE(QFile::exists(core::JournalFolder() + u'/' + core::companyDatabaseName()));
+    EXPECT_EQ(company::ReadModifyFlag(QStringLiteral("修改数据成功否")), QStringLiteral("1"));
+    EXPECT_TRUE(QFile::exists(company::JournalFolder() + u'/' + company::companyDatabaseName()));
     EXPECT_EQ(w->DBGrid1->currentRow(), 0); // the same row, showing its saved values
     EXPECT_EQ(w->DBGrid1->currentText(QStringLiteral("单位名称")), QStringLiteral("甲方公司"));
     EXPECT_FALSE(core::handOver().RecordModifyMode);

@@ -31,7 +31,7 @@ class RecordChangeTest : public testing_support::ProgramFolderTest {
             db().exec(QStringLiteral("UPDATE 仓库档案 SET 仓库名称='北库' WHERE 仓库名称='南库'"));
         };
     }
-    QString flag() { return core::ReadModifyFlag(QStringLiteral("修改数据成功否")); }
+    QString flag() { return company::ReadModifyFlag(QStringLiteral("修改数据成功否")); }
     QStringList snapshot() {
         QStringList out;
         for (const QString& t : db().tables())
@@ -56,7 +56,7 @@ TEST_F(RecordChangeTest, RenameWithTheRecordInOneGuardedChange) {
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT 名称 FROM 主仓库")).toString(), QStringLiteral("北库"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT 仓库名称 FROM 仓库档案")).toString(),
               QStringLiteral("北库"));
-    EXPECT_TRUE(QFile::exists(core::JournalFolder() + QStringLiteral("/甲进销存数据.mdb")));
+    EXPECT_TRUE(QFile::exists(company::JournalFolder() + QStringLiteral("/甲进销存数据.mdb")));
     EXPECT_EQ(programEnds, 0);
 }
 

@@ -223,13 +223,13 @@ TEST_F(EntryDialogTest, RefusedEntriesGetTheirMessageAndTheFocus) {
         int box;
         QString typed;
         QString message;
-        ui::Icon icon;
+        prompts::Icon icon;
     } cases[] = {
-        {"quote", 2, QStringLiteral("M'8"), QStringLiteral("输入的资料中不能包含单引号！"), ui::Icon::Error},
+        {"quote", 2, QStringLiteral("M'8"), QStringLiteral("输入的资料中不能包含单引号！"), prompts::Icon::Error},
         {"121 characters", 8, QString(121, u'x'), QStringLiteral("输入字符的长度不能超过120个字符！"),
-         ui::Icon::Error},
+         prompts::Icon::Error},
         {"already in stock", 2, QStringLiteral("M8"), QStringLiteral("存货中已有该产品，不能再添加！"),
-         ui::Icon::Question},
+         prompts::Icon::Question},
     };
     for (const auto& c : cases) {
         prompts.clear();
@@ -242,7 +242,7 @@ TEST_F(EntryDialogTest, RefusedEntriesGetTheirMessageAndTheFocus) {
         EXPECT_EQ(prompts.texts(), QStringList{c.message}) << c.what;
         EXPECT_EQ(prompts.shown().back().icon, c.icon) << c.what;
         EXPECT_TRUE(d->isVisible()) << c.what;
-        if (c.icon == ui::Icon::Error) {
+        if (c.icon == prompts::Icon::Error) {
             EXPECT_TRUE(d->Text1[c.box]->hasFocus()) << c.what;
         }
         EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM 产品明细")), 1) << c.what;
@@ -262,7 +262,7 @@ TEST_F(EntryDialogTest, EmptyRequiredBoxBlinksAndThenTakesTheFocus) {
     d->Text1[1]->setFocus();
     d->Toolbar1->press(QStringLiteral("OK"));
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("请正确输入：单位名称的值！")});
-    EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Question);
+    EXPECT_EQ(prompts.shown().back().icon, prompts::Icon::Question);
     ASSERT_EQ(d->BlinkBox, d->Text1[2]);
     EXPECT_TRUE(d->Timer1.isActive());
     EXPECT_EQ(d->Timer1.interval(), 300);
@@ -318,8 +318,8 @@ TEST_F(EntryDialogTest, DialogLeavesTheSharedSalesTableAlone) {
 TEST_F(EntryDialogTest, ChangeThatCannotBeJournaledIsNotMade) {
     addWarehouse(QStringLiteral("南库"));
     // A file where the journal folder belongs: the copy cannot be taken.
-    QFile blocker(core::JournalFolder());
-    QDir(core::JournalFolder()).removeRecursively();
+    QFile blocker(company::JournalFolder());
+    QDir(company::JournalFolder()).removeRecursively();
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     auto d = open(QStringLiteral("仓库档案"), true, firstRow(QStringLiteral("仓库档案")));
@@ -329,7 +329,7 @@ TEST_F(EntryDialogTest, ChangeThatCannotBeJournaledIsNotMade) {
     EXPECT_TRUE(prompts.shown().back().title.isNull());
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(text(QStringLiteral("SELECT 仓库名称 FROM 仓库档案")), QStringLiteral("南库"));
-    EXPECT_EQ(core::ReadModifyFlag(QStringLiteral("修改数据成功否")), QStringLiteral("1"));
+    EXPECT_EQ(company::ReadModifyFlag(QStringLiteral("修改数据成功否")), QStringLiteral("1"));
     EXPECT_EQ(programEnds, 0);
 }
 
@@ -353,7 +353,7 @@ TEST_F(EntryDialogTest, FailedChangeEndsTheProgramWithNothingChanged) {
     EXPECT_EQ(text(QStringLiteral("SELECT 仓库名称 FROM 仓库档案")), QStringLiteral("南库"));
     EXPECT_EQ(text(QStringLiteral("SELECT 仓库名称 FROM 进货数据")), QStringLiteral("南库"));
     // The flag stays at "0": the next start puts the journal copy back.
-    EXPECT_EQ(core::ReadModifyFlag(QStringLiteral("修改数据成功否")), QStringLiteral("0"));
+    EXPECT_EQ(company::ReadModifyFlag(QStringLiteral("修改数据成功否")), QStringLiteral("0"));
 }
 
 TEST_F(EntryDialogTest, ProductWhoseStockDoesNotAddUpEndsTheProgramForTheJournalToUndo) {
@@ -365,9 +365,9 @@ TEST_F(EntryDialogTest, ProductWhoseStockDoesNotAddUpEndsTheProgramForTheJournal
     d->Toolbar1->press(QStringLiteral("OK"));
     EXPECT_EQ(prompts.texts(),
               QStringList{QStringLiteral("修改数据失败,本系统将自动退出，请重登陆后再试一次！")});
-    EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Error);
+    EXPECT_EQ(prompts.shown().back().icon, prompts::Icon::Error);
     EXPECT_EQ(programEnds, 1);
-    EXPECT_EQ(core::ReadModifyFlag(QStringLiteral("修改数据成功否")), QStringLiteral("0"));
+    EXPECT_EQ(company::ReadModifyFlag(QStringLiteral("修改数据成功否")), QStringLiteral("0"));
 }
 
 // The row to change is the one the opener names; without one (or one that is gone) the boxes stay empty

@@ -59,32 +59,32 @@ TEST_F(RecordEntryTest, PartnerEntriesAreCheckedInBoxOrder) {
         const char* what;
         std::map<int, QString> texts;
         QString message; // empty: accepted
-        ui::Icon icon;
+        prompts::Icon icon;
         int field;
         bool blink;
     } cases[] = {
-        {"all filled", {{1, name}}, {}, ui::Icon::None, -1, false},
-        {"quote", {{1, name}, {2, QStringLiteral("北京'路")}}, QuoteRefusal, ui::Icon::Error, 2, false},
-        {"120 accepted", {{1, name}, {0, l120}}, {}, ui::Icon::None, -1, false},
-        {"121 refused", {{1, name}, {0, l121}}, LengthRefusal, ui::Icon::Error, 0, false},
-        {"memo 121 refused", {{1, name}, {16, l121}}, LengthRefusal, ui::Icon::Error, 16, false},
+        {"all filled", {{1, name}}, {}, prompts::Icon::None, -1, false},
+        {"quote", {{1, name}, {2, QStringLiteral("北京'路")}}, QuoteRefusal, prompts::Icon::Error, 2, false},
+        {"120 accepted", {{1, name}, {0, l120}}, {}, prompts::Icon::None, -1, false},
+        {"121 refused", {{1, name}, {0, l121}}, LengthRefusal, prompts::Icon::Error, 0, false},
+        {"memo 121 refused", {{1, name}, {16, l121}}, LengthRefusal, prompts::Icon::Error, 16, false},
         {"first bad box wins",
          {{1, name}, {0, l121}, {2, QStringLiteral("'")}},
          LengthRefusal,
-         ui::Icon::Error,
+         prompts::Icon::Error,
          0,
          false},
-        {"quote before a missing name", {{4, QStringLiteral("'")}}, QuoteRefusal, ui::Icon::Error, 4, false},
+        {"quote before a missing name", {{4, QStringLiteral("'")}}, QuoteRefusal, prompts::Icon::Error, 4, false},
         {"required name empty",
          {},
          QStringLiteral("请正确输入：单位名称的值！"),
-         ui::Icon::Question,
+         prompts::Icon::Question,
          1,
          true},
         {"required name blanks",
          {{1, QStringLiteral("   ")}},
          QStringLiteral("请正确输入：单位名称的值！"),
-         ui::Icon::Question,
+         prompts::Icon::Question,
          1,
          true},
     };
@@ -154,7 +154,7 @@ TEST_F(RecordEntryTest, ProductAlreadyInStockIsNotAddedTwice) {
         const EntryCheck r = check(Product, {{0, c.name}, {1, c.spec}, {2, c.unit}});
         EXPECT_EQ(r.message, c.refused ? DuplicateProductRefusal : QString()) << c.name.toStdString();
         if (c.refused) {
-            EXPECT_EQ(r.icon, ui::Icon::Question);
+            EXPECT_EQ(r.icon, prompts::Icon::Question);
         }
     }
 }

@@ -131,7 +131,7 @@ TEST_F(UserTableLevelTest, BrowsingOperatorCannotCreateATable) {
     core::session().OperatorLevel = QStringLiteral("2");
     NewUserTableCommand(nullptr);
     EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("你的权限不能操作此功能！")});
-    EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Question);
+    EXPECT_EQ(prompts.shown().back().icon, prompts::Icon::Question);
     EXPECT_TRUE(modals.opened().isEmpty());
     EXPECT_FALSE(core::handOver().FieldDefDb);
 }

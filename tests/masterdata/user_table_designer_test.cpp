@@ -34,13 +34,13 @@ class UserTableDesignerTest : public testing_support::ProgramFolderTest {
     // The text-entry box and the type list answer with the next text of their queue.
     void scriptCellButtons() {
         modals.on(QStringLiteral("Form13"), [this](QDialog& d) {
-            auto& box = dynamic_cast<core::TextEntryBox&>(d);
+            auto& box = dynamic_cast<dialogs::TextEntryBox&>(d);
             entryTexts << box.Text1->toPlainText();
             box.Text1->setPlainText(typedNames.takeFirst());
             box.Toolbar1->press(QStringLiteral("append1"));
         });
         modals.on(QStringLiteral("Form8"), [this](QDialog& d) {
-            auto& list = dynamic_cast<core::PickListDialog&>(d);
+            auto& list = dynamic_cast<dialogs::PickListDialog&>(d);
             list.List1->setCurrentItem(
                 list.List1->findItems(pickedTypes.takeFirst(), Qt::MatchExactly).value(0));
             list.Toolbar1->press(QStringLiteral("append1"));
@@ -131,7 +131,7 @@ TEST_F(UserTableDesignerTest, FieldCountAnswers) {
         } else {
             ASSERT_EQ(prompts.shown().size(), 2u) << at;
             EXPECT_EQ(prompts.shown()[1].text, c.message) << at;
-            EXPECT_EQ(prompts.shown()[1].icon, ui::Icon::Question) << at;
+            EXPECT_EQ(prompts.shown()[1].icon, prompts::Icon::Question) << at;
             EXPECT_EQ(prompts.shown()[1].title, QStringLiteral("新建数据表")) << at;
         }
         EXPECT_EQ(columns, c.designerColumns) << at;
@@ -236,7 +236,7 @@ TEST_F(UserTableDesignerTest, RefusedDesignsCreateNothing) {
             cell = current(f);
         });
         EXPECT_EQ(prompts.last(), c.message) << at;
-        EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Question) << at;
+        EXPECT_EQ(prompts.shown().back().icon, prompts::Icon::Question) << at;
         EXPECT_EQ(prompts.shown().back().title, core::session().AppTitle) << at;
         EXPECT_EQ(prompts.unused(), 0u) << at;
         EXPECT_EQ(cell, c.cell) << at;
@@ -251,7 +251,7 @@ TEST_F(UserTableDesignerTest, RowHeightIsKept) {
         EXPECT_EQ(f.DBGrid1->rowHeight(1), height);
     });
     EXPECT_EQ(prompts.last(), QStringLiteral("不能改变行的高度！"));
-    EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Question);
+    EXPECT_EQ(prompts.shown().back().icon, prompts::Icon::Question);
 }
 
 } // namespace

@@ -71,7 +71,7 @@ TEST_F(UserTablePickerTest, DeleteRefusedWithoutRightsOrChoice) {
         select(w, QStringLiteral("商品"));
         w.Toolbar1->press(QStringLiteral("append1"));
         EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("你的权限不能操作此功能！")});
-        EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Question);
+        EXPECT_EQ(prompts.shown().back().icon, prompts::Icon::Question);
         EXPECT_EQ(prompts.shown().back().title, core::session().AppTitle);
         EXPECT_EQ(UserTableNames(db()).size(), 2);
     }

@@ -13,7 +13,7 @@ TEST(Prompts, LongRunsOfLettersWrapInsideTheBox) {
     for (const QString& text :
          {QStringLiteral("单位名称是“") + name + QStringLiteral("”吗？"),
           QStringLiteral("数据文件夹“%1”是只读的（或没有写入权限），不能保存数据，本系统将自动退出！").arg(path)}) {
-        const QString shown = ui::wrappableText(text);
+        const QString shown = prompts::wrappableText(text);
         EXPECT_EQ(QString(shown).remove(QChar(0x200B)), text);
         QMessageBox box(QMessageBox::Question, QStringLiteral("t"), shown, QMessageBox::Yes | QMessageBox::No);
         box.show();
@@ -21,5 +21,5 @@ TEST(Prompts, LongRunsOfLettersWrapInsideTheBox) {
         EXPECT_LT(box.width(), 700) << text.toStdString();
         testing_support::screenshot(&box, QStringLiteral("long_question"));
     }
-    EXPECT_EQ(ui::wrappableText(QStringLiteral("甲公司 abc")), QStringLiteral("甲公司 abc"));
+    EXPECT_EQ(prompts::wrappableText(QStringLiteral("甲公司 abc")), QStringLiteral("甲公司 abc"));
 }

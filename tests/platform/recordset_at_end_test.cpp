@@ -258,7 +258,7 @@ TEST_F(AtEndTest, ACountThatFailsIsMadeHereOrReported) {
     grid.setRecordsetAtEnd(all());
     d->dropTable(QStringLiteral("明细"));
     ASSERT_TRUE(waitFor([&] { return !prompts.shown().empty(); }));
-    EXPECT_EQ(prompts.shown().front().icon, ui::Icon::Error);
+    EXPECT_EQ(prompts.shown().front().icon, prompts::Icon::Error);
     EXPECT_TRUE(prompts.last().contains(QStringLiteral("明细"))) << prompts.last().toStdString();
     EXPECT_EQ(grid.model()->rowCount(), Page);
     EXPECT_TRUE(grid.recordset().countPending());

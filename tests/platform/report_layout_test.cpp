@@ -171,7 +171,7 @@ TEST(ReportLayout, PrintingToAPdfFileOnAFullDiskLeavesNoFileAndSaysSo) {
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
     EXPECT_EQ(prompts.texts(), QStringList{os::outputDiskFullText(path)});
-    EXPECT_EQ(prompts.shown().at(0).icon, ui::Icon::Error);
+    EXPECT_EQ(prompts.shown().at(0).icon, prompts::Icon::Error);
 
     // With room, the same print writes the whole file.
     prompts.clear();

@@ -28,7 +28,7 @@ class ExportTest : public ReportsTest {
   protected:
     void SetUp() override {
         ReportsTest::SetUp();
-        os::setDesktopOpener([this](const QString& path) {
+        desktop::setDesktopOpener([this](const QString& path) {
             opened << path;
             return desktopHasApplication;
         });
@@ -36,7 +36,7 @@ class ExportTest : public ReportsTest {
     void TearDown() override {
         // A statement the engine refuses never gets the window as far as its tickers.
         modals.off(QStringLiteral("Form41"));
-        os::setDesktopOpener({});
+        desktop::setDesktopOpener({});
         for (const QString& f : opened)
             QFile::remove(f);
         ReportsTest::TearDown();
@@ -164,7 +164,7 @@ TEST_F(ExportTest, NoApplicationForWorkbooksIsTheMissingSpreadsheetMessageNaming
         EXPECT_EQ(prompts.texts(),
                   QStringList{QString::fromUtf8(missing) + QStringLiteral("\n数据已导出到文件：") +
                               QDir::toNativeSeparators(workbook)});
-        EXPECT_EQ(prompts.shown()[0].icon, ui::Icon::Error);
+        EXPECT_EQ(prompts.shown()[0].icon, prompts::Icon::Error);
         EXPECT_EQ(prompts.shown()[0].title, core::session().AppTitle);
         EXPECT_TRUE(closedAtOnce);
         ASSERT_TRUE(QFileInfo::exists(workbook));
@@ -202,7 +202,7 @@ TEST_F(ExportTest, TheStoresMessageOfARefusedStatementIsItsOwn) {
     bool number = false;
     prompts.last().mid(prefix.size()).toInt(&number);
     EXPECT_TRUE(number) << prompts.last().toStdString();
-    EXPECT_EQ(prompts.shown()[0].icon, ui::Icon::Error);
+    EXPECT_EQ(prompts.shown()[0].icon, prompts::Icon::Error);
     EXPECT_TRUE(closedAtOnce);
 }
 
@@ -294,7 +294,7 @@ TEST_F(ExportTest, AValueLongerThanACellHoldsIsWrittenCutAndNamed) {
     EXPECT_EQ(prompts.texts(),
               QStringList{QStringLiteral(
                   "第3行“单位名称”列的内容超过32767个字符，表格的单元格容纳不下，已截断后导出。")});
-    EXPECT_EQ(prompts.shown()[0].icon, ui::Icon::Exclamation);
+    EXPECT_EQ(prompts.shown()[0].icon, prompts::Icon::Exclamation);
     ASSERT_EQ(opened.size(), 1);
     const Sheet sheet = readSheet(opened.first());
     EXPECT_EQ(sheet.at(QStringLiteral("A2")).text, QStringLiteral("甲方"));

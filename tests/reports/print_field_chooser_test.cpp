@@ -184,8 +184,8 @@ TEST_F(ChooserTest, NothingTickedAndTooManyFieldsAreRefusedOrExported) {
     w.Toolbar3->press(QStringLiteral("OK"));
     EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("请选择要打印的字段！"),
                                             QStringLiteral("请正确选择要“打印”或“导出”的字段！")}));
-    EXPECT_EQ(prompts.shown()[0].icon, ui::Icon::Question);
-    EXPECT_EQ(prompts.shown()[1].icon, ui::Icon::Exclamation);
+    EXPECT_EQ(prompts.shown()[0].icon, prompts::Icon::Question);
+    EXPECT_EQ(prompts.shown()[1].icon, prompts::Icon::Exclamation);
     prompts.clear();
 
     // Fifteen fields: No keeps the ticks, Yes hands the fifteen to the export.

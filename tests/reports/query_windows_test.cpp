@@ -284,7 +284,7 @@ TEST_F(QueryWindowsTest, ADateRowRefusesATypedDayThatDoesNotExist) {
             QTest::keyClicks(box, QString::fromLatin1(t.keys));
             QCoreApplication::processEvents();
             ASSERT_EQ(prompts.texts(), QStringList{vb::NoSuchDateText.arg(QLatin1String(t.refused))});
-            EXPECT_EQ(prompts.shown()[0].icon, ui::Icon::Exclamation);
+            EXPECT_EQ(prompts.shown()[0].icon, prompts::Icon::Exclamation);
             EXPECT_EQ(prompts.shown()[0].title, QStringLiteral("进销存"));
             EXPECT_EQ(box->date(), QDate(2024, 3, 10));
             EXPECT_EQ(d.Text4[0]->text(), QStringLiteral("2024-03-10"));

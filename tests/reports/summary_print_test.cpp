@@ -28,7 +28,7 @@ class SummaryPrintTest : public ReportsTest {
 };
 
 TEST_F(SummaryPrintTest, TheSortedSummaryPrintsInTheOrderOnScreen) {
-    core::registerWindowOpener(stock::PrintWindowName, reports::ShowPrintFieldChooser);
+    core::registerWindowOpener(stocklists::PrintWindowName, reports::ShowPrintFieldChooser);
     sale(QStringLiteral("甲"), 2, 10);
     sale(QStringLiteral("乙"), 3, 9);
     sale(QStringLiteral("甲"), 1, 5);
@@ -39,7 +39,7 @@ TEST_F(SummaryPrintTest, TheSortedSummaryPrintsInTheOrderOnScreen) {
     h.SumCondition = spec.condition;
     h.SumGroupFields = spec.groupFields;
     h.SumValueFields = spec.valueFields;
-    stock::GroupTotalsWindow w;
+    stocklists::GroupTotalsWindow w;
     ASSERT_TRUE(w.Form_Load());
     w.DBGrid2_HeadClick(w.DBGrid2->fieldColumn(QStringLiteral("总价"))); // ascending by 总价
 

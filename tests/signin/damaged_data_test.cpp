@@ -16,6 +16,8 @@
 #include <map>
 
 using namespace core;
+using namespace company;
+using namespace signin;
 
 namespace {
 

@@ -34,7 +34,7 @@ template <class T> T* topLevel() {
 
 // The new-company window's boxes: company, operator, password and its confirmation; head office's window
 // also takes the company's kind (the index of its list), the shop's has none.
-inline void fillCompanyWindow(core::CompanyWindow& w, const QString& name, const QString& op,
+inline void fillCompanyWindow(signin::CompanyWindow& w, const QString& name, const QString& op,
                               const QString& pw, const QString& confirm, std::optional<int> kind = {}) {
     w.Text1[0]->setText(name);
     if (kind) w.Combo1->setCurrentIndex(*kind);
@@ -52,7 +52,7 @@ struct OperatorEntry {
 };
 
 // Types each entry into the window, presses 确定 and checks the message shown last.
-inline void expectOperatorMessages(core::OperatorWindow& w, const ui::ScriptedPrompts& prompts,
+inline void expectOperatorMessages(signin::OperatorWindow& w, const ui::ScriptedPrompts& prompts,
                                    std::initializer_list<OperatorEntry> entries) {
     for (const OperatorEntry& e : entries) {
         w.Text1[1]->setText(QString::fromUtf8(e.op));

@@ -27,6 +27,8 @@
 #include <QTest>
 
 using namespace core;
+using namespace company;
+using namespace signin;
 
 namespace {
 
@@ -213,7 +215,7 @@ TEST_F(StartupTest, LoginListsCompaniesAndOperatorsAndSignsIn) {
     login->Text2->setText(QStringLiteral("y "));
     login->Toolbar1_ButtonClick(QStringLiteral("OK"));
     EXPECT_EQ(prompts.last(), QStringLiteral("密码错误!"));
-    EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Question);
+    EXPECT_EQ(prompts.shown().back().icon, prompts::Icon::Question);
     EXPECT_EQ(prompts.shown().back().title, QStringLiteral("【Numora】进销存V2.0版"));
     EXPECT_EQ(login->Text2->selectedText(), QStringLiteral("y "));
     EXPECT_EQ(session().CompanyName, QStringLiteral("乙公司")) << "a refused attempt keeps its values";
@@ -315,10 +317,10 @@ TEST_F(StartupTest, RaisesTheFirstWindowFoundByCaptionInOrder) {
     QWidget login, date;
     login.setWindowTitle(QStringLiteral("【Numora】登陆界面"));
     date.setWindowTitle(QStringLiteral("【Numora】确认日期"));
-    EXPECT_FALSE(os::SingleInstance::raiseWindowByCaption(edition.instanceCaptions()));
+    EXPECT_FALSE(desktop::SingleInstance::raiseWindowByCaption(edition.instanceCaptions()));
     login.show();
     date.show();
-    EXPECT_TRUE(os::SingleInstance::raiseWindowByCaption(edition.instanceCaptions()));
+    EXPECT_TRUE(desktop::SingleInstance::raiseWindowByCaption(edition.instanceCaptions()));
 }
 
 // Every file and folder under a folder, by relative path.
@@ -426,7 +428,7 @@ TEST_F(StartupTest, OfCopiesStartedTogetherExactlyOneRuns) {
 TEST_F(StartupTest, ACopyClosedNormallyLeavesNoFileOfItsClaimAndTheNextStartRuns) {
     const QString signal = programFolder() + QStringLiteral("/go");
     QFile(signal).open(QIODevice::WriteOnly);
-    const os::SingleInstance probe(Edition::hq().name, {});
+    const desktop::SingleInstance probe(Edition::hq().name, {});
     const QString socketFile = QDir::tempPath() + u'/' + probe.serverName();
     const QString lockFile = probe.lockFilePath();
     // What a copy says once it has started: "running" or "refused".

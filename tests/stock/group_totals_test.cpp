@@ -17,6 +17,7 @@
 #include <gmock/gmock.h>
 
 using namespace stock;
+using namespace stocklists;
 
 namespace {
 

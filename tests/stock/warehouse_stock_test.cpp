@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 
 using namespace stock;
+using namespace stocklists;
 using core::ProductKey;
 
 namespace {

@@ -35,7 +35,7 @@ class MaintenanceGestureTest : public testing_support::ProgramFolderTest {
     }
     db::Database& db() { return *core::session().Db; }
     QString source(const QString& field) {
-        const auto s = core::LookupInputSource(db(), QStringLiteral("进货数据"), field);
+        const auto s = dialogs::LookupInputSource(db(), QStringLiteral("进货数据"), field);
         return s ? s->table + u'.' + s->field : QString();
     }
 };
@@ -111,7 +111,7 @@ TEST_F(MaintenanceGestureTest, EditorChangesTheSourceThePickButtonReads) {
     ASSERT_EQ(source(QStringLiteral("仓库名称")), QStringLiteral("仓库档案.仓库名称"));
     QStringList shownSource;
     modals.on(QStringLiteral("InputSourceEditor"), [&](QDialog& d) {
-        auto& e = static_cast<core::InputSourceEditor&>(d);
+        auto& e = static_cast<dialogs::InputSourceEditor&>(d);
         shownSource << e.Combo1->currentText() + u'.' + e.Combo2->currentText();
         e.Combo1->setCurrentText(QStringLiteral("人事库"));
         e.Combo1_Click();
@@ -125,17 +125,17 @@ TEST_F(MaintenanceGestureTest, EditorChangesTheSourceThePickButtonReads) {
     EXPECT_EQ(source(QStringLiteral("仓库名称")), QStringLiteral("人事库.姓名"));
 
     // A prompt as the source; a field without a registry row gets one.
-    core::SaveInputSource(db(), QStringLiteral("进货数据"), QStringLiteral("仓库名称"),
+    dialogs::SaveInputSource(db(), QStringLiteral("进货数据"), QStringLiteral("仓库名称"),
                           {QStringLiteral("文本输入框"), QStringLiteral("姓名")});
     EXPECT_EQ(source(QStringLiteral("仓库名称")), QStringLiteral("文本输入框."));
-    core::SaveInputSource(db(), QStringLiteral("进货数据"), QStringLiteral("发票号码"),
+    dialogs::SaveInputSource(db(), QStringLiteral("进货数据"), QStringLiteral("发票号码"),
                           {QStringLiteral("数字输入框"), QString()});
     EXPECT_EQ(source(QStringLiteral("发票号码")), QStringLiteral("数字输入框."));
     // A table or field the database does not hold is never registered.
-    for (const core::InputSource& bad :
-         {core::InputSource{QStringLiteral("无此表"), QStringLiteral("姓名")},
-          core::InputSource{QStringLiteral("人事库"), QStringLiteral("无此字段")}})
-        EXPECT_THROW(core::SaveInputSource(db(), QStringLiteral("进货数据"), QStringLiteral("仓库名称"), bad),
+    for (const dialogs::InputSource& bad :
+         {dialogs::InputSource{QStringLiteral("无此表"), QStringLiteral("姓名")},
+          dialogs::InputSource{QStringLiteral("人事库"), QStringLiteral("无此字段")}})
+        EXPECT_THROW(dialogs::SaveInputSource(db(), QStringLiteral("进货数据"), QStringLiteral("仓库名称"), bad),
                      db::DbError);
     EXPECT_EQ(source(QStringLiteral("仓库名称")), QStringLiteral("文本输入框."));
 }

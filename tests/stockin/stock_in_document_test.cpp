@@ -71,7 +71,7 @@ class StockInDocumentTest : public testing_support::ProgramFolderTest {
         return db().lastInsertRowId();
     }
     StockRow stock(const QString& name) { return testing_support::stockOfProduct(db(), name); }
-    QString flag() { return core::ReadModifyFlag(FlagTable); }
+    QString flag() { return company::ReadModifyFlag(FlagTable); }
     void press(StockInDocument& w, int row, int column) { testing_support::pressCellButton(w, row, column); }
 };
 
@@ -381,7 +381,7 @@ TEST_F(StockInDocumentTest, CloseDeletesBlankLinesOrStopsOnDamage) {
     EXPECT_EQ(programEnds, 1);
     EXPECT_EQ(prompts.last(), "此次对“入库单”的操作失败！系统将自动，请重新登陆后再操作！");
     EXPECT_EQ(flag(), "0");
-    EXPECT_TRUE(core::RecoverIfModifyFailed(FlagTable, "总店_修改数据前备份"));
+    EXPECT_TRUE(company::RecoverIfModifyFailed(FlagTable, "总店_修改数据前备份"));
     EXPECT_EQ(db().scalar("SELECT count(*) FROM 进货数据").toInt(), 1);
     EXPECT_EQ(flag(), "1");
 }
@@ -392,7 +392,7 @@ namespace {
 
 TEST_F(StockInDocumentTest, AnOpeningAfterACloseThatChangedNothingKeepsTheJournalCopy) {
     line("2024050001", "螺丝");
-    const QString copy = core::JournalFolder() + "/" + core::companyDatabaseName();
+    const QString copy = company::JournalFolder() + "/" + company::companyDatabaseName();
     // A copy taken again is a new file: its status changed at another moment.
     auto copyId = [&] {
         struct stat st {};
@@ -419,7 +419,7 @@ TEST_F(StockInDocumentTest, AnOpeningAfterACloseThatChangedNothingKeepsTheJourna
         // The program ends here with the flag at "0": the next start puts the kept copy back.
     }
     EXPECT_EQ(flag(), "0");
-    ASSERT_TRUE(core::RecoverIfModifyFailed(FlagTable, "总店_修改数据前备份"));
+    ASSERT_TRUE(company::RecoverIfModifyFailed(FlagTable, "总店_修改数据前备份"));
     EXPECT_EQ(stock("螺丝"), (StockRow{10, 5, 50}));
     EXPECT_EQ(db().scalar("SELECT 数量 FROM 进货数据").toDouble(), 0.0);
     EXPECT_EQ(flag(), "1");
@@ -475,8 +475,8 @@ namespace {
 TEST_F(StockInDocumentTest, JournalCopyFailureLeavesTheKindUnsetAndTheWindowGoesOn) {
     line("2024050001", "螺丝");
     // A file where the journal folder belongs: the copy cannot be made.
-    QDir(core::JournalFolder()).removeRecursively();
-    QFile blocker(core::JournalFolder());
+    QDir(company::JournalFolder()).removeRecursively();
+    QFile blocker(company::JournalFolder());
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     core::handOver().DocTypeName = "建帐期初数";
@@ -575,7 +575,7 @@ TEST_F(StockInDocumentTest, TextEntryOfHeaderAndLine) {
         c.act();
         EXPECT_EQ(db().column(c.sql), c.values) << c.typed.toStdString();
     }
-    EXPECT_EQ(prompts.texts(), QStringList(2, core::TooLongText.arg(256).arg(255)));
+    EXPECT_EQ(prompts.texts(), QStringList(2, dialogs::TooLongText.arg(256).arg(255)));
     EXPECT_EQ(modals.opened(), QStringList(7, "Form13"));
     EXPECT_EQ(w.DBGrid1->currentColumn(), 17);
 }
@@ -733,9 +733,9 @@ TEST_F(StockInDocumentTest, PreviousAndNextStepThroughTheListAndStartANewDocumen
     EXPECT_EQ(step("Dang_NEXT"), "2024050003");
 
     // Past the last: a new document with the next number and a new journal copy.
-    const QString copy = core::JournalFolder() + "/" + core::companyDatabaseName();
+    const QString copy = company::JournalFolder() + "/" + company::companyDatabaseName();
     QFile::remove(copy);
-    ASSERT_TRUE(core::SetModifyFlag("1"));
+    ASSERT_TRUE(company::SetModifyFlag("1"));
     EXPECT_EQ(step("Dang_NEXT"), "2024050004");
     EXPECT_EQ(prompts.texts(), QStringList{});
     EXPECT_EQ(w.DBGrid1->rowCount(), 0);
@@ -772,7 +772,7 @@ TEST_F(StockInDocumentTest, PagingWithoutStoredDocumentsAndAtTheMonthsLimit) {
     w.Toolbar1->press("Dang_NEXT");
     ASSERT_EQ(prompts.shown().size(), 1u);
     EXPECT_EQ(prompts.last(), "本月已填制了9999张入库单,已达到最大限制,不能再填制！");
-    EXPECT_EQ(prompts.shown().front().icon, ui::Icon::Error);
+    EXPECT_EQ(prompts.shown().front().icon, prompts::Icon::Error);
     EXPECT_EQ(w.Text1[3]->text(), "2024059999");
 }
 

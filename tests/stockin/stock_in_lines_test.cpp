@@ -90,7 +90,7 @@ TEST_F(StockInLinesTest, NumberingCases) {
         db().exec("DELETE FROM 进货数据");
         for (const QString& n : c.stored)
             line(n);
-        const core::NewDocNumber r = NumberNewStockIn(db(), c.workDate);
+        const company::NewDocNumber r = NumberNewStockIn(db(), c.workDate);
         EXPECT_EQ(r.number, c.number) << c.what;
         EXPECT_EQ(r.lastNumber, c.lastNumber) << c.what;
         EXPECT_EQ(r.refusal.isEmpty(), !c.refused) << c.what;

@@ -92,7 +92,7 @@ class StockOutDocumentTest : public testing_support::ProgramFolderTest {
         return db().lastInsertRowId();
     }
     StockRow stock(const QString& name) { return testing_support::stockOfProduct(db(), name); }
-    QString flag() { return core::ReadModifyFlag(FlagTable); }
+    QString flag() { return company::ReadModifyFlag(FlagTable); }
     void press(StockOutDocument& w, int row, int column) { testing_support::pressCellButton(w, row, column); }
     bool distributionAgrees() {
         return stock::CheckStockDistribution(db(), stock::keysOf(db(), "SELECT * FROM 产品明细")) ==
@@ -727,8 +727,8 @@ TEST_F(StockOutDocumentTest, CloseDeletesBlankLinesOrStopsNamingTheDamage) {
 TEST_F(StockOutDocumentTest, WithoutAJournalCopyTheWindowGoesOn) {
     open(core::CommercialKind);
     line("2024050001", "螺丝");
-    QDir(core::JournalFolder()).removeRecursively();
-    QFile blocker(core::JournalFolder());
+    QDir(company::JournalFolder()).removeRecursively();
+    QFile blocker(company::JournalFolder());
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     StockOutDocument w;

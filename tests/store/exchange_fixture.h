@@ -14,10 +14,10 @@ class ExchangeTest : public StoreTest {
         StoreTest::SetUp();
         folder = programFolder() + QStringLiteral("/交换");
         QDir().mkpath(folder);
-        core::setDriveLister([this] { return QStringList{programFolder()}; });
+        dialogs::setDriveLister([this] { return QStringList{programFolder()}; });
     }
     void TearDown() override {
-        core::setDriveLister({});
+        dialogs::setDriveLister({});
         StoreTest::TearDown();
     }
     // Head office's edition over the company's books, made on first use.

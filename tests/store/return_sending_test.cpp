@@ -81,7 +81,7 @@ class ReturnSendingTest : public StoreTest {
     QStringList sentFlags(const QString& number) {
         return db().column("SELECT DISTINCT 发送否 FROM 商品调拔 WHERE 退库单号=?", {number});
     }
-    QString flag() { return core::ReadModifyFlag(core::store_tables::JournalFlag); }
+    QString flag() { return company::ReadModifyFlag(core::store_tables::JournalFlag); }
     // The window on a slip, 发送 choosing `chosen` ("" cancels the chooser).
     std::unique_ptr<SlipWindow> open(const QString& number) {
         auto w = std::make_unique<SlipWindow>(nullptr, StoreReturnSlipLayout([this](SlipWindow& s) {
@@ -95,7 +95,7 @@ class ReturnSendingTest : public StoreTest {
     }
     // The file as head office reads it.
     std::unique_ptr<exchange::ReceivedPackage> received() {
-        auto r = exchange::ReceivedPackage::open(package(), core::storeReturnPackage(), "甲店");
+        auto r = exchange::ReceivedPackage::open(package(), company::storeReturnPackage(), "甲店");
         if (auto* refusal = std::get_if<exchange::PackageRefusal>(&r)) {
             ADD_FAILURE() << refusal->message.toStdString();
             return nullptr;
@@ -137,8 +137,8 @@ TEST_F(ReturnSendingTest, ThePackageHoldsTheOneSlipFromTheShopToTheMainWarehouse
     ASSERT_TRUE(pkg);
     // Column for column the shop's 商品调拔, which head office's staging table takes by position.
     EXPECT_EQ(pkg->database().columnNames(TransferSlips), db().columnNames(TransferSlips));
-    EXPECT_EQ(pkg->sender(core::SenderCompany).toString(), "甲店");
-    EXPECT_EQ(pkg->sender(core::SenderLogNumber).toString(), "00000000");
+    EXPECT_EQ(pkg->sender(company::SenderCompany).toString(), "甲店");
+    EXPECT_EQ(pkg->sender(company::SenderLogNumber).toString(), "00000000");
     pkg.reset();
     // The zero lines of every slip went first; only the slip sent is marked; the stock is left alone.
     EXPECT_EQ(column("SELECT 退库单号||'/'||数量||'/'||发送否 FROM 商品调拔 ORDER BY rowid"),
@@ -163,7 +163,7 @@ TEST_F(ReturnSendingTest, TheRulesRefuseAnEmptySlipAndAConfirmedOne) {
     EXPECT_EQ(SendStoreReturn(db(), {source, folder(), "000000002", "甲店"}).outcome, Outcome::Sent);
     auto pkg = received();
     ASSERT_TRUE(pkg);
-    EXPECT_EQ(pkg->sender(core::SenderLogNumber).toString(), "00000017");
+    EXPECT_EQ(pkg->sender(company::SenderLogNumber).toString(), "00000017");
 }
 
 TEST_F(ReturnSendingTest, SentFromTheWindowSentAgainAndRefusedOnceHeadOfficeConfirmed) {
@@ -198,11 +198,11 @@ TEST_F(ReturnSendingTest, SentFromTheWindowSentAgainAndRefusedOnceHeadOfficeConf
     // Confirmed by head office: refused before the question; the flag is not touched.
     confirm("000000001");
     QFile::remove(package());
-    ASSERT_TRUE(core::SetModifyFlag("1"));
+    ASSERT_TRUE(company::SetModifyFlag("1"));
     prompts.clear();
     w->Toolbar2->press("OK");
     EXPECT_EQ(prompts.texts(), QStringList{"此退库单已发出，并且总店已成功接收，不能再次发送！"});
-    EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Error);
+    EXPECT_EQ(prompts.shown().back().icon, prompts::Icon::Error);
     EXPECT_EQ(flag(), "1");
     EXPECT_TRUE(filesInFolder().isEmpty());
     w->close();
@@ -340,7 +340,7 @@ TEST_F(ReturnSendingTest, AJournalCopyThatFailsStopsTheSendAndTheProgramGoesOn) 
     w->Toolbar2->press("OK");
     ASSERT_EQ(prompts.shown().size(), 1u);
     EXPECT_EQ(prompts.shown()[0].text, "发送退回商品数据失败，请重登陆本系统后再试一次！");
-    EXPECT_EQ(prompts.shown()[0].icon, ui::Icon::None);
+    EXPECT_EQ(prompts.shown()[0].icon, prompts::Icon::None);
     EXPECT_EQ(prompts.shown()[0].title, "");
     EXPECT_EQ(programEnds, 0);
     EXPECT_TRUE(filesInFolder().isEmpty());

@@ -482,7 +482,7 @@ TEST_F(ShopReturnTest, AFailedJournalCopyAtActivationEndsTheProgram) {
     auto w = open();
     ASSERT_FALSE(prompts.shown().empty());
     EXPECT_EQ(prompts.shown().front().text, "操作失败，请重登陆本系统后再试一次！");
-    EXPECT_EQ(prompts.shown().front().icon, ui::Icon::None);
+    EXPECT_EQ(prompts.shown().front().icon, prompts::Icon::None);
     EXPECT_EQ(programEnds, 1);
 }
 

@@ -64,7 +64,7 @@ class SalesSendingTest : public StoreTest {
     }
     // The file as head office reads it.
     std::unique_ptr<exchange::ReceivedPackage> received() {
-        auto r = exchange::ReceivedPackage::open(package(), core::storeSalesPackage(), "甲店");
+        auto r = exchange::ReceivedPackage::open(package(), company::storeSalesPackage(), "甲店");
         if (auto* refusal = std::get_if<exchange::PackageRefusal>(&r)) {
             ADD_FAILURE() << refusal->message.toStdString();
             return nullptr;
@@ -121,8 +121,8 @@ TEST_F(SalesSendingTest, OnlySlipsAboveTheConfirmationTravelAndTheHighestIsLocke
         EXPECT_EQ(got, (QStringList{"XS00000002/0.7/销售出库/备", "XS00000002/2.35/销售出库/备",
                                     "XS00000003/-0.7/销售退回/备"}));
     }
-    EXPECT_EQ(pkg->sender(core::SenderCompany).toString(), "甲店");
-    EXPECT_EQ(pkg->sender(core::SenderLogNumber).toString(), "00000017");
+    EXPECT_EQ(pkg->sender(company::SenderCompany).toString(), "甲店");
+    EXPECT_EQ(pkg->sender(company::SenderLogNumber).toString(), "00000017");
     // No working file is left beside the package.
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{PackageName});
 }
@@ -241,11 +241,11 @@ TEST_F(SalesSendingTest, ALockThatCannotBeWrittenTakesTheFileAway) {
 TEST_F(SalesSendingTest, TheMenuItemSendsIntoTheFolderChosen) {
     slip("XS00000001", 0.1);
     mainwindow::registerShellWindows(storeShell());
-    core::setDriveLister([this] { return QStringList{folder_.path()}; });
+    dialogs::setDriveLister([this] { return QStringList{folder_.path()}; });
     testing_support::chooserGives(modals, folder_.path());
     prompts.yes();
     ASSERT_TRUE(mainwindow::launch("System_SetData_OneDoorData_SendData_Sale", nullptr));
-    core::setDriveLister({});
+    dialogs::setDriveLister({});
     EXPECT_EQ(prompts.last(), "数据发送成功！");
     EXPECT_TRUE(QFile::exists(package()));
     EXPECT_EQ(lastSent(), "XS00000001");

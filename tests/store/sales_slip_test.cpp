@@ -323,7 +323,7 @@ TEST_F(ShopSalesTest, AFailedJournalCopyAtActivationEndsTheProgram) {
     w.show();
     ASSERT_FALSE(prompts.shown().empty());
     EXPECT_EQ(prompts.shown().front().text, "操作失败，请重登陆本系统后再试一次！");
-    EXPECT_EQ(prompts.shown().front().icon, ui::Icon::None);
+    EXPECT_EQ(prompts.shown().front().icon, prompts::Icon::None);
     EXPECT_EQ(programEnds, 1);
     EXPECT_EQ(flag(), "1");
 }

@@ -48,7 +48,7 @@ class ShopSlipTest : public StoreTest {
         return {r[0].toDouble(), r[1].toDouble()};
     }
     QStringList column(const QString& sql) { return db().column(sql); }
-    QString flag() { return core::ReadModifyFlag(core::store_tables::JournalFlag); }
+    QString flag() { return company::ReadModifyFlag(core::store_tables::JournalFlag); }
     // The button of a line's cell pressed.
     void press(documents::DocumentWindow& w, int row, const QString& field) {
         const int c = w.DBGrid1->fieldColumn(field);

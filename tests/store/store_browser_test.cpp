@@ -58,7 +58,7 @@ class StoreBrowserTest : public StoreTest {
     }
     // The browser as the store's master-data menu opens it, or as a picker.
     std::unique_ptr<BaseDataBrowser> browser(const QString& table, bool pick = false,
-                                             core::ValueTarget target = {}) {
+                                             core::ui::ValueTarget target = {}) {
         auto w = std::make_unique<BaseDataBrowser>(nullptr,
                                                    masterdata::BrowserOptions::store(table, pick, target));
         w->show();
@@ -135,13 +135,13 @@ TEST_F(StoreBrowserTest, APickerGetsTheNameFieldOfEachTableAndChangeIsOff) {
             EXPECT_FALSE(b.isVisible());
         });
         ASSERT_TRUE(core::openValuePicker(QStringLiteral("BaseDataBrowser"), nullptr, c.table,
-                                          core::ValueTarget::of(&box)));
+                                          core::ui::ValueTarget::of(&box)));
         EXPECT_EQ(box.text(), c.first);
     }
     // A table without a name field: "选入" writes nothing.
     QLineEdit box;
     box.setText(QStringLiteral("原值"));
-    auto w = browser(tables::Receivables, true, core::ValueTarget::of(&box));
+    auto w = browser(tables::Receivables, true, core::ui::ValueTarget::of(&box));
     w->Toolbar1->press(QStringLiteral("This_Get"));
     EXPECT_EQ(box.text(), QStringLiteral("原值"));
 }
@@ -174,7 +174,7 @@ TEST_F(StoreBrowserTest, EnterPicksTheCurrentRowWhenOpenedToPick) {
             open = b.isVisible();
         });
         ASSERT_TRUE(core::openValuePicker(QStringLiteral("BaseDataBrowser"), nullptr, tables::Staff,
-                                          core::ValueTarget::of(&box)));
+                                          core::ui::ValueTarget::of(&box)));
         EXPECT_EQ(box.text(), c.picked);
         EXPECT_EQ(open, c.picked == QStringLiteral("原值"));
     }
@@ -182,7 +182,7 @@ TEST_F(StoreBrowserTest, EnterPicksTheCurrentRowWhenOpenedToPick) {
     // Enter in the search box searches and does not pick.
     QLineEdit box;
     box.setText(QStringLiteral("原值"));
-    auto w = browser(tables::Staff, true, core::ValueTarget::of(&box));
+    auto w = browser(tables::Staff, true, core::ui::ValueTarget::of(&box));
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     w->Combo2->setCurrentText(columns::PersonName);
@@ -210,7 +210,7 @@ TEST_F(StoreBrowserTest, PaymentMethodsRefuseAddsInEitherModeAndChangeRefusesAnE
         auto w = browser(tables::ReceivableSettlements, pick);
         w->Toolbar1->press(QStringLiteral("append2"));
         EXPECT_EQ(prompts.last(), QStringLiteral("禁止增加！"));
-        EXPECT_EQ(prompts.shown().back().icon, ui::Icon::Error);
+        EXPECT_EQ(prompts.shown().back().icon, prompts::Icon::Error);
     }
     EXPECT_TRUE(modals.opened().isEmpty());
     // Not picking, a payment method may be changed.

@@ -11,6 +11,7 @@
 #include <map>
 
 using namespace core;
+using namespace company;
 
 namespace {
 

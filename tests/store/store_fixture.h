@@ -66,6 +66,6 @@ class StoreTest : public testing_support::ProgramFolderTest {
         core::session().closeDatabases();
         signInShop(company);
         const int ends = programEnds;
-        return core::LoadCompanyDatabase() && programEnds == ends;
+        return company::LoadCompanyDatabase() && programEnds == ends;
     }
 };

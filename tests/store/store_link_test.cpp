@@ -42,14 +42,14 @@ TEST(StoreLinkTest, TheStoreProgramLinksNoWindowOnlyHeadOfficeOpens) {
     const QRegularExpression meta(QStringLiteral(" [TDdR] (\\w+::\\w+)::staticMetaObject"));
     for (auto it = meta.globalMatch(symbols); it.hasNext();)
         windows << it.next().captured(1);
-    ASSERT_TRUE(windows.contains(QStringLiteral("stock::GroupTotalsWindow")));
+    ASSERT_TRUE(windows.contains(QStringLiteral("stocklists::GroupTotalsWindow")));
     ASSERT_TRUE(windows.contains(QStringLiteral("accounts::AccountLedger")));
     for (const char* hq :
-         {"stock::SalesProfitReport", "stock::ProductDistribution", "accounts::ProjectAccounting",
+         {"stocklists::SalesProfitReport", "stocklists::ProductDistribution", "accounts::ProjectAccounting",
           "reports::DecimalPlacesSetting", "stockin::StockInDocument", "catalogue::ProductCatalogue",
-          "mainwindow::FunctionChooser", "mainwindow::MasterDataChooser", "mainwindow::OpeningBalanceChooser",
-          "mainwindow::OtherStockInChooser", "mainwindow::OtherStockOutChooser",
-          "masterdata::UserTableDesigner", "masterdata::UserTablePicker", "core::InputSourceEditor"})
+          "hqshell::FunctionChooser", "hqshell::MasterDataChooser", "hqshell::OpeningBalanceChooser",
+          "hqshell::OtherStockInChooser", "hqshell::OtherStockOutChooser",
+          "masterdata::UserTableDesigner", "masterdata::UserTablePicker", "dialogs::InputSourceEditor"})
         EXPECT_FALSE(windows.contains(QString::fromUtf8(hq))) << hq;
 }
 
@@ -62,10 +62,10 @@ TEST(StoreLinkTest, TheStoreProgramLinksNoHeadOfficeFunction) {
                                "store::MakeStoreMainWindow("})
         EXPECT_TRUE(linked(names, QString::fromUtf8(shared))) << shared;
     for (const char* hq :
-         {"documents::OpenTransferSlip(", "documents::SendTransferToStore(", "documents::TransferSlipLayout(",
-          "mainwindow::launchers()", "mainwindow::targets()", "mainwindow::menuTree()",
-          "mainwindow::navigationPanels()", "mainwindow::reportCommands()", "mainwindow::hqShell()",
-          "mainwindow::MakeMainWindow()", "mainwindow::registerWindows()", "imports::ImportStoreSales(",
+         {"transfers::OpenTransferSlip(", "transfers::SendTransferToStore(", "transfers::TransferSlipLayout(",
+          "hqshell::launchers()", "hqshell::targets()", "hqshell::menuTree()",
+          "hqshell::navigationPanels()", "hqshell::reportCommands()", "hqshell::hqShell()",
+          "hqshell::MakeMainWindow()", "hqshell::registerWindows()", "imports::ImportStoreSales(",
           "imports::ImportStoreReturns(", "stockin::", "stockout::"})
         EXPECT_FALSE(linked(names, QString::fromUtf8(hq))) << hq;
 }

@@ -26,6 +26,7 @@
 #include <QTest>
 
 using namespace core;
+using namespace company;
 using mainwindow::MainWindow;
 using mainwindow::PictureButton;
 
@@ -103,7 +104,7 @@ struct RecordingShell {
 class StoreMainWindowTest : public StoreTest {
   protected:
     void TearDown() override {
-        ui::setScreenSizeReader({});
+        ::ui::setScreenSizeReader({});
         mainwindow::setShell(store::storeShell());
         StoreTest::TearDown();
     }
@@ -430,7 +431,7 @@ TEST_F(StoreMainWindowTest, AShopPanelThatCannotBeReadIsToldAndLeftOut) {
     ASSERT_EQ(prompts.texts().size(), 1);
     EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("出现未知错误！错误编号：")))
         << prompts.last().toStdString();
-    EXPECT_EQ(prompts.shown().front().icon, ui::Icon::Error);
+    EXPECT_EQ(prompts.shown().front().icon, prompts::Icon::Error);
     EXPECT_FALSE(w->statusPanel(QStringLiteral("sta3"))->isVisible());
     EXPECT_EQ(w->statusPanel(QStringLiteral("sta4"))->text(), QStringLiteral("当前操作日期：2026年03月05日"));
     EXPECT_EQ(programEnds, 0);
@@ -442,7 +443,7 @@ TEST_F(StoreMainWindowTest, TheResolutionHintIsShownOnceAtTheFirstActivationOnAS
          {std::pair{QSize(800, 1200), QString()},
           {QSize(1024, 768),
            QStringLiteral("现在屏幕的分辩率是 1024*768,建议你将屏幕的分辩率改为800*600")}}) {
-        ui::setScreenSizeReader([screen = screen] { return screen; });
+        ::ui::setScreenSizeReader([screen = screen] { return screen; });
         prompts.clear();
         auto w = openWindow();
         w->MDIForm_Activate();
@@ -575,7 +576,7 @@ TEST_F(StoreMainWindowTest, AWindowOpenedByAPictureButtonTakesTheMouseClicks) {
         bool closedByTheClick = false;
         modals.on(QString::fromUtf8(c.form), [&](QDialog& d) {
             grabberInside = QWidget::mouseGrabber();
-            auto* bar = d.findChild<ui::KeyedToolBar*>(QStringLiteral("Toolbar1"));
+            auto* bar = d.findChild<::ui::KeyedToolBar*>(QStringLiteral("Toolbar1"));
             ASSERT_TRUE(bar);
             QWidget* quit = bar->widgetForAction(bar->button(QString::fromUtf8(c.quitKey)));
             ASSERT_TRUE(quit);

@@ -190,7 +190,7 @@ TEST_F(StorePickersTest, TheConditionQueryListsEveryCustomerInTheShopsPickList) 
         d.reject();
     });
     modals.on(QStringLiteral("Form8"), [&](QDialog& d) {
-        auto& p = static_cast<core::PickListDialog&>(d);
+        auto& p = static_cast<dialogs::PickListDialog&>(d);
         EXPECT_TRUE(p.Label4->isVisible());
         EXPECT_TRUE(p.Check2->isVisible());
         EXPECT_FALSE(p.Check2->isChecked());
@@ -212,15 +212,15 @@ TEST_F(StorePickersTest, TheShopsPickListWritesATypedTextAsTypedAndAddsThroughIt
     core::handOver().SourceField = columns::PersonName;
     std::optional<QVariant> written;
     modals.on(QStringLiteral("Form8"), [](QDialog& d) {
-        auto& p = static_cast<core::PickListDialog&>(d);
+        auto& p = static_cast<dialogs::PickListDialog&>(d);
         p.Combo1->setEditText(QStringLiteral(" 赵六"));
         p.Toolbar1->press(QStringLiteral("append1"));
     });
-    core::ShowPickList(nullptr, core::ValueTarget([&](const QVariant& v) { written = v; }));
+    dialogs::ShowPickList(nullptr, core::ui::ValueTarget([&](const QVariant& v) { written = v; }));
     ASSERT_TRUE(written);
     EXPECT_EQ(written->toString(), QStringLiteral(" 赵六"));
 
-    using W = core::AddRowsWindow;
+    using W = dialogs::AddRowsWindow;
     const struct {
         const QString& table;
         W offer, button;
@@ -236,13 +236,13 @@ TEST_F(StorePickersTest, TheShopsPickListWritesATypedTextAsTypedAndAddsThroughIt
     const auto shop = core::PickListOptions::store();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.table.toStdString());
-        EXPECT_EQ(core::AddRowsWindowFor(c.table, true, shop), c.offer);
-        EXPECT_EQ(core::AddRowsWindowFor(c.table, false, shop), c.button);
+        EXPECT_EQ(dialogs::AddRowsWindowFor(c.table, true, shop), c.offer);
+        EXPECT_EQ(dialogs::AddRowsWindowFor(c.table, false, shop), c.button);
     }
     // The shop has no catalogue: "增加" on 产品明细 is shown disabled.
     core::handOver().SourceTable = tables::Products;
     core::handOver().SourceField = columns::ProductName;
-    core::PickListDialog products(core::ValueTarget{}, nullptr);
+    dialogs::PickListDialog products(core::ui::ValueTarget{}, nullptr);
     EXPECT_FALSE(products.Toolbar1->button(QStringLiteral("append3"))->isEnabled());
 }
 
@@ -256,7 +256,7 @@ TEST_F(StorePickersTest, EnterInTheSlipsTextEntryBoxAcceptsAndABlankTextIsOneSpa
         SCOPED_TRACE(c.typed.toStdString());
         QString boxText;
         modals.off(QStringLiteral("Form13")).on(QStringLiteral("Form13"), [&](QDialog& d) {
-            auto& t = static_cast<core::TextEntryBox&>(d);
+            auto& t = static_cast<dialogs::TextEntryBox&>(d);
             EXPECT_EQ(t.Toolbar1->button(QStringLiteral("append0")), nullptr);
             t.Text1->setPlainText(c.typed);
             if (!c.typed.trimmed().isEmpty()) testing_support::screenshot(&t, QStringLiteral("store_Form13"));

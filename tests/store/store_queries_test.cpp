@@ -49,7 +49,7 @@ class StoreQueriesTest : public StoreTest {
     }
     void TearDown() override {
         main.reset();
-        os::setDesktopOpener({});
+        desktop::setDesktopOpener({});
         StoreTest::TearDown();
     }
     db::Database& db() { return *core::session().Db; }
@@ -123,7 +123,7 @@ TEST_F(StoreQueriesTest, ADirectExportWritesTheTableAsItStands) {
     db().exec(QStringLiteral(
         "INSERT INTO 现金银行 VALUES ('工行','付运费',' ','2026-03-04','王五',0,2.35,'银行存款',' ')"));
     QStringList opened;
-    os::setDesktopOpener([&](const QString& path) {
+    desktop::setDesktopOpener([&](const QString& path) {
         opened << path;
         return true;
     });
@@ -299,7 +299,7 @@ TEST_F(StoreQueriesTest, TheCustomSalesReportTotalsTheSalesKindsWithTheWeightedP
         q.Toolbar1->press(QStringLiteral("OK"));
     });
     modals.on(QStringLiteral("Form5"), [&](QDialog& d) {
-        auto& w = static_cast<stock::GroupTotalsWindow&>(d);
+        auto& w = static_cast<stocklists::GroupTotalsWindow&>(d);
         EXPECT_EQ(w.Toolbar1->button(QStringLiteral("Behalf")), nullptr) << "the shop has no profit report";
         EXPECT_EQ(testing_support::toolbarAsShown(w.Toolbar1),
                   (QStringList{"|", "升序", "降序", "|", "打印", "导出", "|", "计算", "退出"}));
@@ -326,7 +326,7 @@ TEST_F(StoreQueriesTest, TheMonthsSalesReportTotalsTheWorkingMonthsSales) {
     sale(QStringLiteral("螺丝"), 7, 5, QStringLiteral("2026-04-01"));
     QStringList monthly;
     modals.on(QStringLiteral("Form5"), [&](QDialog& d) {
-        auto& w = static_cast<stock::GroupTotalsWindow&>(d);
+        auto& w = static_cast<stocklists::GroupTotalsWindow&>(d);
         for (int c = 0; c < w.DBGrid2->columnCount(); ++c)
             monthly << w.DBGrid2->text(0, c);
         EXPECT_EQ(w.DBGrid2->rowCount(), 1);
@@ -378,7 +378,7 @@ TEST_F(StoreQueriesTest, TheResultsAreSummedAndPrintedThroughTheSharedChoosers) 
     sale(QStringLiteral("螺丝"), 4, 6, QStringLiteral("2026-03-20"));
     sale(QStringLiteral("垫片"), 0.7, 2.35, QStringLiteral("2026-03-21"));
     modals.on(QStringLiteral("Form4"), [](QDialog& d) {
-        auto& c = static_cast<stock::GroupFieldChooser&>(d);
+        auto& c = static_cast<stocklists::GroupFieldChooser&>(d);
         for (int i = 0; i < c.List1->count(); ++i)
             if (c.List1->item(i)->text() == QStringLiteral("产品名称"))
                 c.List1->item(i)->setCheckState(Qt::Checked);
@@ -387,7 +387,7 @@ TEST_F(StoreQueriesTest, TheResultsAreSummedAndPrintedThroughTheSharedChoosers) 
     });
     QStringList totals;
     modals.on(QStringLiteral("Form5"), [&](QDialog& d) {
-        auto& w = static_cast<stock::GroupTotalsWindow&>(d);
+        auto& w = static_cast<stocklists::GroupTotalsWindow&>(d);
         for (int r = 0; r < w.DBGrid2->rowCount(); ++r)
             totals << w.DBGrid2->text(r, 0) + QStringLiteral("=") +
                           w.DBGrid2->text(r, w.DBGrid2->fieldColumn(QStringLiteral("数量")));

@@ -26,6 +26,8 @@
 #include <QTest>
 
 using namespace core;
+using namespace company;
+using namespace signin;
 
 namespace {
 

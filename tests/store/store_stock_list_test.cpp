@@ -22,8 +22,8 @@
 #include <QLabel>
 #include <QTreeWidget>
 
-using stock::StockListOptions;
-using stock::WarehouseStockList;
+using stocklists::StockListOptions;
+using stocklists::WarehouseStockList;
 namespace tables = core::tables;
 namespace columns = core::columns;
 

@@ -27,6 +27,7 @@
 #include <functional>
 
 using namespace core;
+using namespace company;
 using testing_support::Cells;
 using testing_support::rowsText;
 namespace tables = core::tables;
@@ -496,7 +497,7 @@ TEST_F(TransferReceiptTest, TheReceivedFileIsHeldUntilTheReceiptHasRemovedIt) {
     send("000000001");
     bool sentMeanwhile = true;
     {
-        testing_support::PromptsWithHook p(ui::ScriptedPrompts::Shown::Message, Received, [&] {
+        testing_support::PromptsWithHook p(::ui::ScriptedPrompts::Shown::Message, Received, [&] {
             try {
                 send("000000002");
             } catch (const exchange::PackageInTheWay&) {
@@ -507,7 +508,7 @@ TEST_F(TransferReceiptTest, TheReceivedFileIsHeldUntilTheReceiptHasRemovedIt) {
         receive();
         EXPECT_EQ(p.last(), Received);
     }
-    ui::setPrompts(&prompts);
+    prompts::setPrompts(&prompts);
     EXPECT_FALSE(sentMeanwhile);
     EXPECT_FALSE(QFile::exists(packagePath()));
     EXPECT_EQ(store().column("SELECT 商品调拔单号 FROM 接收数据编号"), QStringList{"000000001"});
@@ -671,7 +672,7 @@ TEST_F(TransferReceiptTest, AnErrorRestoresTheCopyAtOnceAndAFailedRestoreLeavesT
     // Now the copy is gone when the error comes: a second program's removal stands in.
     prompts.clear();
     const QString copy = JournalFolder() + QStringLiteral("/甲店门店数据.mdb");
-    testing_support::PromptsWithHook removing(ui::ScriptedPrompts::Shown::Question, {},
+    testing_support::PromptsWithHook removing(::ui::ScriptedPrompts::Shown::Question, {},
                                               [&] { QFile::remove(copy); });
     removing.yes().yes();
     receive();
@@ -680,7 +681,7 @@ TEST_F(TransferReceiptTest, AnErrorRestoresTheCopyAtOnceAndAFailedRestoreLeavesT
         (QStringList{RestoreFailedText, "接收总店商品数据失败，本系统将自动退出，请重登陆后再试一次！"}));
     EXPECT_EQ(programEnds, 2);
     EXPECT_EQ(flag(), "0");
-    ui::setPrompts(&prompts);
+    prompts::setPrompts(&prompts);
 }
 
 // The receive window as the shop sees it, with the goods of the transfer.

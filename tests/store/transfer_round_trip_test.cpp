@@ -24,6 +24,7 @@
 #include <QFileInfo>
 
 using namespace core;
+using namespace company;
 namespace columns = core::columns;
 namespace tables = core::tables;
 namespace store_tables = core::store_tables;
@@ -43,8 +44,8 @@ class TransferRoundTripTest : public ExchangeTest {
         if (db.column("SELECT 一级类型 FROM 产品分类").isEmpty())
             testing_support::insertFilledRow(db, tables::Categories, {{columns::CategoryLevel1, "五金"}});
         auto w = std::make_unique<documents::SlipWindow>(
-            nullptr, documents::TransferSlipLayout([](documents::SlipWindow& s) {
-                documents::SendTransferToStore(s, core::ChooseFolder);
+            nullptr, transfers::TransferSlipLayout([](documents::SlipWindow& s) {
+                transfers::SendTransferToStore(s, dialogs::ChooseFolder);
             }));
         w->show();
         prompts.type(number);
@@ -98,7 +99,7 @@ class TransferRoundTripTest : public ExchangeTest {
         for (const stock::WarehouseStock& w : stock::WarehouseStockFormula(*session().Db, key, false))
             out << w.warehouse + "=" + vb::Format(d.rounded(w.quantity), pattern);
         if (agrees)
-            *agrees = stock::CheckStockDistribution(*session().Db, {key}) == core::StockCheckResult::Agrees;
+            *agrees = stock::CheckStockDistribution(*session().Db, {key}) == company::StockCheckResult::Agrees;
         closeHeadOffice();
         return out;
     }

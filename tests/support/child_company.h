@@ -1,7 +1,7 @@
 #pragma once
 // The start of the child programs the tests run: the program folder named on the command line, the
 // program's end handled by `onEnd`, and the session of a commercial company at a working date, ready for
-// core::LoadCompanyDatabase (header only: the children link no test support).
+// company::LoadCompanyDatabase (header only: the children link no test support).
 #include "core/session.h"
 #include "platform/os/program.h"
 

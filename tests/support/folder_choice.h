@@ -10,7 +10,7 @@ namespace testing_support {
 inline void chooserGives(ui::ModalScript& modals, const QString& folder) {
     modals.off(QStringLiteral("Form27"));
     modals.on(QStringLiteral("Form27"), [folder](QDialog& d) {
-        auto& f = static_cast<core::FolderChooser&>(d);
+        auto& f = static_cast<dialogs::FolderChooser&>(d);
         if (folder.isEmpty()) return f.Toolbar2->press(QStringLiteral("NO"));
         f.setFolder(folder);
         f.Toolbar1->press(QStringLiteral("OK"));

@@ -27,7 +27,7 @@ void ProgramFolderTest::SetUp() {
 }
 
 void ProgramFolderTest::TearDown() {
-    core::resetStartup();
+    signin::resetStartup();
     // Windows left open by a test (a program end closes none) do not reach the next test.
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isWindow() && !w->parentWidget()) {
@@ -61,7 +61,7 @@ void ProgramFolderTest::signIn(const QString& company, const QString& kind, cons
 
 void ProgramFolderTest::openCompany(const QString& company, const QString& kind) {
     signIn(company, kind);
-    ASSERT_TRUE(core::LoadCompanyDatabase()) << prompts.texts().join(u'\n').toStdString();
+    ASSERT_TRUE(company::LoadCompanyDatabase()) << prompts.texts().join(u'\n').toStdString();
 }
 
 } // namespace testing_support

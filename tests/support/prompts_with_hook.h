@@ -16,7 +16,7 @@ class PromptsWithHook : public ui::ScriptedPrompts {
     PromptsWithHook(Kind kind, QString text, std::function<void()> hook)
         : kind_(kind), text_(std::move(text)), hook_(std::move(hook)) {}
 
-    void message(const QString& text, ui::Icon icon, const QString& title) override {
+    void message(const QString& text, prompts::Icon icon, const QString& title) override {
         run(Shown::Message, text);
         ScriptedPrompts::message(text, icon, title);
     }

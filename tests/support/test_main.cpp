@@ -8,7 +8,7 @@
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    core::Application app(argc, argv);
+    core::ui::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Numorahq"));
     ::testing::InitGoogleTest(&argc, argv);
     // A scripted window action that never ran, or a scripted answer left over, fails the test.

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         std::_Exit(3);
     });
-    if (!core::LoadCompanyDatabase()) return 3;
+    if (!company::LoadCompanyDatabase()) return 3;
     std::printf("opened\n");
     std::fflush(stdout);
     std::string line;

@@ -21,10 +21,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the program ended\n");
         std::_Exit(3);
     });
-    if (!core::LoadCompanyDatabase()) return 3;
+    if (!company::LoadCompanyDatabase()) return 3;
     // The work commits; the program is killed in the middle of the stock check, which has more of its
     // own writes half-written to the file.
-    core::ProductsToCheck products;
+    company::ProductsToCheck products;
     products.keys.push_back(core::ProductKey{.name = QStringLiteral("子进程的产品")});
     products.check = [](db::Database& d, const std::vector<core::ProductKey>&) {
         // A small page cache makes the engine write changed pages into the file before commit.
@@ -38,9 +38,9 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         for (;;)
             QThread::sleep(1);
-        return core::StockCheckResult::Agrees;
+        return company::StockCheckResult::Agrees;
     };
-    const auto outcome = core::RunGuardedChange(
+    const auto outcome = company::RunGuardedChange(
         *s.Db,
         [](db::Database& d) {
             d.exec(QStringLiteral("INSERT INTO 产品明细 (产品名称, 数量) VALUES ('子进程的产品', 99)"));
@@ -48,5 +48,5 @@ int main(int argc, char** argv) {
             d.exec(QStringLiteral("DELETE FROM 入库类别"));
         },
         products);
-    return outcome == core::GuardedChangeOutcome::BackupFailed ? 4 : 5;
+    return outcome == company::GuardedChangeOutcome::BackupFailed ? 4 : 5;
 }

@@ -122,15 +122,15 @@ void press(documents::DocumentWindow& w, int row, const QString& field) {
 // A shop's file taken in: the folder chosen, every question answered yes, the preview accepted.
 void takeIn(ui::ScriptedPrompts& prompts, bool sales) {
     const QString folder = os::programFolder() + QStringLiteral("/交换");
-    core::setDriveLister([] { return QStringList{os::programFolder()}; });
+    dialogs::setDriveLister([] { return QStringList{os::programFolder()}; });
     ui::ModalScript modals;
     testing_support::chooserGives(modals, folder);
     modals.on(sales ? QStringLiteral("Form9") : QStringLiteral("Form14"), [](QDialog& d) {
-        static_cast<core::ReceivedFilePreview&>(d).Toolbar1->press(QStringLiteral("OK"));
+        static_cast<dialogs::ReceivedFilePreview&>(d).Toolbar1->press(QStringLiteral("OK"));
     });
     prompts.yes();
     if (sales) prompts.yes();
-    (sales ? imports::ImportStoreSales : imports::ImportStoreReturns)(nullptr, core::ChooseFolder);
+    (sales ? imports::ImportStoreSales : imports::ImportStoreReturns)(nullptr, dialogs::ChooseFolder);
 }
 
 // The shop's receipt: 接收数据 pressed in the receive window, both questions answered yes.
@@ -138,7 +138,7 @@ void receiveTransfer(ui::ScriptedPrompts& prompts) {
     const QString folder = os::programFolder() + QStringLiteral("/交换");
     ui::ModalScript modals;
     modals.on(QStringLiteral("Form2"), [](QDialog& d) {
-        static_cast<core::ReceivedFilePreview&>(d).Toolbar1->press(QStringLiteral("OK"));
+        static_cast<dialogs::ReceivedFilePreview&>(d).Toolbar1->press(QStringLiteral("OK"));
     });
     prompts.yes().yes();
     store::OpenTransferReceipt(nullptr, [folder](QWidget*, const QString&) { return folder; });
@@ -263,7 +263,7 @@ int main(int argc, char** argv) {
     if (shop) s.DataPath = os::programFolder() + u'/' + core::edition().dataFolderName + u'/';
     s.StockOutTable = QStringLiteral("发出存货");
     core::handOver().DocTypeName = QStringLiteral("销售出库单");
-    if (!core::LoadCompanyDatabase()) return 3;
+    if (!company::LoadCompanyDatabase()) return 3;
     countWrites();
     writesLeft = std::atol(argv[4]);
 

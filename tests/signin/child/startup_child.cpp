@@ -36,7 +36,7 @@ QWidget* quitButton() {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    core::Application app(argc, argv);
+    core::ui::Application app(argc, argv);
     if (argc != 3 && argc != 4) return 2;
     QApplication::setQuitOnLastWindowClosed(false);
     ui::ScriptedPrompts prompts;
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     while (!QFile::exists(signal))
         QThread::usleep(200);
-    core::Main();
+    signin::Main();
     std::printf("running\n");
     std::fflush(stdout);
 
