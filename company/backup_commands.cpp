@@ -18,10 +18,10 @@
 namespace company {
 
 QString ExitBackupFolder() {
-    return companyFolder(edition().exitBackupFolderSuffix);
+    return companyFolder(core::edition().exitBackupFolderSuffix);
 }
 QString ManualBackupFolder() {
-    return companyFolder(edition().manualBackupFolderSuffix);
+    return companyFolder(core::edition().manualBackupFolderSuffix);
 }
 
 QString PreviousExitBackupName() {
@@ -101,7 +101,7 @@ bool writeExitCopy() {
 
 void ExitWithBackup() {
     auto& s = core::session();
-    const QString flag = ReadModifyFlag(edition().journalFlagTable);
+    const QString flag = ReadModifyFlag(core::edition().journalFlagTable);
     // The copy makes the folder again when it is missing, and a copy that fails is told below.
     (void)os::makeFolder(ExitBackupFolder());
     // With the flag at "0" the previous exit copy stays: it never shows a change half done.

@@ -26,10 +26,10 @@ const QString DefaultPattern = QStringLiteral("0.00");
 // error it cannot name) false, and the load goes on with what it has.
 bool fail(int code) {
     auto& s = core::session();
-    const QString text = code == db::DiskFull ? edition().loadDiskFullText.arg(os::driveOf(s.DataPath))
+    const QString text = code == db::DiskFull ? core::edition().loadDiskFullText.arg(os::driveOf(s.DataPath))
                                               : core::UnknownErrorText(code);
     prompts::prompts().message(text, prompts::Icon::Error, s.AppTitle);
-    if (code != db::DiskFull && edition().loadGoesOnAfterError) {
+    if (code != db::DiskFull && core::edition().loadGoesOnAfterError) {
         // The pattern read before the error stays; none read yet, the default.
         if (vb::Trim(s.DecimalPattern).isEmpty()) s.DecimalPattern = DefaultPattern;
         return false;
@@ -51,14 +51,14 @@ void readDecimalPattern(db::Database& db) {
 
 db::Schema schemaOfCompany() {
     const auto& s = core::session();
-    return edition().schema({s.isIndustrial(), s.CompanyName, s.WorkDate});
+    return core::edition().schema({s.isIndustrial(), s.CompanyName, s.WorkDate});
 }
 
 } // namespace
 
 bool LoadCompanyDatabase() {
     auto& s = core::session();
-    if (edition().hasCompanyKind)
+    if (core::edition().hasCompanyKind)
         s.StockOutTable = s.isIndustrial() ? SalesTableIndustrial : SalesTableCommercial;
     // Every path below is built from the company name: it must not lead out of the data folder.
     QString refusal = unusableCompanyNameReason(vb::Trim(s.CompanyName));
@@ -109,8 +109,8 @@ bool LoadCompanyDatabase() {
     }
     // A missing backup folder is no reason to stop: it is only where the manual backup's file dialog
     // starts.
-    if (!edition().manualBackupFolderSuffix.isEmpty())
-        (void)os::makeFolder(companyFolder(edition().manualBackupFolderSuffix));
+    if (!core::edition().manualBackupFolderSuffix.isEmpty())
+        (void)os::makeFolder(companyFolder(core::edition().manualBackupFolderSuffix));
     try {
         db::createMissingTables(*s.Db, schemaOfCompany());
         readDecimalPattern(*s.Db);
@@ -124,7 +124,7 @@ bool LoadCompanyDatabase() {
     } catch (const db::DbError& e) {
         if (fail(e.code())) return false;
     }
-    if (RecoverIfModifyFailed(edition().journalFlagTable, edition().journalFolderSuffix)) {
+    if (RecoverIfModifyFailed(core::edition().journalFlagTable, core::edition().journalFolderSuffix)) {
         // The copy put back may be older than the tables just added, and hold another pattern.
         try {
             db::createMissingTables(*s.Db, schemaOfCompany());

@@ -7,7 +7,7 @@
 namespace company {
 
 QString companyDatabaseName() {
-    return vb::Trim(core::session().CompanyName) + edition().companyDbSuffix;
+    return vb::Trim(core::session().CompanyName) + core::edition().companyDbSuffix;
 }
 
 QString companyDatabasePath() {

@@ -64,7 +64,7 @@ QString ReadModifyFlag(const QString& flagTable) {
 }
 
 QString JournalFolder() {
-    return companyFolder(edition().journalFolderSuffix);
+    return companyFolder(core::edition().journalFolderSuffix);
 }
 
 bool CopyFileToFolder(const QString& folder, const QString& sourceFile, const QString& newName) {
@@ -102,7 +102,7 @@ bool SetModifyFlag(const QString& value) {
     if (!s.Db) return false;
     try {
         db::Database& db = *s.Db;
-        const QString t = db.checkedTable(edition().journalFlagTable);
+        const QString t = db.checkedTable(core::edition().journalFlagTable);
         // A flag that already holds the value is left unwritten, so that nothing changed since the last
         // journal copy still means nothing written.
         const bool holds =
@@ -121,14 +121,14 @@ bool SetModifyFlag(const QString& value) {
             if (lastJournalCopy.stamp == before && !db.inTransaction())
                 lastJournalCopy.stamp = db.changeStamp();
         }
-        return ReadModifyFlag(edition().journalFlagTable) == value;
+        return ReadModifyFlag(core::edition().journalFlagTable) == value;
     } catch (const db::DbError&) {
         return false; // never raises: every caller ends the program on false
     }
 }
 
 void AbortOperation() {
-    core::EndWithMessage(edition().abortOperationText);
+    core::EndWithMessage(core::edition().abortOperationText);
 }
 
 bool RecoverIfModifyFailed(const QString& flagTable, const QString& folderSuffix) {

@@ -24,9 +24,9 @@ bool CheckDiskSpace() {
     if (state == DiskState::Enough) return true;
     const QString drive = os::driveOf(path);
     if (state == DiskState::TooLow)
-        prompts::prompts().message(edition().lowDiskErrorText.arg(drive), prompts::Icon::Error, QString());
+        prompts::prompts().message(core::edition().lowDiskErrorText.arg(drive), prompts::Icon::Error, QString());
     else
-        prompts::prompts().message(edition().lowDiskWarningText.arg(drive), prompts::Icon::Exclamation, QString());
+        prompts::prompts().message(core::edition().lowDiskWarningText.arg(drive), prompts::Icon::Exclamation, QString());
     os::endProgram(0);
     return false;
 }

@@ -83,7 +83,7 @@ bool JournalBracket::failed(const db::DbError& error) const {
         return true;
     }
     released();
-    const core::Edition& e = edition();
+    const core::Edition& e = core::edition();
     const QString flag = vb::Trim(ReadModifyFlag(e.journalFlagTable));
     // Whether nothing had changed yet. A change that goes on after such an error does so only while the
     // flag surely reads "1"; one that ends anyway puts the copy back only while it surely reads "0".
@@ -187,7 +187,7 @@ GuardedChangeOutcome RunGuardedChange(db::Database& db, const std::function<void
         case StockCheckResult::Agrees:
             return std::nullopt;
         case StockCheckResult::RebuildFailed:
-            return edition().abortOperationText;
+            return core::edition().abortOperationText;
         case StockCheckResult::Differs:
             break;
         }

@@ -14,7 +14,7 @@
 namespace company {
 
 QString parameterDbPath() {
-    return core::session().DataPath + edition().parameterDbName;
+    return core::session().DataPath + core::edition().parameterDbName;
 }
 
 std::unique_ptr<db::Database> openParameterDatabase() {
@@ -40,7 +40,7 @@ LoginCheck checkLogin(db::Database& db, const QString& company, const QString& o
                       const QString& typedPassword) {
     LoginCheck out;
     if (!db.hasTable(company)) return out;
-    const bool hasKind = edition().hasCompanyKind;
+    const bool hasKind = core::edition().hasCompanyKind;
     db::Recordset rs = db.table(company);
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         if (vb::Trim(rs.value(QStringLiteral("操作人员")).toString()) != operatorName) continue;
@@ -83,7 +83,7 @@ QString unusableCompanyNameReason(const QString& name) {
 int companyNameByteLimit() {
     // A file name holds at most 255 bytes. The longest name made from a company name is one of its
     // folders or files; the engine and the copies add a few bytes more ("-journal", ".new.part").
-    const core::Edition& e = edition();
+    const core::Edition& e = core::edition();
     qsizetype longest = 0;
     for (const QString& suffix : {e.journalFolderSuffix, e.exitBackupFolderSuffix, e.manualBackupFolderSuffix,
                                   e.otherBackupFolderSuffix, e.companyDbSuffix})
@@ -102,7 +102,7 @@ bool companyExists(db::Database& db, const QString& name) {
 }
 
 QStringList companyFolders(const QString& name) {
-    const core::Edition& e = edition();
+    const core::Edition& e = core::edition();
     QStringList out;
     for (const QString& suffix : {e.journalFolderSuffix, e.exitBackupFolderSuffix, e.otherBackupFolderSuffix})
         if (!suffix.isEmpty()) out << companyFolder(name, suffix);
@@ -114,7 +114,7 @@ db::ColumnList operatorColumns() {
     db::ColumnList cols{{QStringLiteral("单位名称"), db::FieldType::Text},
                         {QStringLiteral("操作人员"), db::FieldType::Text},
                         {QStringLiteral("密码"), db::FieldType::Text}};
-    if (edition().hasCompanyKind) cols.push_back({QStringLiteral("单位属性"), db::FieldType::Text});
+    if (core::edition().hasCompanyKind) cols.push_back({QStringLiteral("单位属性"), db::FieldType::Text});
     cols.push_back({QStringLiteral("级别"), db::FieldType::Text});
     return cols;
 }
@@ -122,7 +122,7 @@ db::ColumnList operatorColumns() {
 void insertOperator(db::Database& db, const QString& company, const QString& operatorName,
                     const QString& password, const QString& kind) {
     const QString t = db.checkedTable(company);
-    if (edition().hasCompanyKind)
+    if (core::edition().hasCompanyKind)
         db.exec(QStringLiteral("INSERT INTO %1 (单位名称, 操作人员, 密码, 单位属性, 级别) VALUES (?,?,?,?,?)")
                     .arg(t),
                 {company, operatorName, hashPassword(password), kind, QStringLiteral("1")});

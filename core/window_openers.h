@@ -10,10 +10,13 @@
 
 class QWidget;
 
+namespace core::ui {
+class ValueTarget;
+}
+
 namespace core {
 
 class DocumentLineTarget;
-class ValueTarget;
 
 using WindowOpener = std::function<void(QWidget* owner)>;
 // A window that takes what its opener hands it besides its owner as one struct of its own (the cash
@@ -54,11 +57,11 @@ bool openLinePicker(const QString& window, QWidget* owner, DocumentLineTarget& l
 // A window that picks one value of a table's row into its opener's target (the store's table browser
 // opened as a picker: 客户资料 gives 单位名称, 人事库 姓名, ...).
 using ValuePickerOpener =
-    std::function<void(QWidget* owner, const QString& table, const core::ui::ValueTarget& target)>;
+    std::function<void(QWidget* owner, const QString& table, const ui::ValueTarget& target)>;
 void registerValuePicker(const QString& window, ValuePickerOpener opener);
 bool hasValuePicker(const QString& window);
 // Opens the picker modally over `owner`; false when it is not part of the program.
-bool openValuePicker(const QString& window, QWidget* owner, const QString& table, const core::ui::ValueTarget& target);
+bool openValuePicker(const QString& window, QWidget* owner, const QString& table, const ui::ValueTarget& target);
 
 // The category picker's answer: the chosen node as level tests with their values ("一级类型=? AND
 // 二级类型=?"), its own text, and its path from the top ("五金—螺丝").

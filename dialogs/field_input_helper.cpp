@@ -14,7 +14,7 @@ namespace dialogs {
 
 void ShowFieldInputHelper(const QString& table, const QString& field, const QString& currentText,
                           const core::ui::ValueTarget& target, QWidget* owner, TypedText typed) {
-    auto& h = handOver();
+    auto& h = core::handOver();
     auto& s = core::session();
     h.AttrTable = vb::Trim(table);
     h.AttrField = vb::Trim(field);

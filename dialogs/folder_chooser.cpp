@@ -160,7 +160,7 @@ void FolderChooser::Drive1_Change() {
 }
 
 void FolderChooser::Toolbar1_ButtonClick() {
-    handOver().ChosenFolder = withSeparator(folder());
+    core::handOver().ChosenFolder = withSeparator(folder());
     accept();
 }
 
@@ -170,7 +170,7 @@ void FolderChooser::Toolbar2_ButtonClick() {
 
 void FolderChooser::reject() {
     // The close box and Escape are a cancel: no folder of an earlier choice is handed back.
-    handOver().ChosenFolder.clear();
+    core::handOver().ChosenFolder.clear();
     QDialog::reject();
 }
 
@@ -189,11 +189,11 @@ bool FolderChooser::eventFilter(QObject* o, QEvent* e) {
 }
 
 QString ChooseFolder(QWidget* owner, const QString& prompt) {
-    handOver().ChosenFolder.clear();
+    core::handOver().ChosenFolder.clear();
     FolderChooser w(owner);
     if (!prompt.isEmpty()) w.Label1->setText(prompt);
     ui::showModal(&w);
-    return handOver().ChosenFolder;
+    return core::handOver().ChosenFolder;
 }
 
 } // namespace dialogs

@@ -103,7 +103,7 @@ void FillEmptyFieldDefault(QAbstractItemView* grid, const db::Recordset& data) {
 }
 
 QString HelpFilePath(const QString& fileName) {
-    return QDir(os::programFolder()).filePath(fileName.isEmpty() ? edition().helpFile : fileName);
+    return QDir(os::programFolder()).filePath(fileName.isEmpty() ? core::edition().helpFile : fileName);
 }
 
 void ShowHelp(const QString& fileName) {

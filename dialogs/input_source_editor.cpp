@@ -22,7 +22,7 @@ namespace dialogs {
 InputSourceEditor::InputSourceEditor(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("InputSourceEditor"));
     setWindowTitle(QStringLiteral("数据来源"));
-    const auto& h = handOver();
+    const auto& h = core::handOver();
     table_ = vb::Trim(h.AttrTable);
     field_ = vb::Trim(h.AttrField);
 

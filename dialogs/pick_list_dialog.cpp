@@ -29,10 +29,10 @@ namespace {
 const QString SourceGoneText = QStringLiteral("你要打开的资料已被删除，请重新建立！或退出本系统重新登陆！");
 
 QString sourceTable() {
-    return vb::Trim(handOver().SourceTable);
+    return vb::Trim(core::handOver().SourceTable);
 }
 QString sourceField() {
-    return vb::Trim(handOver().SourceField);
+    return vb::Trim(core::handOver().SourceField);
 }
 
 } // namespace
@@ -157,7 +157,7 @@ bool PickListDialog::buildList() {
     try {
         std::optional<QString> kind;
         if (partners && !Check2->isChecked() && options_.partnerKinds)
-            kind = PartnerKindOf(handOver().CustomerFilter);
+            kind = PartnerKindOf(core::handOver().CustomerFilter);
         values = PickListValues(*s.Db, table, sourceField(), kind);
     } catch (const db::DbError&) {
         // a field the table does not hold: refused like a missing table
@@ -177,7 +177,7 @@ void PickListDialog::rebuild() {
 
 void PickListDialog::openAddWindow(AddRowsWindow window) {
     if (window == AddRowsWindow::None) return;
-    if (window == AddRowsWindow::TableBrowser) handOver().BaseTableName = sourceTable();
+    if (window == AddRowsWindow::TableBrowser) core::handOver().BaseTableName = sourceTable();
     core::openRegisteredWindow(addRowsWindowName(window), this);
 }
 
@@ -192,7 +192,7 @@ void PickListDialog::List1_DblClick() {
 void PickListDialog::choose() {
     Combo1->hidePopup();
     hide();
-    handOver().OpenedFromMenu = true;
+    core::handOver().OpenedFromMenu = true;
     std::optional<QString> entry;
     const auto selected = List1->selectedItems();
     if (!selected.isEmpty()) entry = selected.first()->text();
@@ -207,7 +207,7 @@ void PickListDialog::choose() {
 }
 
 void PickListDialog::Toolbar1_ButtonClick(const QString& key) {
-    handOver().OpenedFromMenu = false;
+    core::handOver().OpenedFromMenu = false;
     if (key == QLatin1String("append1")) {
         List1->setFocus();
         choose();

@@ -25,7 +25,7 @@ class PickListDialog : public QDialog {
     Q_OBJECT
   public:
     PickListDialog(core::ui::ValueTarget target, QWidget* owner, TypedText typed = TypedText::LookedUp,
-                   core::PickListOptions options = edition().pickList);
+                   core::PickListOptions options = core::edition().pickList);
 
     QListWidget* List1;
     QComboBox* Combo1;
@@ -66,6 +66,6 @@ class PickListDialog : public QDialog {
 // goes to `target`; `typed` says what a typed text the list does not hold writes (the edition's options
 // may write every typed text as typed).
 void ShowPickList(QWidget* owner, const core::ui::ValueTarget& target, TypedText typed = TypedText::LookedUp,
-                  const core::PickListOptions& options = edition().pickList);
+                  const core::PickListOptions& options = core::edition().pickList);
 
 } // namespace dialogs

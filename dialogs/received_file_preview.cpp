@@ -57,7 +57,7 @@ ReceivedFilePreview::ReceivedFilePreview(QWidget* owner, const ReceivedFilePrevi
 }
 
 void ReceivedFilePreview::Toolbar3_ButtonClick(const QString& key) {
-    auto& h = handOver();
+    auto& h = core::handOver();
     if (key == QLatin1String("print")) {
         h.PrintTable = printTable_;
         h.PrintSql = {QStringLiteral("select* from ") + printTable_, {}};

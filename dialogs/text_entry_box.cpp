@@ -36,7 +36,7 @@ TextEntryBox::TextEntryBox(core::ui::ValueTarget target, QWidget* owner, const c
     Label1->setStyleSheet(QStringLiteral("color: blue"));
     Text1 = new QPlainTextEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setPlainText(handOver().EntryText);
+    Text1->setPlainText(core::handOver().EntryText);
     ui::installFocusColours(Text1);
     if (options.enterAccepts) Text1->installEventFilter(this);
 

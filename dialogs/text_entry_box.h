@@ -23,7 +23,7 @@ inline const QString TooLongText =
 class TextEntryBox : public QDialog {
     Q_OBJECT
   public:
-    TextEntryBox(core::ui::ValueTarget target, QWidget* owner, const core::TextEntryOptions& options = edition().textEntry);
+    TextEntryBox(core::ui::ValueTarget target, QWidget* owner, const core::TextEntryOptions& options = core::edition().textEntry);
 
     QLabel* Label1;
     QPlainTextEdit* Text1;
@@ -41,6 +41,6 @@ class TextEntryBox : public QDialog {
 // Shows the text-entry box over `owner`, starting with `EntryText`; the accepted text goes to `target`,
 // when it is no longer than the target takes.
 void ShowTextEntryBox(QWidget* owner, const core::ui::ValueTarget& target,
-                      const core::TextEntryOptions& options = edition().textEntry);
+                      const core::TextEntryOptions& options = core::edition().textEntry);
 
 } // namespace dialogs

@@ -16,7 +16,7 @@
 namespace signin {
 
 CompanyWindow::CompanyWindow(bool firstCompanyMode, QWidget* parent)
-    : dialogs::EntryDialog(QStringLiteral("Form17"), edition().companyCaption, parent),
+    : dialogs::EntryDialog(QStringLiteral("Form17"), core::edition().companyCaption, parent),
       firstCompanyMode_(firstCompanyMode) {
     if (firstCompanyMode) setAttribute(Qt::WA_DeleteOnClose);
     addBox(0, QStringLiteral("单位名称："), false);
@@ -24,14 +24,14 @@ CompanyWindow::CompanyWindow(bool firstCompanyMode, QWidget* parent)
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->addItems({core::IndustrialKind, core::CommercialKind});
     Combo1->setCurrentIndex(-1);
-    if (edition().hasCompanyKind)
+    if (core::edition().hasCompanyKind)
         addRow(QStringLiteral("单位属性："), Combo1);
     else
         Combo1->hide();
     addBox(1, QStringLiteral("操作人员："), false);
     addBox(2, QStringLiteral("操作密码："), true);
     addBox(3, QStringLiteral("确认密码："), true);
-    finish(false, edition().hasCompanyKind ? Combo1 : nullptr);
+    finish(false, core::edition().hasCompanyKind ? Combo1 : nullptr);
 }
 
 void CompanyWindow::Toolbar1_ButtonClick(const QString& key) {
@@ -60,11 +60,11 @@ void CompanyWindow::Toolbar1_ButtonClick(const QString& key) {
         return;
     }
     if (Text1[3]->text() != Text1[2]->text()) {
-        say(edition().passwordMismatchText);
+        say(core::edition().passwordMismatchText);
         focusBox(2);
         return;
     }
-    const bool withKind = edition().hasCompanyKind;
+    const bool withKind = core::edition().hasCompanyKind;
     if (withKind && Combo1->currentIndex() < 0) {
         say(QStringLiteral("请正确选择“单位属性”！"));
         Combo1->setFocus();
@@ -78,8 +78,8 @@ void CompanyWindow::Toolbar1_ButtonClick(const QString& key) {
         return;
     }
     auto& p = prompts::prompts();
-    if (!p.question(edition().companyQuestion.arg(Text1[0]->text()), s.AppTitle)) return;
-    if (!p.question(edition().operatorQuestion.arg(Text1[1]->text()), s.AppTitle)) return;
+    if (!p.question(core::edition().companyQuestion.arg(Text1[0]->text()), s.AppTitle)) return;
+    if (!p.question(core::edition().operatorQuestion.arg(Text1[1]->text()), s.AppTitle)) return;
     const QString kind = withKind ? Combo1->currentText() : QString();
     if (withKind && !p.question(QStringLiteral("单位属性是“") + kind + QStringLiteral("”吗？"), s.AppTitle))
         return;

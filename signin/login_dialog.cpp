@@ -34,7 +34,7 @@ QPointer<CompanyWindow> firstCompanyWindow;
 LoginDialog::LoginDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form3"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(edition().loginCaption);
+    setWindowTitle(core::edition().loginCaption);
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo2 = new QComboBox(this);
@@ -87,16 +87,16 @@ void LoginDialog::OpeningSequence() {
     s.DataPath = dataPath;
     if (!company::CheckDiskSpace()) return;
     // A folder that could not be made is told by the check below, with its cause.
-    if (!os::folderExists(dataPath + edition().dataFolderName))
-        (void)os::makeFolder(dataPath + edition().dataFolderName);
-    s.DataPath = vb::Trim(dataPath + edition().dataFolderName + u'/');
+    if (!os::folderExists(dataPath + core::edition().dataFolderName))
+        (void)os::makeFolder(dataPath + core::edition().dataFolderName);
+    s.DataPath = vb::Trim(dataPath + core::edition().dataFolderName + u'/');
     // A folder or file that cannot be used is told before anything is written to it.
     const auto refuse = [&s](const QString& text) {
         prompts::prompts().message(text, prompts::Icon::Error, s.AppTitle);
         s.Db.reset();
         os::endProgram(1);
     };
-    QString problem = company::DataFolderProblem(dataPath + edition().dataFolderName);
+    QString problem = company::DataFolderProblem(dataPath + core::edition().dataFolderName);
     if (problem.isEmpty() && QFileInfo::exists(company::parameterDbPath()))
         problem = company::DataFileProblem(company::parameterDbPath());
     if (!problem.isEmpty()) {
@@ -121,7 +121,7 @@ void LoginDialog::OpeningSequence() {
         return;
     }
     s.FirstCompanyMode = true;
-    s.AppTitle = edition().appTitle;
+    s.AppTitle = core::edition().appTitle;
     if (!firstCompanyWindow) firstCompanyWindow = new CompanyWindow(true);
     firstCompanyWindow->show();
     firstCompanyWindow->raise();
@@ -155,7 +155,7 @@ bool LoginDialog::eventFilter(QObject* o, QEvent* e) {
 }
 
 void LoginDialog::Form_Activate() {
-    core::session().AppTitle = edition().appTitle;
+    core::session().AppTitle = core::edition().appTitle;
 }
 
 void LoginDialog::showEvent(QShowEvent* e) {

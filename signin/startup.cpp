@@ -21,7 +21,7 @@ desktop::SingleInstance* instance = nullptr;
 } // namespace
 
 void Main() {
-    const core::Edition& e = edition();
+    const core::Edition& e = core::edition();
     if (!instance) instance = new desktop::SingleInstance(e.name, e.instanceCaptions(), qApp);
     if (!instance->claim()) {
         prompts::prompts().message(e.alreadyRunningText, prompts::Icon::Question, e.alreadyRunningTitle);

@@ -41,7 +41,7 @@ QPixmap markPicture(int size) {
 WorkDateWindow::WorkDateWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form20"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(edition().dateCaption);
+    setWindowTitle(core::edition().dateCaption);
     auto* icon = new QLabel(this);
     icon->setPixmap(markPicture(40));
     auto* label = new QLabel(QStringLiteral("选择今天日期："), this);
@@ -96,7 +96,7 @@ SplashWindow::SplashWindow(QWidget* parent) : QWidget(parent) {
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     auto* pic = new QLabel(this);
     pic->setPixmap(markPicture(96));
-    Label1 = new QLabel(edition().splashText, this);
+    Label1 = new QLabel(core::edition().splashText, this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
     Label1->setMinimumWidth(260);
@@ -136,7 +136,7 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("关于本系统"));
     auto* pic = new QLabel(this);
     pic->setPixmap(markPicture(64));
-    auto* title = new QLabel(edition().mainCaption, this);
+    auto* title = new QLabel(core::edition().mainCaption, this);
     QFont f = title->font();
     f.setPointSize(f.pointSize() + 4);
     f.setBold(true);

@@ -164,7 +164,7 @@ void WarehouseStockList::TreeView1_Click() {
     for (const QTreeWidgetItem* n = node; n && path.size() < 5; n = n->parent())
         path.prepend(n->text(0));
     try {
-        show(stock::warehouseStockStatement(categoryCondition(path), table()));
+        show(stock::warehouseStockStatement(stock::categoryCondition(path), table()));
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
     }

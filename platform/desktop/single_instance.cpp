@@ -67,7 +67,7 @@ void SingleInstance::release() {
 }
 
 QString SingleInstance::serverName() const {
-    const QFileInfo folder(programFolder());
+    const QFileInfo folder(os::programFolder());
     const QString canonical = folder.canonicalFilePath().isEmpty() ? folder.absoluteFilePath()
                                                                    : folder.canonicalFilePath();
     const QByteArray id = QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha256).toHex();
