@@ -2,6 +2,7 @@
 
 #include "core/session.h"
 #include "mainwindow/button_pictures.h"
+#include "mainwindow/shell_lookups.h"
 #include "hqshell/hq_tables.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/prompts/prompts.h"

@@ -72,9 +72,6 @@ void afterShow(mainwindow::MainWindow& w) {
         ->setText(vb::Trim(QStringLiteral("单位名称：") + vb::Trim(s.CompanyName)));
 }
 
-// Where the head office's tables are linked in, theirs is the shell before any other is set.
-[[maybe_unused]] const bool defaultSet = (mainwindow::setDefaultShell(hqShell), true);
-
 } // namespace
 
 mainwindow::MainWindow* MakeMainWindow() {

@@ -5,7 +5,7 @@
 #include "mainwindow/launcher.h"
 #include "mainwindow/menu_tree.h"
 #include "mainwindow/navigation_panels.h"
-#include "mainwindow/target_table.h"
+#include "mainwindow/target.h"
 
 #include <QStringList>
 #include <vector>

@@ -24,9 +24,6 @@ struct Launcher {
     StockOutRule stockOutRule = StockOutRule::Keep;
 };
 
-// In the launchers of the current shell.
-const Launcher* findLauncher(const QString& name);
-
 // Sets the launcher's hand-over values (and `StockOutTable` by its rule and the company kind).
 void applyHandOver(const Launcher& l);
 

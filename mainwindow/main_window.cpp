@@ -12,7 +12,7 @@
 #include "mainwindow/navigation_panels.h"
 #include "mainwindow/picture_button.h"
 #include "mainwindow/picture_panel.h"
-#include "mainwindow/target_table.h"
+#include "mainwindow/shell_lookups.h"
 #include "platform/os/program.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/prompts/prompts.h"

@@ -21,9 +21,4 @@ struct MenuItemDef {
     bool separator() const { return caption == QLatin1String("-"); }
 };
 
-// In the menu tree of the current shell.
-const MenuItemDef* findMenuItem(const QString& name);
-// The items under a menu of the current shell, in order.
-std::vector<const MenuItemDef*> childrenOf(const QString& parent);
-
 } // namespace mainwindow

@@ -32,8 +32,4 @@ struct PanelDef {
     QString command{}; // a navigation button that opens a window instead of showing its panel
 };
 
-// In the panels of the current shell.
-const PanelDef* findPanelByArray(const QString& arrayName);
-const PanelButtonDef* findPanelButton(const QString& arrayName, int index);
-
 } // namespace mainwindow

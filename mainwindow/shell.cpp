@@ -8,85 +8,21 @@ const Shell& emptyShell() {
     static const Shell s;
     return s;
 }
-const Shell& (*defaultMaker)() = emptyShell;
 const Shell* current = nullptr;
 } // namespace
 
 const Shell& shell() {
-    return current ? *current : defaultMaker();
+    return current ? *current : emptyShell();
 }
 
 void setShell(const Shell& s) {
     current = &s;
 }
 
-void setDefaultShell(const Shell& (*maker)()) {
-    defaultMaker = maker;
-}
-
 void registerShellWindows(const Shell& s) {
     setShell(s);
     for (const Target& t : s.targets)
         if (t.open && !t.formName.isEmpty()) core::registerWindowOpener(t.name, t.open);
-}
-
-const MenuItemDef* findMenuItem(const QString& name) {
-    for (const auto& d : shell().menu)
-        if (d.name == name) return &d;
-    return nullptr;
-}
-
-std::vector<const MenuItemDef*> childrenOf(const QString& parent) {
-    std::vector<const MenuItemDef*> out;
-    for (const auto& d : shell().menu)
-        if (d.parent == parent) out.push_back(&d);
-    return out;
-}
-
-const PanelDef* findPanelByArray(const QString& arrayName) {
-    for (const auto& p : shell().panels)
-        if (p.arrayName == arrayName) return &p;
-    return nullptr;
-}
-
-const PanelButtonDef* findPanelButton(const QString& arrayName, int index) {
-    const PanelDef* p = findPanelByArray(arrayName);
-    if (!p) return nullptr;
-    for (const auto& b : p->buttons)
-        if (b.index == index) return &b;
-    return nullptr;
-}
-
-const Launcher* findLauncher(const QString& name) {
-    for (const auto& l : shell().launchers)
-        if (l.name == name) return &l;
-    return nullptr;
-}
-
-const Target* findTarget(const QString& name) {
-    for (const auto& t : shell().targets)
-        if (t.name == name) return &t;
-    return nullptr;
-}
-
-bool isAvailable(const QString& launcherName) {
-    const Launcher* l = findLauncher(launcherName);
-    if (!l) return false;
-    const Target* t = findTarget(l->target);
-    return t && t->open;
-}
-
-bool launch(const QString& launcherName, QWidget* mainWindow, QWidget* opener) {
-    if (!isAvailable(launcherName)) return false;
-    const Launcher& l = *findLauncher(launcherName);
-    applyHandOver(l);
-    QWidget* owner = l.owner == Owner::MainWindow ? mainWindow : l.owner == Owner::Opener ? opener : nullptr;
-    struct SetBack {
-        const Launcher& l;
-        ~SetBack() { l.afterClose.applyTo(core::handOver()); }
-    } setBack{l};
-    findTarget(l.target)->open(owner);
-    return true;
 }
 
 } // namespace mainwindow

@@ -5,7 +5,7 @@
 #include "mainwindow/launcher.h"
 #include "mainwindow/menu_tree.h"
 #include "mainwindow/navigation_panels.h"
-#include "mainwindow/target_table.h"
+#include "mainwindow/target.h"
 
 #include <QStringList>
 #include <functional>
@@ -53,11 +53,10 @@ struct Shell {
     std::function<void(MainWindow&)> afterLoad;
 };
 
-// The shell of the main window this program runs; the lookups below and `launch` work on it.
+// The shell of the main window this program runs (each program's main sets it); the look-ups of
+// mainwindow/shell_lookups.h work on it. Before one is set it is an empty shell.
 const Shell& shell();
 void setShell(const Shell& s);
-// Made by the program's own tables when it has them linked in: the shell used before any is set.
-void setDefaultShell(const Shell& (*maker)());
 
 // Makes every window of the shell's targets known by its name to the shared windows
 // (`core::openRegisteredWindow`), and the shell the current one.

@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Numorahq"));
     QApplication::setQuitOnLastWindowClosed(false);
     core::setEdition(core::Edition::hq());
+    mainwindow::setShell(hqshell::hqShell());
     signin::setMainWindowFactory(hqshell::MakeMainWindow);
     signin::Main();
     return app.exec();

@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Numorastore"));
     QApplication::setQuitOnLastWindowClosed(false);
     core::setEdition(core::Edition::store());
+    mainwindow::setShell(store::storeShell());
     signin::setMainWindowFactory(store::MakeStoreMainWindow);
     signin::Main();
     return app.exec();

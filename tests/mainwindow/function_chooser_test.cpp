@@ -1,9 +1,10 @@
 #include "hqshell/function_chooser.h"
+#include "hqshell/hq_shell.h"
 #include "hqshell/master_data_chooser.h"
 #include "hqshell/opening_balance_chooser.h"
 #include "hqshell/other_stock_in_chooser.h"
 #include "hqshell/other_stock_out_chooser.h"
-#include "mainwindow/target_table.h"
+#include "mainwindow/shell_lookups.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "tests/mainwindow/main_window_fixture.h"
 #include "tests/support/screenshot.h"
@@ -33,7 +34,14 @@ std::unique_ptr<FunctionChooser> make(const QString& form) {
 
 } // namespace
 
-class FunctionChooserTest : public testing_support::ProgramFolderTest {};
+// The head office's shell is the current one, as the program's main sets it.
+class FunctionChooserTest : public testing_support::ProgramFolderTest {
+  protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        setShell(hqShell());
+    }
+};
 
 TEST_F(FunctionChooserTest, EntriesFollowTheCompanyKind) {
     const struct {

@@ -1,10 +1,11 @@
 #include "catalogue/category_tree_dialog.h"
 #include "core/hand_over.h"
 #include "core/window_openers.h"
+#include "hqshell/hq_shell.h"
 #include "hqshell/hq_tables.h"
 #include "mainwindow/menu_tree.h"
 #include "mainwindow/navigation_panels.h"
-#include "mainwindow/target_table.h"
+#include "mainwindow/shell_lookups.h"
 #include "tests/catalogue/category_picker_script.h"
 #include "tests/support/program_fixture.h"
 
@@ -116,7 +117,19 @@ QString orUnset(const char* s, const QString& unset) {
 
 } // namespace
 
-class LauncherTable : public testing_support::ProgramFolderTest {};
+// The head office's shell is the current one, as the program's main sets it.
+class LauncherTable : public testing_support::ProgramFolderTest {
+  protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        setShell(hqShell());
+    }
+};
+
+class LauncherTableShape : public testing::Test {
+  protected:
+    void SetUp() override { setShell(hqShell()); }
+};
 
 TEST_F(LauncherTable, EveryLauncherHandsOverItsValues) {
     for (const QString& kind : {core::CommercialKind, core::IndustrialKind}) {
@@ -149,7 +162,7 @@ TEST_F(LauncherTable, EveryLauncherHandsOverItsValues) {
     }
 }
 
-TEST(LauncherTableShape, EveryCommandOfTheMenusPanelsAndChoosersHasALauncherWithAKnownTarget) {
+TEST_F(LauncherTableShape, EveryCommandOfTheMenusPanelsAndChoosersHasALauncherWithAKnownTarget) {
     for (const MenuItemDef& d : menuTree()) {
         if (d.parent.isEmpty() || d.separator() || !childrenOf(d.name).empty()) continue;
         EXPECT_NE(findLauncher(d.name), nullptr) << d.name.toStdString();
@@ -172,7 +185,7 @@ TEST(LauncherTableShape, EveryCommandOfTheMenusPanelsAndChoosersHasALauncherWith
     }
 }
 
-TEST(LauncherTableShape, ACommandIsAvailableWhenItsTargetHasAnOpener) {
+TEST_F(LauncherTableShape, ACommandIsAvailableWhenItsTargetHasAnOpener) {
     for (const char* available :
          {"Form35",          "Form36",          "Form37",          "Form38",         "menu_lu_ru1",
           "YH_ZK_add",       "YS_ZK_js",        "Form39",          "Form12",         "Form38:应付帐款",
@@ -196,7 +209,7 @@ TEST_F(LauncherTable, ABuiltTargetOpensItsWindowWithTheOwnerTheLauncherNames) {
     EXPECT_EQ(parentSeen, nullptr) << "the choosers are shown without an owner";
 }
 
-TEST(LauncherTableShape, TheSharedDialogsOpenTheWindowsOfTheTargetTable) {
+TEST_F(LauncherTableShape, TheSharedDialogsOpenTheWindowsOfTheTargetTable) {
     registerWindows();
     for (const Target& t : targets()) {
         if (t.formName.isEmpty()) continue;

@@ -2,6 +2,7 @@
 #include "mainwindow/main_window.h"
 #include "hqshell/hq_tables.h"
 #include "mainwindow/picture_button.h"
+#include "mainwindow/shell_lookups.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/screen.h"
 #include "signin/startup.h"

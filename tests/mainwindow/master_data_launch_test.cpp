@@ -4,6 +4,7 @@
 #include "core/window_openers.h"
 #include "hqshell/function_chooser.h"
 #include "hqshell/hq_tables.h"
+#include "mainwindow/shell_lookups.h"
 #include "masterdata/base_data_browser.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "stocklists/monthly_summaries.h"

@@ -1,5 +1,5 @@
 #include "core/hand_over.h"
-#include "mainwindow/target_table.h"
+#include "mainwindow/shell_lookups.h"
 #include "tests/mainwindow/main_window_fixture.h"
 
 #include <QAction>

@@ -5,6 +5,7 @@
 #include "exchange/package_reader.h"
 #include "exchange/package_writer.h"
 #include "mainwindow/shell.h"
+#include "mainwindow/shell_lookups.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "store/sales_sending.h"

@@ -5,6 +5,7 @@
 #include "core/store_schema.h"
 #include "core/window_openers.h"
 #include "mainwindow/shell.h"
+#include "mainwindow/shell_lookups.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "stock/shop_stock_rules.h"

@@ -61,11 +61,7 @@ TEST(StoreLinkTest, TheStoreProgramLinksNoHeadOfficeFunction) {
     for (const char* shared : {"mainwindow::launch(", "mainwindow::applyHandOver(", "documents::TransferTable()",
                                "store::MakeStoreMainWindow("})
         EXPECT_TRUE(linked(names, QString::fromUtf8(shared))) << shared;
-    for (const char* hq :
-         {"transfers::OpenTransferSlip(", "transfers::SendTransferToStore(", "transfers::TransferSlipLayout(",
-          "hqshell::launchers()", "hqshell::targets()", "hqshell::menuTree()",
-          "hqshell::navigationPanels()", "hqshell::reportCommands()", "hqshell::hqShell()",
-          "hqshell::MakeMainWindow()", "hqshell::registerWindows()", "imports::ImportStoreSales(",
-          "imports::ImportStoreReturns(", "stockin::", "stockout::"})
+    // Each of those folders has a namespace of its own: nothing of them at all.
+    for (const char* hq : {"hqshell::", "transfers::", "imports::", "stockin::", "stockout::"})
         EXPECT_FALSE(linked(names, QString::fromUtf8(hq))) << hq;
 }

@@ -5,6 +5,7 @@
 #include "mainwindow/launcher.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/picture_button.h"
+#include "mainwindow/shell_lookups.h"
 #include "platform/os/program.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/modal.h"
