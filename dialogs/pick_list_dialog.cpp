@@ -1,5 +1,6 @@
 #include "dialogs/pick_list_dialog.h"
 
+#include "core/skipped_steps.h"
 #include "core/window_openers.h"
 
 #include "core/hand_over.h"
@@ -142,7 +143,8 @@ bool PickListDialog::buildList() {
     PickSourceState state = PickSourceState::Missing;
     try {
         if (s.Db) state = pickSourceState(*s.Db, table);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        core::SkipFailedStep("pick list: source", e);
         state = PickSourceState::Missing; // a source that cannot be read is told as missing
     }
     if (state == PickSourceState::Missing) {
@@ -159,7 +161,8 @@ bool PickListDialog::buildList() {
         if (partners && !Check2->isChecked() && options_.partnerKinds)
             kind = PartnerKindOf(handOver().CustomerFilter);
         values = PickListValues(*s.Db, table, sourceField(), kind);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        core::SkipFailedStep("pick list: values", e);
         // a field the table does not hold: refused like a missing table
         say(SourceGoneText);
         return false;

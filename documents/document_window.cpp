@@ -435,7 +435,8 @@ QString DocumentWindow::storedNumber(const QString& from, core::NumberStep step)
     const DocumentTable& t = documentTable();
     try {
         return core::StepDocNumber(database(), t.table, t.number, from, core::session().WorkDate, step);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        core::SkipFailedStep("document toolbar: stored number", e);
         return QString(); // the toolbar skips a failing statement without a message
     }
 }

@@ -1,5 +1,6 @@
 #include "exchange/package_reader.h"
 
+#include "core/skipped_steps.h"
 #include "exchange/received_values.h"
 #include "platform/os/program.h"
 
@@ -163,7 +164,8 @@ ReceivedPackage::open(const QString& receivedPath, const core::PackageLayout& la
         p->db_ = db::Database::open(p->copy_, os::databasePassword(), db::Database::Mode::ReadOnly);
         const QStringList check = p->db_->column(QStringLiteral("PRAGMA integrity_check"));
         if (check != QStringList{QStringLiteral("ok")}) return refusal(Kind::Damaged, damaged);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        core::SkipFailedStep("received package: open", e);
         return refusal(Kind::Damaged, damaged);
     }
 
@@ -208,7 +210,8 @@ ReceivedPackage::open(const QString& receivedPath, const core::PackageLayout& la
             if (auto c = absentColumn(t.name, t.columns)) return missingColumn(t.name, *c);
         }
         if (auto r = ReceivedValueRefusal(d, layout)) return refusal(Kind::BadValue, *r);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        core::SkipFailedStep("received package: check", e);
         return refusal(Kind::Damaged, damaged);
     }
     return p;

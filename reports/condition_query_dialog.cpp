@@ -1,5 +1,6 @@
 #include "reports/condition_query_dialog.h"
 
+#include "core/skipped_steps.h"
 #include "core/ui/date_box.h"
 #include "core/hand_over.h"
 #include "core/schema_names.h"
@@ -343,7 +344,8 @@ void ConditionQueryDialog::Command3_Click(int i) {
             sourceTable = vb::Trim(found.front().at(0).toString());
             sourceField = vb::Trim(found.front().at(1).toString());
         }
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        core::SkipFailedStep("condition value: input source", e);
         return; // the value chooser skips a failing step: the row stays as it was
     }
     h.SourceTable = sourceTable;
@@ -366,7 +368,8 @@ void ConditionQueryDialog::Command3_Click(int i) {
             ui::prompts().message(QStringLiteral("数据库里还没有该资料！"), ui::Icon::Question, s.AppTitle);
             return;
         }
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        core::SkipFailedStep("condition value: row count", e);
         return; // the value chooser skips a failing step: the row stays as it was
     }
     if (sourceTable == core::NumberSource) {

@@ -2,6 +2,7 @@
 
 #include "core/hand_over.h"
 #include "core/session.h"
+#include "core/skipped_steps.h"
 #include "core/window_openers.h"
 #include "dialogs/form_helpers.h"
 #include "platform/ui/data_grid.h"
@@ -107,7 +108,8 @@ void QueryResultsWindow::sortBy(int column, bool ascending) {
         checkReadsItsTable(db, query_.table, sorted);
         DBGrid1->setRecordset(queryTableRows(db, query_, field, ascending));
         source_ = sorted;
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        core::SkipFailedStep("query results: sort", e);
         return;
     }
     applyLayout();
