@@ -98,8 +98,9 @@ class OpenedFile {
 } // namespace
 
 bool ReceivedFileThere(const QString& receivedPath) {
-    const QFileInfo fi(receivedPath);
-    return fi.isFile() || fi.isSymLink();
+    std::error_code ec;
+    const fs::file_type type = fs::symlink_status(fs::path(receivedPath.toStdU16String()), ec).type();
+    return !ec && type != fs::file_type::not_found && type != fs::file_type::directory;
 }
 
 std::optional<ReadFile> ReadFileAt(const QString& path) {
@@ -111,6 +112,10 @@ std::optional<ReadFile> ReadFileAt(const QString& path) {
 QByteArray FileDigest(const QString& path) {
     const auto read = ReadFileAt(path);
     return read ? read->digest : QByteArray();
+}
+
+bool StillTheFileRead(const QString& path, const ReadFile& read) {
+    return !read.digest.isEmpty() && ReadFileAt(path) == read;
 }
 
 std::variant<std::unique_ptr<os::FileLock>, PackageRefusal> HoldReceivedFile(const QString& receivedPath) {
@@ -245,7 +250,7 @@ Removal RemoveReceivedFile(const QString& path, const ReadFile& read) {
     std::error_code ec;
     const fs::path p(path.toStdU16String());
     if (fs::symlink_status(p, ec).type() == fs::file_type::not_found) return Removal::Gone;
-    if (read.digest.isEmpty() || ReadFileAt(path) != read) return Removal::Changed;
+    if (!StillTheFileRead(path, read)) return Removal::Changed;
     return fs::remove(p, ec) && !ec ? Removal::Removed : Removal::Failed;
 }
 
