@@ -7,6 +7,7 @@
 #include "core/skipped_steps.h"
 #include "platform/os/files.h"
 #include "platform/os/program.h"
+#include "platform/prompts/busy.h"
 #include "platform/prompts/prompts.h"
 #include "platform/vb/vb.h"
 
@@ -77,8 +78,13 @@ bool writeExitCopy() {
     const QString folder = ExitBackupFolder() + u'/';
     const QString current = companyDatabaseName();
     const QString fresh = current + QStringLiteral(".new");
-    if (!CopyFileToFolder(ExitBackupFolder(), s.DatabasePath, fresh)) return false;
-    const QString problem = db::Database::quickCheckFile(folder + fresh, os::databasePassword());
+    QString problem;
+    {
+        // Written and checked page by page, big books take a while: the user sees what the program does.
+        const auto notice = ui::showBusy(ExitCopyNoticeText);
+        if (!CopyFileToFolder(ExitBackupFolder(), s.DatabasePath, fresh)) return false;
+        problem = db::Database::quickCheckFile(folder + fresh, os::databasePassword());
+    }
     if (!problem.isEmpty()) {
         QFile::remove(folder + fresh);
         // The copy holds the file's bytes: the open file is damaged, unless the copy went wrong on the way.

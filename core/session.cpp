@@ -1,6 +1,7 @@
 #include "core/session.h"
 
 #include "core/company_file_lock.h"
+#include "platform/db/recordset.h"
 
 #include "platform/vb/vb.h"
 
@@ -21,6 +22,9 @@ bool Session::isIndustrial() const {
 }
 
 void Session::closeDatabases() {
+    // A list's count on a worker connection is of no use once the books close, and a program ending or
+    // a copy put back over the file waits for none.
+    db::Recordset::stopBackgroundCounts();
     AdoConn.reset();
     Db.reset();
     companyFileLock().reset();

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QThreadPool>
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <mutex>
 #include <optional>
@@ -129,7 +130,7 @@ DbError readOnly() {
 struct Recordset::CountJob {
     struct State {
         std::mutex m;
-        bool cancelled = false;
+        std::atomic<bool> cancelled = false; // also read by the reader's progress handler
         sqlite3* reader = nullptr; // while counting
         bool done = false;
         int count = -1;
@@ -141,12 +142,53 @@ struct Recordset::CountJob {
     Database::ChangeStamp baseline; // the file as the last page (and this recordset's writes) left it
     int changes = -1;               // the rows the connection had changed then
 
-    ~CountJob() {
-        std::lock_guard lock(state->m);
-        state->cancelled = true;
-        if (state->reader) sqlite3_interrupt(state->reader);
+    ~CountJob() { stop(*state); }
+    static void stop(State& s) {
+        std::lock_guard lock(s.m);
+        s.cancelled = true;
+        if (s.reader) sqlite3_interrupt(s.reader);
+    }
+    // Stops a statement of the reader once its count is no longer wanted, also one that began after
+    // sqlite3_interrupt was called.
+    static int stopWhenCancelled(void* state) { return static_cast<State*>(state)->cancelled.load() ? 1 : 0; }
+
+    // The worker counts under way, so that the books' closing stops them.
+    struct Running {
+        std::mutex m;
+        std::vector<std::weak_ptr<State>> states;
+    };
+    static Running& running() {
+        static Running r;
+        return r;
+    }
+    static std::function<void(Database&)>& hook() {
+        static std::function<void(Database&)> h;
+        return h;
     }
 };
+
+void Recordset::stopBackgroundCounts() {
+    auto& r = CountJob::running();
+    std::lock_guard lock(r.m);
+    for (const auto& weak : r.states)
+        if (const auto s = weak.lock()) CountJob::stop(*s);
+}
+
+int Recordset::backgroundCounts() {
+    auto& r = CountJob::running();
+    std::lock_guard lock(r.m);
+    int n = 0;
+    for (const auto& weak : r.states)
+        if (const auto s = weak.lock()) {
+            std::lock_guard stateLock(s->m);
+            n += !s->done;
+        }
+    return n;
+}
+
+void Recordset::setWorkerCountHook(std::function<void(Database& reader)> hook) {
+    CountJob::hook() = std::move(hook);
+}
 
 void Recordset::openTable(Database* db, const QString& table, const QString& where, const QVariantList& params,
                           const QString& orderBy) {
@@ -257,7 +299,7 @@ int Recordset::recordCount() const {
         bool exact = kept && sqlite3_total_changes(db_->handle()) == job_->changes;
         if (job_) {
             std::lock_guard lock(job_->state->m);
-            if (job_->state->error)
+            if (job_->state->error && !job_->state->cancelled)
                 qWarning("%s", qUtf8Printable(QStringLiteral("后台计数失败，改由本连接计数：") +
                                               job_->state->error->message()));
             else if (kept && job_->state->done)
@@ -750,39 +792,47 @@ std::shared_ptr<Recordset::CountJob> Recordset::newCountJob() const {
     job->changes = sqlite3_total_changes(db_->handle());
     job->state->promise.start();
     job->future = job->state->promise.future();
-    QThreadPool::globalInstance()->start(
-        [st = job->state, path = db_->path(), password = db_->password_, sql = countSql_, params = params_] {
-            try {
-                const auto reader = Database::open(path, password, Database::Mode::ReadOnly);
-                {
-                    std::lock_guard lock(st->m);
-                    if (!st->cancelled) st->reader = reader->handle();
-                }
-                struct Unregister {
-                    CountJob::State& s;
-                    ~Unregister() {
-                        std::lock_guard lock(s.m);
-                        s.reader = nullptr;
-                    }
-                } unregister{*st};
-                if (st->reader) {
-                    const int n = reader->scalar(sql, params).toInt();
-                    std::lock_guard lock(st->m);
-                    st->count = n;
-                }
-            } catch (const DbError& e) {
-                std::lock_guard lock(st->m);
-                st->error = e;
-            } catch (const std::exception& e) {
-                std::lock_guard lock(st->m);
-                st->error = DbError(0, QString::fromUtf8(e.what()));
-            }
+    {
+        auto& r = CountJob::running();
+        std::lock_guard lock(r.m);
+        std::erase_if(r.states, [](const auto& weak) { return weak.expired(); });
+        r.states.push_back(job->state);
+    }
+    QThreadPool::globalInstance()->start([st = job->state, path = db_->path(), password = db_->password_,
+                                          sql = countSql_, params = params_, hook = CountJob::hook()] {
+        try {
+            if (st->cancelled) throw DbError(Interrupted, QStringLiteral("计数已停止"));
+            const auto reader = Database::open(path, password, Database::Mode::ReadOnly);
+            sqlite3_progress_handler(reader->handle(), 1000, CountJob::stopWhenCancelled, st.get());
             {
                 std::lock_guard lock(st->m);
-                st->done = true;
+                if (!st->cancelled) st->reader = reader->handle();
             }
-            st->promise.finish();
-        });
+            struct Unregister {
+                CountJob::State& s;
+                ~Unregister() {
+                    std::lock_guard lock(s.m);
+                    s.reader = nullptr;
+                }
+            } unregister{*st};
+            if (!st->reader) throw DbError(Interrupted, QStringLiteral("计数已停止"));
+            if (hook) hook(*reader);
+            const int n = reader->scalar(sql, params).toInt();
+            std::lock_guard lock(st->m);
+            st->count = n;
+        } catch (const DbError& e) {
+            std::lock_guard lock(st->m);
+            st->error = e;
+        } catch (const std::exception& e) {
+            std::lock_guard lock(st->m);
+            st->error = DbError(0, QString::fromUtf8(e.what()));
+        }
+        {
+            std::lock_guard lock(st->m);
+            st->done = true;
+        }
+        st->promise.finish();
+    });
     return job;
 }
 
@@ -794,8 +844,9 @@ QFuture<void> Recordset::countDone() const {
 void Recordset::takeCount() {
     if (!pending_ || !job_) return;
     {
+        // A count stopped because the books close is not made again here: the file may be gone.
         std::lock_guard lock(job_->state->m);
-        if (!job_->state->done) return;
+        if (!job_->state->done || job_->state->cancelled) return;
     }
     recordCount();
 }

@@ -1,7 +1,8 @@
 #include "platform/ui/data_grid.h"
 
-#include "platform/ui/cell_button_delegate.h"
+#include "platform/db/db_error.h"
 #include "platform/prompts/prompts.h"
+#include "platform/ui/cell_button_delegate.h"
 #include "platform/vb/vb.h"
 
 #include <QHeaderView>
@@ -71,6 +72,11 @@ void DataGrid::setRecordsetAtEnd(db::Recordset rs) {
     model_->setRecordset(std::move(rs));
     applyColumns();
     setCurrentRow(model_->rowCount() - 1);
+}
+
+void DataGrid::moveFirst() {
+    if (recordset().isOpen() && recordset().countPending()) recordset().recordCount();
+    setCurrentRow(0);
 }
 
 void DataGrid::moveLast() {
@@ -249,7 +255,32 @@ void DataGrid::keepColumnHidden(int column) {
     setColumnHidden(column, true);
 }
 
+bool DataGrid::movesAboveKnownRows(CursorAction action, Qt::KeyboardModifiers modifiers) const {
+    const db::Recordset& rs = model_->recordset();
+    if (!rs.isOpen() || !rs.countPending()) return false;
+    const QModelIndex current = currentIndex();
+    switch (action) {
+    case MoveHome:
+        return (modifiers & Qt::ControlModifier) != 0;
+    case MoveUp:
+        return !current.isValid() || current.row() == 0;
+    case MovePageUp:
+        // As the view pages up: to the row a viewport's height above, the first row when there is none.
+        return !current.isValid() || rowAt(visualRect(current).bottom() - viewport()->height()) < 0;
+    default:
+        return false;
+    }
+}
+
 QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    if (movesAboveKnownRows(action, modifiers)) {
+        // The rows before the known ones come in above them (the current row moves down with its row).
+        try {
+            model_->recordset().recordCount();
+        } catch (const db::DbError& e) {
+            ui::prompts().message(e.message(), ui::Icon::Error, QString());
+        }
+    }
     // A list opened at its end shows its last row already; its count may come later. One not yet counted
     // opens at its end so, where it can, rather than waiting for its count.
     if (action == MoveEnd && (modifiers & Qt::ControlModifier) && !model_->recordset().countPending()) {

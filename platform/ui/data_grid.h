@@ -45,7 +45,8 @@ class DataGrid : public QTableView {
     qint64 currentRowId() const; // -1 without a current row
     void setCurrentRow(int row, int column = -1);
     bool setCurrentRowId(qint64 rowId);
-    void moveFirst() { setCurrentRow(0); }
+    // The first row of the whole list: a list opened at its end takes its count first.
+    void moveFirst();
     // The last row; a list opened at its end is not counted for it.
     void moveLast();
 
@@ -114,7 +115,9 @@ class DataGrid : public QTableView {
 
   protected:
     // Ctrl+End goes to the last row of the whole list, not of the rows read so far: a list not yet counted
-    // opens at its end where it can (its count then comes from the background), else it is counted.
+    // opens at its end where it can (its count then comes from the background), else it is counted. A move
+    // above the rows known of a list opened at its end (Ctrl+Home, Up on its first row, PageUp near it)
+    // takes the count first, so that it goes on into the rows before them.
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -128,6 +131,8 @@ class DataGrid : public QTableView {
     // Makes the model show every row of the list.
     void fetchAll() const;
     void countTaken(int n);
+    // Whether a move goes above the first row known while the count of a list opened at its end is to come.
+    bool movesAboveKnownRows(CursorAction action, Qt::KeyboardModifiers modifiers) const;
 
     RecordsetModel* model_;
     CellButtonDelegate* buttonDelegate_;

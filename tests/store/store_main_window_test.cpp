@@ -5,12 +5,16 @@
 #include "mainwindow/launcher.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/picture_button.h"
+#include "platform/db/recordset.h"
 #include "platform/os/program.h"
+#include "platform/prompts/busy.h"
+#include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/screen.h"
 #include "store/store_shell.h"
 #include "tests/store/store_fixture.h"
+#include "tests/support/held_count.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/table_rows.h"
 
@@ -486,6 +490,54 @@ TEST_F(StoreMainWindowTest, ClosingTheWindowMakesTheExitCopyAndEndsTheProgram) {
     auto copy = db::Database::open(exitCopy, os::databasePassword());
     EXPECT_EQ(copy->scalar(QStringLiteral("SELECT count(*) FROM 客户资料 WHERE 单位名称='最后一笔'")).toInt(),
               1);
+}
+
+// A list opened at its end is counted on a worker connection; closing the program does not wait for that
+// count: it is stopped, here one held back that would never end on its own. The exit copy says it is
+// being written while it is.
+TEST_F(StoreMainWindowTest, ClosingTheWindowWhileAListIsCountedStopsTheCountAndLeavesTheBooksSound) {
+    ASSERT_TRUE(loadShop());
+    session().Db->exec(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 450) "
+                       "INSERT INTO 客户资料 (单位名称) SELECT '客户' || i FROM n"));
+    const int customers = session().Db->scalar(QStringLiteral("SELECT count(*) FROM 客户资料")).toInt();
+    const QString exitCopy = storeDataPath() + QStringLiteral("甲店退出前数据备份/甲店门店数据.mdb");
+    QFile::remove(exitCopy);
+    // What the user sees while the copy is written: the notice, until the copy is written and checked.
+    QStringList notices;
+    bool copiedWhileShown = false;
+    ui::setBusyShower([&](const QString& text) {
+        notices << text;
+        return std::shared_ptr<void>(nullptr, [&, exitCopy](void*) {
+            copiedWhileShown = QFile::exists(exitCopy + QStringLiteral(".new"));
+        });
+    });
+    struct ShowerBack {
+        ~ShowerBack() { ui::setBusyShower({}); }
+    } showerBack;
+    testing_support::HeldCount held;
+    auto w = openWindow();
+    w->show();
+    ui::DataGrid list;
+    list.setRecordsetAtEnd(session().Db->table(QStringLiteral("客户资料")));
+    ASSERT_TRUE(list.recordset().countRunning());
+    QTRY_COMPARE_WITH_TIMEOUT(held.reached(), 1, 20000); // the worker is counting
+    const int ends = programEnds;
+    w->close();
+    EXPECT_EQ(programEnds, ends + 1);
+    EXPECT_FALSE(session().Db);
+    // The count ended without its gate opening: stopped, not waited for.
+    EXPECT_TRUE(testing_support::awaitNoBackgroundCount());
+    EXPECT_EQ(held.stopped(), 1);
+    EXPECT_TRUE(list.recordset().countPending()) << "a stopped count is not made again on closed books";
+    // The books and their exit copy are whole.
+    EXPECT_EQ(db::Database::quickCheckFile(storeFile(), os::databasePassword()), QString());
+    ASSERT_TRUE(QFile::exists(exitCopy));
+    EXPECT_EQ(db::Database::quickCheckFile(exitCopy, os::databasePassword()), QString());
+    auto copy = db::Database::open(exitCopy, os::databasePassword());
+    EXPECT_EQ(copy->scalar(QStringLiteral("SELECT count(*) FROM 客户资料")).toInt(), customers);
+    EXPECT_EQ(notices, QStringList{QStringLiteral("正在备份数据，请稍候……")});
+    EXPECT_TRUE(copiedWhileShown);
 }
 
 // A load error the window cannot name is told, and the shop goes on with the pattern it had read.
