@@ -1,7 +1,8 @@
 #include "platform/ui/data_grid.h"
 
-#include "platform/ui/cell_button_delegate.h"
+#include "platform/prompts/program_title.h"
 #include "platform/prompts/prompts.h"
+#include "platform/ui/cell_button_delegate.h"
 #include "platform/vb/vb.h"
 
 #include <QHeaderView>
@@ -52,8 +53,9 @@ DataGrid::DataGrid(QWidget* parent)
         if (first == 0) scrolledTo_ = verticalScrollBar()->value();
     });
     connect(model_, &RecordsetModel::countTaken, this, &DataGrid::countTaken);
-    connect(model_, &RecordsetModel::countFailed, this,
-            [this](const QString& message) { ui::prompts().message(message, ui::Icon::Error, QString()); });
+    connect(model_, &RecordsetModel::countFailed, this, [this](const QString& message) {
+        ui::prompts().message(message, ui::Icon::Error, ui::programTitle());
+    });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
         if (i.isValid()) model_->recordset().moveTo(i.row());
         viewport()->update();
