@@ -15,7 +15,8 @@ void checkBoxColumns(QListWidget* list, int columnWidth) {
     list->insertItem(0, probe);
     const int height = list->sizeHintForRow(0);
     delete list->takeItem(0);
-    list->setGridSize(QSize(columnWidth, height));
+    // Two pixels above and below, so neighbouring boxes do not touch.
+    list->setGridSize(QSize(columnWidth, height + 4));
 }
 
 } // namespace ui
