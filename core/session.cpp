@@ -3,13 +3,26 @@
 #include "core/company_file_lock.h"
 #include "platform/db/recordset.h"
 
+#include "platform/prompts/program_title.h"
 #include "platform/vb/vb.h"
 
 namespace core {
 
-Session& session() {
+namespace {
+Session& theSession() {
     static Session s;
     return s;
+}
+} // namespace
+
+Session& session() {
+    // The messages of the parts below the session (grids, print preview) carry its title as well.
+    static const bool titled = [] {
+        ui::setProgramTitleReader([] { return theSession().AppTitle; });
+        return true;
+    }();
+    (void)titled;
+    return theSession();
 }
 
 std::unique_ptr<os::FileLock>& companyFileLock() {

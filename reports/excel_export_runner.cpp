@@ -4,11 +4,11 @@
 #include "core/hand_over.h"
 #include "core/session.h"
 #include "platform/db/db_error.h"
-#include "platform/excel/workbook_export.h"
 #include "platform/desktop/desktop.h"
+#include "platform/excel/workbook_export.h"
 #include "platform/os/files.h"
-#include "platform/ui/modal.h"
 #include "platform/prompts/prompts.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_setup.h"
 
@@ -101,8 +101,9 @@ void ExcelExportRunner::ExportQueryToExcel() {
         if (cut.count > 1) text += QStringLiteral("（共有%1个这样的单元格）").arg(cut.count);
         ui::prompts().message(text, ui::Icon::Exclamation, s.AppTitle);
     }
-    // No application for workbooks on this desktop is the case of the spreadsheet program missing; the
-    // workbook is written all the same and stays, so the user is told where it is.
+    // A desktop that could not open the workbook (no opener, or an opener that found no application for
+    // workbooks) is the case of the spreadsheet program missing; the workbook is written all the same and
+    // stays, so the user is told where it is.
     if (!os::openWithDesktop(path_)) {
         Timer1->stop();
         ui::prompts().message(core::edition().exportNoSpreadsheetText +

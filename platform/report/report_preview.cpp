@@ -1,8 +1,9 @@
 #include "platform/report/report_preview.h"
 
 #include "platform/os/files.h"
-#include "platform/report/report_painter.h"
+#include "platform/prompts/program_title.h"
 #include "platform/prompts/prompts.h"
+#include "platform/report/report_painter.h"
 
 #include <QFileInfo>
 #include <QPageLayout>
@@ -50,9 +51,9 @@ void ReportPreview::paintOn(QPrinter* printer) {
         if (printFailed_) {
             const auto free = os::freeBytes(QFileInfo(file).absolutePath());
             if (diskFull || (free && *free < 1024 * 1024))
-                ui::prompts().message(os::outputDiskFullText(file), ui::Icon::Error, QString());
+                ui::prompts().message(os::outputDiskFullText(file), ui::Icon::Error, ui::programTitle());
             else
-                ui::prompts().message(PdfFailedText.arg(file), ui::Icon::Error, QString());
+                ui::prompts().message(PdfFailedText.arg(file), ui::Icon::Error, ui::programTitle());
         }
         return;
     }

@@ -1,6 +1,7 @@
 #include "platform/ui/data_grid.h"
 
 #include "platform/db/db_error.h"
+#include "platform/prompts/program_title.h"
 #include "platform/prompts/prompts.h"
 #include "platform/ui/cell_button_delegate.h"
 #include "platform/vb/vb.h"
@@ -53,8 +54,9 @@ DataGrid::DataGrid(QWidget* parent)
         if (first == 0) scrolledTo_ = verticalScrollBar()->value();
     });
     connect(model_, &RecordsetModel::countTaken, this, &DataGrid::countTaken);
-    connect(model_, &RecordsetModel::countFailed, this,
-            [this](const QString& message) { ui::prompts().message(message, ui::Icon::Error, QString()); });
+    connect(model_, &RecordsetModel::countFailed, this, [this](const QString& message) {
+        ui::prompts().message(message, ui::Icon::Error, ui::programTitle());
+    });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
         if (i.isValid()) model_->recordset().moveTo(i.row());
         viewport()->update();
