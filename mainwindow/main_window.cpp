@@ -394,10 +394,8 @@ void MainWindow::Picture3_Click(int index) {
     if (index < 0 || index >= static_cast<int>(Picture3.size())) return;
     // A navigation button of a window leaves the panels and the pointer as they are.
     if (const QString& command = shell_.panels[index].command; !command.isEmpty()) {
-        PictureButton* b = Picture3[index];
-        b->letGoOfMouse();
         runCommand(command);
-        b->showRest();
+        Picture3[index]->showRest();
         return;
     }
     HideAllPanels();
@@ -423,7 +421,6 @@ void MainWindow::PictureArray_MouseUp(const QString& array, int index, Qt::Mouse
     const PanelButtonDef* def = findPanelButton(array, index);
     PictureButton* b = button(array, index);
     if (!def || !b || def->command.isEmpty() || !b->isEnabled()) return;
-    b->letGoOfMouse();
     if (def->popup) {
         if (QMenu* m = menu(def->command)) m->exec(b->mapToGlobal(QPoint(b->width(), 0)));
     } else {
