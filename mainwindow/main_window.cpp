@@ -289,7 +289,6 @@ void MainWindow::InitMainWindow() {
 void MainWindow::MDIForm_Activate() {
     Image1->move(Picture1->width() - px(1500), Image1->y());
     Image1->show();
-    core::UnloadSplash();
     if (!ResolutionHintShown) {
         if (const auto hint = resolutionHint(ui::screenSize())) {
             ResolutionHintShown = true;
@@ -351,6 +350,12 @@ void MainWindow::Timer1_Timer() {
 bool MainWindow::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) MDIForm_Activate();
     return QMainWindow::event(e);
+}
+
+void MainWindow::showEvent(QShowEvent* e) {
+    // Shown is enough: a desktop may never activate a window a timer shows, and the splash stays on top.
+    core::UnloadSplash();
+    QMainWindow::showEvent(e);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* e) {

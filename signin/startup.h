@@ -27,7 +27,7 @@ QWidget* mainWindow();
 // Shows the splash window (once: showing it again has no further effect).
 void ShowSplash();
 SplashWindow* splashWindow();
-// The main window's activation unloads the splash.
+// The main window's show unloads the splash.
 void UnloadSplash();
 
 // The login window, while it exists.
