@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -23,6 +24,15 @@
 using namespace mainwindow;
 
 namespace {
+
+// A desktop that activates no window: no activation reaches a window while it exists.
+class NoActivation : public QObject {
+  public:
+    NoActivation() { qApp->installEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::WindowActivate; }
+};
 
 QStringList hiddenItems(const MainWindow& w) {
     QStringList out;
@@ -301,13 +311,33 @@ TEST_F(MainWindowTest, DropDownButtonsOpenTheirPopUpOnlyFromTheArrow) {
         << "Toolbar3 keys are not trimmed";
 }
 
-TEST_F(MainWindowTest, ActivationUnloadsTheSplashWindow) {
+TEST_F(MainWindowTest, ShowingTheMainWindowUnloadsTheSplashWindowAndActivationShowsTheLogo) {
     core::ShowSplash();
     ASSERT_TRUE(core::splashWindow()->isVisible());
     auto w = openMainWindow(core::IndustrialKind);
+    EXPECT_FALSE(core::splashWindow() && core::splashWindow()->isVisible());
     w->MDIForm_Activate();
     EXPECT_FALSE(core::splashWindow() && core::splashWindow()->isVisible());
     EXPECT_TRUE(w->Image1->isVisible());
+}
+
+// A desktop that never activates a window a timer shows (none does without a window manager): the
+// splash's tick shows the main window, which is never activated, and the splash goes all the same.
+TEST_F(MainWindowTest, SplashGoesOnceTheMainWindowIsShownThoughTheDesktopNeverActivatesIt) {
+    signIn(QStringLiteral("甲"), core::IndustrialKind);
+    core::setMainWindowFactory(MakeMainWindow);
+    NoActivation desktop;
+    core::ShowSplash();
+    const QPointer<core::SplashWindow> splash = core::splashWindow();
+    ASSERT_TRUE(splash && splash->isVisible());
+    splash->Timer1_Timer();
+    QApplication::processEvents();
+    auto* w = qobject_cast<MainWindow*>(core::mainWindow());
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->Image1->isVisible()) << "never activated";
+    EXPECT_FALSE(splash && splash->isVisible());
+    core::setMainWindowFactory({});
 }
 
 TEST_F(MainWindowTest, SystemMenuOpensTheSignInWindowsAndRefusesABrowsingOperatorWhereItMust) {

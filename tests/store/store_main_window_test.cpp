@@ -15,6 +15,7 @@
 #include "store/store_shell.h"
 #include "tests/store/store_fixture.h"
 #include "tests/support/held_count.h"
+#include "tests/support/message_box_click.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/table_rows.h"
 
@@ -591,10 +592,9 @@ TEST_F(StoreMainWindowTest, TheThreeDiagramsSwitchFromTheNavigationBar) {
     }
 }
 
-// 库存管理 and 现金银行 on the navigation bar open their windows with the mouse let go: the entry, lit and
-// holding the mouse while the pointer was over it, lets go before the window opens, so that a click in the
-// window acts on what it is on; the entry is back at rest once the window has closed. The picture buttons
-// of the diagrams do the same.
+// 库存管理 and 现金银行 on the navigation bar open their windows with the mouse free: the entry, lit while
+// the pointer is over it, holds no mouse, so that a click in the window acts on what it is on; the entry
+// is back at rest once the window has closed. The picture buttons of the diagrams do the same.
 TEST_F(StoreMainWindowTest, AWindowOpenedByAPictureButtonTakesTheMouseClicks) {
     ASSERT_TRUE(loadShop());
     auto w = openWindow();
@@ -622,7 +622,9 @@ TEST_F(StoreMainWindowTest, AWindowOpenedByAPictureButtonTakesTheMouseClicks) {
         ASSERT_TRUE(b && b->isVisible());
         const QPoint at(10, 10);
         QTest::mouseMove(b, at);
-        ASSERT_EQ(QWidget::mouseGrabber(), b) << "lit under the pointer, the mouse held";
+        ASSERT_TRUE(b->pixmap().toImage() == b->images().picture(b->hotPicture()).toImage())
+            << "lit under the pointer";
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr) << "lit, it holds no mouse";
         QWidget* grabberInside = b;
         bool closedByTheClick = false;
         modals.on(QString::fromUtf8(c.form), [&](QDialog& d) {
@@ -639,12 +641,49 @@ TEST_F(StoreMainWindowTest, AWindowOpenedByAPictureButtonTakesTheMouseClicks) {
         QTest::mouseRelease(w->windowHandle(), Qt::LeftButton, {}, b->mapTo(w.get(), at));
         EXPECT_EQ(modals.opened().mid(before), QStringList{QString::fromUtf8(c.form)});
         modals.off(QString::fromUtf8(c.form));
-        EXPECT_NE(grabberInside, b) << "the button let go of the mouse before the window opened";
+        EXPECT_NE(grabberInside, b) << "the button holds no mouse while the window is open";
         EXPECT_TRUE(closedByTheClick) << "退出 clicked in the window closes it";
         EXPECT_TRUE(b->pixmap().toImage() == b->images().picture(b->restPicture()).toImage())
             << "the button at rest after the window";
         EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
         QTest::mouseMove(w->Picture1, QPoint(w->Picture1->width() - 5, w->Picture1->height() - 5));
+    }
+}
+
+// The resolution hint, shown by the main window's activation while the pointer rests on a lit entry of the
+// navigation bar (应收帐款, which shows its diagram; 库存管理, which opens a window) or on a diagram's
+// picture button, closes with a real click on its 确定.
+TEST_F(StoreMainWindowTest, AMessageBoxShownOverALitPictureButtonClosesWithAClickOnItsOk) {
+    ASSERT_TRUE(loadShop());
+    auto w = openWindow();
+    w->resize(1024, 720);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ui::setScreenSizeReader([] { return QSize(1024, 768); });
+    const QPoint away(w->Picture1->width() - 5, w->Picture1->height() - 5);
+    const struct Case {
+        const char* array;
+        int index;
+        int diagram; // the bar's entry that shows the button, -1 for the bar itself
+    } cases[] = {{"Picture3", 3, -1}, {"Picture3", 2, -1}, {"Picture5", 3, 3}, {"Picture2", 3, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.array << " " << c.index);
+        if (c.diagram >= 0) {
+            QTest::mouseClick(w->Picture3[c.diagram], Qt::LeftButton, {}, QPoint(10, 10));
+            QTest::mouseMove(w->Picture1, away);
+        }
+        PictureButton* b = w->button(QString::fromUtf8(c.array), c.index);
+        ASSERT_TRUE(b && b->isVisible());
+        QTest::mouseMove(b, QPoint(10, 10));
+        ASSERT_TRUE(b->pixmap().toImage() == b->images().picture(b->hotPicture()).toImage())
+            << "lit under the pointer";
+        w->ResolutionHintShown = false;
+        const qsizetype before = modals.opened().size();
+        EXPECT_TRUE(testing_support::okClickClosesTheMessageBox(prompts, [&] { w->MDIForm_Activate(); }));
+        EXPECT_TRUE(w->ResolutionHintShown);
+        EXPECT_EQ(modals.opened().size(), before) << "the click went to the box, not to the entry";
+        QTest::mouseMove(w->Picture1, away);
+        EXPECT_TRUE(b->pixmap().toImage() == b->images().picture(b->restPicture()).toImage());
     }
 }
 
