@@ -250,7 +250,7 @@ void AccountLedger::Command2_Click(int i) {
 void AccountLedger::DBGrid1_ButtonClick(int column) {
     if (DBGrid1->currentRow() < 0 || column < 0) return;
     const db::Recordset& rs = DBGrid1->recordset();
-    const int field = rs.fieldIndex(DBGrid1->columnCaption(column));
+    const int field = rs.findField(DBGrid1->columnCaption(column));
     if (field < 0) return;
     if (rs.fieldType(field) == db::FieldType::Double)
         amountEntry(column);

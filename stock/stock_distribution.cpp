@@ -139,7 +139,7 @@ std::vector<core::ProductKey> keysOf(db::Database& db, const QString& sql, const
     db::Recordset rs = db.query(sql, params);
     std::vector<int> idx;
     for (const QString& c : core::ProductKey::columns())
-        idx.push_back(rs.fieldIndex(c));
+        idx.push_back(rs.findField(c));
     std::vector<core::ProductKey> out;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         auto f = [&](int i) { return idx[i] < 0 ? QString() : rs.value(idx[i]).toString(); };

@@ -39,10 +39,13 @@ QString reversed(const QString& order) {
     if (order.contains(u'(') || order.contains(u'\'')) return {};
     // Split at the commas outside quoted names.
     QStringList terms{QString()};
-    bool quoted = false;
+    QChar quoted;
     for (const QChar ch : order) {
-        if (ch == u'"') quoted = !quoted;
-        if (ch == u',' && !quoted)
+        if (quoted.isNull() && (ch == u'"' || ch == u'`' || ch == u'['))
+            quoted = ch == u'[' ? QChar(u']') : ch;
+        else if (ch == quoted)
+            quoted = QChar();
+        if (ch == u',' && quoted.isNull())
             terms << QString();
         else
             terms.last() += ch;
@@ -106,8 +109,9 @@ QString ownRowIdSelect(const QString& where, const QString& table) {
     if (closingBracket(w, open) != w.size() - 1) return {};
     const QString inner = w.mid(open + 1, w.size() - open - 2).trimmed();
     const QRegularExpression select(
-        QStringLiteral("^SELECT\\s+rowid\\s+FROM\\s+(%1|%2)\\s+WHERE\\s")
-            .arg(QRegularExpression::escape(Database::quote(table)), QRegularExpression::escape(table)),
+        QStringLiteral("^SELECT\\s+rowid\\s+FROM\\s+(%1|%2|%3)\\s+WHERE\\s")
+            .arg(QRegularExpression::escape(Database::quote(table)), QRegularExpression::escape(table),
+                 QRegularExpression::escape(u'"' + table + u'"')),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression compound(QStringLiteral("\\b(UNION|INTERSECT|EXCEPT)\\b"),
                                              QRegularExpression::CaseInsensitiveOption);
@@ -246,10 +250,16 @@ void Recordset::forget() {
     pages_.clear();
 }
 
-int Recordset::fieldIndex(const QString& name) const {
+int Recordset::findField(const QString& name) const {
     for (size_t i = 0; i < names_.size(); ++i)
         if (names_[i].compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
     return -1;
+}
+
+int Recordset::fieldIndex(const QString& name) const {
+    const int i = findField(name);
+    if (i < 0) throw DbError(NoSuchObject, QStringLiteral("没有此字段：") + name);
+    return i;
 }
 
 int Recordset::knownCount() const {
@@ -567,9 +577,7 @@ QVariant Recordset::value(int field) const {
 }
 
 QVariant Recordset::value(const QString& field) const {
-    const int i = fieldIndex(field);
-    if (i < 0) throw DbError(NoSuchObject, QStringLiteral("没有此字段：") + field);
-    return value(i);
+    return value(fieldIndex(field));
 }
 
 qint64 Recordset::rowId() const {
@@ -605,9 +613,7 @@ void Recordset::setValue(int field, const QVariant& v) {
 }
 
 void Recordset::setValue(const QString& field, const QVariant& v) {
-    const int i = fieldIndex(field);
-    if (i < 0) throw DbError(NoSuchObject, QStringLiteral("没有此字段：") + field);
-    setValue(i, v);
+    setValue(fieldIndex(field), v);
 }
 
 void Recordset::update() {
@@ -933,7 +939,8 @@ QString Recordset::unordered(const QString& sql) {
     // literal, or a LIMIT after it chooses the rows.
     const QString tail = s.mid(end);
     for (const QChar ch : tail)
-        if (!ch.isLetterOrNumber() && !ch.isSpace() && ch != u'_' && ch != u',' && ch != u'"' && ch != u'.')
+        if (!ch.isLetterOrNumber() && !ch.isSpace() && ch != u'_' && ch != u',' && ch != u'"' && ch != u'`' &&
+            ch != u'.')
             return {};
     static const QRegularExpression limit(QStringLiteral("\\b(LIMIT|OFFSET)\\b"),
                                           QRegularExpression::CaseInsensitiveOption);

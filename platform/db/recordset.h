@@ -44,7 +44,11 @@ class Recordset {
     int fieldCount() const { return static_cast<int>(names_.size()); }
     QString fieldName(int i) const { return names_.at(i); }
     FieldType fieldType(int i) const { return types_.at(i); }
-    int fieldIndex(const QString& name) const; // -1 when absent (names compared ignoring case)
+    // The field's index (names compared ignoring case); a name the rows lack throws
+    // DbError(NoSuchObject) naming it, never an index to read with.
+    int fieldIndex(const QString& name) const;
+    // The same look-up for a field that may be absent: -1 then.
+    int findField(const QString& name) const;
 
     // Counted once (a list of at most one page without a count of its own), then kept up to date by
     // this recordset's own adds and deletes. While the count of openAtEnd is still to come, counts here.

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <utility>
 
 namespace ui {
 namespace {
@@ -106,9 +107,14 @@ void DataGrid::applyColumns() {
     viewport()->update();
 }
 
+int DataGrid::fieldColumn(const QString& field) const {
+    const db::Recordset& rs = std::as_const(*model_).recordset();
+    return rs.isOpen() ? rs.fieldIndex(field) : -1;
+}
+
 QVariant DataGrid::currentValue(const QString& field) const {
     const int r = currentRow();
-    const int c = fieldColumn(field);
+    const int c = model_->columnOfField(field);
     return r < 0 || c < 0 ? QVariant() : model_->value(r, c);
 }
 
@@ -117,7 +123,7 @@ void DataGrid::setColumnHidden(const QString& field, bool hide) {
         hiddenFields_.insert(field.toLower());
     else
         hiddenFields_.remove(field.toLower());
-    const int c = fieldColumn(field);
+    const int c = model_->columnOfField(field);
     if (c >= 0) setColumnHidden(c, hide);
 }
 

@@ -65,8 +65,9 @@ class DataGrid : public QTableView {
     // Reads the rows again and stays on the current row (moving off the row and back).
     void reread();
 
-    // The column showing a field (names compared ignoring case); -1 when absent.
-    int fieldColumn(const QString& field) const { return model_->columnOfField(field); }
+    // The column showing a field (names compared ignoring case). A field the grid's rows lack throws
+    // DbError(NoSuchObject) naming it; -1 only while the grid shows no rows.
+    int fieldColumn(const QString& field) const;
     QString fieldName(int column) const { return model_->fieldName(column); }
     // The current row's value of a field; null without a current row or such a field.
     QVariant currentValue(const QString& field) const;

@@ -231,7 +231,7 @@ TEST_F(ChooserTest, NothingTickedAndTooManyFieldsAreRefusedOrExported) {
               (QStringList(2, QStringLiteral("所选择项目大于14条不能打印！是否导出到Excel？"))));
     EXPECT_EQ(modals.opened(), QStringList{QStringLiteral("Form41")});
     EXPECT_TRUE(
-        core::handOver().ExportSql.sql.startsWith(QStringLiteral("Select \"单位名称\",\"单位地址\",")));
+        core::handOver().ExportSql.sql.startsWith(QStringLiteral("Select `单位名称`,`单位地址`,")));
     EXPECT_FALSE(reports::ReportRs().isOpen());
 }
 

@@ -426,8 +426,11 @@ TEST_F(StoreMainWindowTest, TheShopPanelIsHiddenUntilAReceiptHasBoundTheShopAndE
 TEST_F(StoreMainWindowTest, AShopPanelThatCannotBeReadIsToldAndLeftOut) {
     ASSERT_TRUE(loadShop());
     bindShop(QStringLiteral("城东门店"));
-    testing_support::renameColumn(*session().Db, QStringLiteral("仓库档案"), QStringLiteral("仓库名称"),
-                                  QStringLiteral("名称"));
+    // Its layout whole (the load takes the file), its rows without row numbers.
+    db::Database& d = *session().Db;
+    d.dropTable(QStringLiteral("仓库档案"));
+    d.exec(QStringLiteral("CREATE TABLE 仓库档案 (仓库名称 TEXT PRIMARY KEY) WITHOUT ROWID"));
+    d.exec(QStringLiteral("INSERT INTO 仓库档案 (仓库名称) VALUES ('城东门店')"));
     prompts.clear();
     auto w = openWindow();
     w->show();
