@@ -278,6 +278,7 @@ TEST_F(MainWindowTest, AMessageBoxShownOverALitPictureButtonClosesWithAClickOnIt
         EXPECT_TRUE(shows(b, b->restPicture()));
         EXPECT_TRUE(modals.opened().isEmpty()) << "the click went to the box, not to the button";
     }
+    testing_support::screenshot(w.get(), QStringLiteral("MDIForm1"));
 }
 
 TEST(HoverPictureButtonAlone, WorksOnAnyBoxAndImageList) {

@@ -152,8 +152,8 @@ TEST_F(StartupTest, QtsOwnTextsAreChineseFromTheStartAndTheirAbsenceIsLogged) {
             QStringList entries;
             for (const QAction* a : menu->actions())
                 if (!a->isSeparator()) entries << a->text().section(u'\t', 0, 0);
-            EXPECT_EQ(entries, (QStringList{"撤消(&U)", "恢复(&R)", "剪切(&T)", "复制(&C)", "粘贴(&P)",
-                                            "删除", "选择全部"}));
+            EXPECT_EQ(entries, (QStringList{"撤消(&U)", "重做(&R)", "剪切(&T)", "复制(&C)", "粘贴(&P)",
+                                            "删除", "全选"}));
         } else {
             ASSERT_EQ(logged.size(), 1);
             EXPECT_TRUE(logged[0].endsWith(notFound + c.folder)) << logged[0].toStdString();
