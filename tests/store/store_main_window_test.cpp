@@ -548,9 +548,10 @@ TEST_F(StoreMainWindowTest, ClosingTheWindowWhileAListIsCountedStopsTheCountAndL
 TEST_F(StoreMainWindowTest, AnErrorOnTheLoadPathKeepsThePatternAlreadyRead) {
     ASSERT_TRUE(loadShop());
     db::Database& live = *session().Db;
-    // The journal copy: a file whose 小数位数 cannot be read.
+    // The journal copy: a file whose 小数位数 cannot be read (its layout whole, its rows without row
+    // numbers).
     live.exec(QStringLiteral("DROP TABLE 小数位数"));
-    live.exec(QStringLiteral("CREATE TABLE 小数位数 (别的 TEXT)"));
+    live.exec(QStringLiteral("CREATE TABLE 小数位数 (位数 TEXT PRIMARY KEY) WITHOUT ROWID"));
     ASSERT_TRUE(CopyFileToFolder(storeDataPath() + QStringLiteral("甲店数据交换前备份"), live.path(),
                                  QStringLiteral("甲店门店数据.mdb")));
     live.exec(QStringLiteral("DROP TABLE 小数位数"));
