@@ -76,7 +76,8 @@ FEW=$(books "$SHORT")
 measure "$LINES" "$BIG"
 measure "$SHORT" "$FEW"
 
-python3 - "$RESULTS_FILE" "$LINES" "$SHORT" "$(uptime)" <<'EOF'
+python3 - "$RESULTS_FILE" "$LINES" "$SHORT" "$(uptime)" \
+    "$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$BUILD/CMakeCache.txt")" <<'EOF'
 import statistics, sys
 from collections import defaultdict
 rows = defaultdict(list)
@@ -84,7 +85,7 @@ for line in open(sys.argv[1]):
     label, what, value = line.split()
     rows[(label, what)].append(float(value))
 lines, short, load = sys.argv[2], sys.argv[3], sys.argv[4]
-print("The real program (Numorahq, Release) under Xvfb: the query results window over 所有数据 of 发出存货")
+print("The real program (Numorahq, %s) under Xvfb: the query results window over 所有数据 of 发出存货" % sys.argv[5])
 print("load:%s" % load.split("load")[-1].split(":", 1)[-1])
 print("%-22s %30s %30s" % ("step", "%s lines: min/med/max" % lines, "%s lines: min/med/max" % short))
 def cell(v, scale):
