@@ -384,7 +384,9 @@ TEST_F(QueryResultsListTest, MovesUpWhileTheCountOfAListOpenedAtItsEndIsToComeGo
                 }
                 EXPECT_EQ(currentNumber(g), expected.value(g.currentRow()));
                 EXPECT_TRUE(inView());
-                if (c.line == 0) EXPECT_EQ(g.verticalScrollBar()->value(), g.verticalScrollBar()->minimum());
+                if (c.line == 0) {
+                    EXPECT_EQ(g.verticalScrollBar()->value(), g.verticalScrollBar()->minimum());
+                }
             };
             check();
             // The count held back comes, or was made here already: the line stays current and in view.
