@@ -472,7 +472,7 @@ TEST_F(QueryBuildingTest, SortingChecksTheColumnAndRefusesMemoColumns) {
     r.table = core::tables::Products;
     const BuiltQuery b = buildQuery(db(), r);
     const db::BoundSql s = sortedStatement(db(), b.parts, QStringLiteral("数量"), false);
-    EXPECT_TRUE(s.sql.endsWith(QStringLiteral(" ORDER BY \"数量\" DESC")));
+    EXPECT_TRUE(s.sql.endsWith(QStringLiteral(" ORDER BY `数量` DESC")));
     EXPECT_THROW(sortedStatement(db(), b.parts, QStringLiteral("数量; DROP TABLE 产品明细"), true), db::DbError);
     const QString memo = [&] {
         for (const auto& c : db().columns(core::tables::Products))

@@ -277,7 +277,7 @@ TEST_F(GroupTotalsTest, HeaderClicksFlipEachColumnAndPrintAndExportKeepTheOrderO
     ASSERT_TRUE(w.Form_Load());
     testing_support::screenshot(&w, QStringLiteral("Form5"));
     w.Toolbar1->press(QStringLiteral("Menu_TO32"));
-    EXPECT_EQ(exported.sql, QStringLiteral("SELECT * FROM temp.\"发出存货汇总表\""));
+    EXPECT_EQ(exported.sql, QStringLiteral("SELECT * FROM temp.`发出存货汇总表`"));
 
     auto firstNames = [&] {
         QStringList out;
@@ -298,7 +298,7 @@ TEST_F(GroupTotalsTest, HeaderClicksFlipEachColumnAndPrintAndExportKeepTheOrderO
     w.Toolbar1->press(QStringLiteral("print"));
     EXPECT_EQ(title, "发出存货汇总表");
     EXPECT_EQ(printed, w.recordSource());
-    EXPECT_TRUE(printed.sql.endsWith("ORDER BY \"产品名称\" ASC"));
+    EXPECT_TRUE(printed.sql.endsWith("ORDER BY `产品名称` ASC"));
     w.Toolbar1->press(QStringLiteral("Menu_TO32"));
     EXPECT_EQ(exported, printed) << "a sorted statement is exported unchanged";
     const auto rows = db().rows(exported.sql, exported.params);
