@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and then runs a program or the tests.
-#   ./numora.sh run          the head-office program
-#   ./numora.sh run store    the store program
-#   ./numora.sh test         every test
+#   ./numora.sh run          builds and starts the head-office program
+#   ./numora.sh run store    builds and starts the store program
+#   ./numora.sh test         builds the tests (and the benchmarks, so that they keep compiling) and runs
+#                            every test
+# Both use the one folder build/, configured once the same way: `run` builds only the program asked for,
+# `test` everything, so going from one to the other never reconfigures.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlcipher-dev libsodium-dev libxlsxwriter-dev
-          libgtest-dev libgmock-dev libbenchmark-dev fonts-wqy-microhei xvfb xauth unzip)
+          libgtest-dev libgmock-dev libbenchmark-dev fonts-wqy-microhei unzip qt6-translations-l10n)
 
 install_missing() {
     local missing=()
@@ -16,28 +19,43 @@ install_missing() {
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     local sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null; then
+            echo "Missing packages: ${missing[*]}. Install them as root (apt-get update && apt-get install -y ${missing[*]}), then run $0 again." >&2
+            exit 1
+        fi
+        sudo="sudo"
+    fi
     echo "Installing: ${missing[*]}"
     $sudo apt-get update
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${missing[@]}"
 }
 
-build() {
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    cmake --build build --parallel "$(nproc)"
+configure() {
+    [ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+}
+
+build() { # build [TARGET]: the target and what it links, or everything
+    configure
+    cmake --build build --parallel "$(nproc)" ${1:+--target "$1"}
 }
 
 case "${1:-}" in
 run)
-    install_missing
-    build
     case "${2:-hq}" in
-    hq) exec build/Numorahq ;;
-    store) exec build/Numorastore ;;
+    hq) program=Numorahq ;;
+    store) program=Numorastore ;;
     *) echo "usage: $0 run [store]" >&2; exit 2 ;;
-    esac ;;
+    esac
+    install_missing
+    build "$program"
+    exec "build/$program" ;;
 test)
     install_missing
+    # A folder configured by hand without the tests gets them.
+    if grep -q '^NUMORA_TESTS:BOOL=OFF' build/CMakeCache.txt 2>/dev/null; then
+        cmake -S . -B build -DNUMORA_TESTS=ON -DNUMORA_BENCH=ON
+    fi
     build
     cd build
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --timeout 300 ;;

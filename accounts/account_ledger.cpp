@@ -224,8 +224,8 @@ void AccountLedger::Command2_Click(int i) {
     if (!database()) return;
     const auto& l = literals(kind_);
     const dialogs::InputSource fallbacks[] = {{dialogs::PartnerTable, core::columns::PartnerName},
-                                           {core::tables::Staff, core::columns::PersonName},
-                                           {l.settlementTable, core::columns::SettlementMethod}};
+                                              {core::tables::Staff, core::columns::PersonName},
+                                              {l.settlementTable, core::columns::SettlementMethod}};
     auto& h = core::handOver();
     if (!options_.headerPicker.isEmpty()) {
         core::openValuePicker(options_.headerPicker, this, fallbacks[i].table,
@@ -250,7 +250,7 @@ void AccountLedger::Command2_Click(int i) {
 void AccountLedger::DBGrid1_ButtonClick(int column) {
     if (DBGrid1->currentRow() < 0 || column < 0) return;
     const db::Recordset& rs = DBGrid1->recordset();
-    const int field = rs.fieldIndex(DBGrid1->columnCaption(column));
+    const int field = rs.findField(DBGrid1->columnCaption(column));
     if (field < 0) return;
     if (rs.fieldType(field) == db::FieldType::Double)
         amountEntry(column);
@@ -272,7 +272,8 @@ void AccountLedger::amountEntry(int column) {
         if (!core::ask(QStringLiteral("你要更改数据吗？"))) return;
     }
     auto& s = core::session();
-    const AmountEntry entry = ReadAmount(prompts::prompts().input(AmountPrompt, s.AppTitle), s.DecimalPattern);
+    const AmountEntry entry =
+        ReadAmount(prompts::prompts().input(AmountPrompt, s.AppTitle), s.DecimalPattern);
     if (entry.kind == AmountEntry::Kind::Cancelled) return;
     if (entry.kind == AmountEntry::Kind::Refused) {
         core::tell(AmountRefusal);

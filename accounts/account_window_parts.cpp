@@ -93,13 +93,13 @@ std::optional<db::DbError> EnterRemark(QWidget* window, ui::DataGrid* grid, cons
     std::optional<db::DbError> failure;
     bool written = false;
     dialogs::ShowTextEntryBox(window, core::ui::ValueTarget([&](const QVariant& v) {
-                               try {
-                                   write(v.toString());
-                                   written = true;
-                               } catch (const db::DbError& e) {
-                                   failure = e;
-                               }
-                           }));
+                                  try {
+                                      write(v.toString());
+                                      written = true;
+                                  } catch (const db::DbError& e) {
+                                      failure = e;
+                                  }
+                              }));
     if (!failure && written) grid->reread();
     return failure;
 }

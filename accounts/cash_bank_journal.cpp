@@ -217,9 +217,10 @@ void CashBankJournal::Command2_Click(int i) {
     if (!database()) return;
     const QString caption = vb::Trim(Label1[i]->text());
     const dialogs::InputSource fallbacks[] = {{core::tables::BankAccounts, core::columns::BankName},
-                                           {core::tables::Staff, core::columns::PersonName}};
+                                              {core::tables::Staff, core::columns::PersonName}};
     if (!options_.headerPicker.isEmpty()) {
-        core::openValuePicker(options_.headerPicker, this, fallbacks[i].table, core::ui::ValueTarget::of(box));
+        core::openValuePicker(options_.headerPicker, this, fallbacks[i].table,
+                              core::ui::ValueTarget::of(box));
         return;
     }
     const auto source =
@@ -262,7 +263,8 @@ void CashBankJournal::EditCashBankAmount(int column) {
         !core::ask(QStringLiteral("要更改表格里该数据吗？")))
         return;
     auto& s = core::session();
-    const AmountEntry entry = ReadAmount(prompts::prompts().input(AmountPrompt, s.AppTitle), s.DecimalPattern);
+    const AmountEntry entry =
+        ReadAmount(prompts::prompts().input(AmountPrompt, s.AppTitle), s.DecimalPattern);
     if (entry.kind != AmountEntry::Kind::Amount || !database()) return;
     try {
         SetCashAmount(*database(), id, DBGrid1->columnCaption(column), entry.value);

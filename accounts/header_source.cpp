@@ -1,12 +1,13 @@
 #include "accounts/header_source.h"
 
 #include "core/hand_over.h"
+#include "core/skipped_steps.h"
 #include "platform/db/database.h"
 
 namespace accounts {
 
 std::optional<dialogs::InputSource> HeaderSource(db::Database& db, const QString& table, const QString& field,
-                                              const dialogs::InputSource& fallback) {
+                                                 const dialogs::InputSource& fallback) {
     auto& h = core::handOver();
     h.AttrTable = table;
     h.AttrField = field;
@@ -15,7 +16,8 @@ std::optional<dialogs::InputSource> HeaderSource(db::Database& db, const QString
         db.exec(QStringLiteral("INSERT INTO ") + db.checkedTable(dialogs::RegistryTable) +
                     QStringLiteral(" (表名, 字段名, 调入表, 调入字段) VALUES (?,?,?,?)"),
                 {table, field, fallback.table, fallback.field});
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        core::SkipFailedStep("header pick list: input source", e);
         return std::nullopt; // the header pickers skip a failing step: no pick list
     }
     return dialogs::LookupInputSource(db, table, field);

@@ -14,6 +14,6 @@ namespace accounts {
 // The registry row for (table, field); when there is none it is inserted with `fallback` and read
 // again, once. Nothing when the registry can be neither read nor written. Sets `AttrTable`, `AttrField`.
 std::optional<dialogs::InputSource> HeaderSource(db::Database& db, const QString& table, const QString& field,
-                                              const dialogs::InputSource& fallback);
+                                                 const dialogs::InputSource& fallback);
 
 } // namespace accounts

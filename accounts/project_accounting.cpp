@@ -92,7 +92,8 @@ void ProjectAccounting::Form_Load() {
 void ProjectAccounting::showRows() {
     try {
         if (database()) DBGrid1->setRecordset(database()->query(Data1Source.sql, Data1Source.params));
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        core::SkipFailedStep("project accounting: rows", e);
         DBGrid1->setRecordset({}); // a sales-layout table has no 所属项目: the list stays empty
     }
 }

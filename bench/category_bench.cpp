@@ -86,7 +86,8 @@ void BM_JournalCopy(benchmark::State& state) {
         s.Db->exec(QStringLiteral("UPDATE ") + tables::Products +
                    QStringLiteral(" SET 最低库存量 = 最低库存量 WHERE rowid = 1"));
         state.ResumeTiming();
-        if (!company::CopyFileToFolder(company::JournalFolder(), s.DatabasePath, company::companyDatabaseName()))
+        if (!company::CopyFileToFolder(company::JournalFolder(), s.DatabasePath,
+                                       company::companyDatabaseName()))
             state.SkipWithError("copy failed");
     }
 }

@@ -70,7 +70,7 @@ void BM_JournalCopy(benchmark::State& state) {
     auto& db = *core::session().Db;
     const bool written = state.range(0) != 0;
     if (!company::CopyFileToFolder(company::JournalFolder(), core::session().DatabasePath,
-                                company::companyDatabaseName()))
+                                   company::companyDatabaseName()))
         state.SkipWithError("copy failed");
     int n = 0;
     for (auto _ : state) {
@@ -82,7 +82,7 @@ void BM_JournalCopy(benchmark::State& state) {
             state.ResumeTiming();
         }
         if (!company::CopyFileToFolder(company::JournalFolder(), core::session().DatabasePath,
-                                    company::companyDatabaseName()))
+                                       company::companyDatabaseName()))
             state.SkipWithError("copy failed");
     }
     const double mb = QFileInfo(core::session().DatabasePath).size() / 1048576.0;
@@ -135,7 +135,7 @@ void BM_NextDocNumber(benchmark::State& state) {
     QString number;
     for (auto _ : state) {
         number = company::NumberNewDocument(db, tables::StockInLines, QStringLiteral("进货单号"),
-                                         core::session().WorkDate, QStringLiteral("入库单"))
+                                            core::session().WorkDate, QStringLiteral("入库单"))
                      .number;
         benchmark::DoNotOptimize(number);
     }

@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         company::createCompany(*parameters, company, QString::fromLocal8Bit(argv[4]),
-                            QString::fromLocal8Bit(argv[5]), core::CommercialKind);
+                               QString::fromLocal8Bit(argv[5]), core::CommercialKind);
         parameters.reset();
         s.CompanyName = company;
         s.CompanyKind = core::CommercialKind;

@@ -7,7 +7,9 @@
 // SELECT *
 // ... ORDER BY that column LIMIT 200. Then, in a window opened afresh, Ctrl+End straight after a click on
 // the 产品名称 header before any count (beside the same bare statement). Wall time; the iteration's time
-// is the opening. ctrl_end_missed counts the presses of Ctrl+End that stopped short of the last row.
+// is the opening. ctrl_end_missed counts the presses of Ctrl+End that stopped short of the last row;
+// Ctrl+Home straight after the first Ctrl+End (ctrl_home_ms), before the count of a long list has come,
+// must reach line 1, in view, or the benchmark fails.
 // BM_QueryResultsMemory: the peak memory (VmHWM) of a fresh process going through the same steps over
 // 1,000,000 lines, and then to the middle of the list sorted by 门店编号 (read by row ids; middle_sqlite_MB:
 // the engine's own peak in that step).
@@ -119,6 +121,18 @@ bool atLastRow(reports::QueryResultsWindow& w, int lines) {
            (w.DBGrid1->recordset().countPending() || g.knownRowCount() == lines);
 }
 
+// Whether the first line of the list in table order is current and in view, whether or not the count of
+// the list Ctrl+End opened at its end had come.
+bool atFirstLine(reports::QueryResultsWindow& w) {
+    ui::DataGrid& g = *w.DBGrid1;
+    const qint64 first = core::session()
+                             .Db->scalar(QStringLiteral("SELECT min(rowid) FROM ") + tables::StockOutLines)
+                             .toLongLong();
+    const QModelIndex current = g.model()->index(g.currentRow(), g.currentColumn());
+    return g.currentRow() == 0 && !g.recordset().countPending() && g.currentRowId() == first &&
+           g.viewport()->rect().intersects(g.visualRect(current));
+}
+
 QString currentField(reports::QueryResultsWindow& w) {
     return w.DBGrid1->fieldName(w.DBGrid1->currentColumn());
 }
@@ -155,7 +169,14 @@ void BM_QueryResults(benchmark::State& state) {
         sum["ctrl_end_ms"] += ms(t0);
         missed += !atLastRow(*w, lines);
 
+        // Straight after Ctrl+End: over a long list its count is still to come.
+        t0 = Clock::now();
         press(*w, Qt::Key_Home);
+        sum["ctrl_home_ms"] += ms(t0);
+        if (!atFirstLine(*w)) {
+            state.SkipWithError("Ctrl+Home after Ctrl+End did not reach line 1");
+            break;
+        }
         t0 = Clock::now();
         clickHeader(*w, QStringLiteral("产品名称"));
         sum["sort_name_ms"] += ms(t0);
@@ -228,6 +249,10 @@ void measureMemory(benchmark::State& state) {
         state.counters["open_MB"] = bench::peakMemoryMB() - before;
         press(*w, Qt::Key_End);
         press(*w, Qt::Key_Home);
+        if (!atFirstLine(*w)) {
+            state.SkipWithError("Ctrl+Home after Ctrl+End did not reach line 1");
+            break;
+        }
         clickHeader(*w, QStringLiteral("产品名称"));
         press(*w, Qt::Key_End);
         clickButton(*w, QStringLiteral("Menu_Eof"));

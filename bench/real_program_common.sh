@@ -87,10 +87,23 @@ stop_program() {
     PROGRAM_PID=
 }
 
-peak_mb() { # the program's peak resident memory so far, MB
+peak_mb() { # the program's peak resident memory (VmHWM) since it started or since step_start, MB
     awk '/^VmHWM:/ { printf "%.1f", $2 / 1024 }' "/proc/$PROGRAM_PID/status"
 }
 
 resident_mb() { # the program's resident memory now, MB
     awk '/^VmRSS:/ { printf "%.1f", $2 / 1024 }' "/proc/$PROGRAM_PID/status"
+}
+
+# The memory of one step: step_start before its key or click notes the resident memory and brings the
+# peak down to it (the start-up's peak, the password hashing's, would hide every later step under it);
+# step_mb after the step prints how far the peak rose above that resident memory, MB.
+STEP_RESIDENT=
+step_start() {
+    STEP_RESIDENT=$(resident_mb)
+    echo 5 >"/proc/$PROGRAM_PID/clear_refs"
+}
+
+step_mb() {
+    awk -v before="$STEP_RESIDENT" '/^VmHWM:/ { printf "%.1f", $2 / 1024 - before }' "/proc/$PROGRAM_PID/status"
 }

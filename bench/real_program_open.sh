@@ -7,8 +7,10 @@
 # Each run starts the program, signs in and opens the windows by their keys through xdotool. Half the runs
 # open the stock-in window first, half the stock-out window: the first opening of a run takes the journal
 # copy of the books (beside it, a plain copy of the file). A window is ready when it is shown and the
-# program has answered pings sent to it after that (bench/real_program_probe.py). The program, the books
-# and the display as bench/real_program_common.sh makes them. A benchmark: not run by the tests.
+# program has answered pings sent to it after that (bench/real_program_probe.py). An opening's memory is how
+# far the program's peak (VmHWM) rose above its resident memory just before the key, the peak having been
+# brought down to that resident memory first (step_start). The program, the books and the display as
+# bench/real_program_common.sh makes them. A benchmark: not run by the tests.
 set -euo pipefail
 
 LINES=${1:-1000000}
@@ -19,16 +21,26 @@ STOCK_OUT='^发出存货$'
 # shellcheck source=bench/real_program_common.sh
 . "$ROOT/bench/real_program_common.sh"
 
-open_window() { # open_window KEYS CAPTION: the seconds from the key press to the window ready; closes it
-    local shown ready w
+open_window() { # open_window KEYS CAPTION: the seconds from the key press to the window ready and the MB
+                 # the peak rose on the way; closes it
+    local shown ready w mb
     focus "$MAIN"
+    step_start
     read -r shown ready w < <($PROBE press "$1" "$2")
+    mb=$(step_mb)
     xdotool key Escape
     $PROBE gone "$2"
-    echo "$ready"
+    echo "$ready $mb"
 }
 
 RESULTS=$(mktemp)
+MEMORY=$(mktemp)
+opening() { # opening SIZE-LABEL NAME WHEN KEYS CAPTION: one opening, its time and memory written down
+    local seconds mb
+    read -r seconds mb < <(open_window "$4" "$5")
+    echo "$1 $2 $3 $seconds" >>"$RESULTS"
+    echo "$1 $2 $3 $mb" >>"$MEMORY"
+}
 measure() { # measure SIZE-LABEL FOLDER: RUNS runs of the program, the openings written to $RESULTS
     local label=$1 folder=$2 run first second
     for run in $(seq "$RUNS"); do
@@ -44,11 +56,11 @@ measure() { # measure SIZE-LABEL FOLDER: RUNS runs of the program, the openings 
             read -r keys caption name <<<"$spec"
             order=$((order + 1))
             if [ $order -eq 1 ]; then
-                echo "$label $name first-of-run $(open_window "$keys" "$caption")" >>"$RESULTS"
+                opening "$label" "$name" first-of-run "$keys" "$caption"
             else
-                echo "$label $name first-after-other $(open_window "$keys" "$caption")" >>"$RESULTS"
+                opening "$label" "$name" first-after-other "$keys" "$caption"
             fi
-            echo "$label $name second $(open_window "$keys" "$caption")" >>"$RESULTS"
+            opening "$label" "$name" second "$keys" "$caption"
         done
         # The floor of the method: a key the main window ignores (Shift), answered.
         focus "$MAIN"
@@ -76,13 +88,17 @@ for run in $(seq "$RUNS"); do
 done
 rm -f "$WORK/plain-copy.mdb"
 
-python3 - "$RESULTS" "$LINES" "$(du -m "$DB_FILE" | cut -f1)" "$(uptime)" <<'EOF'
+python3 - "$RESULTS" "$LINES" "$(du -m "$DB_FILE" | cut -f1)" "$(uptime)" "$MEMORY" <<'EOF'
 import statistics, sys
 from collections import defaultdict
 rows = defaultdict(list)
 for line in open(sys.argv[1]):
     label, what, when, seconds = line.split()
     rows[(label, what, when)].append(float(seconds) * 1000)
+memory = defaultdict(list)
+for line in open(sys.argv[5]):
+    label, what, when, mb = line.split()
+    memory[(label, what, when)].append(float(mb))
 lines, size, load = sys.argv[2], sys.argv[3], sys.argv[4]
 print("The real program (Numorahq, Release) under Xvfb, %s lines in each of 进货数据 and 发出存货 (company file %s MB)" % (lines, size))
 print("load:%s" % load.split("load")[-1].split(":", 1)[-1])
@@ -94,8 +110,14 @@ for what, when in [("start", "-"), ("入库", "first-of-run"), ("入库", "first
                    ("floor", "key-and-ping"), ("copy", "plain-copy")]:
     name = {"start": "program start", "入库": "stock-in", "出库": "stock-out", "floor": "floor", "copy": "journal copy"}[what]
     print("%-14s %-29s %28s %28s" % (name, when, cell(rows.get((lines, what, when), [])), cell(rows.get(("0", what, when), []))))
+print("%-14s %-20s %-8s %28s %28s" % ("window", "opening", "", "%s lines, MB min/med/max" % lines, "empty books, MB min/med/max"))
+for what in ("入库", "出库"):
+    for when in ("first-of-run", "first-after-other", "second"):
+        name = {"入库": "stock-in", "出库": "stock-out"}[what]
+        print("%-14s %-29s %28s %28s" % (name, when, cell(memory.get((lines, what, when), [])), cell(memory.get(("0", what, when), []))))
 print("program start: process start to the main window ready (sign-in keys and the splash's 3 s included);")
 print("floor: xdotool pressing Shift on the main window until it answers, the least any opening can take;")
 print("journal copy: cp, sync and mv of the company file over an older copy, the bare of a run's first opening.")
+print("MB: an opening's own peak above the resident memory just before its key.")
 EOF
-rm -f "$RESULTS"
+rm -f "$RESULTS" "$MEMORY"

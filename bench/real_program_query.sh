@@ -7,8 +7,10 @@
 # Each run starts the program, signs in, opens 数据查询 ▸ 出库查询 with the mouse and presses 确定 on 所有数据
 # (the opening), then Ctrl+End, Ctrl+Home, a click on the 产品名称 header (a sort over an index), Ctrl+End,
 # a click on 降序 (Ctrl+End left 门店编号 current: a sort without an index) and Ctrl+End. Each is timed from
-# the press to the window ready again (bench/real_program_probe.py); the peak memory (VmHWM) of the program
-# and its resident memory (VmRSS) are read before the opening and after the last step. The clicks go to
+# the press to the window ready again (bench/real_program_probe.py). Each step's memory is how far the
+# program's peak (VmHWM) rose above its resident memory (VmRSS) just before the step, the peak having been
+# brought down to that resident memory first (step_start); the peak of the start-up and the resident memory
+# before the opening and after the last step are read too. The clicks go to
 # places measured on the 800×600 display: the drop-down arrow of 数据查询 and its 出库查询 entry in the main
 # window, 确定 in the condition dialog, the 产品名称 header and the 降序 button in the results window. The
 # program, the books and the display as bench/real_program_common.sh makes them. A benchmark: not run by
@@ -42,16 +44,27 @@ measure() { # measure SIZE-LABEL FOLDER: RUNS runs of the program
         read -r shown ready w < <($PROBE click "$MAIN" 127 169 "$CONDITIONS")
         focus "$CONDITIONS"
         # 所有数据 is chosen when the dialog opens; 确定.
+        step_start
         read -r shown ready w < <($PROBE click "$CONDITIONS" 43 197 "$RESULTS")
         record "$label" open "$ready"
+        record "$label" open-mb "$(step_mb)"
         focus "$RESULTS"
+        step_start
         record "$label" ctrl-end "$($PROBE answer ctrl+End "$RESULTS")"
+        record "$label" ctrl-end-mb "$(step_mb)"
         $PROBE answer ctrl+Home "$RESULTS" >/dev/null
+        step_start
         record "$label" sort-by-name "$($PROBE answer-click 276 60 "$RESULTS")"
+        record "$label" sort-by-name-mb "$(step_mb)"
+        step_start
         record "$label" sorted-ctrl-end "$($PROBE answer ctrl+End "$RESULTS")"
+        record "$label" sorted-ctrl-end-mb "$(step_mb)"
+        step_start
         record "$label" descending-store "$($PROBE answer-click 261 25 "$RESULTS")"
+        record "$label" descending-store-mb "$(step_mb)"
+        step_start
         record "$label" descending-ctrl-end "$($PROBE answer ctrl+End "$RESULTS")"
-        record "$label" peak-after "$(peak_mb)"
+        record "$label" descending-ctrl-end-mb "$(step_mb)"
         record "$label" resident-after "$(resident_mb)"
         record "$label" floor "$($PROBE answer shift "$RESULTS")"
         stop_program
@@ -63,7 +76,8 @@ FEW=$(books "$SHORT")
 measure "$LINES" "$BIG"
 measure "$SHORT" "$FEW"
 
-python3 - "$RESULTS_FILE" "$LINES" "$SHORT" "$(uptime)" <<'EOF'
+python3 - "$RESULTS_FILE" "$LINES" "$SHORT" "$(uptime)" \
+    "$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$BUILD/CMakeCache.txt")" <<'EOF'
 import statistics, sys
 from collections import defaultdict
 rows = defaultdict(list)
@@ -71,7 +85,7 @@ for line in open(sys.argv[1]):
     label, what, value = line.split()
     rows[(label, what)].append(float(value))
 lines, short, load = sys.argv[2], sys.argv[3], sys.argv[4]
-print("The real program (Numorahq, Release) under Xvfb: the query results window over 所有数据 of 发出存货")
+print("The real program (Numorahq, %s) under Xvfb: the query results window over 所有数据 of 发出存货" % sys.argv[5])
 print("load:%s" % load.split("load")[-1].split(":", 1)[-1])
 print("%-22s %30s %30s" % ("step", "%s lines: min/med/max" % lines, "%s lines: min/med/max" % short))
 def cell(v, scale):
@@ -83,15 +97,21 @@ for what, name, scale in [("open", "opening, ms", 1000), ("ctrl-end", "Ctrl+End,
                           ("descending-store", "降序 on 门店编号, ms", 1000),
                           ("descending-ctrl-end", "then Ctrl+End, ms", 1000),
                           ("floor", "floor, ms", 1000),
-                          ("peak-before", "peak before, MB", 1), ("peak-after", "peak after, MB", 1),
+                          ("open-mb", "opening, MB", 1), ("ctrl-end-mb", "Ctrl+End, MB", 1),
+                          ("sort-by-name-mb", "产品名称 header, MB", 1),
+                          ("sorted-ctrl-end-mb", "then Ctrl+End, MB", 1),
+                          ("descending-store-mb", "降序 on 门店编号, MB", 1),
+                          ("descending-ctrl-end-mb", "then Ctrl+End, MB", 1),
+                          ("peak-before", "start-up peak, MB", 1),
                           ("resident-before", "resident before, MB", 1),
                           ("resident-after", "resident after, MB", 1)]:
     print("%-22s %30s %30s" % (name, cell(rows.get((lines, what), []), scale),
                                 cell(rows.get((short, what), []), scale)))
 for label in (lines, short):
-    rise = [a - b for a, b in zip(rows[(label, "peak-after")], rows[(label, "peak-before")])]
-    print("peak rise over %s lines, MB: %s" % (label, cell(rise, 1)))
+    rise = [a - b for a, b in zip(rows[(label, "resident-after")], rows[(label, "resident-before")])]
+    print("resident rise over %s lines, MB: %s" % (label, cell(rise, 1)))
 print("each step: from the click or key to the window ready again; floor: Shift pressed on the results window")
-print("until it answers, the least any step can take.")
+print("until it answers, the least any step can take. A step's MB: its own peak above the resident memory")
+print("just before it (the peak brought down to that resident memory before the step).")
 EOF
 rm -f "$RESULTS_FILE"

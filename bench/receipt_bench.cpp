@@ -14,6 +14,8 @@
 // fresh process.
 #include "bench/bench_company.h"
 #include "bench/fresh_process.h"
+#include "company/backup_commands.h"
+#include "company/crash_journal.h"
 #include "company/exchange_packages.h"
 #include "core/company_schema.h"
 #include "core/edition.h"
@@ -31,6 +33,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <memory>
@@ -362,6 +365,47 @@ BENCHMARK(BM_BigTransferReceipt)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// The program's exit right after the receipt of a big transfer, as closing the main window runs it: the
+// exit copy of the store file written, checked page by page and put in place, the books closed. Beside its
+// bare steps in the same iteration: the file's copy alone (copyFileTo, flushed) and the engine's page
+// check of that copy. file_MB: the store file's size.
+void BM_ExitAfterBigReceipt(benchmark::State& state) {
+    BigTransfer& b = bigTransfer(static_cast<int>(state.range(0)));
+    os::setProgramEndHandler([](int) {});
+    double exit = 0, copy = 0, check = 0, size = 0;
+    for (auto _ : state) {
+        if (!core::session().Db) b.company->open();
+        auto& db = *core::session().Db;
+        db.restoreFrom(b.original);
+        if (!receiveTransfer(db, b.package)) state.SkipWithError("the receipt refused");
+        if (!company::SetModifyFlag(QStringLiteral("1"))) state.SkipWithError("the flag was not set");
+        const QString bareCopy = b.folder + QStringLiteral("/exit_bare_copy.mdb");
+        auto start = Clock::now();
+        db.copyFileTo(bareCopy);
+        copy += seconds(start);
+        start = Clock::now();
+        if (!db::Database::quickCheckFile(bareCopy, os::databasePassword()).isEmpty())
+            state.SkipWithError("the copy is not whole");
+        check += seconds(start);
+        size += static_cast<double>(QFileInfo(bareCopy).size()) / 1048576.0;
+        QFile::remove(bareCopy);
+        start = Clock::now();
+        company::ExitWithBackup();
+        const double e = seconds(start);
+        exit += e;
+        state.SetIterationTime(e);
+    }
+    os::setProgramEndHandler({});
+    b.company->open();
+    const double n = static_cast<double>(state.iterations());
+    state.counters["exit_s"] = exit / n;
+    state.counters["copy_s"] = copy / n;
+    state.counters["check_s"] = check / n;
+    state.counters["file_MB"] = size / n;
+    core::setEdition(core::Edition::hq());
+}
+BENCHMARK(BM_ExitAfterBigReceipt)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 const char* const FreshProcessVariable = "NUMORA_RECEIPT_MEMORY_FOLDER";
 const QString FreshProcessBenchmark = QStringLiteral("BM_BigTransferReceiptMemoryInThisProcess");

@@ -58,8 +58,8 @@ void BM_PreviousStockOutNumber(benchmark::State& state) {
     auto& c = company();
     for (auto _ : state)
         benchmark::DoNotOptimize(company::StepDocNumber(*core::session().Db, c.layout.table, c.layout.number,
-                                                     Number, QDate(2026, 12, 14),
-                                                     company::NumberStep::Previous));
+                                                        Number, QDate(2026, 12, 14),
+                                                        company::NumberStep::Previous));
 }
 BENCHMARK(BM_PreviousStockOutNumber)->Unit(benchmark::kMicrosecond);
 

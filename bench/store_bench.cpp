@@ -108,7 +108,7 @@ void BM_StoreJournalCopy(benchmark::State& state) {
                 {QString::number(++n)});
         state.ResumeTiming();
         if (!company::CopyFileToFolder(company::JournalFolder(), core::session().DatabasePath,
-                                    company::companyDatabaseName()))
+                                       company::companyDatabaseName()))
             state.SkipWithError("copy failed");
     }
     state.counters["file_MB"] = QFileInfo(core::session().DatabasePath).size() / 1048576.0;

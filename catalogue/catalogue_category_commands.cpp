@@ -122,7 +122,7 @@ void ProductCatalogue::DeleteCategory() {
             return;
         }
         if (!prompts::prompts().question(QStringLiteral("你确定删除吗？删除后将不能恢复！"),
-                                    core::session().AppTitle))
+                                         core::session().AppTitle))
             return;
         DeleteCategoryRows(db, path);
     } catch (const db::DbError& e) {
@@ -198,8 +198,8 @@ std::optional<QString> ProductCatalogue::TreeView1_AfterLabelEdit(const QString&
     }
     auto& s = core::session();
     if (!prompts::prompts().question(QStringLiteral("你确定将分类类型“") + old + QStringLiteral("”更改为“") +
-                                    typed + QStringLiteral("”吗？"),
-                                s.AppTitle))
+                                         typed + QStringLiteral("”吗？"),
+                                     s.AppTitle))
         return stop(true);
     auto& db = *s.Db;
     try {

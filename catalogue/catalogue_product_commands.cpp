@@ -161,7 +161,8 @@ void ProductCatalogue::ShowWarehouseStock() {
     QString chosen;
     h.SourceTable = core::tables::Warehouses;
     h.SourceField = core::columns::WarehouseName;
-    dialogs::ShowPickList(this, core::ui::ValueTarget([&chosen](const QVariant& v) { chosen = v.toString(); }));
+    dialogs::ShowPickList(this,
+                          core::ui::ValueTarget([&chosen](const QVariant& v) { chosen = v.toString(); }));
     if (!chosen.isEmpty()) {
         h.StockListWarehouse = chosen;
         core::openRegisteredWindow(WarehouseStockWindowName, this);

@@ -11,8 +11,8 @@ namespace catalogue {
 
 void TellCategoryRefusal(const CategoryAddRefusal& refusal) {
     const prompts::Icon icon = refusal.kind == CategoryAddRefusal::Kind::ReservedName ? prompts::Icon::Error
-                          : refusal.kind == CategoryAddRefusal::Kind::Exists     ? prompts::Icon::Exclamation
-                                                                                 : prompts::Icon::Question;
+                               : refusal.kind == CategoryAddRefusal::Kind::Exists ? prompts::Icon::Exclamation
+                                                                                  : prompts::Icon::Question;
     prompts::prompts().message(refusal.message, icon, core::session().AppTitle);
 }
 

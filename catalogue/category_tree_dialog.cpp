@@ -96,7 +96,8 @@ void CategoryTreeDialog::load() {
     const QIcon top = style()->standardIcon(QStyle::SP_DirClosedIcon);
     const QIcon lower = style()->standardIcon(QStyle::SP_FileDialogListView);
     if (db)
-        dialogs::FillGroupTree(*db, CategoryTable, core::ProductKey::columns().mid(0, 5), TreeView1, top, lower);
+        dialogs::FillGroupTree(*db, CategoryTable, core::ProductKey::columns().mid(0, 5), TreeView1, top,
+                               lower);
     auto* root = new QTreeWidgetItem(TreeView1);
     root->setText(0, UnclassifiedRoot);
     root->setIcon(0, top);
@@ -208,9 +209,9 @@ void CategoryTreeDialog::Command1_Click() {
             pathText = CategoryDialogPath.at(slot) + QStringLiteral("—") + pathText;
         }
         const QString shown = vb::Trim(pathText);
-        if (!prompts::prompts().question(QStringLiteral("将该产品的分类改为：") + shown.left(shown.size() - 1) +
-                                        QStringLiteral(" 类型吗？"),
-                                    s.AppTitle))
+        if (!prompts::prompts().question(QStringLiteral("将该产品的分类改为：") +
+                                             shown.left(shown.size() - 1) + QStringLiteral(" 类型吗？"),
+                                         s.AppTitle))
             return;
         QStringList target;
         for (int slot = 0; slot < 5; ++slot)

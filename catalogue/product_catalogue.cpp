@@ -447,7 +447,7 @@ void ProductCatalogue::Command1_Click() {
 void ProductCatalogue::rowSearch() {
     const db::Recordset& rs = DBGrid1->recordset();
     if (!rs.isOpen() || rs.recordCount() == 0) return;
-    const int f = rs.fieldIndex(vb::Trim(Combo2->currentText()));
+    const int f = rs.findField(vb::Trim(Combo2->currentText()));
     const QString wanted = vb::Trim(Combo1->currentText());
     if (f >= 0)
         for (int r = 0; r < rs.recordCount(); ++r)

@@ -7,6 +7,7 @@
 #include "core/skipped_steps.h"
 #include "platform/os/files.h"
 #include "platform/os/program.h"
+#include "platform/prompts/busy.h"
 #include "platform/prompts/prompts.h"
 #include "platform/vb/vb.h"
 
@@ -77,8 +78,13 @@ bool writeExitCopy() {
     const QString folder = ExitBackupFolder() + u'/';
     const QString current = companyDatabaseName();
     const QString fresh = current + QStringLiteral(".new");
-    if (!CopyFileToFolder(ExitBackupFolder(), s.DatabasePath, fresh)) return false;
-    const QString problem = db::Database::quickCheckFile(folder + fresh, os::databasePassword());
+    QString problem;
+    {
+        // Written and checked page by page, big books take a while: the user sees what the program does.
+        const auto notice = prompts::showBusy(ExitCopyNoticeText);
+        if (!CopyFileToFolder(ExitBackupFolder(), s.DatabasePath, fresh)) return false;
+        problem = db::Database::quickCheckFile(folder + fresh, os::databasePassword());
+    }
     if (!problem.isEmpty()) {
         QFile::remove(folder + fresh);
         // The copy holds the file's bytes: the open file is damaged, unless the copy went wrong on the way.
@@ -107,7 +113,7 @@ void ExitWithBackup() {
     // With the flag at "0" the previous exit copy stays: it never shows a change half done.
     if (vb::Trim(flag) == QLatin1String("1") && !writeExitCopy())
         prompts::prompts().message(BackupFailedText + u'\n' + QDir::toNativeSeparators(ExitBackupFolder()),
-                              prompts::Icon::Error, s.AppTitle);
+                                   prompts::Icon::Error, s.AppTitle);
     s.closeDatabases();
     os::endProgram(0);
 }
@@ -115,7 +121,7 @@ void ExitWithBackup() {
 void ManualBackup() {
     auto& s = core::session();
     const QString file = prompts::prompts().saveFileName(BackupDialogTitle, vb::Trim(ManualBackupFolder()),
-                                                    BackupFilter, QStringLiteral("mdb"));
+                                                         BackupFilter, QStringLiteral("mdb"));
     if (file.isEmpty()) return;
     const QFileInfo target(file);
     if (QFileInfo::exists(target.dir().filePath(companyDatabaseName()))) {
@@ -124,7 +130,7 @@ void ManualBackup() {
     }
     if (target.exists() &&
         !prompts::prompts().question(QStringLiteral("文件名：%1已存在！要替换吗？").arg(target.fileName()),
-                                s.AppTitle))
+                                     s.AppTitle))
         return;
     // A damaged file is no backup: it could replace a whole one the user keeps there.
     if (s.Db) {
@@ -134,8 +140,8 @@ void ManualBackup() {
         }
     }
     // A copy that fails is told as the failed backup; its cause goes to the log.
-    const bool copied =
-        s.Db && core::SkipIfFails("manual backup: copy", [&] { s.Db->copyFileTo(target.absoluteFilePath()); });
+    const bool copied = s.Db && core::SkipIfFails("manual backup: copy",
+                                                  [&] { s.Db->copyFileTo(target.absoluteFilePath()); });
     if (copied)
         prompts::prompts().message(BackupDoneText, prompts::Icon::Exclamation, s.AppTitle);
     else

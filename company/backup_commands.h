@@ -10,6 +10,8 @@ inline const QString BackupFilter = QStringLiteral("数据库文件(*.mdb)");
 inline const QString BackupRefusedText = QStringLiteral("不能将数据备份到该目录下！请选择其他目录。");
 inline const QString BackupDoneText = QStringLiteral("数据已成功备份！");
 inline const QString BackupFailedText = QStringLiteral("数据备份失败！");
+// Shown while the exit copy is written and checked.
+inline const QString ExitCopyNoticeText = QStringLiteral("正在备份数据，请稍候……");
 
 // Told at the exit when the database file (or the copy just taken of it) is damaged: %1 the file, %2
 // what the engine found; then where the last whole exit copy is, or that there is none.
@@ -33,7 +35,8 @@ QString NewestCompanyBackup();
 // ("数据备份失败！" and the folder) and the program still ends. The exit
 // copy it replaces is kept as the previous one (one generation), so one bad exit cannot take the last
 // good copy with it. A copy that fails the engine's check of its pages replaces nothing: the user is told
-// which file is damaged and where the last whole copy is.
+// which file is damaged and where the last whole copy is. While the copy is written and checked, the
+// notice ExitCopyNoticeText shows (prompts::showBusy).
 void ExitWithBackup();
 
 // Asks for a file name and copies the open database there; refuses a folder that holds a file of the live

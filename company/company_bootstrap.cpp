@@ -56,6 +56,12 @@ db::Schema schemaOfCompany() {
 
 } // namespace
 
+QString DamagedCompanyFileText(const db::Database& db) {
+    const auto difference = db::firstLayoutDifference(db, schemaOfCompany());
+    if (!difference) return QString();
+    return DamagedLayoutText(db.path(), *difference) + NewestBackupHint(db.path(), NewestCompanyBackup());
+}
+
 bool LoadCompanyDatabase() {
     auto& s = core::session();
     if (core::edition().hasCompanyKind)
@@ -92,6 +98,20 @@ bool LoadCompanyDatabase() {
     }
     const QString password = os::databasePassword();
     s.closeDatabases();
+    // True when the open file was refused (told, the program ended) or could not be checked.
+    auto refuseDamaged = [&] {
+        QString damage;
+        try {
+            damage = DamagedCompanyFileText(*s.Db);
+        } catch (const db::DbError& e) {
+            return fail(e.code());
+        }
+        if (damage.isEmpty()) return false;
+        prompts::prompts().message(damage, prompts::Icon::Error, s.AppTitle);
+        s.closeDatabases();
+        os::endProgram(1);
+        return true;
+    };
     // Before anything is written: another program on this file ends this one untouched.
     if (!LockCompanyFile()) return false;
     try {
@@ -107,6 +127,10 @@ bool LoadCompanyDatabase() {
         }
         return false;
     }
+    // A table the file holds in another shape is refused before anything is added or put back: the
+    // statements take columns by name and by position, and would read or book the wrong ones. (A journal
+    // copy is taken of the file open here, so one put back has passed the same check.)
+    if (refuseDamaged()) return false;
     // A missing backup folder is no reason to stop: it is only where the manual backup's file dialog
     // starts.
     if (!core::edition().manualBackupFolderSuffix.isEmpty())

@@ -3,6 +3,7 @@
 // the file, adds the tables it lacks with their seed rows, reads the number format, opens the report
 // connection and puts the journal copy back after an unfinished change.
 #include "core/schema_names.h"
+#include "platform/db/database.h"
 
 #include <QString>
 
@@ -17,5 +18,10 @@ inline const QString& SalesTableIndustrial = core::tables::SalesLines;
 // the program has been ended: a database that could not be opened or built
 // (the failure is shown first; tables are added all or none).
 [[nodiscard]] bool LoadCompanyDatabase();
+
+// Why the open company file cannot be worked on as it stands: a table of the edition's schema lacks a
+// column or holds one out of its place (the message names the file, the table and the column, and the
+// company's newest backup). Empty when every table is whole. Reads the tables' columns only.
+[[nodiscard]] QString DamagedCompanyFileText(const db::Database& db);
 
 } // namespace company

@@ -30,8 +30,8 @@ bool LockCompanyFile() {
         break;
     case os::FileLock::Result::Failed:
         prompts::prompts().message(QStringLiteral("不能锁定数据文件“%1”：%2。本系统将自动退出。")
-                                  .arg(QDir::toNativeSeparators(CompanyLockPath(s.DatabasePath)), error),
-                              prompts::Icon::Error, s.AppTitle);
+                                       .arg(QDir::toNativeSeparators(CompanyLockPath(s.DatabasePath)), error),
+                                   prompts::Icon::Error, s.AppTitle);
         break;
     }
     os::endProgram(1);

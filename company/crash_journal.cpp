@@ -57,7 +57,8 @@ QString ReadModifyFlag(const QString& flagTable) {
             ->scalar(QStringLiteral("SELECT 成功否 FROM %1 ORDER BY rowid LIMIT 1")
                          .arg(s.Db->checkedTable(flagTable)))
             .toString();
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        core::SkipFailedStep("journal flag: read", e);
         // A flag that cannot be read counts as not "1" and not "0": no exit copy, no restore.
         return QString();
     }
@@ -90,7 +91,8 @@ bool CopyFileToFolder(const QString& folder, const QString& sourceFile, const QS
                 lastJournalCopy = {fi.canonicalFilePath(), stamp, fi.size(), fi.lastModified()};
             }
             return true;
-        } catch (const db::DbError&) {
+        } catch (const db::DbError& e) {
+            core::SkipFailedStep("journal copy", e);
             return false; // every caller reports a failed copy in its own words
         }
     }
@@ -122,7 +124,8 @@ bool SetModifyFlag(const QString& value) {
                 lastJournalCopy.stamp = db.changeStamp();
         }
         return ReadModifyFlag(core::edition().journalFlagTable) == value;
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        core::SkipFailedStep("journal flag: write", e);
         return false; // never raises: every caller ends the program on false
     }
 }
@@ -151,7 +154,7 @@ bool RecoverIfModifyFailed(const QString& flagTable, const QString& folderSuffix
         // is told below; a print that needs the report connection says so.
         restored = core::SkipIfFails("journal recovery: restore", [&] { s.Db->restoreFrom(copy); });
         core::SkipIfFails("journal recovery: report connection",
-                    [&] { s.AdoConn = db::Database::open(s.Db->path(), os::databasePassword()); });
+                          [&] { s.AdoConn = db::Database::open(s.Db->path(), os::databasePassword()); });
     }
     if (restored && SetModifyFlag(QStringLiteral("1"))) return true;
     prompts::prompts().message(RestoreFailedText, prompts::Icon::Error, s.AppTitle);

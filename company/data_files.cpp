@@ -61,6 +61,18 @@ QString OpenFailureText(const QString& path, const db::DbError& e) {
     return QStringLiteral("不能打开“%1”（%2），本系统将自动退出！错误编号：%3").arg(path, cause).arg(e.code());
 }
 
+QString LayoutDifferenceText(const db::LayoutDifference& difference) {
+    const QString what = difference.kind == db::LayoutDifference::Kind::Missing
+                             ? QStringLiteral("表“%1”缺少字段“%2”")
+                             : QStringLiteral("表“%1”的字段“%2”不在原来的位置");
+    return what.arg(difference.table, difference.column);
+}
+
+QString DamagedLayoutText(const QString& path, const db::LayoutDifference& difference) {
+    return QStringLiteral("数据文件“%1”已损坏：%2，本系统将自动退出！")
+        .arg(path, LayoutDifferenceText(difference));
+}
+
 QString MissingCompanyFileText(const QString& path, const QString& newestBackup) {
     return QStringLiteral("找不到数据文件“%1”，本系统将自动退出！").arg(path) +
            NewestBackupHint(path, newestBackup);

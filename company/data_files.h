@@ -3,6 +3,7 @@
 // messages that end the program when one cannot be used. Each message names the file or folder and the
 // cause; nothing is written before it is shown.
 #include "platform/db/db_error.h"
+#include "platform/db/table_def.h"
 
 #include <QString>
 
@@ -15,6 +16,11 @@ namespace company {
 [[nodiscard]] QString DataFileProblem(const QString& path);
 // The message for a database file that failed to open.
 QString OpenFailureText(const QString& path, const db::DbError& e);
+// What a table lacks or holds out of its place: "表“…”缺少字段“…”" / "表“…”的字段“…”不在原来的位置".
+QString LayoutDifferenceText(const db::LayoutDifference& difference);
+// A data file one of whose tables lacks a column of its layout or holds it out of its place, refused at
+// its open.
+QString DamagedLayoutText(const QString& path, const db::LayoutDifference& difference);
 // A company file that is missing although the company has a backup.
 QString MissingCompanyFileText(const QString& path, const QString& newestBackup);
 // The sentence added to the refusal of a company file that names the company's newest backup; empty

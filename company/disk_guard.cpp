@@ -18,15 +18,17 @@ DiskState diskStateFor(std::optional<qint64> freeBytes) {
 }
 
 bool CheckDiskSpace() {
-    const QString path =
-        vb::Trim(core::session().DataPath).isEmpty() ? os::programFolder() : vb::Trim(core::session().DataPath);
+    const QString path = vb::Trim(core::session().DataPath).isEmpty() ? os::programFolder()
+                                                                      : vb::Trim(core::session().DataPath);
     const DiskState state = diskStateFor(os::freeBytes(path));
     if (state == DiskState::Enough) return true;
     const QString drive = os::driveOf(path);
     if (state == DiskState::TooLow)
-        prompts::prompts().message(core::edition().lowDiskErrorText.arg(drive), prompts::Icon::Error, QString());
+        prompts::prompts().message(core::edition().lowDiskErrorText.arg(drive), prompts::Icon::Error,
+                                   QString());
     else
-        prompts::prompts().message(core::edition().lowDiskWarningText.arg(drive), prompts::Icon::Exclamation, QString());
+        prompts::prompts().message(core::edition().lowDiskWarningText.arg(drive), prompts::Icon::Exclamation,
+                                   QString());
     os::endProgram(0);
     return false;
 }

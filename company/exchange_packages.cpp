@@ -57,9 +57,9 @@ const PackageLayout& transferPackage() {
     static const PackageLayout p = [] {
         const db::Schema& hq = headOfficeSchema();
         // Head office's transfer window takes any quantity the books hold, a negative one too.
-        PackageTable lines =
-            copying(hq, package_tables::TransferSlips, TransferSlips, Receipt::Staged,
-                    core::store_tables::TransferToReceive, {QStringLiteral("调拔单"), core::columns::TransferNumber});
+        PackageTable lines = copying(hq, package_tables::TransferSlips, TransferSlips, Receipt::Staged,
+                                     core::store_tables::TransferToReceive,
+                                     {QStringLiteral("调拔单"), core::columns::TransferNumber});
         lines.keptIn = core::store_tables::ReceivedTransfers;
         return PackageLayout{
             QStringLiteral("调拔到门店的数据.mdb"),
@@ -105,9 +105,10 @@ const PackageLayout& storeReturnPackage() {
         return PackageLayout{
             QStringLiteral("调拔回总店的商品数据.mdb"),
             {
-                copying(
-                    shopSchema(), TransferSlips, TransferSlips, Receipt::Staged, StoreReturns,
-                    {QStringLiteral("退库单"), core::columns::ReturnNumber, {{core::columns::Quantity, 0, WindowCap}}}),
+                copying(shopSchema(), TransferSlips, TransferSlips, Receipt::Staged, StoreReturns,
+                        {QStringLiteral("退库单"),
+                         core::columns::ReturnNumber,
+                         {{core::columns::Quantity, 0, WindowCap}}}),
             },
             {{SenderCompany, db::FieldType::Text}, {SenderLogNumber, db::FieldType::Text}}};
     }();

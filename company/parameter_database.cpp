@@ -50,7 +50,7 @@ LoginCheck checkLogin(db::Database& db, const QString& company, const QString& o
             return out;
         }
         out.result = LoginCheck::Ok;
-        if (rs.fieldIndex(QStringLiteral("级别")) >= 0)
+        if (rs.findField(QStringLiteral("级别")) >= 0)
             out.level = vb::Trim(rs.value(QStringLiteral("级别")).toString());
         if (hasKind) out.kind = vb::Trim(rs.value(QStringLiteral("单位属性")).toString());
         if (!isPasswordHash(stored)) {

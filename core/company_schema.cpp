@@ -36,7 +36,7 @@ ColumnList underLevels(const ColumnList& rest) {
 // One column list per table, exactly as the books define it.
 db::TableDef table(const QString& name, ColumnList columns, std::vector<Row> seeds = {},
                    QStringList indexed = {}) {
-    return {name, std::move(columns), std::move(seeds), std::move(indexed), {}};
+    return {name, std::move(columns), std::move(seeds), std::move(indexed), {}, {}};
 }
 
 // Rows of a two-column table: each value with 备注 " ".
@@ -404,12 +404,16 @@ db::Schema companySchema(bool industrial, const QString& companyName) {
                           printLayout(QStringLiteral("出库单"), companyName)));
     s.push_back(
         table(SalesLines, salesLayout(), {}, {DeliveryNumber, ProductName, CategoryLevel1, DeliveryDate}));
-    if (industrial)
+    if (industrial) {
         s.push_back(table(StockOutLines, requisitionLayout(), {},
                           {StockOutNumber, ProductName, CategoryLevel1, RequisitionDate}));
-    else
+    } else {
         s.push_back(table(StockOutLines, salesLayout(), {},
                           {DeliveryNumber, ProductName, CategoryLevel1, DeliveryDate}));
+        // A commercial company's 发出存货 may still hold the requisition layout an older release made:
+        // the stock-out window and the shop import take its columns by position, as in the sales layout.
+        s.back().otherLayouts = {requisitionLayout()};
+    }
     return s;
 }
 

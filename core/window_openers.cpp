@@ -75,7 +75,8 @@ bool hasValuePicker(const QString& window) {
     return valuePickers().count(window) > 0;
 }
 
-bool openValuePicker(const QString& window, QWidget* owner, const QString& table, const ui::ValueTarget& target) {
+bool openValuePicker(const QString& window, QWidget* owner, const QString& table,
+                     const ui::ValueTarget& target) {
     const auto it = valuePickers().find(window);
     if (it == valuePickers().end()) return false;
     it->second(owner, table, target);

@@ -61,7 +61,8 @@ using ValuePickerOpener =
 void registerValuePicker(const QString& window, ValuePickerOpener opener);
 bool hasValuePicker(const QString& window);
 // Opens the picker modally over `owner`; false when it is not part of the program.
-bool openValuePicker(const QString& window, QWidget* owner, const QString& table, const ui::ValueTarget& target);
+bool openValuePicker(const QString& window, QWidget* owner, const QString& table,
+                     const ui::ValueTarget& target);
 
 // The category picker's answer: the chosen node as level tests with their values ("一级类型=? AND
 // 二级类型=?"), its own text, and its path from the top ("五金—螺丝").

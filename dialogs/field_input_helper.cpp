@@ -1,6 +1,7 @@
 #include "dialogs/field_input_helper.h"
 
 #include "core/hand_over.h"
+#include "core/skipped_steps.h"
 #include "dialogs/input_source.h"
 #include "dialogs/pick_list_dialog.h"
 #include "core/session.h"
@@ -20,8 +21,8 @@ void ShowFieldInputHelper(const QString& table, const QString& field, const QStr
     h.AttrField = vb::Trim(field);
     const auto source = s.Db ? LookupInputSource(*s.Db, h.AttrTable, h.AttrField) : std::nullopt;
     if (!source) {
-        prompts::prompts().message(QStringLiteral("按钮的属性还未设置！请点击右键设置。"), prompts::Icon::Question,
-                              s.AppTitle);
+        prompts::prompts().message(QStringLiteral("按钮的属性还未设置！请点击右键设置。"),
+                                   prompts::Icon::Question, s.AppTitle);
         return;
     }
     h.SourceTable = source->table;
@@ -43,7 +44,8 @@ void ShowFieldInputHelper(const QString& table, const QString& field, const QStr
             if (s.Db)
                 for (const auto& c : s.Db->columns(h.AttrTable))
                     if (c.name.compare(h.AttrField, Qt::CaseInsensitive) == 0) width = db::fieldWidth(c.type);
-        } catch (const db::DbError&) {
+        } catch (const db::DbError& e) {
+            core::SkipFailedStep("text entry: field width", e);
             width = 0; // a table the registry names but the file lacks: no width to hold to
         }
         ShowTextEntryBox(owner, target.maxLength() > 0 || width == 0 ? target : target.withMaxLength(width));

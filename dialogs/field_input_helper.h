@@ -16,7 +16,8 @@ namespace dialogs {
 // `target`. `currentText` is the field's present value, the text-entry box's starting text; `typed` is
 // the pick list's rule for a typed text.
 void ShowFieldInputHelper(const QString& table, const QString& field, const QString& currentText,
-                          const core::ui::ValueTarget& target, QWidget* owner, TypedText typed = TypedText::LookedUp);
+                          const core::ui::ValueTarget& target, QWidget* owner,
+                          TypedText typed = TypedText::LookedUp);
 
 // The same for the current cell of a grid that edits `table`: the column caption names the field,
 // the value arrives in the cell as an edit of the grid.

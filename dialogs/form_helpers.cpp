@@ -26,7 +26,7 @@ QString columnCaption(const QAbstractItemView* grid, int column) {
 } // namespace
 
 int FindRowByValue(const db::Recordset& rs, const QString& field, const QString& answer) {
-    const int f = rs.fieldIndex(field);
+    const int f = rs.findField(field);
     if (f < 0) return -1;
     return rs.findRow(f, [&](const QVariant& v) { return vb::Trim(v.toString()) == answer; });
 }
@@ -97,7 +97,6 @@ void FillEmptyFieldDefault(QAbstractItemView* grid, const db::Recordset& data) {
     if (!grid->model()->data(cell, Qt::DisplayRole).toString().isEmpty()) return;
     const QString caption = columnCaption(grid, cell.column());
     const int f = data.fieldIndex(caption);
-    if (f < 0) throw db::DbError(db::NoSuchObject, QStringLiteral("没有此字段：") + caption);
     if (const auto v = EmptyFieldDefault(data.fieldType(f), QDate::currentDate()))
         grid->model()->setData(cell, *v, Qt::EditRole);
 }
@@ -112,7 +111,8 @@ void ShowHelp(const QString& fileName) {
         core::tell(QStringLiteral("没找到帮助文件，请与软件供应商联系！"), prompts::Icon::Error);
         return;
     }
-    if (!desktop::openWithDesktop(path)) core::tell(QStringLiteral("启动帮助程序失败！"), prompts::Icon::Error);
+    if (!desktop::openWithDesktop(path))
+        core::tell(QStringLiteral("启动帮助程序失败！"), prompts::Icon::Error);
 }
 
 void RunCalculator() {

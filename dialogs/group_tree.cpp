@@ -57,7 +57,8 @@ std::vector<GroupNode> GroupTree(db::Database& db, const QString& table, const Q
         for (const QString& f : fields.mid(0, 5)) {
             try {
                 columns << db.checkedColumn(table, f);
-            } catch (const db::DbError&) {
+            } catch (const db::DbError& e) {
+                core::SkipFailedStep("group tree: level field", e);
                 break;
             }
         }

@@ -1,5 +1,6 @@
 #include "dialogs/input_source.h"
 
+#include "core/skipped_steps.h"
 #include "platform/db/database.h"
 #include "platform/vb/vb.h"
 
@@ -20,7 +21,8 @@ std::optional<InputSource> LookupInputSource(db::Database& db, const QString& ta
         if (rows.empty()) return std::nullopt;
         return InputSource{vb::Trim(rows.front().value(0).toString()),
                            vb::Trim(rows.front().value(1).toString())};
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        core::SkipFailedStep("input source: look-up", e);
         return std::nullopt; // a lookup that fails counts as no row
     }
 }

@@ -12,12 +12,12 @@ namespace dialogs {
 void AddNewWithDefaults(db::Recordset* rs) {
     if (!rs) {
         prompts::prompts().message(QStringLiteral("请确定传入的数据控件是否正确付值？"), prompts::Icon::Error,
-                              core::session().AppTitle);
+                                   core::session().AppTitle);
         return;
     }
     if (rs->fieldCount() == 0) {
         prompts::prompts().message(QStringLiteral("请确定传入的数据控件是否正确？"), prompts::Icon::Error,
-                              core::session().AppTitle);
+                                   core::session().AppTitle);
         return;
     }
     company::AddNewRow(*rs, QDate::currentDate());

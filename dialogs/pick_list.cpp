@@ -82,7 +82,8 @@ std::optional<QVariant> PickedValue(db::Database& db, const QString& table, cons
     return std::nullopt;
 }
 
-AddRowsWindow AddRowsWindowFor(const QString& table, bool emptyTableOffer, const core::PickListOptions& options) {
+AddRowsWindow AddRowsWindowFor(const QString& table, bool emptyTableOffer,
+                               const core::PickListOptions& options) {
     const QString t = vb::Trim(table);
     if ((emptyTableOffer ? options.browserForEmptyTable : options.browserForAdd).contains(t))
         return AddRowsWindow::TableBrowser;

@@ -1,5 +1,6 @@
 #include "dialogs/pick_list_dialog.h"
 
+#include "core/skipped_steps.h"
 #include "core/window_openers.h"
 
 #include "core/hand_over.h"
@@ -37,7 +38,8 @@ QString sourceField() {
 
 } // namespace
 
-PickListDialog::PickListDialog(core::ui::ValueTarget target, QWidget* owner, TypedText typed, core::PickListOptions options)
+PickListDialog::PickListDialog(core::ui::ValueTarget target, QWidget* owner, TypedText typed,
+                               core::PickListOptions options)
     : QDialog(owner), target_(std::move(target)),
       typed_(options.typedTextAsTyped ? TypedText::AsTyped : typed), options_(std::move(options)) {
     setObjectName(QStringLiteral("Form8"));
@@ -138,11 +140,14 @@ bool PickListDialog::buildList() {
     Check2->setVisible(partners);
 
     auto& s = core::session();
-    auto say = [&](const QString& text) { prompts::prompts().message(text, prompts::Icon::Question, s.AppTitle); };
+    auto say = [&](const QString& text) {
+        prompts::prompts().message(text, prompts::Icon::Question, s.AppTitle);
+    };
     PickSourceState state = PickSourceState::Missing;
     try {
         if (s.Db) state = pickSourceState(*s.Db, table);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        core::SkipFailedStep("pick list: source", e);
         state = PickSourceState::Missing; // a source that cannot be read is told as missing
     }
     if (state == PickSourceState::Missing) {
@@ -159,7 +164,8 @@ bool PickListDialog::buildList() {
         if (partners && !Check2->isChecked() && options_.partnerKinds)
             kind = PartnerKindOf(core::handOver().CustomerFilter);
         values = PickListValues(*s.Db, table, sourceField(), kind);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        core::SkipFailedStep("pick list: values", e);
         // a field the table does not hold: refused like a missing table
         say(SourceGoneText);
         return false;

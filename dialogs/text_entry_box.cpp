@@ -15,7 +15,8 @@
 
 namespace dialogs {
 
-TextEntryBox::TextEntryBox(core::ui::ValueTarget target, QWidget* owner, const core::TextEntryOptions& options)
+TextEntryBox::TextEntryBox(core::ui::ValueTarget target, QWidget* owner,
+                           const core::TextEntryOptions& options)
     : QDialog(owner), target_(std::move(target)) {
     setObjectName(QStringLiteral("Form13"));
     setWindowTitle(QStringLiteral("录入框"));
@@ -81,7 +82,8 @@ bool TextEntryBox::eventFilter(QObject* o, QEvent* e) {
     return QDialog::eventFilter(o, e);
 }
 
-void ShowTextEntryBox(QWidget* owner, const core::ui::ValueTarget& target, const core::TextEntryOptions& options) {
+void ShowTextEntryBox(QWidget* owner, const core::ui::ValueTarget& target,
+                      const core::TextEntryOptions& options) {
     TextEntryBox box(target, owner, options);
     ui::showModal(&box);
 }

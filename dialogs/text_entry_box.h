@@ -23,7 +23,8 @@ inline const QString TooLongText =
 class TextEntryBox : public QDialog {
     Q_OBJECT
   public:
-    TextEntryBox(core::ui::ValueTarget target, QWidget* owner, const core::TextEntryOptions& options = core::edition().textEntry);
+    TextEntryBox(core::ui::ValueTarget target, QWidget* owner,
+                 const core::TextEntryOptions& options = core::edition().textEntry);
 
     QLabel* Label1;
     QPlainTextEdit* Text1;

@@ -188,7 +188,8 @@ void DocumentWindow::buildDatePicker() {
     DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
 }
 
-QString DocumentWindow::numberNewDocument(QLineEdit* box, const std::function<company::NewDocNumber()>& next) {
+QString DocumentWindow::numberNewDocument(QLineEdit* box,
+                                          const std::function<company::NewDocNumber()>& next) {
     QString lastNumber;
     // A number that cannot be read leaves the box with what it showed.
     core::SkipIfFails("document load: new number", [&] {
@@ -435,7 +436,8 @@ QString DocumentWindow::storedNumber(const QString& from, company::NumberStep st
     const DocumentTable& t = documentTable();
     try {
         return company::StepDocNumber(database(), t.table, t.number, from, core::session().WorkDate, step);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        core::SkipFailedStep("document toolbar: stored number", e);
         return QString(); // the toolbar skips a failing statement without a message
     }
 }
@@ -497,7 +499,7 @@ void DocumentWindow::findInColumn(int field, const QString& value) {
 bool DocumentWindow::confirmHeaderChange(const QString& oldValue, const QString& field) {
     return vb::Trim(oldValue).isEmpty() ||
            prompts::prompts().question(QStringLiteral("你确定修改此单的“") + field + QStringLiteral("”吗？"),
-                                  core::session().AppTitle);
+                                       core::session().AppTitle);
 }
 
 bool DocumentWindow::takeHeaderValue(QLineEdit* box, const dialogs::InputSource& source,
@@ -544,7 +546,8 @@ void DocumentWindow::writeHeaderBox(QLineEdit* box, const QString& oldValue,
 
 // ---- the crash journal ----
 
-company::JournalPolicy DocumentJournal(const QString& closeFailed, company::AfterCopyFailure afterCopyFailure) {
+company::JournalPolicy DocumentJournal(const QString& closeFailed,
+                                       company::AfterCopyFailure afterCopyFailure) {
     company::JournalPolicy p;
     p.afterCopyFailure = afterCopyFailure;
     p.texts.copyFailed = QStringLiteral("修改数据失败，请重登陆本系统后再试一次！");

@@ -53,8 +53,9 @@ enum class ClosePurge { BlankLines, ZeroQuantityLines };
 // The journal of a document window: the copy and the flag "0" at each activation, the flag "1" at the
 // close. `closeFailed` ends the program when the close finds a damaged line or cannot clean up (the flag
 // left at "0"); what follows a failed copy is `afterCopyFailure`.
-company::JournalPolicy DocumentJournal(const QString& closeFailed,
-                                    company::AfterCopyFailure afterCopyFailure = company::AfterCopyFailure::GoOn);
+company::JournalPolicy
+DocumentJournal(const QString& closeFailed,
+                company::AfterCopyFailure afterCopyFailure = company::AfterCopyFailure::GoOn);
 
 // What differs between the document windows that the base must know.
 struct DocumentWindowSetup {

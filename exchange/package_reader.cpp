@@ -1,5 +1,6 @@
 #include "exchange/package_reader.h"
 
+#include "core/skipped_steps.h"
 #include "exchange/received_values.h"
 #include "platform/os/program.h"
 
@@ -97,8 +98,9 @@ class OpenedFile {
 } // namespace
 
 bool ReceivedFileThere(const QString& receivedPath) {
-    const QFileInfo fi(receivedPath);
-    return fi.isFile() || fi.isSymLink();
+    std::error_code ec;
+    const fs::file_type type = fs::symlink_status(fs::path(receivedPath.toStdU16String()), ec).type();
+    return !ec && type != fs::file_type::not_found && type != fs::file_type::directory;
 }
 
 std::optional<ReadFile> ReadFileAt(const QString& path) {
@@ -110,6 +112,10 @@ std::optional<ReadFile> ReadFileAt(const QString& path) {
 QByteArray FileDigest(const QString& path) {
     const auto read = ReadFileAt(path);
     return read ? read->digest : QByteArray();
+}
+
+bool StillTheFileRead(const QString& path, const ReadFile& read) {
+    return !read.digest.isEmpty() && ReadFileAt(path) == read;
 }
 
 std::variant<std::unique_ptr<os::FileLock>, PackageRefusal> HoldReceivedFile(const QString& receivedPath) {
@@ -132,8 +138,8 @@ std::variant<std::unique_ptr<os::FileLock>, PackageRefusal> HoldReceivedFile(con
 }
 
 std::variant<std::unique_ptr<ReceivedPackage>, PackageRefusal>
-ReceivedPackage::open(const QString& receivedPath, const company::PackageLayout& layout, const QString& company,
-                      std::unique_ptr<os::FileLock> hold) {
+ReceivedPackage::open(const QString& receivedPath, const company::PackageLayout& layout,
+                      const QString& company, std::unique_ptr<os::FileLock> hold) {
     using Kind = PackageRefusal::Kind;
     const QString name = QFileInfo(receivedPath).fileName();
     if (!hold) {
@@ -163,7 +169,8 @@ ReceivedPackage::open(const QString& receivedPath, const company::PackageLayout&
         p->db_ = db::Database::open(p->copy_, os::databasePassword(), db::Database::Mode::ReadOnly);
         const QStringList check = p->db_->column(QStringLiteral("PRAGMA integrity_check"));
         if (check != QStringList{QStringLiteral("ok")}) return refusal(Kind::Damaged, damaged);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        core::SkipFailedStep("received package: open", e);
         return refusal(Kind::Damaged, damaged);
     }
 
@@ -208,7 +215,8 @@ ReceivedPackage::open(const QString& receivedPath, const company::PackageLayout&
             if (auto c = absentColumn(t.name, t.columns)) return missingColumn(t.name, *c);
         }
         if (auto r = ReceivedValueRefusal(d, layout)) return refusal(Kind::BadValue, *r);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        core::SkipFailedStep("received package: check", e);
         return refusal(Kind::Damaged, damaged);
     }
     return p;
@@ -242,7 +250,7 @@ Removal RemoveReceivedFile(const QString& path, const ReadFile& read) {
     std::error_code ec;
     const fs::path p(path.toStdU16String());
     if (fs::symlink_status(p, ec).type() == fs::file_type::not_found) return Removal::Gone;
-    if (read.digest.isEmpty() || ReadFileAt(path) != read) return Removal::Changed;
+    if (!StillTheFileRead(path, read)) return Removal::Changed;
     return fs::remove(p, ec) && !ec ? Removal::Removed : Removal::Failed;
 }
 

@@ -42,8 +42,8 @@ struct PackageRefusal {
 [[nodiscard]] std::variant<std::unique_ptr<os::FileLock>, PackageRefusal>
 HoldReceivedFile(const QString& receivedPath);
 
-// Whether anything of the received file's name is there to be read: a file, or a link (which the reader
-// then refuses as no regular file). A folder of that name counts as no file.
+// Whether anything of the received file's name is there to be read: a file, or a link or a pipe (which
+// the reader then refuses as no regular file). A folder of that name counts as no file. Nothing is opened.
 bool ReceivedFileThere(const QString& receivedPath);
 
 // The file a reader read: which file it was (device and inode) and the SHA-256 of the bytes it read.
@@ -59,6 +59,9 @@ struct ReadFile {
 std::optional<ReadFile> ReadFileAt(const QString& path);
 // The SHA-256 of a regular file's bytes (never through a link); empty when it cannot be read.
 QByteArray FileDigest(const QString& path);
+// Whether the file at `path` is still the file that was read: the same file (device and inode, never
+// through a link) holding the same bytes. False when nothing was read.
+bool StillTheFileRead(const QString& path, const ReadFile& read);
 
 class ReceivedPackage {
   public:

@@ -8,7 +8,6 @@
 #include "stock/stock_movements.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <filesystem>
 
 namespace exchange {
@@ -42,34 +41,37 @@ ShopFile ShopFileIn(const QString& folder, const company::PackageLayout& layout,
     return {folder, dir.filePath(layout.fileName), dir.filePath(safetyName)};
 }
 
-bool SafetyCopy::take(const ShopFile& file) {
+bool SafetyCopy::take(const ShopFile& file, const ReadFile& read) {
     file_ = file;
-    digest_.clear();
-    if (!isRegularFile(file.path)) return false;
-    const QByteArray received = FileDigest(file.path);
-    if (received.isEmpty()) return false;
+    read_ = {};
+    if (read.digest.isEmpty() || !isRegularFile(file.path)) return false;
     // A folder or a link in the copy's place is not replaced by a file of ours.
     std::error_code ec;
     const fs::file_type there = fs::symlink_status(fs::path(file.safetyPath.toStdU16String()), ec).type();
     if (there != fs::file_type::not_found && there != fs::file_type::regular) return false;
     if (!os::copyFile(file.path, file.safetyPath)) return false;
-    if (FileDigest(file.safetyPath) != received) return false;
-    digest_ = received;
+    if (FileDigest(file.safetyPath) != read.digest) return false;
+    read_ = read;
     return true;
 }
 
-bool SafetyCopy::restore() const {
-    if (!taken()) return false;
-    if (isRegularFile(file_.path) && FileDigest(file_.path) == digest_) return true;
-    // Only the copy that still holds what was received, and never over a newer file.
-    if (!isRegularFile(file_.safetyPath) || FileDigest(file_.safetyPath) != digest_) return false;
-    const QFileInfo received(file_.path), copy(file_.safetyPath);
-    if (received.exists() && received.lastModified() > copy.lastModified()) return false;
+SafetyCopy::Restore SafetyCopy::restore() const {
+    if (!taken()) return Restore::Failed;
+    // What stands in the file's place: the file read, or the user's, which stays.
+    const auto inPlace = [this] {
+        return StillTheFileRead(file_.path, read_) ? Restore::Done : Restore::Replaced;
+    };
     std::error_code ec;
-    const fs::file_type there = fs::symlink_status(fs::path(file_.path.toStdU16String()), ec).type();
-    if (there != fs::file_type::not_found && there != fs::file_type::regular) return false;
-    if (!os::copyFile(file_.safetyPath, file_.path)) return false;
-    return FileDigest(file_.path) == digest_;
+    const fs::path received(file_.path.toStdU16String());
+    if (fs::symlink_status(received, ec).type() != fs::file_type::not_found) return inPlace();
+    // Only the copy that still holds what was read, and only where nothing has come meanwhile.
+    if (!isRegularFile(file_.safetyPath) || FileDigest(file_.safetyPath) != read_.digest)
+        return Restore::Failed;
+    if (!os::copyFileToNewName(file_.safetyPath, file_.path)) {
+        if (fs::symlink_status(received, ec).type() != fs::file_type::not_found) return inPlace();
+        return Restore::Failed;
+    }
+    return FileDigest(file_.path) == read_.digest ? Restore::Done : Restore::Failed;
 }
 
 ReplayResult ReplayOwnLogOnCopy(db::Database& headOffice, ReceivedPackage& package,

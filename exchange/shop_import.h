@@ -24,6 +24,9 @@ inline const QString SafetyCopyFailedText = QStringLiteral("不能建立接收�
 // %1 the received file, %2 its safety copy.
 inline const QString ReceivedFileNotRestoredText =
     QStringLiteral("接收的数据文件“%1”没能从安全副本恢复，它的安全副本在“%2”。");
+// %1 the received file, %2 its safety copy: another file stands in the received file's place and stays.
+inline const QString ReceivedFileReplacedText =
+    QStringLiteral("数据文件“%1”在读取后已被改动或替换，没有用安全副本覆盖它，接收的数据在安全副本“%2”中。");
 // %1 the files an import that succeeded could not remove, one a line.
 inline const QString FilesLeftText = QStringLiteral("数据已接收，但下列文件没能删除：\n%1");
 
@@ -36,22 +39,27 @@ struct ShopFile {
 ShopFile ShopFileIn(const QString& folder, const company::PackageLayout& layout, const QString& safetyName);
 
 // The safety copy of a received file. It is relied on only when it still holds exactly the bytes that
-// were received when it was taken: an older copy, or one changed since, never overwrites the file.
+// were read: an older copy, or one changed since, is never put back. The file is put back only where
+// nothing of its name is left: a file in its place that is not the file read (another file moved or copied
+// there, other bytes written into it, a link) is the user's and stays as it is.
 class SafetyCopy {
   public:
     // Copies the received file over an older safety copy and reads the copy back; false (and nothing to
-    // rely on) when the copy could not be written or does not hold the received bytes.
-    [[nodiscard]] bool take(const ShopFile& file);
-    bool taken() const { return !digest_.isEmpty(); }
-    // Puts the received file back from the copy when the file is missing or no longer holds the bytes it
-    // was taken with; only from a copy that still holds them, and never over a file newer than the copy.
-    // True when the received file holds the received bytes afterwards.
-    [[nodiscard]] bool restore() const;
+    // rely on) when the copy could not be written or does not hold the bytes that were read (`read`).
+    [[nodiscard]] bool take(const ShopFile& file, const ReadFile& read);
+    bool taken() const { return !read_.digest.isEmpty(); }
+    enum class Restore {
+        Done,     // the received file holds the bytes read: still the file read, or put back
+        Replaced, // another file, or other bytes, in its place: left as it is
+        Failed,   // nothing to put back from, or it could not be written
+    };
+    // Puts the received file back from the copy when nothing of its name is there.
+    [[nodiscard]] Restore restore() const;
     const ShopFile& file() const { return file_; }
 
   private:
     ShopFile file_;
-    QByteArray digest_;
+    ReadFile read_;
 };
 
 // Head office's own change log (基础资料修改记录) above the file's 已修改最大编号, the entries of `scope`

@@ -118,7 +118,8 @@ void BookStoreReturn(db::Database& db, ReceivedPackage& package, const QString& 
                      const QDate& workDate) {
     const FileLines f = fileLines(package);
     if (f.rows.empty())
-        throw company::ChangeRefused{QStringLiteral("数据文件“%1”中没有退回的商品，不能接收！").arg(fileName())};
+        throw company::ChangeRefused{
+            QStringLiteral("数据文件“%1”中没有退回的商品，不能接收！").arg(fileName())};
     const StoreReturnSlip slip = ReturnSlipOf(package);
     if (ReturnAlreadyReceived(db, slip))
         throw company::ChangeRefused{QStringLiteral("此退库单已接收过！不能重复接收！")};

@@ -1,6 +1,9 @@
 #include "exchange/store_sales_import.h"
 
+#include "company/data_files.h"
 #include "company/doc_numbering.h"
+#include "company/journal.h"
+#include "core/company_schema.h"
 #include "core/product_key.h"
 #include "core/schema_names.h"
 #include "core/session.h"
@@ -153,7 +156,15 @@ void BookStoreSales(db::Database& headOffice, const AttachedPackage& copy, const
         d.exec(QStringLiteral("INSERT INTO %1 (slip, number) VALUES %2").arg(map, rows.join(u',')), pairs);
     }
 
-    // The lines: the first columns by position, the slip's number in 出货单号, the rest by name.
+    // The lines: the first columns by position, the slip's number in 出货单号, the rest by name. A table
+    // that lacks a column or holds one elsewhere would take every later value into the wrong column.
+    // A commercial company's schema holds both tables sales are booked into (销售出货, 发出存货).
+    const db::Schema schema = core::companySchema(false, QString());
+    const db::TableDef* layout = db::findTable(schema, documentTable);
+    if (!layout) throw db::DbError(db::NoSuchObject, documentTable);
+    if (const auto difference = db::firstLayoutDifference(d, {*layout}))
+        throw company::ChangeRefused{QStringLiteral("数据文件“%1”已损坏：%2，不能接收门店的销售数据！")
+                                         .arg(d.path(), company::LayoutDifferenceText(*difference))};
     const db::ColumnList target = d.columns(documentTable);
     if (target.size() < ByPosition) throw db::DbError(db::NoSuchObject, documentTable);
     const company::PackageTable& source = copy.package().layout().table(fileTable);

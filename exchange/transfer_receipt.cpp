@@ -267,7 +267,7 @@ void RaiseShopStock(db::Database& store, const QString& linesTable, const QStrin
 
     // Each held product's stock after the lines of a stretch, rounded line by line in table order as the
     // stock moves; 总价 then follows at 单价, unless 单价 is no figure (a text, an infinity).
-    const QString raised = QStringLiteral("temp.\"调入库存\"");
+    const QString raised = QStringLiteral("temp.`调入库存`");
     store.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(raised));
     store.exec(QStringLiteral("CREATE TABLE %1 (id INTEGER PRIMARY KEY, q REAL)").arg(raised));
     const QString fold =

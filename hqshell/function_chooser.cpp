@@ -1,11 +1,11 @@
 #include "hqshell/function_chooser.h"
 
 #include "core/session.h"
+#include "hqshell/hq_tables.h"
 #include "mainwindow/button_pictures.h"
 #include "mainwindow/shell_lookups.h"
-#include "hqshell/hq_tables.h"
-#include "platform/ui/keyed_toolbar.h"
 #include "platform/prompts/prompts.h"
+#include "platform/ui/keyed_toolbar.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -46,13 +46,15 @@ FunctionChooser::FunctionChooser(QWidget* parent, const QString& formName, const
 
     Toolbar1 = new ui::KeyedToolBar(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->addButton(QStringLiteral("OK"), QStringLiteral("确  定"))->setIcon(mainwindow::drawToolIcon(mainwindow::Glyph::Accept));
+    Toolbar1->addButton(QStringLiteral("OK"), QStringLiteral("确  定"))
+        ->setIcon(mainwindow::drawToolIcon(mainwindow::Glyph::Accept));
     Toolbar1->setGeometry(196, 232, 90, 60);
     connect(Toolbar1, &ui::KeyedToolBar::buttonClick, this, &FunctionChooser::Toolbar1_ButtonClick);
 
     Toolbar2 = new ui::KeyedToolBar(this);
     Toolbar2->setObjectName(QStringLiteral("Toolbar2"));
-    Toolbar2->addButton(QStringLiteral("NO"), QStringLiteral("退  出"))->setIcon(mainwindow::drawToolIcon(mainwindow::Glyph::Quit));
+    Toolbar2->addButton(QStringLiteral("NO"), QStringLiteral("退  出"))
+        ->setIcon(mainwindow::drawToolIcon(mainwindow::Glyph::Quit));
     Toolbar2->setGeometry(294, 232, 90, 60);
     connect(Toolbar2, &ui::KeyedToolBar::buttonClick, this, &FunctionChooser::Toolbar2_ButtonClick);
 }

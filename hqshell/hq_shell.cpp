@@ -13,8 +13,9 @@
 namespace hqshell {
 namespace {
 
-mainwindow::ToolButtonDef button(const char* key, const char* caption, const char* tip, mainwindow::ToolButtonDef::Style style,
-                     mainwindow::Glyph glyph, const char* command = "", const char* popup = "") {
+mainwindow::ToolButtonDef button(const char* key, const char* caption, const char* tip,
+                                 mainwindow::ToolButtonDef::Style style, mainwindow::Glyph glyph,
+                                 const char* command = "", const char* popup = "") {
     return {QString::fromUtf8(key),     QString::fromUtf8(caption), QString::fromUtf8(tip), style, glyph,
             QString::fromUtf8(command), QString::fromUtf8(popup)};
 }
@@ -24,18 +25,21 @@ std::vector<mainwindow::ToolBarDef> toolBars() {
     return {
         {QStringLiteral("Toolbar1"),
          {button("LLL1", "", "", S::Separator, mainwindow::Glyph::None),
-          button("Create", "应付帐款", "设置“应付帐款”的增加和减少", S::DropDown, mainwindow::Glyph::Ledger, "",
-                 "ToolMenu_YH"),
+          button("Create", "应付帐款", "设置“应付帐款”的增加和减少", S::DropDown, mainwindow::Glyph::Ledger,
+                 "", "ToolMenu_YH"),
           button("wu", "应收帐款", "设置“应收帐款”的增加和减少", S::DropDown, mainwindow::Glyph::CashIn, "",
                  "ToolMenu_YS"),
-          button("open1", "往来查询", "应收、应付查询", S::DropDown, mainwindow::Glyph::Query, "", "ToolMenu_WL"),
+          button("open1", "往来查询", "应收、应付查询", S::DropDown, mainwindow::Glyph::Query, "",
+                 "ToolMenu_WL"),
           button("q1", "", "", S::Placeholder, mainwindow::Glyph::None),
           button("KC_now", "库存管理", "目前存货明细", S::Button, mainwindow::Glyph::Stock, "CP_Name_1"),
-          button("q4", "价格跟踪", "查询某种存货的价格变动", S::DropDown, mainwindow::Glyph::Price, "", "ToolMenu_ZG"),
+          button("q4", "价格跟踪", "查询某种存货的价格变动", S::DropDown, mainwindow::Glyph::Price, "",
+                 "ToolMenu_ZG"),
           button("", "", "", S::Placeholder, mainwindow::Glyph::None),
           button("Tol_ZG", "采购统计", "采购的明细情况", S::DropDown, mainwindow::Glyph::Purchase, "",
                  "ToolMenu_ZG_GROUP"),
-          button("Tol_CK", "出库统计", "领料或销售的明细情况", S::DropDown, mainwindow::Glyph::Chart, "", "ToolMenu_CK"),
+          button("Tol_CK", "出库统计", "领料或销售的明细情况", S::DropDown, mainwindow::Glyph::Chart, "",
+                 "ToolMenu_CK"),
           button("", "", "", S::Placeholder, mainwindow::Glyph::None),
           button("SC_XM", "项目核算", "某项目的用料情况", S::Button, mainwindow::Glyph::Project, "Form12")}},
         {QStringLiteral("Toolbar3"),
@@ -43,7 +47,8 @@ std::vector<mainwindow::ToolBarDef> toolBars() {
           button("Tool_Cash_Bank", "现金银行", "", S::Button, mainwindow::Glyph::Cash, "Form39"),
           button("Tool_Find", "数据查询", "", S::DropDown, mainwindow::Glyph::Query, "", "Tool3_FindData"),
           button("Tool_Line2", "", "", S::Separator, mainwindow::Glyph::None),
-          button("Tool_UserData", "自建数据", "", S::DropDown, mainwindow::Glyph::Table, "", "menu_create_table")}},
+          button("Tool_UserData", "自建数据", "", S::DropDown, mainwindow::Glyph::Table, "",
+                 "menu_create_table")}},
     };
 }
 

@@ -10,7 +10,8 @@ using core::HandOver;
 const QString& Purchases = core::tables::StockOutLines;
 const QString& Sales = core::tables::SalesLines;
 
-mainwindow::Launcher run(const QString& name, const char* target, mainwindow::Owner owner = mainwindow::Owner::MainWindow) {
+mainwindow::Launcher run(const QString& name, const char* target,
+                         mainwindow::Owner owner = mainwindow::Owner::MainWindow) {
     mainwindow::Launcher l;
     l.name = name;
     l.target = QString::fromUtf8(target);
@@ -18,7 +19,8 @@ mainwindow::Launcher run(const QString& name, const char* target, mainwindow::Ow
     return l;
 }
 
-mainwindow::Launcher stockIn(const QString& name, const char* kind, mainwindow::Owner owner = mainwindow::Owner::MainWindow) {
+mainwindow::Launcher stockIn(const QString& name, const char* kind,
+                             mainwindow::Owner owner = mainwindow::Owner::MainWindow) {
     mainwindow::Launcher l = run(QString(), "StockInDocument", owner);
     l.name = name;
     l.handOver.set(&HandOver::DocTypeName, QString::fromUtf8(kind)).set(&HandOver::OpenedFromMenu, true);
@@ -26,7 +28,8 @@ mainwindow::Launcher stockIn(const QString& name, const char* kind, mainwindow::
 }
 
 mainwindow::Launcher stockOut(const QString& name, const char* kind, const QString& table,
-                  mainwindow::StockOutRule rule = mainwindow::StockOutRule::WhenIndustrial, mainwindow::Owner owner = mainwindow::Owner::MainWindow) {
+                              mainwindow::StockOutRule rule = mainwindow::StockOutRule::WhenIndustrial,
+                              mainwindow::Owner owner = mainwindow::Owner::MainWindow) {
     mainwindow::Launcher l = run(QString(), "StockOutDocument", owner);
     l.name = name;
     l.handOver.set(&HandOver::DocTypeName, QString::fromUtf8(kind)).set(&HandOver::OpenedFromMenu, true);
@@ -36,14 +39,15 @@ mainwindow::Launcher stockOut(const QString& name, const char* kind, const QStri
 }
 
 mainwindow::Launcher ledger(const QString& name, const char* target, const char* action,
-                mainwindow::Owner owner = mainwindow::Owner::MainWindow) {
+                            mainwindow::Owner owner = mainwindow::Owner::MainWindow) {
     mainwindow::Launcher l = run(QString(), target, owner);
     l.name = name;
     l.handOver.set(&HandOver::AccountAction, QString::fromUtf8(action));
     return l;
 }
 
-mainwindow::Launcher browser(const QString& name, const QString& table, mainwindow::Owner owner = mainwindow::Owner::MainWindow) {
+mainwindow::Launcher browser(const QString& name, const QString& table,
+                             mainwindow::Owner owner = mainwindow::Owner::MainWindow) {
     mainwindow::Launcher l = run(QString(), "BaseDataBrowser", owner);
     l.name = name;
     l.handOver.set(&HandOver::OpenedFromMenu, true).set(&HandOver::BaseTableName, table);
@@ -56,7 +60,8 @@ mainwindow::Launcher partners(const QString& name, mainwindow::Owner owner = mai
     return l;
 }
 
-mainwindow::Launcher catalogue(const QString& name, bool catalogueMode, mainwindow::Owner owner = mainwindow::Owner::MainWindow) {
+mainwindow::Launcher catalogue(const QString& name, bool catalogueMode,
+                               mainwindow::Owner owner = mainwindow::Owner::MainWindow) {
     mainwindow::Launcher l = run(QString(), "ProductCatalogue", owner);
     l.name = name;
     l.handOver.set(&HandOver::OpenedFromMenu, true);
@@ -144,24 +149,26 @@ std::vector<mainwindow::Launcher> table() {
         browser(entry("Form35", "开户银行"), core::tables::BankAccounts, mainwindow::Owner::Opener),
         browser(entry("Form35", "项目设置"), core::tables::Projects, mainwindow::Owner::Opener),
         // Other receipts
-        stockOut(entry("Form36", "销售退回"), "退料单", Sales, mainwindow::StockOutRule::WhenIndustrial, mainwindow::Owner::Opener),
+        stockOut(entry("Form36", "销售退回"), "退料单", Sales, mainwindow::StockOutRule::WhenIndustrial,
+                 mainwindow::Owner::Opener),
         stockIn(entry("Form36", "盘点盈余"), "盘点盈余入库单", mainwindow::Owner::Opener),
         stockOut(entry("Form36", "领料退库"), "退料单", Purchases, mainwindow::StockOutRule::WhenIndustrial,
                  mainwindow::Owner::Opener),
         stockIn(entry("Form36", "其他方式入库......"), "其他方式入库单", mainwindow::Owner::Opener),
         // Other issues; a purchase return is a negative receipt
-        stockOut(entry("Form37", "领料出库"), "领料出库单", Purchases, mainwindow::StockOutRule::WhenIndustrial,
-                 mainwindow::Owner::Opener),
+        stockOut(entry("Form37", "领料出库"), "领料出库单", Purchases,
+                 mainwindow::StockOutRule::WhenIndustrial, mainwindow::Owner::Opener),
         [] {
-            mainwindow::Launcher l = stockIn(entry("Form37", "采购退货"), "采购退货单", mainwindow::Owner::Opener);
+            mainwindow::Launcher l =
+                stockIn(entry("Form37", "采购退货"), "采购退货单", mainwindow::Owner::Opener);
             l.StockOutTable = Purchases;
             l.stockOutRule = mainwindow::StockOutRule::WhenIndustrial;
             return l;
         }(),
         stockOut(entry("Form37", "盘点损失"), "盘点损失", Purchases, mainwindow::StockOutRule::WhenIndustrial,
                  mainwindow::Owner::Opener),
-        stockOut(entry("Form37", "其他方式出库......"), "其他方式出库单", Purchases, mainwindow::StockOutRule::Always,
-                 mainwindow::Owner::Opener),
+        stockOut(entry("Form37", "其他方式出库......"), "其他方式出库单", Purchases,
+                 mainwindow::StockOutRule::Always, mainwindow::Owner::Opener),
         // Opening balances
         stockIn(entry("Form38", "商品库存量"), "建帐期初数", mainwindow::Owner::Opener),
         ledger(entry("Form38", "应收帐款"), "ReceivablesLedger", "增加", mainwindow::Owner::Opener),

@@ -4,7 +4,7 @@ namespace hqshell {
 namespace {
 
 mainwindow::MenuItemDef item(const char* name, const char* parent, const char* caption, const char* key = "",
-                 int flags = 0) {
+                             int flags = 0) {
     return {QString::fromUtf8(name), QString::fromUtf8(parent), QString::fromUtf8(caption),
             QKeySequence(QString::fromUtf8(key)), flags};
 }

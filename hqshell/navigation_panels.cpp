@@ -3,14 +3,15 @@
 namespace hqshell {
 namespace {
 
-mainwindow::PanelButtonDef b(int index, const char* caption, mainwindow::Glyph g, QPoint pos, const char* command,
-                 const char* tip = "") {
+mainwindow::PanelButtonDef b(int index, const char* caption, mainwindow::Glyph g, QPoint pos,
+                             const char* command, const char* tip = "") {
     return {index, {QString::fromUtf8(caption), g, true},
             pos,   QString::fromUtf8(command),
             false, QString::fromUtf8(tip)};
 }
 
-mainwindow::PanelButtonDef menu(int index, const char* caption, mainwindow::Glyph g, QPoint pos, const char* popupMenu) {
+mainwindow::PanelButtonDef menu(int index, const char* caption, mainwindow::Glyph g, QPoint pos,
+                                const char* popupMenu) {
     return {index, {QString::fromUtf8(caption), g, true}, pos, QString::fromUtf8(popupMenu), true, {}};
 }
 
@@ -101,8 +102,10 @@ std::vector<mainwindow::PanelDef> panels() {
           menu(3, "应付报表", mainwindow::Glyph::Ledger, {100, 220}, "Requit_YH"),
           menu(4, "现金银行", mainwindow::Glyph::Cash, {250, 220}, "Cash_Bank"),
           menu(5, "销售利润表", mainwindow::Glyph::Profit, {400, 220}, "Behalf_Table"),
-          picture(6, "", mainwindow::Glyph::Chart, {20, 90}), picture(7, "", mainwindow::Glyph::Price, {20, 220}),
-          picture(8, "", mainwindow::Glyph::Report, {500, 90}), picture(9, "", mainwindow::Glyph::Profit, {500, 220}),
+          picture(6, "", mainwindow::Glyph::Chart, {20, 90}),
+          picture(7, "", mainwindow::Glyph::Price, {20, 220}),
+          picture(8, "", mainwindow::Glyph::Report, {500, 90}),
+          picture(9, "", mainwindow::Glyph::Profit, {500, 220}),
           picture(15, "统计报表", mainwindow::Glyph::None, {250, 10})},
          {},
          {}},

@@ -39,11 +39,17 @@ std::optional<QString> CheckBookedProducts(db::Database& headOffice, const QStri
     });
     if (checked && balanced) return std::nullopt;
     // The books go back at the next start (the flag stays "0"); the received file as it came.
-    if (!safety.restore())
-        core::tell(
-            exchange::ReceivedFileNotRestoredText.arg(QDir::toNativeSeparators(safety.file().path),
-                                                      QDir::toNativeSeparators(safety.file().safetyPath)),
-            prompts::Icon::Error);
+    const QString received = QDir::toNativeSeparators(safety.file().path);
+    const QString copy = QDir::toNativeSeparators(safety.file().safetyPath);
+    switch (safety.restore()) {
+    case exchange::SafetyCopy::Restore::Done: break;
+    case exchange::SafetyCopy::Restore::Replaced:
+        core::tell(exchange::ReceivedFileReplacedText.arg(received, copy), prompts::Icon::Error);
+        break;
+    case exchange::SafetyCopy::Restore::Failed:
+        core::tell(exchange::ReceivedFileNotRestoredText.arg(received, copy), prompts::Icon::Error);
+        break;
+    }
     return texts.unbalanced.isEmpty() ? texts.failedQuit : texts.unbalanced;
 }
 
@@ -77,7 +83,7 @@ void ShopFileImport::run(QWidget* owner, const dialogs::PickFolder& chooseFolder
     change.policy = ImportJournal(texts_.failure);
     change.beforeCopy = [&](db::Database& db) { return company::JournalStep::goIf(checkFile(db, *package)); };
     change.afterCopy = [&](db::Database& db) {
-        if (!safety.take(file))
+        if (!safety.take(file, package->readFile()))
             return company::JournalStep::stop(
                 exchange::SafetyCopyFailedText.arg(QDir::toNativeSeparators(file.safetyPath)));
         return company::JournalStep::goIf(confirm(db, *package));

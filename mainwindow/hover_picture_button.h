@@ -1,6 +1,7 @@
 #pragma once
-// Lights a picture button while the pointer is over it: the hot picture and the mouse captured while
-// inside (the border counts as inside), the normal picture and the capture released once outside.
+// Lights a picture button while the pointer is over it: the hot picture while inside (the border counts
+// as inside), the normal picture once outside. Nothing holds the mouse: the button sees the pointer leave
+// through its leave event (`PictureButton`), so a window opened while it is lit gets every click.
 #include "mainwindow/image_list.h"
 
 class QLabel;

@@ -14,8 +14,8 @@
 #include "mainwindow/picture_panel.h"
 #include "mainwindow/shell_lookups.h"
 #include "platform/os/program.h"
-#include "platform/ui/keyed_toolbar.h"
 #include "platform/prompts/prompts.h"
+#include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/screen.h"
 #include "platform/vb/vb.h"
 #include "signin/startup.h"
@@ -289,7 +289,6 @@ void MainWindow::InitMainWindow() {
 void MainWindow::MDIForm_Activate() {
     Image1->move(Picture1->width() - px(1500), Image1->y());
     Image1->show();
-    signin::UnloadSplash();
     if (!ResolutionHintShown) {
         if (const auto hint = resolutionHint(ui::screenSize())) {
             ResolutionHintShown = true;
@@ -353,6 +352,12 @@ bool MainWindow::event(QEvent* e) {
     return QMainWindow::event(e);
 }
 
+void MainWindow::showEvent(QShowEvent* e) {
+    // Shown is enough: a desktop may never activate a window a timer shows, and the splash stays on top.
+    signin::UnloadSplash();
+    QMainWindow::showEvent(e);
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
     if (watched == Picture1 && e->type() == QEvent::Resize) MDIForm_Resize();
     return QMainWindow::eventFilter(watched, e);
@@ -394,10 +399,8 @@ void MainWindow::Picture3_Click(int index) {
     if (index < 0 || index >= static_cast<int>(Picture3.size())) return;
     // A navigation button of a window leaves the panels and the pointer as they are.
     if (const QString& command = shell_.panels[index].command; !command.isEmpty()) {
-        PictureButton* b = Picture3[index];
-        b->letGoOfMouse();
         runCommand(command);
-        b->showRest();
+        Picture3[index]->showRest();
         return;
     }
     HideAllPanels();
@@ -423,7 +426,6 @@ void MainWindow::PictureArray_MouseUp(const QString& array, int index, Qt::Mouse
     const PanelButtonDef* def = findPanelButton(array, index);
     PictureButton* b = button(array, index);
     if (!def || !b || def->command.isEmpty() || !b->isEnabled()) return;
-    b->letGoOfMouse();
     if (def->popup) {
         if (QMenu* m = menu(def->command)) m->exec(b->mapToGlobal(QPoint(b->width(), 0)));
     } else {

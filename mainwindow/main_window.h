@@ -84,6 +84,7 @@ class MainWindow : public QMainWindow {
 
   protected:
     bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 

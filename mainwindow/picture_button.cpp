@@ -1,5 +1,6 @@
 #include "mainwindow/picture_button.h"
 
+#include <QEnterEvent>
 #include <QMouseEvent>
 
 namespace mainwindow {
@@ -12,8 +13,15 @@ PictureButton::PictureButton(const QString& arrayName, int index, const ImageLis
     if (!pixmap().isNull()) resize(pixmap().deviceIndependentSize().toSize());
 }
 
-void PictureButton::letGoOfMouse() {
-    if (QWidget::mouseGrabber() == this) releaseMouse();
+void PictureButton::enterEvent(QEnterEvent* e) {
+    // Lit only where its moves would light it: a disabled button gets none.
+    if (isEnabled()) emit mouseMoved(index_, e->position());
+    QLabel::enterEvent(e);
+}
+
+void PictureButton::leaveEvent(QEvent* e) {
+    showRest();
+    QLabel::leaveEvent(e);
 }
 
 void PictureButton::mouseMoveEvent(QMouseEvent* e) {

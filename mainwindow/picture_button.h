@@ -1,6 +1,7 @@
 #pragma once
-// One element of a control array of picture buttons: it reports pointer moves in its own
-// coordinates, mouse-button releases and clicks, and shows its rest picture 2i+1 from its image list.
+// One element of a control array of picture buttons: it reports the pointer's entry and moves in its own
+// coordinates, mouse-button releases and clicks, and shows its rest picture 2i+1 from its image list, and
+// again once the pointer has left.
 #include "mainwindow/image_list.h"
 
 #include <QLabel>
@@ -16,9 +17,6 @@ class PictureButton : public QLabel {
     int restPicture() const { return 2 * index_ + 1; }
     int hotPicture() const { return 2 * index_ + 2; }
     void showRest() { setPixmap(images_->picture(restPicture())); }
-    // Gives up the mouse capture the hover took, before a command opens a window: captured, every click
-    // in that window would come to this button.
-    void letGoOfMouse();
 
   signals:
     void mouseMoved(int index, QPointF pos);
@@ -26,6 +24,8 @@ class PictureButton : public QLabel {
     void clicked(int index);
 
   protected:
+    void enterEvent(QEnterEvent* e) override;
+    void leaveEvent(QEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
 

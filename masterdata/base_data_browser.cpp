@@ -534,7 +534,8 @@ void BaseDataBrowser::pick() {
 
 void BaseDataBrowser::addRow() {
     if (options_.refusedAdds.contains(table_)) {
-        prompts::prompts().message(QStringLiteral("禁止增加！"), prompts::Icon::Error, core::session().AppTitle);
+        prompts::prompts().message(QStringLiteral("禁止增加！"), prompts::Icon::Error,
+                                   core::session().AppTitle);
         return;
     }
     if (!core::requireFullRights()) return;
@@ -560,7 +561,7 @@ void BaseDataBrowser::addRow() {
 void BaseDataBrowser::changeRow() {
     if (!options_.changeNeedsMenu && DBGrid1->rowCount() == 0) {
         prompts::prompts().message(QStringLiteral("下列表格里还没有记录！"), prompts::Icon::Error,
-                              core::session().AppTitle);
+                                   core::session().AppTitle);
         return;
     }
     if (!core::requireFullRights()) return;

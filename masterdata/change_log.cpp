@@ -38,7 +38,7 @@ bool StoreChangeStatement(db::Database& db, const exchange::ChangeStatement& sta
     if (rs.recordCount() == 0) throw db::DbError(3021, QStringLiteral("无当前记录。"));
     if (rs.recordCount() > 1) {
         prompts::prompts().message(QStringLiteral("在修改时发生错误！"), prompts::Icon::Error,
-                              core::session().AppTitle);
+                                   core::session().AppTitle);
         return false;
     }
     rs.moveFirst();

@@ -113,7 +113,7 @@ void CustomerContacts::deleteContact() {
     }
     const QString name = vb::Trim(DBGrid1->currentText(core::columns::ContactPerson));
     if (!prompts::prompts().question(QStringLiteral("你确定删除：“") + name + QStringLiteral("”吗？"),
-                                core::session().AppTitle))
+                                     core::session().AppTitle))
         return;
     try {
         DBGrid1->recordset().moveTo(DBGrid1->currentRow());

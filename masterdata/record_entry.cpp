@@ -43,7 +43,8 @@ EntryCheck checkTexts(const db::ColumnList& fields, const std::vector<Entry>& en
         if (fields[i].type == db::FieldType::Date) continue;
         const QString& text = entries[i].text;
         if (text.contains(u'\'')) return refuse(QuoteRefusal, prompts::Icon::Error, static_cast<int>(i));
-        if (text.size() > MaxEntryLength) return refuse(LengthRefusal, prompts::Icon::Error, static_cast<int>(i));
+        if (text.size() > MaxEntryLength)
+            return refuse(LengthRefusal, prompts::Icon::Error, static_cast<int>(i));
     }
     return {};
 }

@@ -17,8 +17,8 @@ void NewUserTableCommand(QWidget* owner) {
     // Creating a table is a write: level "2" only browses.
     if (!core::requireFullRights(QStringLiteral("你的权限不能操作此功能！"))) return;
     auto& h = core::handOver();
-    h.NewFieldCount =
-        vb::Trim(prompts::prompts().input(QStringLiteral("请输入字段数目"), NewTableTitle).value_or(QString()));
+    h.NewFieldCount = vb::Trim(
+        prompts::prompts().input(QStringLiteral("请输入字段数目"), NewTableTitle).value_or(QString()));
     const FieldCount n = ReadFieldCount(h.NewFieldCount);
     if (n.kind == FieldCount::Kind::Silent) return;
     if (n.kind == FieldCount::Kind::Refused) {

@@ -3,6 +3,7 @@
 
 #include "company/disk_guard.h"
 #include "core/hand_over.h"
+#include "core/skipped_steps.h"
 #include "dialogs/pick_list.h"
 #include "dialogs/pick_list_dialog.h"
 #include "core/session.h"
@@ -100,7 +101,8 @@ void UserTableDesigner::bindGrid() {
         if (!scratch)
             scratch = db::Database::open(FieldDesignPath(core::session().DataPath), os::databasePassword());
         DBGrid1->setRecordset(scratch->table(FieldDesignTable));
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        core::SkipFailedStep("user table design: scratch table", e);
         DBGrid1->setRecordset(db::Recordset());
     }
     goTo(NameRow, 0);

@@ -113,7 +113,7 @@ void UserTablePicker::deleteTable() {
     const QString line = selectedLine(List1);
     if (line.isEmpty()) return say(QStringLiteral("请选择要删除的表！"));
     if (!prompts::prompts().question(QStringLiteral("你确定删除吗？删除后该数据将不能恢复！"),
-                                core::session().AppTitle))
+                                     core::session().AppTitle))
         return;
     try {
         DropUserTable(*core::session().Db, vb::Trim(line));

@@ -1,5 +1,6 @@
 #include "reports/condition_query_dialog.h"
 
+#include "core/skipped_steps.h"
 #include "core/ui/date_box.h"
 #include "core/hand_over.h"
 #include "core/schema_names.h"
@@ -322,7 +323,8 @@ void ConditionQueryDialog::Command3_Click(int i) {
     Text4[i]->setFocus();
     h.AttrTable = vb::Trim(h.QueryTable);
     if (vb::Trim(Combo1[i]->currentText()).isEmpty()) {
-        prompts::prompts().message(QStringLiteral("请先正确选择字段名称！"), prompts::Icon::Question, s.AppTitle);
+        prompts::prompts().message(QStringLiteral("请先正确选择字段名称！"), prompts::Icon::Question,
+                                   s.AppTitle);
         Combo1[i]->setFocus();
         return;
     }
@@ -343,7 +345,8 @@ void ConditionQueryDialog::Command3_Click(int i) {
             sourceTable = vb::Trim(found.front().at(0).toString());
             sourceField = vb::Trim(found.front().at(1).toString());
         }
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        core::SkipFailedStep("condition value: input source", e);
         return; // the value chooser skips a failing step: the row stays as it was
     }
     h.SourceTable = sourceTable;
@@ -363,10 +366,12 @@ void ConditionQueryDialog::Command3_Click(int i) {
     try {
         if (s.Db->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + s.Db->checkedTable(h.AttrTable)).toInt() ==
             0) {
-            prompts::prompts().message(QStringLiteral("数据库里还没有该资料！"), prompts::Icon::Question, s.AppTitle);
+            prompts::prompts().message(QStringLiteral("数据库里还没有该资料！"), prompts::Icon::Question,
+                                       s.AppTitle);
             return;
         }
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        core::SkipFailedStep("condition value: row count", e);
         return; // the value chooser skips a failing step: the row stays as it was
     }
     if (sourceTable == dialogs::NumberSource) {
@@ -392,7 +397,7 @@ void ConditionQueryDialog::Command3_MouseUp(int i, Qt::MouseButton button, Qt::K
     auto& h = core::handOver();
     if (vb::Trim(Combo1[i]->currentText()).isEmpty()) {
         prompts::prompts().message(QStringLiteral("请先正确选择字段名称！"), prompts::Icon::Question,
-                              core::session().AppTitle);
+                                   core::session().AppTitle);
         Combo1[i]->setFocus();
         return;
     }
@@ -514,7 +519,8 @@ void ConditionQueryDialog::Toolbar1_ButtonClick(const QString&) {
         prompts::prompts().message(BadCombinationText, prompts::Icon::Error, s.AppTitle);
         return;
     case QueryRefusal::StatementError:
-        prompts::prompts().message(StatementErrorText + QString::number(b.errorCode), prompts::Icon::Error, s.AppTitle);
+        prompts::prompts().message(StatementErrorText + QString::number(b.errorCode), prompts::Icon::Error,
+                                   s.AppTitle);
         return;
     case QueryRefusal::TooSlow:
         prompts::prompts().message(TooSlowText, prompts::Icon::Error, s.AppTitle);

@@ -50,7 +50,7 @@ void DecimalPlacesSetting::Form_Load() {
         Combo1->setCurrentIndex(StoredDecimalIndex(*s.Db));
     } catch (const db::DbError& e) {
         prompts::prompts().message(QStringLiteral("发生未知错误！错误编码") + QString::number(e.code()),
-                              prompts::Icon::Error, s.AppTitle);
+                                   prompts::Icon::Error, s.AppTitle);
     }
 }
 
@@ -59,7 +59,8 @@ void DecimalPlacesSetting::Toolbar1_ButtonClick() {
     auto& s = core::session();
     // An empty pattern would make every number unreadable: nothing is stored without a choice.
     if (Combo1->currentIndex() < 0) {
-        prompts::prompts().message(QStringLiteral("请选择小数点位数！"), prompts::Icon::Exclamation, s.AppTitle);
+        prompts::prompts().message(QStringLiteral("请选择小数点位数！"), prompts::Icon::Exclamation,
+                                   s.AppTitle);
         return;
     }
     const QString pattern = Combo1->currentText().trimmed();
@@ -68,8 +69,8 @@ void DecimalPlacesSetting::Toolbar1_ButtonClick() {
         SaveDecimalPattern(*s.Db, pattern);
     } catch (const db::DbError& e) {
         prompts::prompts().message(QStringLiteral("发生未知错误！错误编码") + QString::number(e.code()) +
-                                  QStringLiteral("！系统启用默认值“0.00”"),
-                              prompts::Icon::Error, s.AppTitle);
+                                       QStringLiteral("！系统启用默认值“0.00”"),
+                                   prompts::Icon::Error, s.AppTitle);
         s.DecimalPattern = QStringLiteral("0.00");
         accept();
         return;

@@ -4,11 +4,11 @@
 #include "core/hand_over.h"
 #include "core/session.h"
 #include "platform/db/db_error.h"
-#include "platform/excel/workbook_export.h"
 #include "platform/desktop/desktop.h"
+#include "platform/excel/workbook_export.h"
 #include "platform/os/files.h"
-#include "platform/ui/modal.h"
 #include "platform/prompts/prompts.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_setup.h"
 
@@ -101,13 +101,15 @@ void ExcelExportRunner::ExportQueryToExcel() {
         if (cut.count > 1) text += QStringLiteral("（共有%1个这样的单元格）").arg(cut.count);
         prompts::prompts().message(text, prompts::Icon::Exclamation, s.AppTitle);
     }
-    // No application for workbooks on this desktop is the case of the spreadsheet program missing; the
-    // workbook is written all the same and stays, so the user is told where it is.
+    // A desktop that could not open the workbook (no opener, or an opener that found no application for
+    // workbooks) is the case of the spreadsheet program missing; the workbook is written all the same and
+    // stays, so the user is told where it is.
     if (!desktop::openWithDesktop(path_)) {
         Timer1->stop();
         prompts::prompts().message(core::edition().exportNoSpreadsheetText +
-                                  QStringLiteral("\n数据已导出到文件：") + QDir::toNativeSeparators(path_),
-                              prompts::Icon::Error, s.AppTitle);
+                                       QStringLiteral("\n数据已导出到文件：") +
+                                       QDir::toNativeSeparators(path_),
+                                   prompts::Icon::Error, s.AppTitle);
         reject();
     }
 }
@@ -116,10 +118,11 @@ void ExcelExportRunner::failed(int code, bool diskFull, const QString& folder) {
     Timer1->stop();
     auto& s = core::session();
     if (diskFull) {
-        prompts::prompts().message(os::outputDiskFullText(folder.isEmpty() ? s.DataPath : folder), prompts::Icon::Error,
-                              s.AppTitle);
+        prompts::prompts().message(os::outputDiskFullText(folder.isEmpty() ? s.DataPath : folder),
+                                   prompts::Icon::Error, s.AppTitle);
     } else {
-        prompts::prompts().message(core::edition().exportErrorText.arg(code), prompts::Icon::Error, s.AppTitle);
+        prompts::prompts().message(core::edition().exportErrorText.arg(code), prompts::Icon::Error,
+                                   s.AppTitle);
         ProgressBar1->setValue(20);
     }
     reject();

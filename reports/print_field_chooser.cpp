@@ -4,9 +4,10 @@
 #include "core/error_messages.h"
 #include "core/hand_over.h"
 #include "core/session.h"
+#include "platform/prompts/prompts.h"
+#include "platform/ui/check_box_columns.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/modal.h"
-#include "platform/prompts/prompts.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_setup.h"
 #include "platform/vb/vb.h"
@@ -42,10 +43,7 @@ PrintFieldChooser::PrintFieldChooser(QWidget* owner) : QDialog(owner) {
     List1->setObjectName(QStringLiteral("List1"));
     List1->setGeometry(ui::twipsRect(360, 870, 3885, 2160));
     // Three columns of check boxes, filled top to bottom.
-    List1->setFlow(QListView::TopToBottom);
-    List1->setWrapping(true);
-    List1->setResizeMode(QListView::Adjust);
-    List1->setGridSize(QSize(ui::twips(3885) / 3 - 2, 20));
+    ui::checkBoxColumns(List1, ui::twips(3885) / 3 - 2);
     List1->installEventFilter(this);
 
     Command1 = new QPushButton(QStringLiteral("全选"), this);
@@ -136,8 +134,8 @@ bool PrintFieldChooser::CollectChosenFields() {
     for (int i = 0; i < List1->count(); ++i)
         if (List1->item(i)->checkState() == Qt::Checked) ChosenFields << vb::Trim(List1->item(i)->text());
     if (ChosenFields.isEmpty()) {
-        prompts::prompts().message(QStringLiteral("请正确选择要“打印”或“导出”的字段！"), prompts::Icon::Exclamation,
-                              core::session().AppTitle);
+        prompts::prompts().message(QStringLiteral("请正确选择要“打印”或“导出”的字段！"),
+                                   prompts::Icon::Exclamation, core::session().AppTitle);
         return false;
     }
     return true;
@@ -162,13 +160,14 @@ void PrintFieldChooser::preview() {
     for (int i = 0; i < List1->count() && !any; ++i)
         any = List1->item(i)->checkState() == Qt::Checked;
     if (!any) {
-        prompts::prompts().message(QStringLiteral("请选择要打印的字段！"), prompts::Icon::Question, s.AppTitle);
+        prompts::prompts().message(QStringLiteral("请选择要打印的字段！"), prompts::Icon::Question,
+                                   s.AppTitle);
         return;
     }
     if (!CollectChosenFields()) return;
     if (ChosenFields.size() > MaxPrintFields) {
         if (prompts::prompts().question(QStringLiteral("所选择项目大于14条不能打印！是否导出到Excel？"),
-                                   s.AppTitle))
+                                        s.AppTitle))
             exportChosen();
         return;
     }

@@ -132,7 +132,7 @@ void PrintLayoutSettings::Form_Load() {
         layout = ReadPrintLayout(*db, table_);
     } catch (const db::DbError& e) {
         prompts::prompts().message(QStringLiteral("出现未知错误码，错误编号 ") + QString::number(e.code()),
-                              prompts::Icon::Error, core::session().AppTitle);
+                                   prompts::Icon::Error, core::session().AppTitle);
         return;
     }
     // The document kind's header captions are the table's own column names.
@@ -169,7 +169,7 @@ void PrintLayoutSettings::Toolbar1_ButtonClick() {
         SavePrintLayout(*s.Db, table_, Text1[0]->text(), Text1[1]->text(), switches);
     } catch (const db::DbError& e) {
         prompts::prompts().message(QStringLiteral("出现未知错误码，错误编号 ") + QString::number(e.code()),
-                              prompts::Icon::Error, s.AppTitle);
+                                   prompts::Icon::Error, s.AppTitle);
         return;
     }
     prompts::prompts().message(QStringLiteral("已成功保存设置！"), prompts::Icon::Exclamation, s.AppTitle);

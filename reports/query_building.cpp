@@ -1,5 +1,6 @@
 #include "reports/query_building.h"
 
+#include "core/skipped_steps.h"
 #include "platform/db/jet_functions.h"
 #include "platform/db/statement_guards.h"
 #include "platform/vb/vb.h"
@@ -159,7 +160,8 @@ bool isQueryStatement(db::Database& db, const core::QueryParts& parts, const db:
     if (parts.condition.isEmpty() || vb::Trim(parts.table).isEmpty()) return false;
     try {
         return queryStatement(db, parts.table, parts.condition) == statement;
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        core::SkipFailedStep("query statement: compare", e);
         return false;
     }
 }
@@ -292,7 +294,8 @@ BuiltQuery buildQuery(db::Database& db, const QueryRequest& r) {
         b.parts.condition.sql += QStringLiteral("))");
         if (!r.suffix.isEmpty()) append(b.parts.condition, r.suffix);
         b.parts.statement = queryStatement(db, table, b.parts.condition);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        core::SkipFailedStep("advanced condition: statement", e);
         return refused(QueryRefusal::BadCombination);
     }
     return b;

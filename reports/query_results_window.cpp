@@ -2,6 +2,7 @@
 
 #include "core/hand_over.h"
 #include "core/session.h"
+#include "core/skipped_steps.h"
 #include "core/window_openers.h"
 #include "dialogs/form_helpers.h"
 #include "platform/ui/data_grid.h"
@@ -75,7 +76,8 @@ bool QueryResultsWindow::Form_Load() {
                                   : s.Db->query(source_.sql, source_.params));
         empty = DBGrid1->knownRowCount() == 0;
     } catch (const db::DbError& e) {
-        prompts::prompts().message(StatementErrorText + QString::number(e.code()), prompts::Icon::Error, s.AppTitle);
+        prompts::prompts().message(StatementErrorText + QString::number(e.code()), prompts::Icon::Error,
+                                   s.AppTitle);
         return false;
     }
     HeaderSortAscending.assign(DBGrid1->columnCount(), false);
@@ -107,7 +109,8 @@ void QueryResultsWindow::sortBy(int column, bool ascending) {
         checkReadsItsTable(db, query_.table, sorted);
         DBGrid1->setRecordset(queryTableRows(db, query_, field, ascending));
         source_ = sorted;
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        core::SkipFailedStep("query results: sort", e);
         return;
     }
     applyLayout();

@@ -145,7 +145,8 @@ void runCustomSummary(const CustomSummary& c, QWidget* owner) {
     try {
         h.CustomSumCondition = stock::kindCondition(*s.Db, c.which, s.isIndustrial(), &table);
     } catch (const db::DbError& e) {
-        prompts::prompts().message(StatementErrorText + QString::number(e.code()), prompts::Icon::Error, s.AppTitle);
+        prompts::prompts().message(StatementErrorText + QString::number(e.code()), prompts::Icon::Error,
+                                   s.AppTitle);
         return;
     }
     if (c.profit)
@@ -163,7 +164,8 @@ void runOneProductList(const OneProductList& l, QWidget* owner) {
     try {
         kind = kindTerms(*s.Db, table, l.column, l.values);
     } catch (const db::DbError& e) {
-        prompts::prompts().message(StatementErrorText + QString::number(e.code()), prompts::Icon::Error, s.AppTitle);
+        prompts::prompts().message(StatementErrorText + QString::number(e.code()), prompts::Icon::Error,
+                                   s.AppTitle);
         return;
     }
     h.ProductQueryMode = true;
@@ -187,7 +189,8 @@ void runCategoryList(const QString& command, QWidget* owner) {
     try {
         q = categoryListQuery(*s.Db, command, s.isIndustrial(), picked->condition);
     } catch (const db::DbError& e) {
-        prompts::prompts().message(StatementErrorText + QString::number(e.code()), prompts::Icon::Error, s.AppTitle);
+        prompts::prompts().message(StatementErrorText + QString::number(e.code()), prompts::Icon::Error,
+                                   s.AppTitle);
         return;
     }
     h.QueryParts = q;
@@ -298,8 +301,8 @@ bool RunReportCommand(const QString& command, QWidget* owner) {
             return true;
         }
     if (command == StockOutQuery && s.isIndustrial()) {
-        const bool sales =
-            prompts::prompts().question(QStringLiteral("你要查“销售出库”吗？(查“领料出库”点击‘否’)"), s.AppTitle);
+        const bool sales = prompts::prompts().question(
+            QStringLiteral("你要查“销售出库”吗？(查“领料出库”点击‘否’)"), s.AppTitle);
         openDialogOn(salesTable(sales), owner);
         return true;
     }
@@ -312,7 +315,8 @@ bool RunReportCommand(const QString& command, QWidget* owner) {
     try {
         q = monthListQuery(*s.Db, command, s.isIndustrial(), s.WorkDate);
     } catch (const db::DbError& e) {
-        prompts::prompts().message(StatementErrorText + QString::number(e.code()), prompts::Icon::Error, s.AppTitle);
+        prompts::prompts().message(StatementErrorText + QString::number(e.code()), prompts::Icon::Error,
+                                   s.AppTitle);
         return true;
     }
     auto& h = core::handOver();

@@ -98,7 +98,8 @@ void QueryTablePicker::Form_Load() {
 void QueryTablePicker::Toolbar1_ButtonClick(const QString&) {
     const QString table = selected(List1);
     if (table.isEmpty()) {
-        prompts::prompts().message(QStringLiteral("请正确选择要查询的表！"), prompts::Icon::Exclamation, core::session().AppTitle);
+        prompts::prompts().message(QStringLiteral("请正确选择要查询的表！"), prompts::Icon::Exclamation,
+                                   core::session().AppTitle);
         return;
     }
     core::handOver().QueryTable = table;
@@ -151,7 +152,8 @@ void ExportTablePicker::Menu_1_Click() {
     auto& s = core::session();
     const QString table = selected(List1);
     if (table.isEmpty()) {
-        prompts::prompts().message(QStringLiteral("请正确选择要导出的表！"), prompts::Icon::Exclamation, s.AppTitle);
+        prompts::prompts().message(QStringLiteral("请正确选择要导出的表！"), prompts::Icon::Exclamation,
+                                   s.AppTitle);
         return;
     }
     try {
@@ -166,7 +168,8 @@ void ExportTablePicker::Menu_1_Click() {
 void ExportTablePicker::Menu_TO2_Click() {
     const QString table = selected(List1);
     if (table.isEmpty()) {
-        prompts::prompts().message(QStringLiteral("请正确选择要导出的表！"), prompts::Icon::Exclamation, core::session().AppTitle);
+        prompts::prompts().message(QStringLiteral("请正确选择要导出的表！"), prompts::Icon::Exclamation,
+                                   core::session().AppTitle);
         return;
     }
     auto& h = core::handOver();

@@ -3,6 +3,7 @@
 
 #include "signin/company_window.h"
 #include "core/level_guard.h"
+#include "company/company_bootstrap.h"
 #include "company/company_lock.h"
 #include "company/parameter_database.h"
 #include "core/session.h"
@@ -107,6 +108,12 @@ void OpenParameterWindow(ParameterWindow which, QWidget* owner) {
     if (!company::CompanyFileLocked() && !company::LockCompanyFile()) return;
     try {
         s.Db = db::Database::open(s.DatabasePath, os::databasePassword());
+        // Changed meanwhile by another tool, the file is refused as at the load.
+        if (const QString damage = company::DamagedCompanyFileText(*s.Db); !damage.isEmpty()) {
+            prompts::prompts().message(damage, prompts::Icon::Error, s.AppTitle);
+            s.closeDatabases();
+            os::endProgram(1);
+        }
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
     }

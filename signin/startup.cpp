@@ -9,6 +9,11 @@
 #include "platform/prompts/prompts.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QLoggingCategory>
+#include <QTranslator>
+#include <memory>
 
 namespace signin {
 namespace {
@@ -18,9 +23,31 @@ QPointer<SplashWindow> splash;
 QPointer<LoginDialog> login;
 bool splashShown = false;
 desktop::SingleInstance* instance = nullptr;
+QString qtTranslationsFolder;
+Q_LOGGING_CATEGORY(startLog, "numora.start")
 } // namespace
 
+bool loadQtTranslations(const QString& folder) {
+    static QPointer<QTranslator> installed;
+    auto t = std::make_unique<QTranslator>(qApp);
+    if (!t->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 folder))
+        return false;
+    delete installed.data(); // takes itself out of the application
+    QCoreApplication::installTranslator(t.get());
+    installed = t.release();
+    return true;
+}
+
+void setQtTranslationsFolder(const QString& folder) {
+    qtTranslationsFolder = folder;
+}
+
 void Main() {
+    const QString qtTexts = qtTranslationsFolder.isEmpty()
+                                ? QLibraryInfo::path(QLibraryInfo::TranslationsPath)
+                                : qtTranslationsFolder;
+    const bool translated = loadQtTranslations(qtTexts);
     const core::Edition& e = core::edition();
     if (!instance) instance = new desktop::SingleInstance(e.name, e.instanceCaptions(), qApp);
     if (!instance->claim()) {
@@ -30,6 +57,8 @@ void Main() {
         return;
     }
     login = new LoginDialog;
+    // Told once the login has found the data folder, where the log is.
+    if (!translated) qCWarning(startLog).noquote() << "Qt's Chinese texts not found in" << qtTexts;
     if (!core::session().FirstCompanyMode) login->show();
 }
 

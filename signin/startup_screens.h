@@ -42,7 +42,7 @@ class SplashWindow : public QWidget {
     QLabel* Label1;
     QTimer Timer1;
     void Timer1_Timer();
-    // Closes the window (the main window's activation); a close request from elsewhere does nothing.
+    // Closes the window (the main window's show); a close request from elsewhere does nothing.
     void Unload();
 
   protected:

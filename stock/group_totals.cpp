@@ -256,19 +256,18 @@ void buildProfitTable(db::Database& db, const QString& summaryTable, const QStri
     const QString s = scratchTable(t);
     // The profit of the quantity sold at its summed value; a summary without 总价 falls back to the
     // average sale price.
-    const QString sold = storedColumn(c, Total).isEmpty() ? QStringLiteral("S.\"数量\"*S.\"单价\"")
-                                                          : QStringLiteral("S.\"总价\"");
+    const QString sold =
+        storedColumn(c, Total).isEmpty() ? QStringLiteral("S.`数量`*S.`单价`") : QStringLiteral("S.`总价`");
     db::Transaction tr(db);
     dropScratchTable(db, ProfitTable);
-    db.exec(
-        QStringLiteral("CREATE TEMP TABLE %1 (\"产品名称\" %2, \"规格型号\" %2, \"单位\" %2, \"销售量\" %3, "
-                       "\"平均售价\" %3, \"平均进货价\" %3, \"销售毛利\" %3)")
-            .arg(db::Database::quote(ProfitTable), db::declaredType(db::FieldType::Text),
-                 db::declaredType(db::FieldType::Double)));
-    db.exec(QStringLiteral("INSERT INTO %1 SELECT S.\"产品名称\", S.\"规格型号\", S.\"单位\", S.\"数量\", "
-                           "S.\"单价\", P.\"单价\", CDbl(Format(%3 - S.\"数量\"*P.\"单价\", ?)) "
-                           "FROM %2 AS S JOIN main.%4 AS P ON S.\"产品名称\"=P.\"产品名称\" AND "
-                           "S.\"规格型号\"=P.\"规格型号\" AND S.\"单位\"=P.\"单位\"")
+    db.exec(QStringLiteral("CREATE TEMP TABLE %1 (`产品名称` %2, `规格型号` %2, `单位` %2, `销售量` %3, "
+                           "`平均售价` %3, `平均进货价` %3, `销售毛利` %3)")
+                .arg(db::Database::quote(ProfitTable), db::declaredType(db::FieldType::Text),
+                     db::declaredType(db::FieldType::Double)));
+    db.exec(QStringLiteral("INSERT INTO %1 SELECT S.`产品名称`, S.`规格型号`, S.`单位`, S.`数量`, "
+                           "S.`单价`, P.`单价`, CDbl(Format(%3 - S.`数量`*P.`单价`, ?)) "
+                           "FROM %2 AS S JOIN main.%4 AS P ON S.`产品名称`=P.`产品名称` AND "
+                           "S.`规格型号`=P.`规格型号` AND S.`单位`=P.`单位`")
                 .arg(scratchTable(ProfitTable), s, sold, db::Database::quote(core::tables::Products)),
             {pattern});
     tr.commit();

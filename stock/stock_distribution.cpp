@@ -2,6 +2,7 @@
 
 #include "core/schema_names.h"
 #include "core/session.h"
+#include "core/skipped_steps.h"
 #include "platform/vb/vb.h"
 #include "stock/stock_movements.h"
 
@@ -68,7 +69,8 @@ bool RebuildStockDistribution(db::Database& db, const core::ProductKey& key) {
         }
         t.commit();
         return true;
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        core::SkipFailedStep("stock distribution: fill", e);
         return false;
     }
 }
@@ -91,7 +93,8 @@ DistributionCheck CheckStockDistribution(db::Database& db, const std::vector<cor
             const QVariant q = total.front().value(0);
             if (q.typeId() == QMetaType::QString) return DistributionCheck::Differs;
             if (!d.equal(sum.toDouble(), q.toDouble())) agrees = false;
-        } catch (const db::DbError&) {
+        } catch (const db::DbError& e) {
+            core::SkipFailedStep("stock distribution: check", e);
             return DistributionCheck::Differs;
         }
     }
@@ -136,7 +139,7 @@ std::vector<core::ProductKey> keysOf(db::Database& db, const QString& sql, const
     db::Recordset rs = db.query(sql, params);
     std::vector<int> idx;
     for (const QString& c : core::ProductKey::columns())
-        idx.push_back(rs.fieldIndex(c));
+        idx.push_back(rs.findField(c));
     std::vector<core::ProductKey> out;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         auto f = [&](int i) { return idx[i] < 0 ? QString() : rs.value(idx[i]).toString(); };

@@ -361,7 +361,8 @@ void StockInDocument::Command2_MouseUp(int index, Qt::MouseButton button, Qt::Ke
     if (!(shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) return;
     if (!core::ask(QStringLiteral("非程序设计人员请勿使用本功能，这样将会破坏数据的完整性！你确定使用吗？")))
         return;
-    const auto code = prompts::prompts().secretInput(QStringLiteral("请输入修改密码："), core::session().AppTitle);
+    const auto code =
+        prompts::prompts().secretInput(QStringLiteral("请输入修改密码："), core::session().AppTitle);
     if (code.value_or(QString()) != os::maintenanceCode()) {
         core::tell(QStringLiteral("密码不正确！请与程序设计人员联系！"));
         return;
@@ -515,8 +516,9 @@ void StockInDocument::AddStockInLine() {
 }
 
 void StockInDocument::OpenStockInByNumber() {
-    const QString n = vb::Trim(
-        prompts::prompts().input(QStringLiteral("请输入进货单号"), core::session().AppTitle).value_or(QString()));
+    const QString n = vb::Trim(prompts::prompts()
+                                   .input(QStringLiteral("请输入进货单号"), core::session().AppTitle)
+                                   .value_or(QString()));
     if (n.isEmpty()) return;
     if (n.size() != 10) {
         tell(QStringLiteral("请正确输入进货单号!十位长度"));

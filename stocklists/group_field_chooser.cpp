@@ -4,9 +4,10 @@
 #include "core/error_messages.h"
 #include "core/hand_over.h"
 #include "core/session.h"
+#include "platform/prompts/prompts.h"
+#include "platform/ui/check_box_columns.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/modal.h"
-#include "platform/prompts/prompts.h"
 #include "platform/ui/window_setup.h"
 #include "stock/group_totals.h"
 #include "stocklists/group_totals_window.h"
@@ -26,10 +27,7 @@ GroupFieldChooser::GroupFieldChooser(QWidget* owner) : QDialog(owner) {
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
     // Tick boxes in three columns.
-    List1->setFlow(QListView::TopToBottom);
-    List1->setWrapping(true);
-    List1->setResizeMode(QListView::Adjust);
-    List1->setGridSize(QSize(150, 22));
+    ui::checkBoxColumns(List1, 150);
     std::tie(Toolbar1, Toolbar2) = ui::KeyedToolBar::okAndNo(
         this, QStringLiteral("确定"), QStringLiteral("退出"),
         [this](const QString& k) { Toolbar1_ButtonClick(k); },
@@ -76,7 +74,8 @@ void GroupFieldChooser::Toolbar1_ButtonClick(const QString&) {
     for (int i = 0; i < List1->count(); ++i)
         if (List1->item(i)->checkState() == Qt::Checked) h.SumGroupFields << List1->item(i)->text();
     if (h.SumGroupFields.isEmpty()) {
-        prompts::prompts().message(stock::NoGroupChosenText, prompts::Icon::Question, core::session().AppTitle);
+        prompts::prompts().message(stock::NoGroupChosenText, prompts::Icon::Question,
+                                   core::session().AppTitle);
         return;
     }
     core::openRegisteredWindow(core::windows::GroupTotalsWindow, this);

@@ -44,7 +44,8 @@ bool GroupTotalsWindow::Form_Load() {
         core::ShowUnknownError(e.code());
         return false;
     }
-    if (built.userPriceSummed) prompts::prompts().message(stock::UserPriceNoteText, prompts::Icon::Question, s.AppTitle);
+    if (built.userPriceSummed)
+        prompts::prompts().message(stock::UserPriceNoteText, prompts::Icon::Question, s.AppTitle);
     SummarySortFlags.assign(DBGrid2->columnCount() + 1, false);
     if (!options_.profitReport) return true;
     if (h.ProfitMode && stock::checkProfitSource(*s.Db, summary_) != stock::ProfitRefusal::NotSalesSummary) {

@@ -83,8 +83,8 @@ bool ProductDistribution::Form_Load() {
     Text1[1]->setText(key.spec);
     Text1[2]->setText(key.unit);
     if (key.name.isEmpty()) {
-        prompts::prompts().message(QStringLiteral("请正确选要查看分布情况的产品！"), prompts::Icon::Exclamation,
-                              s.AppTitle);
+        prompts::prompts().message(QStringLiteral("请正确选要查看分布情况的产品！"),
+                                   prompts::Icon::Exclamation, s.AppTitle);
         return true; // opens with the three boxes and an empty list
     }
     try {
@@ -92,7 +92,8 @@ bool ProductDistribution::Form_Load() {
                     QStringLiteral("SELECT 仓库名称 FROM %1 GROUP BY 仓库名称").arg(core::tables::Warehouses))
                 .isEmpty()) {
             s.Db->exec(QStringLiteral("DELETE FROM ") + core::tables::StockDistribution);
-            prompts::prompts().message(QStringLiteral("还没有仓库档案资料！"), prompts::Icon::Exclamation, s.AppTitle);
+            prompts::prompts().message(QStringLiteral("还没有仓库档案资料！"), prompts::Icon::Exclamation,
+                                       s.AppTitle);
             return false;
         }
         if (!stock::RebuildStockDistribution(*s.Db, key)) {

@@ -33,8 +33,9 @@ void addScratchToolbarButtons(ui::KeyedToolBar* bar, const QString& printKey, bo
 void showScratchRows(ui::DataGrid* grid, const db::BoundSql& source) {
     auto& db = *core::session().Db;
     const bool statement = source.sql.trimmed().startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive);
-    grid->setRecordset(statement ? db.query(source.sql, source.params)
-                                 : db.query(QStringLiteral("SELECT * FROM ") + stock::scratchTable(source.sql)));
+    grid->setRecordset(statement
+                           ? db.query(source.sql, source.params)
+                           : db.query(QStringLiteral("SELECT * FROM ") + stock::scratchTable(source.sql)));
 }
 
 QString sortColumn(ui::DataGrid* grid, int column) {

@@ -119,7 +119,7 @@ bool WarehouseStockList::Form_Load() {
     if (options_.shopStock) {
         try {
             dialogs::FillGroupTree(*s.Db, core::tables::Categories, core::ProductKey::columns().mid(0, 5),
-                                TreeView1);
+                                   TreeView1);
             new QTreeWidgetItem(TreeView1, QStringList{Unclassified});
             show(stock::warehouseStockStatement({}, table()));
         } catch (const db::DbError& e) {
@@ -137,7 +137,7 @@ bool WarehouseStockList::Form_Load() {
     try {
         stock::BuildWarehouseStockList(*s.Db, warehouse, s.isIndustrial());
         dialogs::FillGroupTree(*s.Db, core::tables::Categories, core::ProductKey::columns().mid(0, 5),
-                            TreeView1);
+                               TreeView1);
         new QTreeWidgetItem(TreeView1, QStringList{Unclassified});
         show(stock::warehouseStockStatement());
     } catch (const db::DbError& e) {
@@ -195,8 +195,8 @@ void WarehouseStockList::Toolbar1_ButtonClick(const QString& key) {
             pick();
     } else if (key == QLatin1String("print")) {
         if (DBGrid1->rowCount() <= 0)
-            return prompts::prompts().message(QStringLiteral("表格里没有内容！不能打印！"), prompts::Icon::Question,
-                                         s.AppTitle);
+            return prompts::prompts().message(QStringLiteral("表格里没有内容！不能打印！"),
+                                              prompts::Icon::Question, s.AppTitle);
         printScratch(this, table(), source_);
     } else if (key == QLatin1String("add")) {
         dialogs::RunCalculator();
@@ -223,7 +223,7 @@ void WarehouseStockList::pick() {
     auto& s = core::session();
     if (DBGrid1->rowCount() <= 0 || DBGrid1->currentRow() < 0)
         return prompts::prompts().message(QStringLiteral("表格里还没有数据,不能选入!"), prompts::Icon::Error,
-                                     s.AppTitle);
+                                          s.AppTitle);
     if (line_) {
         const auto rowId = line_->currentLineRowId();
         if (rowId) {
@@ -244,7 +244,7 @@ void WarehouseStockList::trackSales() {
     auto& s = core::session();
     if (DBGrid1->rowCount() <= 0 || DBGrid1->currentRow() < 0)
         return prompts::prompts().message(QStringLiteral("表格里还没有数据,不能选入!"), prompts::Icon::Error,
-                                     s.AppTitle);
+                                          s.AppTitle);
     auto& h = core::handOver();
     const QString sales = core::tables::SalesLines;
     h.QueryParts.table = sales;

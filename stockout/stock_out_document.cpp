@@ -433,7 +433,8 @@ bool StockOutDocument::PrintStockOutDocument() {
     auto& s = core::session();
     const QString number = vb::Trim(Text1[1]->text());
     if (number.isEmpty()) {
-        prompts::prompts().message(QStringLiteral("搜索时输入all，不能打印！"), prompts::Icon::Question, s.AppTitle);
+        prompts::prompts().message(QStringLiteral("搜索时输入all，不能打印！"), prompts::Icon::Question,
+                                   s.AppTitle);
         return false;
     }
     const auto lines = [&]() -> db::BoundSql {

@@ -30,8 +30,9 @@ const documents::DocumentTable& StoreReturnTable() {
 }
 
 ReturnWarehouses ReadReturnWarehouses(db::Database& db) {
-    return {company::FirstFieldValue(db, tables::Warehouses, columns::WarehouseName),
-            company::FirstFieldValue(db, core::store_tables::HeadOfficeMainWarehouse, columns::WarehouseName)};
+    return {
+        company::FirstFieldValue(db, tables::Warehouses, columns::WarehouseName),
+        company::FirstFieldValue(db, core::store_tables::HeadOfficeMainWarehouse, columns::WarehouseName)};
 }
 
 int PurgeZeroReturnLines(db::Database& db) {

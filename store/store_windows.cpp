@@ -22,8 +22,8 @@ void PickFromTable(QWidget* owner, const QString& table, const core::ui::ValueTa
 }
 
 void OpenStockList(QWidget* owner) {
-    stocklists::ShowWarehouseStockList(owner,
-                                  stocklists::StockListOptions::shop(nullptr, core::handOver().ProductQueryMode));
+    stocklists::ShowWarehouseStockList(
+        owner, stocklists::StockListOptions::shop(nullptr, core::handOver().ProductQueryMode));
 }
 
 company::JournalPolicy ShopDocumentJournal() {
@@ -36,10 +36,10 @@ company::JournalPolicy ShopDocumentJournal() {
 
 void registerStorePickers() {
     core::registerValuePicker(QStringLiteral("BaseDataBrowser"), PickFromTable);
-    core::registerLinePicker(QStringLiteral("WarehouseStockList"),
-                             [](QWidget* o, core::DocumentLineTarget& line) {
-                                 stocklists::ShowWarehouseStockList(o, stocklists::StockListOptions::shop(&line));
-                             });
+    core::registerLinePicker(
+        QStringLiteral("WarehouseStockList"), [](QWidget* o, core::DocumentLineTarget& line) {
+            stocklists::ShowWarehouseStockList(o, stocklists::StockListOptions::shop(&line));
+        });
     core::registerCategoryPicker([](QWidget* owner) -> std::optional<core::PickedCategory> {
         core::handOver().CategoryPickMode = true;
         catalogue::CategoryTreeDialog d(owner, std::nullopt, catalogue::CategoryDialogOptions::store());

@@ -74,7 +74,8 @@ documents::SlipLayout TransferSlipLayout(std::function<void(documents::SlipWindo
         QStringLiteral("再由总店将该商品数据调拔到另一销售门店。")};
     l.stockEffect = stock::StockEffectKind::Transfer;
     l.skipGridErrors = true;
-    l.journal = documents::DocumentJournal(QStringLiteral("此次操作失败，系统将自动退出，请重新登陆后再操作！"));
+    l.journal =
+        documents::DocumentJournal(QStringLiteral("此次操作失败，系统将自动退出，请重新登陆后再操作！"));
     return l;
 }
 
@@ -112,7 +113,8 @@ void SendTransferToStore(documents::SlipWindow& w, const dialogs::PickFolder& ch
     const auto ask = [&](const QString& q) { return prompts::prompts().question(q, s.AppTitle); };
     try {
         if (const auto main = exchange::MainWarehouseName(*s.Db)) {
-            if (*main != from) return core::tell(QStringLiteral("发货仓库只能是：") + *main, prompts::Icon::Error);
+            if (*main != from)
+                return core::tell(QStringLiteral("发货仓库只能是：") + *main, prompts::Icon::Error);
         } else {
             if (!ask(QStringLiteral("你确定发送吗？以后所有门店就只能接收“发货仓库为") + from +
                      QStringLiteral("”发出的数据！")))
@@ -143,8 +145,9 @@ void SendTransferToStore(documents::SlipWindow& w, const dialogs::PickFolder& ch
 }
 
 void OpenTransferSlip(QWidget* owner, const dialogs::PickFolder& chooseFolder) {
-    documents::SlipWindow w(owner, TransferSlipLayout(
-                            [chooseFolder](documents::SlipWindow& slip) { SendTransferToStore(slip, chooseFolder); }));
+    documents::SlipWindow w(owner, TransferSlipLayout([chooseFolder](documents::SlipWindow& slip) {
+                                SendTransferToStore(slip, chooseFolder);
+                            }));
     ui::showModal(&w);
 }
 

@@ -3,6 +3,8 @@
 #include "core/error_messages.h"
 #include "core/skipped_steps.h"
 #include "platform/db/db_error.h"
+#include "platform/prompts/busy.h"
+#include "platform/ui/busy_notice.h"
 
 namespace core::ui {
 namespace {
@@ -18,10 +20,12 @@ void ShowEscapedError(const std::exception& e) {
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     core::InstallProgramLog();
     prompts::setProgramPrompts(&prompts_);
+    prompts::setBusyShower([](const QString& text) { return std::make_shared<::ui::BusyNotice>(text); });
 }
 
 Application::~Application() {
     prompts::setProgramPrompts(nullptr);
+    prompts::setBusyShower({});
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "platform/vb/vb.h"
 
+#include <QEvent>
 #include <QMetaObject>
 #include <QRegularExpression>
 
@@ -17,6 +18,22 @@ DateBox::DateBox(QWidget* parent) : QDateEdit(parent) {
         if (!typing_) before_ = d;
     });
     connect(this, &QAbstractSpinBox::editingFinished, this, [this] { before_ = date(); });
+}
+
+void DateBox::setDisplayFormat(const QString& format) {
+    QDateEdit::setDisplayFormat(format);
+    fitWidth();
+}
+
+// The editor's size hint holds the widest date of the range in the display format and the font, with the
+// frame and the calendar button.
+void DateBox::fitWidth() {
+    setMinimumWidth(sizeHint().width());
+}
+
+void DateBox::changeEvent(QEvent* event) {
+    QDateEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) fitWidth();
 }
 
 void DateBox::keyPressEvent(QKeyEvent* event) {

@@ -572,9 +572,11 @@ void Database::dropTable(const QString& name) {
 }
 
 QString Database::quote(const QString& name) {
+    // Back-quotes: the engine reads a name in double quotes that it cannot find as a text value, so a
+    // column a table lacks would compare as text instead of failing.
     QString n = name;
-    n.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + n + u'"';
+    n.replace(u'`', QStringLiteral("``"));
+    return u'`' + n + u'`';
 }
 
 QString Database::checkedTable(const QString& name) const {

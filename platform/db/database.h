@@ -59,7 +59,8 @@ class Database {
     void createTable(const QString& name, const ColumnList& columns);
     void dropTable(const QString& name);
 
-    // Quotes a name as an identifier.
+    // Quotes a name as an identifier, in back-quotes: a name the engine cannot find is then an error,
+    // never read as a text value as a name in double quotes would be.
     static QString quote(const QString& name);
     // The quoted name of a table that exists; throws DbError(NoSuchObject) otherwise.
     QString checkedTable(const QString& name) const;

@@ -123,7 +123,7 @@ QString translateJetSql(const QString& sql) {
             if (c == quote) quote = QChar();
             continue;
         }
-        if (c == u'\'' || c == u'"' || c == u'[') {
+        if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
             quote = c == u'[' ? QChar(u']') : c;
             out += c;
             continue;

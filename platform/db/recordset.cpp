@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QThreadPool>
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <mutex>
 #include <optional>
@@ -38,10 +39,13 @@ QString reversed(const QString& order) {
     if (order.contains(u'(') || order.contains(u'\'')) return {};
     // Split at the commas outside quoted names.
     QStringList terms{QString()};
-    bool quoted = false;
+    QChar quoted;
     for (const QChar ch : order) {
-        if (ch == u'"') quoted = !quoted;
-        if (ch == u',' && !quoted)
+        if (quoted.isNull() && (ch == u'"' || ch == u'`' || ch == u'['))
+            quoted = ch == u'[' ? QChar(u']') : ch;
+        else if (ch == quoted)
+            quoted = QChar();
+        if (ch == u',' && quoted.isNull())
             terms << QString();
         else
             terms.last() += ch;
@@ -105,8 +109,9 @@ QString ownRowIdSelect(const QString& where, const QString& table) {
     if (closingBracket(w, open) != w.size() - 1) return {};
     const QString inner = w.mid(open + 1, w.size() - open - 2).trimmed();
     const QRegularExpression select(
-        QStringLiteral("^SELECT\\s+rowid\\s+FROM\\s+(%1|%2)\\s+WHERE\\s")
-            .arg(QRegularExpression::escape(Database::quote(table)), QRegularExpression::escape(table)),
+        QStringLiteral("^SELECT\\s+rowid\\s+FROM\\s+(%1|%2|%3)\\s+WHERE\\s")
+            .arg(QRegularExpression::escape(Database::quote(table)), QRegularExpression::escape(table),
+                 QRegularExpression::escape(u'"' + table + u'"')),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression compound(QStringLiteral("\\b(UNION|INTERSECT|EXCEPT)\\b"),
                                              QRegularExpression::CaseInsensitiveOption);
@@ -129,7 +134,7 @@ DbError readOnly() {
 struct Recordset::CountJob {
     struct State {
         std::mutex m;
-        bool cancelled = false;
+        std::atomic<bool> cancelled = false; // also read by the reader's progress handler
         sqlite3* reader = nullptr; // while counting
         bool done = false;
         int count = -1;
@@ -141,12 +146,53 @@ struct Recordset::CountJob {
     Database::ChangeStamp baseline; // the file as the last page (and this recordset's writes) left it
     int changes = -1;               // the rows the connection had changed then
 
-    ~CountJob() {
-        std::lock_guard lock(state->m);
-        state->cancelled = true;
-        if (state->reader) sqlite3_interrupt(state->reader);
+    ~CountJob() { stop(*state); }
+    static void stop(State& s) {
+        std::lock_guard lock(s.m);
+        s.cancelled = true;
+        if (s.reader) sqlite3_interrupt(s.reader);
+    }
+    // Stops a statement of the reader once its count is no longer wanted, also one that began after
+    // sqlite3_interrupt was called.
+    static int stopWhenCancelled(void* state) { return static_cast<State*>(state)->cancelled.load() ? 1 : 0; }
+
+    // The worker counts under way, so that the books' closing stops them.
+    struct Running {
+        std::mutex m;
+        std::vector<std::weak_ptr<State>> states;
+    };
+    static Running& running() {
+        static Running r;
+        return r;
+    }
+    static std::function<void(Database&)>& hook() {
+        static std::function<void(Database&)> h;
+        return h;
     }
 };
+
+void Recordset::stopBackgroundCounts() {
+    auto& r = CountJob::running();
+    std::lock_guard lock(r.m);
+    for (const auto& weak : r.states)
+        if (const auto s = weak.lock()) CountJob::stop(*s);
+}
+
+int Recordset::backgroundCounts() {
+    auto& r = CountJob::running();
+    std::lock_guard lock(r.m);
+    int n = 0;
+    for (const auto& weak : r.states)
+        if (const auto s = weak.lock()) {
+            std::lock_guard stateLock(s->m);
+            n += !s->done;
+        }
+    return n;
+}
+
+void Recordset::setWorkerCountHook(std::function<void(Database& reader)> hook) {
+    CountJob::hook() = std::move(hook);
+}
 
 void Recordset::openTable(Database* db, const QString& table, const QString& where, const QVariantList& params,
                           const QString& orderBy) {
@@ -204,10 +250,16 @@ void Recordset::forget() {
     pages_.clear();
 }
 
-int Recordset::fieldIndex(const QString& name) const {
+int Recordset::findField(const QString& name) const {
     for (size_t i = 0; i < names_.size(); ++i)
         if (names_[i].compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
     return -1;
+}
+
+int Recordset::fieldIndex(const QString& name) const {
+    const int i = findField(name);
+    if (i < 0) throw DbError(NoSuchObject, QStringLiteral("没有此字段：") + name);
+    return i;
 }
 
 int Recordset::knownCount() const {
@@ -257,7 +309,7 @@ int Recordset::recordCount() const {
         bool exact = kept && sqlite3_total_changes(db_->handle()) == job_->changes;
         if (job_) {
             std::lock_guard lock(job_->state->m);
-            if (job_->state->error)
+            if (job_->state->error && !job_->state->cancelled)
                 qWarning("%s", qUtf8Printable(QStringLiteral("后台计数失败，改由本连接计数：") +
                                               job_->state->error->message()));
             else if (kept && job_->state->done)
@@ -525,9 +577,7 @@ QVariant Recordset::value(int field) const {
 }
 
 QVariant Recordset::value(const QString& field) const {
-    const int i = fieldIndex(field);
-    if (i < 0) throw DbError(NoSuchObject, QStringLiteral("没有此字段：") + field);
-    return value(i);
+    return value(fieldIndex(field));
 }
 
 qint64 Recordset::rowId() const {
@@ -563,9 +613,7 @@ void Recordset::setValue(int field, const QVariant& v) {
 }
 
 void Recordset::setValue(const QString& field, const QVariant& v) {
-    const int i = fieldIndex(field);
-    if (i < 0) throw DbError(NoSuchObject, QStringLiteral("没有此字段：") + field);
-    setValue(i, v);
+    setValue(fieldIndex(field), v);
 }
 
 void Recordset::update() {
@@ -750,39 +798,47 @@ std::shared_ptr<Recordset::CountJob> Recordset::newCountJob() const {
     job->changes = sqlite3_total_changes(db_->handle());
     job->state->promise.start();
     job->future = job->state->promise.future();
-    QThreadPool::globalInstance()->start(
-        [st = job->state, path = db_->path(), password = db_->password_, sql = countSql_, params = params_] {
-            try {
-                const auto reader = Database::open(path, password, Database::Mode::ReadOnly);
-                {
-                    std::lock_guard lock(st->m);
-                    if (!st->cancelled) st->reader = reader->handle();
-                }
-                struct Unregister {
-                    CountJob::State& s;
-                    ~Unregister() {
-                        std::lock_guard lock(s.m);
-                        s.reader = nullptr;
-                    }
-                } unregister{*st};
-                if (st->reader) {
-                    const int n = reader->scalar(sql, params).toInt();
-                    std::lock_guard lock(st->m);
-                    st->count = n;
-                }
-            } catch (const DbError& e) {
-                std::lock_guard lock(st->m);
-                st->error = e;
-            } catch (const std::exception& e) {
-                std::lock_guard lock(st->m);
-                st->error = DbError(0, QString::fromUtf8(e.what()));
-            }
+    {
+        auto& r = CountJob::running();
+        std::lock_guard lock(r.m);
+        std::erase_if(r.states, [](const auto& weak) { return weak.expired(); });
+        r.states.push_back(job->state);
+    }
+    QThreadPool::globalInstance()->start([st = job->state, path = db_->path(), password = db_->password_,
+                                          sql = countSql_, params = params_, hook = CountJob::hook()] {
+        try {
+            if (st->cancelled) throw DbError(Interrupted, QStringLiteral("计数已停止"));
+            const auto reader = Database::open(path, password, Database::Mode::ReadOnly);
+            sqlite3_progress_handler(reader->handle(), 1000, CountJob::stopWhenCancelled, st.get());
             {
                 std::lock_guard lock(st->m);
-                st->done = true;
+                if (!st->cancelled) st->reader = reader->handle();
             }
-            st->promise.finish();
-        });
+            struct Unregister {
+                CountJob::State& s;
+                ~Unregister() {
+                    std::lock_guard lock(s.m);
+                    s.reader = nullptr;
+                }
+            } unregister{*st};
+            if (!st->reader) throw DbError(Interrupted, QStringLiteral("计数已停止"));
+            if (hook) hook(*reader);
+            const int n = reader->scalar(sql, params).toInt();
+            std::lock_guard lock(st->m);
+            st->count = n;
+        } catch (const DbError& e) {
+            std::lock_guard lock(st->m);
+            st->error = e;
+        } catch (const std::exception& e) {
+            std::lock_guard lock(st->m);
+            st->error = DbError(0, QString::fromUtf8(e.what()));
+        }
+        {
+            std::lock_guard lock(st->m);
+            st->done = true;
+        }
+        st->promise.finish();
+    });
     return job;
 }
 
@@ -794,8 +850,9 @@ QFuture<void> Recordset::countDone() const {
 void Recordset::takeCount() {
     if (!pending_ || !job_) return;
     {
+        // A count stopped because the books close is not made again here: the file may be gone.
         std::lock_guard lock(job_->state->m);
-        if (!job_->state->done) return;
+        if (!job_->state->done || job_->state->cancelled) return;
     }
     recordCount();
 }
@@ -882,7 +939,8 @@ QString Recordset::unordered(const QString& sql) {
     // literal, or a LIMIT after it chooses the rows.
     const QString tail = s.mid(end);
     for (const QChar ch : tail)
-        if (!ch.isLetterOrNumber() && !ch.isSpace() && ch != u'_' && ch != u',' && ch != u'"' && ch != u'.')
+        if (!ch.isLetterOrNumber() && !ch.isSpace() && ch != u'_' && ch != u',' && ch != u'"' && ch != u'`' &&
+            ch != u'.')
             return {};
     static const QRegularExpression limit(QStringLiteral("\\b(LIMIT|OFFSET)\\b"),
                                           QRegularExpression::CaseInsensitiveOption);

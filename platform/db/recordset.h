@@ -44,7 +44,11 @@ class Recordset {
     int fieldCount() const { return static_cast<int>(names_.size()); }
     QString fieldName(int i) const { return names_.at(i); }
     FieldType fieldType(int i) const { return types_.at(i); }
-    int fieldIndex(const QString& name) const; // -1 when absent (names compared ignoring case)
+    // The field's index (names compared ignoring case); a name the rows lack throws
+    // DbError(NoSuchObject) naming it, never an index to read with.
+    int fieldIndex(const QString& name) const;
+    // The same look-up for a field that may be absent: -1 then.
+    int findField(const QString& name) const;
 
     // Counted once (a list of at most one page without a count of its own), then kept up to date by
     // this recordset's own adds and deletes. While the count of openAtEnd is still to come, counts here.
@@ -110,7 +114,8 @@ class Recordset {
     QFuture<void> countDone() const;
     // Takes the count that came: the rows before the last page come in front of it and positions move on
     // by their number. A count that failed, or one made while the file was written meanwhile, is made
-    // again on this connection (throws DbError when that fails too). Nothing while none came.
+    // again on this connection (throws DbError when that fails too). Nothing while none came, nor for a
+    // count stopped by stopBackgroundCounts.
     void takeCount();
     // Told before (with their number) and after rows come in front of the known rows; a negative number:
     // the rows changed as a whole. Kept by this object alone, not by its copies.
@@ -149,6 +154,16 @@ class Recordset {
 
     // Rows held in memory now (pages read and not yet let go).
     int heldRows() const;
+
+    // Stops every count under way on a worker connection (the engine is interrupted), without waiting for
+    // it: the books are being closed. A recordset whose count so stopped counts on its own connection when
+    // it needs the count.
+    static void stopBackgroundCounts();
+    // The worker counts not yet ended.
+    static int backgroundCounts();
+    // For tests: work done on the worker's connection before it counts, as part of the count (stopped with
+    // it); an empty function ends that.
+    static void setWorkerCountHook(std::function<void(Database& reader)> hook);
 
   private:
     friend class Database;

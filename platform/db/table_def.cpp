@@ -75,6 +75,59 @@ void ensureIndexes(Database& db, const TableDef& t) {
 
 } // namespace
 
+namespace {
+
+// The first place where `present` leaves `layout`, or none when it begins with the layout's columns.
+std::optional<LayoutDifference> differenceFrom(const ColumnList& layout, const ColumnList& present,
+                                               qsizetype* at) {
+    auto same = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+    for (size_t i = 0; i < layout.size(); ++i) {
+        if (i < present.size() && same(present[i].name, layout[i].name)) continue;
+        *at = static_cast<qsizetype>(i);
+        const bool elsewhere = std::any_of(present.begin(), present.end(),
+                                           [&](const ColumnDef& c) { return same(c.name, layout[i].name); });
+        return LayoutDifference{QString(), layout[i].name,
+                                elsewhere ? LayoutDifference::Kind::Moved : LayoutDifference::Kind::Missing};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<LayoutDifference> firstLayoutDifference(const Database& db, const Schema& schema) {
+    const QStringList existing = db.tables();
+    for (const TableDef& t : schema) {
+        const auto stored = std::find_if(existing.begin(), existing.end(), [&](const QString& e) {
+            return e.compare(t.name, Qt::CaseInsensitive) == 0;
+        });
+        if (stored == existing.end()) continue;
+        const ColumnList present = db.columns(*stored);
+        // Told against the layout the table follows furthest.
+        std::optional<LayoutDifference> told;
+        qsizetype furthest = -1;
+        bool whole = false;
+        std::vector<const ColumnList*> layouts{&t.columns};
+        for (const ColumnList& other : t.otherLayouts)
+            layouts.push_back(&other);
+        for (const ColumnList* layout : layouts) {
+            qsizetype at = 0;
+            const auto d = differenceFrom(*layout, present, &at);
+            if (!d) {
+                whole = true;
+                break;
+            }
+            if (at > furthest) {
+                furthest = at;
+                told = d;
+            }
+        }
+        if (whole) continue;
+        told->table = t.name;
+        return told;
+    }
+    return std::nullopt;
+}
+
 QStringList createMissingTables(Database& db, const Schema& schema) {
     const QStringList existing = db.tables();
     auto present = [&](const QString& name) {

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -15,8 +16,18 @@ struct TableDef {
     std::vector<Row> seedRows;                // written only when the table is created
     QStringList indexed;                      // columns given an index of their own (not part of the layout)
     std::vector<QStringList> indexedTogether; // column lists given one index each, in their order
+    std::vector<ColumnList> otherLayouts;     // layouts an existing table may hold instead (read alike)
 };
 using Schema = std::vector<TableDef>;
+
+// Where an existing table of the schema differs from its layout: the first column of the layout that the
+// table lacks, or that stands elsewhere in it.
+struct LayoutDifference {
+    enum class Kind { Missing, Moved };
+    QString table;  // as the schema names it
+    QString column; // as the layout names it
+    Kind kind = Kind::Missing;
+};
 
 // The schema's table of that name (exact), or none.
 const TableDef* findTable(const Schema& schema, const QString& name);
@@ -29,5 +40,11 @@ ColumnList columnsFromText(const QString& text);
 // anything fails nothing of this call stays. Existing tables are left exactly as they are (an empty one is
 // not seeded again). Indexes of the schema are added where missing. Returns the names created.
 QStringList createMissingTables(Database& db, const Schema& schema);
+
+// The first table of the schema, in schema order, whose columns are not its layout's (or one of its
+// `otherLayouts`) by name and in order; none when every table present is whole. Columns after the layout's
+// are let be, and so are tables the schema does not name and tables not there (created later). Reads the
+// table list and each table's columns only, never a row.
+std::optional<LayoutDifference> firstLayoutDifference(const Database& db, const Schema& schema);
 
 } // namespace db

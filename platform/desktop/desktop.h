@@ -8,7 +8,9 @@
 
 namespace desktop {
 
-// Opens an existing file with the desktop's application for it; false when the desktop refused.
+// Opens an existing file with the desktop's application for it, through the desktop's opener (xdg-open, else
+// gio open) run with the file as its argument; false when the desktop has no opener or the opener reports
+// that it could not open the file.
 [[nodiscard]] bool openWithDesktop(const QString& path);
 // Starts a program detached, by name or path, with its arguments; false when it could not be started.
 [[nodiscard]] bool startProgram(const QString& program, const QStringList& arguments);

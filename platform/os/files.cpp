@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace os {
 namespace {
@@ -35,19 +38,36 @@ bool makeFolder(const QString& path) {
     return QDir().mkdir(path) || folderExists(path);
 }
 
-bool copyFile(const QString& source, const QString& target) {
+namespace {
+// Copies `source` beside `target` under a name of its own, then `place` moves the finished copy to
+// `target`; the copy goes when that fails.
+bool copyThenPlace(const QString& source, const QString& target,
+                   bool (*place)(const QString& finished, const QString& target)) {
     if (!fileExists(source)) return false;
     const QString temp = target + QStringLiteral(".copy");
     QFile::remove(temp);
-    if (!QFile::copy(source, temp)) {
-        QFile::remove(temp);
-        return false;
-    }
-    if (!replaceFile(temp, target)) {
-        QFile::remove(temp);
-        return false;
-    }
-    return true;
+    if (QFile::copy(source, temp) && place(temp, target)) return true;
+    QFile::remove(temp);
+    return false;
+}
+
+bool placeAtNewName(const QString& finished, const QString& target) {
+    const QByteArray from = QFile::encodeName(finished), to = QFile::encodeName(target);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without the no-replace rename: looked at just before.
+    struct stat st {};
+    if (::lstat(to.constData(), &st) == 0 || errno != ENOENT) return false;
+    return ::rename(from.constData(), to.constData()) == 0;
+}
+} // namespace
+
+bool copyFile(const QString& source, const QString& target) {
+    return copyThenPlace(source, target, replaceFile);
+}
+
+bool copyFileToNewName(const QString& source, const QString& target) {
+    return copyThenPlace(source, target, placeAtNewName);
 }
 
 bool replaceFile(const QString& finished, const QString& target) {

@@ -12,6 +12,9 @@ bool folderExists(const QString& path);
 [[nodiscard]] bool makeFolder(const QString& path);
 // Copies a file, replacing the target; true on success.
 [[nodiscard]] bool copyFile(const QString& source, const QString& target);
+// Copies a file to a name where nothing is: the finished copy takes the name only while nothing of that
+// name is there, so that a file put there meanwhile is never replaced. True on success.
+[[nodiscard]] bool copyFileToNewName(const QString& source, const QString& target);
 // Puts a finished file in the target's place in one step (the target is never missing on the way);
 // true on success.
 [[nodiscard]] bool replaceFile(const QString& finished, const QString& target);

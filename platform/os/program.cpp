@@ -38,7 +38,9 @@ QString databasePassword() {
 }
 
 QString maintenanceCode() {
-    return setting(QStringLiteral("MaintenanceCode"), databasePassword());
+    // Beside the password in [Database]; a file that holds it as a top-level key still works.
+    return setting(QStringLiteral("Database/MaintenanceCode"),
+                   setting(QStringLiteral("MaintenanceCode"), databasePassword()));
 }
 
 void endProgram(int code) {

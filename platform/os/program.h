@@ -15,7 +15,8 @@ QString setting(const QString& key, const QString& defaultValue);
 
 // The password of every database and exchange file.
 QString databasePassword();
-// The code a maintenance gesture asks for (setting "MaintenanceCode"; the database password unless set).
+// The code a maintenance gesture asks for: setting "MaintenanceCode" of [Database] (or, in a file that
+// has it there, at the top of Numora.ini); the database password unless set.
 QString maintenanceCode();
 
 // Ends the program at once: no window is closed through its own close handling. Callers return right

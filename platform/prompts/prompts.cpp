@@ -1,4 +1,5 @@
 #include "platform/prompts/prompts.h"
+#include "platform/prompts/program_title.h"
 
 #include <QDebug>
 
@@ -28,6 +29,7 @@ class UnattendedPrompts : public Prompts {
 
 Prompts* current = nullptr;
 Prompts* program = nullptr;
+std::function<QString()> titleReader;
 
 } // namespace
 
@@ -61,6 +63,14 @@ void setPrompts(Prompts* p) {
 
 void setProgramPrompts(Prompts* p) {
     program = p;
+}
+
+QString programTitle() {
+    return titleReader ? titleReader() : QString();
+}
+
+void setProgramTitleReader(std::function<QString()> reader) {
+    titleReader = std::move(reader);
 }
 
 } // namespace prompts

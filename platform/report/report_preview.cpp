@@ -1,8 +1,9 @@
 #include "platform/report/report_preview.h"
 
 #include "platform/os/files.h"
-#include "platform/report/report_painter.h"
+#include "platform/prompts/program_title.h"
 #include "platform/prompts/prompts.h"
+#include "platform/report/report_painter.h"
 
 #include <QFileInfo>
 #include <QPageLayout>
@@ -50,9 +51,11 @@ void ReportPreview::paintOn(QPrinter* printer) {
         if (printFailed_) {
             const auto free = os::freeBytes(QFileInfo(file).absolutePath());
             if (diskFull || (free && *free < 1024 * 1024))
-                prompts::prompts().message(os::outputDiskFullText(file), prompts::Icon::Error, QString());
+                prompts::prompts().message(os::outputDiskFullText(file), prompts::Icon::Error,
+                                           prompts::programTitle());
             else
-                prompts::prompts().message(PdfFailedText.arg(file), prompts::Icon::Error, QString());
+                prompts::prompts().message(PdfFailedText.arg(file), prompts::Icon::Error,
+                                           prompts::programTitle());
         }
         return;
     }

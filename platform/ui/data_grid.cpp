@@ -1,13 +1,16 @@
 #include "platform/ui/data_grid.h"
 
-#include "platform/ui/cell_button_delegate.h"
+#include "platform/db/db_error.h"
+#include "platform/prompts/program_title.h"
 #include "platform/prompts/prompts.h"
+#include "platform/ui/cell_button_delegate.h"
 #include "platform/vb/vb.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <utility>
 
 namespace ui {
 namespace {
@@ -52,8 +55,9 @@ DataGrid::DataGrid(QWidget* parent)
         if (first == 0) scrolledTo_ = verticalScrollBar()->value();
     });
     connect(model_, &RecordsetModel::countTaken, this, &DataGrid::countTaken);
-    connect(model_, &RecordsetModel::countFailed, this,
-            [this](const QString& message) { prompts::prompts().message(message, prompts::Icon::Error, QString()); });
+    connect(model_, &RecordsetModel::countFailed, this, [this](const QString& message) {
+        prompts::prompts().message(message, prompts::Icon::Error, prompts::programTitle());
+    });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
         if (i.isValid()) model_->recordset().moveTo(i.row());
         viewport()->update();
@@ -71,6 +75,11 @@ void DataGrid::setRecordsetAtEnd(db::Recordset rs) {
     model_->setRecordset(std::move(rs));
     applyColumns();
     setCurrentRow(model_->rowCount() - 1);
+}
+
+void DataGrid::moveFirst() {
+    if (recordset().isOpen() && recordset().countPending()) recordset().recordCount();
+    setCurrentRow(0);
 }
 
 void DataGrid::moveLast() {
@@ -98,9 +107,14 @@ void DataGrid::applyColumns() {
     viewport()->update();
 }
 
+int DataGrid::fieldColumn(const QString& field) const {
+    const db::Recordset& rs = std::as_const(*model_).recordset();
+    return rs.isOpen() ? rs.fieldIndex(field) : -1;
+}
+
 QVariant DataGrid::currentValue(const QString& field) const {
     const int r = currentRow();
-    const int c = fieldColumn(field);
+    const int c = model_->columnOfField(field);
     return r < 0 || c < 0 ? QVariant() : model_->value(r, c);
 }
 
@@ -109,7 +123,7 @@ void DataGrid::setColumnHidden(const QString& field, bool hide) {
         hiddenFields_.insert(field.toLower());
     else
         hiddenFields_.remove(field.toLower());
-    const int c = fieldColumn(field);
+    const int c = model_->columnOfField(field);
     if (c >= 0) setColumnHidden(c, hide);
 }
 
@@ -249,7 +263,32 @@ void DataGrid::keepColumnHidden(int column) {
     setColumnHidden(column, true);
 }
 
+bool DataGrid::movesAboveKnownRows(CursorAction action, Qt::KeyboardModifiers modifiers) const {
+    const db::Recordset& rs = model_->recordset();
+    if (!rs.isOpen() || !rs.countPending()) return false;
+    const QModelIndex current = currentIndex();
+    switch (action) {
+    case MoveHome:
+        return (modifiers & Qt::ControlModifier) != 0;
+    case MoveUp:
+        return !current.isValid() || current.row() == 0;
+    case MovePageUp:
+        // As the view pages up: to the row a viewport's height above, the first row when there is none.
+        return !current.isValid() || rowAt(visualRect(current).bottom() - viewport()->height()) < 0;
+    default:
+        return false;
+    }
+}
+
 QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    if (movesAboveKnownRows(action, modifiers)) {
+        // The rows before the known ones come in above them (the current row moves down with its row).
+        try {
+            model_->recordset().recordCount();
+        } catch (const db::DbError& e) {
+            prompts::prompts().message(e.message(), prompts::Icon::Error, QString());
+        }
+    }
     // A list opened at its end shows its last row already; its count may come later. One not yet counted
     // opens at its end so, where it can, rather than waiting for its count.
     if (action == MoveEnd && (modifiers & Qt::ControlModifier) && !model_->recordset().countPending()) {

@@ -45,7 +45,8 @@ class DataGrid : public QTableView {
     qint64 currentRowId() const; // -1 without a current row
     void setCurrentRow(int row, int column = -1);
     bool setCurrentRowId(qint64 rowId);
-    void moveFirst() { setCurrentRow(0); }
+    // The first row of the whole list: a list opened at its end takes its count first.
+    void moveFirst();
     // The last row; a list opened at its end is not counted for it.
     void moveLast();
 
@@ -64,8 +65,9 @@ class DataGrid : public QTableView {
     // Reads the rows again and stays on the current row (moving off the row and back).
     void reread();
 
-    // The column showing a field (names compared ignoring case); -1 when absent.
-    int fieldColumn(const QString& field) const { return model_->columnOfField(field); }
+    // The column showing a field (names compared ignoring case). A field the grid's rows lack throws
+    // DbError(NoSuchObject) naming it; -1 only while the grid shows no rows.
+    int fieldColumn(const QString& field) const;
     QString fieldName(int column) const { return model_->fieldName(column); }
     // The current row's value of a field; null without a current row or such a field.
     QVariant currentValue(const QString& field) const;
@@ -114,7 +116,9 @@ class DataGrid : public QTableView {
 
   protected:
     // Ctrl+End goes to the last row of the whole list, not of the rows read so far: a list not yet counted
-    // opens at its end where it can (its count then comes from the background), else it is counted.
+    // opens at its end where it can (its count then comes from the background), else it is counted. A move
+    // above the rows known of a list opened at its end (Ctrl+Home, Up on its first row, PageUp near it)
+    // takes the count first, so that it goes on into the rows before them.
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -128,6 +132,8 @@ class DataGrid : public QTableView {
     // Makes the model show every row of the list.
     void fetchAll() const;
     void countTaken(int n);
+    // Whether a move goes above the first row known while the count of a list opened at its end is to come.
+    bool movesAboveKnownRows(CursorAction action, Qt::KeyboardModifiers modifiers) const;
 
     RecordsetModel* model_;
     CellButtonDelegate* buttonDelegate_;

@@ -38,14 +38,15 @@ QMessageBox::Icon qtIcon(prompts::Icon icon) {
 } // namespace
 
 void QtPrompts::message(const QString& text, prompts::Icon icon, const QString& title) {
-    QMessageBox box(qtIcon(icon), titleOr(title), prompts::wrappableText(text), QMessageBox::Ok, parentWindow());
+    QMessageBox box(qtIcon(icon), titleOr(title), prompts::wrappableText(text), QMessageBox::Ok,
+                    parentWindow());
     box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
     box.exec();
 }
 
 bool QtPrompts::question(const QString& text, const QString& title) {
-    QMessageBox box(QMessageBox::Question, titleOr(title), prompts::wrappableText(text), QMessageBox::Yes | QMessageBox::No,
-                    parentWindow());
+    QMessageBox box(QMessageBox::Question, titleOr(title), prompts::wrappableText(text),
+                    QMessageBox::Yes | QMessageBox::No, parentWindow());
     box.button(QMessageBox::Yes)->setText(QStringLiteral("是(&Y)"));
     box.button(QMessageBox::No)->setText(QStringLiteral("否(&N)"));
     return box.exec() == QMessageBox::Yes;

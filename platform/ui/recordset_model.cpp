@@ -84,7 +84,7 @@ void RecordsetModel::requery() {
 }
 
 int RecordsetModel::columnOfField(const QString& field) const {
-    return rs_.isOpen() ? rs_.fieldIndex(field) : -1;
+    return rs_.isOpen() ? rs_.findField(field) : -1;
 }
 
 QString RecordsetModel::fieldName(int column) const {
@@ -221,7 +221,7 @@ Qt::ItemFlags RecordsetModel::flags(const QModelIndex& index) const {
 bool RecordsetModel::setRowValues(int row, const QVariantMap& values) {
     if (!rs_.isOpen() || !rs_.hasRow(row)) return false;
     for (auto it = values.cbegin(); it != values.cend(); ++it)
-        if (rs_.fieldIndex(it.key()) < 0) return false;
+        if (rs_.findField(it.key()) < 0) return false;
     rs_.moveTo(row);
     rs_.edit();
     try {

@@ -8,6 +8,7 @@
 #include "platform/ui/keyed_toolbar.h"
 #include "tests/accounts/accounts_fixture.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/shown_whole.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace accounts;
 using accounts_tests::AccountsTest;
@@ -113,6 +115,38 @@ TEST_F(LedgerTest, OpenedFromTheMenuShowsNoPartnerAndPickingOneListsItsRowsOfThe
               (QStringList{"摘要内容", "发生日期", "业务单号", "已付金额", "经办人员", "备注"}));
     EXPECT_EQ(panels(*paying), (QStringList{"总欠金额： 1500元", "已付金额： 300元", "尚欠金额： 1200元"}));
     testing_support::screenshot(paying.get(), QStringLiteral("Form2_pay"));
+}
+
+// The longest date shows whole in the date box, beside its calendar button and inside the window, in each
+// ledger and mode and in the cash and bank journal.
+TEST_F(LedgerTest, TheLongestDateShowsWholeInTheDateBox) {
+    auto payables = open(LedgerKind::Payables, QStringLiteral("增加"));
+    auto paying = open(LedgerKind::Payables, QStringLiteral("支付"), Supplier);
+    auto receivables = open(LedgerKind::Receivables, QStringLiteral("收回"), QStringLiteral("丙店"));
+    core::handOver().CashBankKind = -1;
+    auto cash = std::make_unique<CashBankJournal>();
+    cash->show();
+    const struct {
+        const char* name;
+        QWidget* window;
+        QDateEdit* box;
+    } cases[] = {{"Form2", payables.get(), payables->DTPicker1},
+                 {"Form2_pay", paying.get(), paying->DTPicker1},
+                 {"Form2_collect", receivables.get(), receivables->DTPicker1},
+                 {"Form39", cash.get(), cash->DTPicker1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(c.window));
+        for (const QDate& d : {QDate(2026, 12, 25), QDate(2026, 11, 30), QDate(2026, 1, 1)}) {
+            c.box->setDate(d);
+            const testing_support::DateTextFit fit = testing_support::dateTextFit(c.box);
+            EXPECT_TRUE(fit.fits()) << c.box->text().toStdString() << ": " << fit.needed << " > " << fit.room;
+        }
+        c.box->setDate(QDate(2026, 12, 25));
+        EXPECT_EQ(c.box->text(), QStringLiteral("2026年12月25日"));
+        EXPECT_TRUE(c.window->rect().contains(c.box->geometry()));
+        testing_support::screenshot(c.window, QStringLiteral("%1_date").arg(QLatin1String(c.name)));
+    }
 }
 
 TEST_F(LedgerTest, PickingAnotherPartnerEmptiesTheHeaderAndTheSameOneChangesNothing) {

@@ -37,7 +37,8 @@ class CatalogueCommandsTest : public CategoryTest {
   protected:
     void SetUp() override {
         CategoryTest::SetUp();
-        core::registerWindowOpener(QStringLiteral("ProductDistribution"), stocklists::ShowProductDistribution);
+        core::registerWindowOpener(QStringLiteral("ProductDistribution"),
+                                   stocklists::ShowProductDistribution);
         core::registerWindowOpener(QStringLiteral("WarehouseStockList"),
                                    [](QWidget* o) { stocklists::ShowWarehouseStockList(o, nullptr); });
         core::registerWindowOpener(QStringLiteral("PrintFieldChooser"), reports::ShowPrintFieldChooser);
@@ -459,7 +460,7 @@ TEST_F(CatalogueCommandsTest, LowStockList) {
     modals.off(QStringLiteral("Form16")).on(QStringLiteral("Form16"), [](QDialog&) {});
     w->Ware_Svalue_If->trigger();
     EXPECT_TRUE(core::handOver().QueryConditionSuffix.isEmpty());
-    EXPECT_EQ(LowStockSuffix(db()).sql, QStringLiteral(" AND \"数量\"<=\"最低库存量\""));
+    EXPECT_EQ(LowStockSuffix(db()).sql, QStringLiteral(" AND `数量`<=`最低库存量`"));
     EXPECT_TRUE(LowStockSuffix(db()).params.isEmpty());
 }
 

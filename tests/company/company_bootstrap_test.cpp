@@ -1,6 +1,7 @@
 #include "company/company_bootstrap.h"
 #include "company/company_paths.h"
 #include "company/parameter_database.h"
+#include "core/company_schema.h"
 #include "core/session.h"
 #include "platform/db/database.h"
 #include "platform/db/table_def.h"
@@ -241,8 +242,7 @@ TEST_F(CompanyBootstrapTest, OlderFileGainsOnlyItsMissingTablesWithTheirSeeds) {
     QMap<QString, QStringList> before;
     {
         auto d = reopen();
-        d->createTable(QStringLiteral("发出存货"),
-                       db::columnsFromText(QStringLiteral("出库单号 Text, 领料人员 Text")));
+        d->createTable(QStringLiteral("发出存货"), requisitionLayout());
         d->exec(QStringLiteral("DELETE FROM 入库类别"));
         d->exec(QStringLiteral("INSERT INTO 属性 VALUES ('用户自建_甲','名称','仓库档案','仓库名称')"));
         d->exec(QStringLiteral("UPDATE 小数位数 SET 位数='0.000'"));
@@ -263,7 +263,8 @@ TEST_F(CompanyBootstrapTest, OlderFileGainsOnlyItsMissingTablesWithTheirSeeds) {
     EXPECT_EQ(after.size(), before.size() + 3);
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
-    EXPECT_EQ(d.columnNames(QStringLiteral("发出存货")).size(), 2) << "an existing 发出存货 keeps its layout";
+    EXPECT_EQ(layoutText(d.columns(QStringLiteral("发出存货"))), QString::fromUtf16(RequisitionLayout))
+        << "an existing 发出存货 keeps its layout";
 }
 
 TEST_F(CompanyBootstrapTest, DroppedTableComesBackSeeded) {

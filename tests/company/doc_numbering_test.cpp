@@ -115,7 +115,7 @@ TEST_F(DocNumberingTest, SteppingThroughTheStoredNumbersOfTheWorkingMonth) {
     // Each step reads a few entries of the number's index, whatever the number of lines.
     QStringList statements;
     db.setStatementObserver([&](const QString& sql) {
-        if (sql.startsWith(QStringLiteral("SELECT \"进货单号\""))) statements << sql;
+        if (sql.startsWith(QStringLiteral("SELECT `进货单号`"))) statements << sql;
     });
     for (NumberStep s : {NumberStep::Previous, NumberStep::Next, NumberStep::First})
         step("2026030002", s);

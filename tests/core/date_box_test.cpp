@@ -1,7 +1,8 @@
-#include "core/ui/date_box.h"
 #include "core/session.h"
+#include "core/ui/date_box.h"
 #include "platform/ui/scripted_prompts.h"
 #include "platform/vb/vb.h"
+#include "tests/support/shown_whole.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -76,6 +77,56 @@ TEST(DateBoxTest, ATypedDateThatDoesNotExistIsRefused) {
             EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'\n').toStdString();
         }
     }
+}
+
+// Whatever width a window gives it, the box keeps room for the longest date of its format in its font,
+// beside its calendar button; a window that gives it more keeps what it gave.
+TEST(DateBoxTest, TheLongestDateOfItsFormatShowsWholeBesideTheButton) {
+    const struct {
+        const char* format;
+        int pixelSize;
+        int givenWidth;
+        QDate date;
+        const char* shown;
+    } cases[] = {
+        {"yyyy年M月d日", 12, 120, QDate(2026, 12, 25), "2026年12月25日"},
+        {"yyyy年M月d日", 12, 40, QDate(2026, 12, 15), "2026年12月15日"},
+        {"yyyy年M月d日", 16, 120, QDate(2026, 12, 25), "2026年12月25日"},
+        {"yyyy年M月d日", 9, 120, QDate(2026, 11, 28), "2026年11月28日"},
+        {"yyyy-MM-dd", 12, 99, QDate(2026, 12, 25), "2026-12-25"},
+        {"yyyy-MM-dd", 16, 60, QDate(2026, 12, 25), "2026-12-25"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " " + std::to_string(c.pixelSize) + "px " +
+                     std::to_string(c.givenWidth));
+        QWidget window;
+        window.resize(400, 100);
+        QFont f = window.font();
+        f.setPixelSize(c.pixelSize);
+        window.setFont(f);
+        auto* box = new core::ui::DateBox(&window);
+        box->setDisplayFormat(QString::fromUtf8(c.format));
+        box->setGeometry(10, 10, c.givenWidth, 22);
+        box->setDate(c.date);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.shown));
+        const testing_support::DateTextFit fit = testing_support::dateTextFit(box);
+        EXPECT_TRUE(fit.fits()) << fit.needed << " > " << fit.room;
+        EXPECT_GE(box->width(), c.givenWidth);
+    }
+
+    // A font set after the window placed the box widens it again.
+    QWidget window;
+    auto* box = new core::ui::DateBox(&window);
+    box->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
+    box->setGeometry(10, 10, 120, 22);
+    box->setDate(QDate(2026, 12, 25));
+    window.show();
+    QFont f = window.font();
+    f.setPixelSize(20);
+    window.setFont(f);
+    EXPECT_TRUE(testing_support::dateTextFit(box).fits());
 }
 
 } // namespace

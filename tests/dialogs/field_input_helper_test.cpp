@@ -5,6 +5,7 @@
 #include "core/schema_names.h"
 #include "dialogs/text_entry_box.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/program_log_lines.h"
 #include "tests/support/table_rows.h"
 
 #include <QListWidget>
@@ -194,6 +195,17 @@ TEST_F(FieldInputHelperTest, RegistryLookupIsExactOnTableAndFieldAndTakesTheFirs
     EXPECT_EQ(seeded->field, QStringLiteral("仓库名称"));
     db->dropTable(RegistryTable);
     EXPECT_FALSE(LookupInputSource(*db, Products, QStringLiteral("单位"))) << "no registry is no row";
+}
+
+// A look-up that fails answers no row, and the failure is in the program log, not passed over.
+TEST_F(FieldInputHelperTest, AFailingRegistryLookupIsLogged) {
+    ASSERT_FALSE(ProgramLogPath().isEmpty());
+    EXPECT_TRUE(testing_support::SkippedLines(QStringLiteral("input source: look-up")).isEmpty());
+    db->dropTable(RegistryTable);
+    EXPECT_FALSE(LookupInputSource(*db, Products, QStringLiteral("单位")));
+    const QStringList lines = testing_support::SkippedLines(QStringLiteral("input source: look-up"));
+    ASSERT_EQ(lines.size(), 1) << testing_support::LoggedLines().join(u'\n').toStdString();
+    EXPECT_TRUE(lines[0].contains(RegistryTable)) << lines[0].toStdString();
 }
 
 TEST_F(FieldInputHelperTest, OnAFreshCompanyNoProductColumnHasASource) {

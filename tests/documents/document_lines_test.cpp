@@ -2,6 +2,7 @@
 #include "documents/document_lines.h"
 #include "platform/db/db_error.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/table_reshape.h"
 
 using namespace documents;
 
@@ -125,3 +126,14 @@ TEST_F(DocumentLinesTest, CloseCleanUpAndDamage) {
 }
 
 } // namespace
+
+// A document table that lacks the column a statement names makes the statement fail; the name is never read
+// as a text to compare the rows with, which would find no line and show the document empty.
+TEST_F(DocumentLinesTest, AMissingColumnIsAnErrorNeverATextValue) {
+    line("2024050001", "螺丝", "五金", 2.35);
+    testing_support::reshapeTable(db(), t.table, testing_support::without(db(), t.table, t.number));
+    EXPECT_THROW((void)NumberExists(db(), t, QStringLiteral("2024050001")), db::DbError);
+    EXPECT_THROW((void)DocumentTotal(db(), t, QStringLiteral("2024050001"), QStringLiteral("0.00")),
+                 db::DbError);
+    EXPECT_THROW((void)HasWaitingLine(db(), t, QStringLiteral("2024050001")), db::DbError);
+}

@@ -79,8 +79,9 @@ class TransferSendTest : public testing_support::ProgramFolderTest {
     }
     // The window on a slip, as 指定 opens it.
     std::unique_ptr<SlipWindow> open(const QString& number) {
-        auto w = std::make_unique<SlipWindow>(
-            nullptr, TransferSlipLayout([](SlipWindow& s) { SendTransferToStore(s, dialogs::ChooseFolder); }));
+        auto w = std::make_unique<SlipWindow>(nullptr, TransferSlipLayout([](SlipWindow& s) {
+                                                  SendTransferToStore(s, dialogs::ChooseFolder);
+                                              }));
         w->show();
         prompts.type(number);
         w->Toolbar1->press("append4");

@@ -366,8 +366,9 @@ TEST_F(TransferSlipTest, ATransferMovesStockBetweenWarehousesByTheFormulaOnly) {
     w.show();
     fillHeader(w);
     w.Toolbar1->press("append2");
-    modals.on("Form47",
-              [](QDialog& d) { static_cast<stocklists::WarehouseStockList&>(d).Toolbar1->press("Get_This"); });
+    modals.on("Form47", [](QDialog& d) {
+        static_cast<stocklists::WarehouseStockList&>(d).Toolbar1->press("Get_This");
+    });
     press(w, "产品名称");
     prompts.type("2.35");
     press(w, "数量");

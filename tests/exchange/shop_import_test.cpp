@@ -5,55 +5,115 @@
 #include "tests/support/file_bytes.h"
 #include "tests/support/table_rows.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QThread>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
 using namespace shop_file_tests;
 using testing_support::bytesOf;
 
-TEST_F(ShopImportTest, TheSafetyCopyIsReliedOnOnlyWhileItHoldsTheReceivedBytes) {
+// The received file is put back only where nothing of its name is left, and only from a copy that still
+// holds the bytes read; whatever else stands in its place stays byte for byte, older or newer than the copy.
+TEST_F(ShopImportTest, TheSafetyCopyIsPutBackOnlyWhereNothingOfTheFilesNameIsLeft) {
+    using Restore = SafetyCopy::Restore;
     writeSalesFile({{"XS00000001", "螺丝", 1}});
     const QByteArray sent = bytesOf(file.path);
-    SafetyCopy copy;
-    ASSERT_TRUE(copy.take(file));
-    EXPECT_EQ(bytesOf(file.safetyPath), sent);
+    const QString elsewhere = programFolder() + QStringLiteral("/elsewhere.mdb");
+    const auto aged = [](const QString& path, int seconds) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(
+            f.setFileTime(QDateTime::currentDateTime().addSecs(seconds), QFileDevice::FileModificationTime));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> meanwhile; // after the copy was taken
+        Restore restore;
+        QByteArray received; // the received file's bytes afterwards; empty: none there
+    };
+    const std::vector<Case> cases{
+        {"the file read, untouched", [] {}, Restore::Done, sent},
+        {"the file gone", [&] { QFile::remove(file.path); }, Restore::Done, sent},
+        {"the file gone and the copy changed",
+         [&] {
+             QFile::remove(file.path);
+             writeBytes(file.safetyPath, "older");
+         },
+         Restore::Failed,
+         {}},
+        {"other bytes written into the file", [&] { writeBytes(file.path, "other"); }, Restore::Replaced,
+         "other"},
+        {"an older file moved into its place",
+         [&] {
+             writeBytes(elsewhere, "older file");
+             aged(elsewhere, -3600);
+             ASSERT_TRUE(QFile::remove(file.path));
+             ASSERT_TRUE(QFile::rename(elsewhere, file.path));
+         },
+         Restore::Replaced, "older file"},
+        {"a newer file moved into its place",
+         [&] {
+             aged(file.safetyPath, -60);
+             writeBytes(elsewhere, "newer file");
+             ASSERT_TRUE(QFile::remove(file.path));
+             ASSERT_TRUE(QFile::rename(elsewhere, file.path));
+         },
+         Restore::Replaced, "newer file"},
+        {"a copy of the same bytes moved into its place",
+         [&] {
+             writeBytes(elsewhere, sent);
+             ASSERT_TRUE(QFile::remove(file.path));
+             ASSERT_TRUE(QFile::rename(elsewhere, file.path));
+         },
+         Restore::Replaced, sent},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(file.path);
+        writeBytes(file.path, sent);
+        const std::optional<ReadFile> read = ReadFileAt(file.path);
+        ASSERT_TRUE(read);
+        SafetyCopy copy;
+        ASSERT_TRUE(copy.take(file, *read));
+        EXPECT_EQ(bytesOf(file.safetyPath), sent);
+        c.meanwhile();
+        EXPECT_EQ(copy.restore(), c.restore);
+        if (c.received.isEmpty())
+            EXPECT_FALSE(QFile::exists(file.path));
+        else
+            EXPECT_EQ(bytesOf(file.path), c.received);
+    }
+}
 
-    // The received file gone: put back from the copy.
-    QFile::remove(file.path);
-    EXPECT_TRUE(copy.restore());
-    EXPECT_EQ(bytesOf(file.path), sent);
-
-    // The copy changed since it was taken: not relied on.
+TEST_F(ShopImportTest, ACopyThatDoesNotHoldTheBytesReadIsNotTaken) {
+    writeSalesFile({{"XS00000001", "螺丝", 1}});
+    const std::optional<ReadFile> read = ReadFileAt(file.path);
+    ASSERT_TRUE(read);
+    // The file written over between its reading and its copy: the copy is not what was read.
     writeBytes(file.path, "other");
-    writeBytes(file.safetyPath, "older");
-    EXPECT_FALSE(copy.restore());
-    EXPECT_EQ(bytesOf(file.path), "other");
-
-    // A received file newer than the copy is never overwritten by it.
-    writeBytes(file.safetyPath, sent);
-    const auto old = QDateTime::currentDateTime().addSecs(-60);
-    QFile safety(file.safetyPath);
-    ASSERT_TRUE(safety.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(safety.setFileTime(old, QFileDevice::FileModificationTime));
-    safety.close();
-    writeBytes(file.path, "newer");
-    EXPECT_FALSE(copy.restore());
-    EXPECT_EQ(bytesOf(file.path), "newer");
+    SafetyCopy copy;
+    EXPECT_FALSE(copy.take(file, *read));
+    QFile::remove(file.path);
+    EXPECT_EQ(copy.restore(), SafetyCopy::Restore::Failed);
+    EXPECT_FALSE(QFile::exists(file.path));
 }
 
 TEST_F(ShopImportTest, AnOlderSafetyCopyIsNotReliedOnWhenTheNewOneCannotBeTaken) {
     writeSalesFile({{"XS00000001", "螺丝", 1}});
+    const std::optional<ReadFile> read = ReadFileAt(file.path);
+    ASSERT_TRUE(read);
     // A folder in the copy's place: no copy taken, nothing to put back.
     QDir().mkpath(file.safetyPath);
     SafetyCopy copy;
-    EXPECT_FALSE(copy.take(file));
+    EXPECT_FALSE(copy.take(file, *read));
     QFile::remove(file.path);
-    EXPECT_FALSE(copy.restore());
+    EXPECT_EQ(copy.restore(), SafetyCopy::Restore::Failed);
     EXPECT_FALSE(QFile::exists(file.path));
 }
 

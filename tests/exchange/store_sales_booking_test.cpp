@@ -1,7 +1,11 @@
 // Head office's booking of a shop's sales file, on a real company file and a package written by the package
 // writer: the slips above the confirmation, their numbers, the lines slip by slip and the stock.
+#include "company/journal.h"
+#include "core/company_schema.h"
 #include "exchange/store_sales_import.h"
+#include "platform/db/table_def.h"
 #include "tests/exchange/shop_file_fixture.h"
+#include "tests/support/table_reshape.h"
 
 #include <algorithm>
 
@@ -141,3 +145,49 @@ TEST_F(StoreSalesBookingTest, ManySlipsEachTakeTheNextNumber) {
 }
 
 } // namespace
+
+// The first columns of the document table take the file's by position: a table that lost a column or holds
+// one elsewhere (changed while the program runs) is refused before a line is booked, never filled with
+// every later value one column off.
+TEST_F(StoreSalesBookingTest, ADocumentTableOfAnotherShapeIsRefusedBeforeALineIsBooked) {
+    const struct {
+        const char* column;
+        bool dropped; // else moved to the end
+        const char16_t* told;
+    } cases[] = {
+        {"经办人员", true, u"表“发出存货”缺少字段“经办人员”"},
+        {"购货单位", true, u"表“发出存货”缺少字段“购货单位”"},
+        {"出库类别", false, u"表“发出存货”的字段“出库类别”不在原来的位置"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        db().exec("DELETE FROM 产品明细");
+        product("螺丝", 10);
+        writeSalesFile({{"XS00000001", "螺丝", 0.7}});
+        const QString table = QStringLiteral("发出存货"), column = QString::fromUtf8(c.column);
+        testing_support::reshapeTable(db(), table,
+                                      c.dropped ? testing_support::without(db(), table, column)
+                                                : testing_support::movedToEnd(db(), table, column));
+        auto p = open();
+        ASSERT_TRUE(p);
+        plan = PlanSalesBooking(db(), *p, tables::StockOutLines, tables::StockOutLines, NoSlipConfirmed,
+                                WorkDate);
+        const AttachedPackage copy(db(), *p);
+        {
+            db::Transaction t(db());
+            try {
+                BookStoreSales(db(), copy, tables::StockOutLines, tables::StockOutLines, plan, Shop, WorkDate,
+                               QStringLiteral("0.00"));
+                ADD_FAILURE() << "booked";
+            } catch (const company::ChangeRefused& refused) {
+                EXPECT_EQ(refused.message, QStringLiteral("数据文件“%1”已损坏：%2，不能接收门店的销售数据！")
+                                               .arg(db().path(), QString::fromUtf16(c.told)));
+            }
+        }
+        EXPECT_EQ(db().scalar("SELECT count(*) FROM 发出存货").toInt(), 0);
+        EXPECT_EQ(stock(), QStringList{"螺丝=10.0"});
+        // The table as the books define it again, for the next case.
+        db().dropTable(table);
+        db::createMissingTables(db(), core::companySchema(false, QString()));
+    }
+}

@@ -24,8 +24,17 @@
 #include "tests/support/table_rows.h"
 
 #include <QAction>
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace core;
 using namespace company;
@@ -35,6 +44,10 @@ namespace tables = core::tables;
 namespace {
 
 using testing_support::bytesOf;
+
+QByteArray sha256Of(const QString& path) {
+    return QCryptographicHash::hash(bytesOf(path), QCryptographicHash::Sha256);
+}
 
 const QString Company = QStringLiteral("甲公司");
 const QString Shop = QStringLiteral("一号店");
@@ -316,6 +329,151 @@ TEST_F(HostilePackagesTest, EveryReaderRefusesAValueNoWindowWritesBeforeAnything
         w.item(entry)->trigger();
         EXPECT_EQ(prompts.last(), done);
         modals.off(form);
+    }
+}
+
+// A file moved into the received file's place while the preview shows it is the user's: when the booking's
+// stock check then fails, the safety copy is not written over it; it stays byte for byte, and the user is
+// told where the safety copy (which holds the file read) is.
+TEST_F(HostilePackagesTest, AFileMovedIntoTheReceivedFilesPlaceIsNeverWrittenOverByTheSafetyCopy) {
+    sendPackages();
+    struct Import {
+        QString package, file, safetyCopy, entry, form;
+        int questions;
+        QString ended;
+    };
+    const std::vector<Import> importsRun{
+        {"sales", SalesFile, "发回销售数据备份.mdb", "Door_Data_GoIn_Sale", "Form9", 2,
+         "接收门店销售数据失败,本系统将自动退出，请重登陆后再试一次！"},
+        {"returns", ReturnsFile, "调拔回总店的商品数据备份.mdb", "Door_Data_GoIn_Ware", "Form14", 1,
+         "接收门店退库数据失败,本系统将自动退出，请重登陆后再试一次！"},
+    };
+    for (const Import& c : importsRun) {
+        SCOPED_TRACE(c.package.toStdString());
+        const QString received = inFolder(c.file), safety = inFolder(c.safetyCopy);
+        ASSERT_TRUE(QFile::copy(kept + u'/' + c.package, received));
+        const QByteArray sent = bytesOf(received);
+        // The user's other file, written an hour before the import.
+        const QString other = programFolder() + QStringLiteral("/other.mdb");
+        ASSERT_TRUE(QFile::copy(kept + "/transfer000000002", other));
+        {
+            QFile f(other);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                      QFileDevice::FileModificationTime));
+        }
+        const QByteArray otherSha = sha256Of(other);
+
+        openHeadOffice(Company);
+        hqshell::registerWindows();
+        {
+            mainwindow::MainWindow w(hqshell::hqShell());
+            chooseFolder();
+            modals.on(c.form, [&](QDialog& d) {
+                ASSERT_EQ(
+                    ::rename(QFile::encodeName(other).constData(), QFile::encodeName(received).constData()),
+                    0);
+                // The stock changed underneath: the booking's check finds the products out of balance.
+                session().Db->exec("UPDATE 产品明细 SET 数量=数量+0.1 WHERE 产品名称='螺丝'");
+                static_cast<imports::ShopFilePreview&>(d).Toolbar1->press(QStringLiteral("OK"));
+            });
+            prompts.clear();
+            for (int i = 0; i < c.questions; ++i)
+                prompts.yes();
+            const int ends = programEnds;
+            w.item(c.entry)->trigger();
+            modals.off(c.form);
+            EXPECT_EQ(modals.opened().count(c.form), 1);
+            EXPECT_EQ(programEnds, ends + 1);
+            EXPECT_EQ(
+                prompts.texts().mid(c.questions),
+                (QStringList{QStringLiteral("数据文件“%1”在读取后已被改动或替换，没有用安全副本覆盖它，"
+                                            "接收的数据在安全副本“%2”中。")
+                                 .arg(QDir::toNativeSeparators(received), QDir::toNativeSeparators(safety)),
+                             c.ended}));
+        }
+        EXPECT_EQ(sha256Of(received), otherSha) << "the file put in the received file's place changed";
+        EXPECT_EQ(bytesOf(safety), sent) << "the safety copy no longer holds the file read";
+        EXPECT_EQ(ReadModifyFlag(core::edition().journalFlagTable), "0");
+        // The next start puts the books back; the files are the user's to deal with.
+        closeHeadOffice();
+        openHeadOffice(Company);
+        EXPECT_EQ(ReadModifyFlag(core::edition().journalFlagTable), "1");
+        closeHeadOffice();
+        ASSERT_TRUE(QFile::remove(received));
+        ASSERT_TRUE(QFile::remove(safety));
+    }
+}
+
+// A pipe in the received file's place is named as no regular file by each reader, as a link is: nothing is
+// read from it or opened on it, nothing is written, and the pipe stays.
+TEST_F(HostilePackagesTest, APipeInTheReceivedFilesPlaceIsNamedAsNoRegularFileByEveryReader) {
+    struct Reader {
+        QString file, entry, form;
+        std::function<std::unique_ptr<mainwindow::MainWindow>()> open;
+    };
+    const std::vector<Reader> readers{
+        {TransferFile, "System_SetData_OneDoorData_GetData", "Form2",
+         [this] {
+             closeHeadOffice();
+             EXPECT_TRUE(loadShop(Company));
+             return std::make_unique<mainwindow::MainWindow>(store::storeShell());
+         }},
+        {SalesFile, "Door_Data_GoIn_Sale", "Form9",
+         [this] {
+             closeHeadOffice();
+             openHeadOffice(Company);
+             hqshell::registerWindows();
+             return std::make_unique<mainwindow::MainWindow>(hqshell::hqShell());
+         }},
+        {ReturnsFile, "Door_Data_GoIn_Ware", "Form14",
+         [this] {
+             closeHeadOffice();
+             openHeadOffice(Company);
+             hqshell::registerWindows();
+             return std::make_unique<mainwindow::MainWindow>(hqshell::hqShell());
+         }},
+    };
+    for (const Reader& r : readers) {
+        SCOPED_TRACE(r.file.toStdString());
+        const QString path = inFolder(r.file);
+        const QByteArray fifo = QFile::encodeName(path);
+        ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+        // Whoever opens the pipe for reading is seen: a writer's non-blocking open succeeds only then, and
+        // lets a reader that waits on it go on.
+        std::atomic<bool> done{false}, opened{false};
+        std::thread watch([&] {
+            while (!done) {
+                const int fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) {
+                    opened = true;
+                    ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        {
+            const auto w = r.open();
+            chooseFolder();
+            const QByteArray books = bytesOf(session().DatabasePath);
+            prompts.clear();
+            w->item(r.entry)->trigger();
+            EXPECT_EQ(prompts.texts(),
+                      QStringList{QStringLiteral("数据文件“%1”不是普通文件，不能接收！").arg(r.file)});
+            EXPECT_EQ(modals.opened().count(r.form), 0);
+            EXPECT_TRUE(bytesOf(session().DatabasePath) == books) << "the books changed";
+            EXPECT_EQ(ReadModifyFlag(core::edition().journalFlagTable), "1");
+        }
+        done = true;
+        watch.join();
+        EXPECT_FALSE(opened) << "the pipe was opened";
+        struct stat st {};
+        ASSERT_EQ(::lstat(fifo.constData(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{r.file})
+            << "no safety copy";
+        ASSERT_TRUE(QFile::remove(path));
     }
 }
 

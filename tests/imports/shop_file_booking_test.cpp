@@ -8,8 +8,8 @@
 #include "tests/exchange/shop_file_fixture.h"
 #include "tests/support/file_bytes.h"
 
-#include <QDateTime>
 #include <QFile>
+#include <functional>
 
 namespace {
 
@@ -21,7 +21,7 @@ class ShopFileBookingTest : public ShopImportTest {
     // The import's booking: `work` in its transaction, then the stock check of the staged sales;
     // `whileFlagDown` what is written with the flag at "0" before it.
     company::JournalOutcome book(const std::function<void(db::Database&)>& work, const SafetyCopy& safety,
-                              const std::function<void(db::Database&)>& whileFlagDown = {}) {
+                                 const std::function<void(db::Database&)>& whileFlagDown = {}) {
         company::JournalledChange change;
         change.policy = imports::ImportJournal(texts);
         if (whileFlagDown)
@@ -45,7 +45,7 @@ TEST_F(ShopFileBookingTest, ABookingThatFailsItsStockCheckEndsWithTheFileAsRecei
     writeSalesFile({{"XS00000001", "不认识", 1}});
     const QByteArray sent = bytesOf(file.path);
     SafetyCopy copy;
-    ASSERT_TRUE(copy.take(file));
+    ASSERT_TRUE(copy.take(file, *ReadFileAt(file.path)));
     stage();
     QFile::remove(file.path); // as an older reader would have left it
     const auto outcome = book([](db::Database& d) { d.exec("UPDATE 产品明细 SET 数量=数量-1"); }, copy);
@@ -60,26 +60,55 @@ TEST_F(ShopFileBookingTest, AReceivedFileThatCannotBePutBackIsToldWithWhereItsSa
     product("螺丝", 0);
     writeSalesFile({{"XS00000001", "不认识", 1}});
     const QByteArray sent = bytesOf(file.path);
-    SafetyCopy copy;
-    ASSERT_TRUE(copy.take(file));
-    stage();
-    // Another file took the received file's name after the copy: it is newer, and stays.
-    QFile safety(file.safetyPath);
-    ASSERT_TRUE(safety.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(
-        safety.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
-    safety.close();
-    writeBytes(file.path, "newer");
-    const auto outcome = book([](db::Database& d) { d.exec("UPDATE 产品明细 SET 数量=数量-1"); }, copy);
-    EXPECT_EQ(outcome, company::JournalOutcome::Ended);
-    EXPECT_EQ(programEnds, 1);
-    EXPECT_EQ(prompts.texts(),
-              (QStringList{QStringLiteral("接收的数据文件“%1”没能从安全副本恢复，它的安全副本在“%2”。")
-                               .arg(file.path, file.safetyPath),
-                           "失败退出"}));
-    EXPECT_EQ(bytesOf(file.path), "newer");
-    EXPECT_EQ(bytesOf(file.safetyPath), sent);
-    EXPECT_EQ(flag(), "0");
+    const QString elsewhere = programFolder() + QStringLiteral("/elsewhere.mdb");
+    struct Case {
+        const char* name;
+        std::function<void()> meanwhile; // after the copy was taken
+        QString told;                    // %1 the received file, %2 its safety copy
+        QByteArray received;             // the received file's bytes afterwards; empty: none there
+    };
+    const std::vector<Case> cases{
+        // Another file took the received file's name after the copy: it stays.
+        {"another file in its place",
+         [&] {
+             writeBytes(elsewhere, "another");
+             ASSERT_TRUE(QFile::remove(file.path));
+             ASSERT_TRUE(QFile::rename(elsewhere, file.path));
+         },
+         QStringLiteral(
+             "数据文件“%1”在读取后已被改动或替换，没有用安全副本覆盖它，接收的数据在安全副本“%2”中。"),
+         "another"},
+        // The file gone and its copy no longer what was read: nothing to put back from.
+        {"the file gone, the copy changed",
+         [&] {
+             ASSERT_TRUE(QFile::remove(file.path));
+             writeBytes(file.safetyPath, "changed");
+         },
+         QStringLiteral("接收的数据文件“%1”没能从安全副本恢复，它的安全副本在“%2”。"),
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(file.path);
+        writeBytes(file.path, sent);
+        SafetyCopy copy;
+        ASSERT_TRUE(copy.take(file, *ReadFileAt(file.path)));
+        stage();
+        c.meanwhile();
+        const QByteArray safetyBytes = bytesOf(file.safetyPath);
+        prompts.clear();
+        programEnds = 0;
+        const auto outcome = book([](db::Database& d) { d.exec("UPDATE 产品明细 SET 数量=数量-1"); }, copy);
+        EXPECT_EQ(outcome, company::JournalOutcome::Ended);
+        EXPECT_EQ(programEnds, 1);
+        EXPECT_EQ(prompts.texts(), (QStringList{c.told.arg(file.path, file.safetyPath), "失败退出"}));
+        if (c.received.isEmpty())
+            EXPECT_FALSE(QFile::exists(file.path));
+        else
+            EXPECT_EQ(bytesOf(file.path), c.received);
+        EXPECT_EQ(bytesOf(file.safetyPath), safetyBytes);
+        EXPECT_EQ(flag(), "0");
+    }
 }
 
 TEST_F(ShopFileBookingTest, ABookingThatAgreesSetsTheFlagBackAndAWorkErrorRollsBack) {

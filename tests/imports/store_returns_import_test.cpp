@@ -34,8 +34,8 @@
 #include <filesystem>
 
 using namespace imports;
-using transfers::SendTransferToStore;
 using documents::SlipWindow;
+using transfers::SendTransferToStore;
 using transfers::TransferSlipLayout;
 namespace columns = core::columns;
 namespace tables = core::tables;

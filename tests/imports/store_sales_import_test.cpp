@@ -515,9 +515,9 @@ TEST_F(StoreSalesImportTest, APreviewThatCannotLoadShowsWhyAndOffersOnlyCancel) 
     headOfficeBooks();
     shopSends({{"XS00000001", "螺丝", 1}});
     asHeadOffice();
-    // A staging table of another layout (the bootstrap never alters an existing table).
-    db().exec("DROP TABLE 发送数据_待接门店销售收数据");
-    db().exec("CREATE TABLE 发送数据_待接门店销售收数据 (销售单号 TEXT)");
+    // The staging table refuses every row (its layout stays whole, so the books still open).
+    db().exec("CREATE TRIGGER refuse_staging BEFORE INSERT ON 发送数据_待接门店销售收数据 "
+              "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     prompts.yes().yes();
     headOfficeImports([](imports::StoreSalesPreview& p) {
         EXPECT_FALSE(p.loaded());

@@ -1,6 +1,6 @@
 #include "company/backup_commands.h"
-#include "mainwindow/main_window.h"
 #include "hqshell/hq_tables.h"
+#include "mainwindow/main_window.h"
 #include "mainwindow/picture_button.h"
 #include "mainwindow/shell_lookups.h"
 #include "platform/ui/keyed_toolbar.h"
@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -25,6 +26,15 @@ using namespace mainwindow;
 using namespace hqshell;
 
 namespace {
+
+// A desktop that activates no window: no activation reaches a window while it exists.
+class NoActivation : public QObject {
+  public:
+    NoActivation() { qApp->installEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::WindowActivate; }
+};
 
 QStringList hiddenItems(const MainWindow& w) {
     QStringList out;
@@ -303,13 +313,33 @@ TEST_F(MainWindowTest, DropDownButtonsOpenTheirPopUpOnlyFromTheArrow) {
         << "Toolbar3 keys are not trimmed";
 }
 
-TEST_F(MainWindowTest, ActivationUnloadsTheSplashWindow) {
+TEST_F(MainWindowTest, ShowingTheMainWindowUnloadsTheSplashWindowAndActivationShowsTheLogo) {
     signin::ShowSplash();
     ASSERT_TRUE(signin::splashWindow()->isVisible());
     auto w = openMainWindow(core::IndustrialKind);
+    EXPECT_FALSE(signin::splashWindow() && signin::splashWindow()->isVisible());
     w->MDIForm_Activate();
     EXPECT_FALSE(signin::splashWindow() && signin::splashWindow()->isVisible());
     EXPECT_TRUE(w->Image1->isVisible());
+}
+
+// A desktop that never activates a window a timer shows (none does without a window manager): the
+// splash's tick shows the main window, which is never activated, and the splash goes all the same.
+TEST_F(MainWindowTest, SplashGoesOnceTheMainWindowIsShownThoughTheDesktopNeverActivatesIt) {
+    signIn(QStringLiteral("甲"), core::IndustrialKind);
+    signin::setMainWindowFactory(MakeMainWindow);
+    NoActivation desktop;
+    signin::ShowSplash();
+    const QPointer<signin::SplashWindow> splash = signin::splashWindow();
+    ASSERT_TRUE(splash && splash->isVisible());
+    splash->Timer1_Timer();
+    QApplication::processEvents();
+    auto* w = qobject_cast<MainWindow*>(signin::mainWindow());
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->Image1->isVisible()) << "never activated";
+    EXPECT_FALSE(splash && splash->isVisible());
+    signin::setMainWindowFactory({});
 }
 
 TEST_F(MainWindowTest, SystemMenuOpensTheSignInWindowsAndRefusesABrowsingOperatorWhereItMust) {

@@ -89,7 +89,7 @@ TEST_F(MainWindowTest, ExportMenuOfAMasterDataWindowExports) {
     });
     w->item(QStringLiteral("menu_cangping_yt"))->trigger();
     EXPECT_EQ(modals.opened(), (QStringList{"Form10", "Form41", "Form16"}));
-    EXPECT_EQ(exported, QStringLiteral("SELECT* FROM \"仓库档案\""));
+    EXPECT_EQ(exported, QStringLiteral("SELECT* FROM `仓库档案`"));
     EXPECT_TRUE(exportMode);
     EXPECT_EQ(queryTable, QStringLiteral("仓库档案"));
     EXPECT_FALSE(core::handOver().QueryExportMode) << "cleared when the condition query returns";

@@ -2,9 +2,11 @@
 #include "mainwindow/picture_button.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "tests/mainwindow/main_window_fixture.h"
+#include "tests/support/message_box_click.h"
 #include "tests/support/screenshot.h"
 
 #include <QDialog>
+#include <QEnterEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
@@ -38,18 +40,17 @@ bool shows(const PictureButton* b, int picture) {
 
 } // namespace
 
-TEST_F(MainWindowTest, ButtonLightsUpUnderThePointerAndKeepsTheCaptureUntilItLeaves) {
+TEST_F(MainWindowTest, ButtonLightsUpUnderThePointerUntilItLeavesAndNothingHoldsTheMouse) {
     auto w = openMainWindow(core::IndustrialKind);
     PictureButton* b = w->button(QStringLiteral("Picture2"), 3);
     ASSERT_TRUE(shows(b, 7)) << "element i rests on picture 2i+1";
     moveTo(b, {10, 10});
     EXPECT_TRUE(shows(b, 8));
-    EXPECT_EQ(QWidget::mouseGrabber(), b);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     moveTo(b, QPointF(b->width(), b->height()));
     EXPECT_TRUE(shows(b, 8)) << "the border counts as inside";
     moveTo(b, QPointF(b->width() + 1, 10));
     EXPECT_TRUE(shows(b, 7));
-    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     moveTo(b, {10, -1});
     EXPECT_TRUE(shows(b, 7));
 
@@ -59,6 +60,21 @@ TEST_F(MainWindowTest, ButtonLightsUpUnderThePointerAndKeepsTheCaptureUntilItLea
     moveTo(nav, {-1, 4});
     EXPECT_TRUE(shows(nav, 5));
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+
+    // Lit by the pointer's entry, back at rest when it leaves, whatever moves came between.
+    for (PictureButton* lit : {b, nav}) {
+        QEnterEvent enter(QPointF(4, 4), lit->mapTo(w.get(), QPointF(4, 4)), lit->mapToGlobal(QPointF(4, 4)));
+        QApplication::sendEvent(lit, &enter);
+        EXPECT_TRUE(shows(lit, lit->hotPicture())) << lit->objectName().toStdString();
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(lit, &leave);
+        EXPECT_TRUE(shows(lit, lit->restPicture())) << lit->objectName().toStdString();
+    }
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    nav->setEnabled(false);
+    QEnterEvent enter(QPointF(4, 4), nav->mapTo(w.get(), QPointF(4, 4)), nav->mapToGlobal(QPointF(4, 4)));
+    QApplication::sendEvent(nav, &enter);
+    EXPECT_TRUE(shows(nav, nav->restPicture())) << "a disabled button stays at rest";
 }
 
 TEST_F(MainWindowTest, AnyMouseButtonReleasedOnAButtonRunsItsCommandAndPutsItsPictureBack) {
@@ -162,8 +178,8 @@ TEST_F(MainWindowTest, ReportButtonPopsItsMenuAtItsTopRightCornerWithTheCompanyK
     }
 }
 
-// Under real mouse events: the navigation buttons switch the panels, and a window or pop-up menu opened
-// by a picture button gets the mouse, the button that held it while lit having let go first.
+// Under real mouse events: the navigation buttons switch the panels and go back to rest once the pointer
+// leaves, and a window or pop-up menu opened by a lit picture button gets the mouse: nothing holds it.
 TEST_F(MainWindowTest, AWindowOpenedByAPictureButtonTakesTheMouseClicks) {
     auto w = openMainWindow(core::IndustrialKind);
     w->resize(1024, 720);
@@ -189,12 +205,14 @@ TEST_F(MainWindowTest, AWindowOpenedByAPictureButtonTakesTheMouseClicks) {
         QTest::mouseClick(w->Picture3[c.panel], Qt::LeftButton, {}, at);
         EXPECT_TRUE(w->panel(QString::fromUtf8(c.panelName))->isVisible());
         QTest::mouseMove(w->Picture1, away);
-        EXPECT_EQ(QWidget::mouseGrabber(), nullptr) << "the navigation button let go once the pointer left";
+        EXPECT_TRUE(shows(w->Picture3[c.panel], w->Picture3[c.panel]->restPicture()))
+            << "the navigation button at rest once the pointer left";
 
         PictureButton* b = w->button(QString::fromUtf8(c.array), c.index);
         ASSERT_TRUE(b && b->isVisible());
         QTest::mouseMove(b, at);
-        ASSERT_EQ(QWidget::mouseGrabber(), b) << "lit under the pointer, the mouse held";
+        ASSERT_TRUE(shows(b, b->hotPicture())) << "lit under the pointer";
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr) << "lit, it holds no mouse";
         QWidget* grabberInside = b;
         bool closedByTheClick = false;
         if (c.toolbar) {
@@ -228,12 +246,39 @@ TEST_F(MainWindowTest, AWindowOpenedByAPictureButtonTakesTheMouseClicks) {
             EXPECT_EQ(modals.opened().mid(before), QStringList{QString::fromUtf8(c.form)});
             modals.off(QString::fromUtf8(c.form));
         }
-        EXPECT_NE(grabberInside, b) << "the button let go of the mouse before the window opened";
+        EXPECT_NE(grabberInside, b) << "the button holds no mouse while the window is open";
         EXPECT_TRUE(closedByTheClick) << "a click in the window acts";
         EXPECT_TRUE(shows(b, b->restPicture())) << "the button at rest after the window";
         EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
         QTest::mouseMove(w->Picture1, away);
     }
+}
+
+// The resolution hint, the program's own message box that the main window's activation shows, shown while
+// the pointer rests on a lit picture button of either kind (a navigation button, a panel's), closes with a
+// real click on its 确定.
+TEST_F(MainWindowTest, AMessageBoxShownOverALitPictureButtonClosesWithAClickOnItsOk) {
+    auto w = openMainWindow(core::IndustrialKind);
+    w->resize(1024, 720);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ui::setScreenSizeReader([] { return QSize(1024, 768); });
+    const QPoint away(w->Picture1->width() - 5, w->Picture1->height() - 5);
+    const std::pair<const char*, int> buttons[] = {{"Picture3", 1}, {"Picture2", 2}};
+    for (const auto& [array, index] : buttons) {
+        SCOPED_TRACE(testing::Message() << array << " " << index);
+        PictureButton* b = w->button(QString::fromUtf8(array), index);
+        ASSERT_TRUE(b && b->isVisible());
+        QTest::mouseMove(b, QPoint(10, 10));
+        ASSERT_TRUE(shows(b, b->hotPicture())) << "lit under the pointer";
+        w->ResolutionHintShown = false;
+        EXPECT_TRUE(testing_support::okClickClosesTheMessageBox(prompts, [&] { w->MDIForm_Activate(); }));
+        EXPECT_TRUE(w->ResolutionHintShown);
+        QTest::mouseMove(w->Picture1, away);
+        EXPECT_TRUE(shows(b, b->restPicture()));
+        EXPECT_TRUE(modals.opened().isEmpty()) << "the click went to the box, not to the button";
+    }
+    testing_support::screenshot(w.get(), QStringLiteral("MDIForm1"));
 }
 
 TEST(HoverPictureButtonAlone, WorksOnAnyBoxAndImageList) {

@@ -229,7 +229,7 @@ TEST_F(BrowserTest, HeaderClickSortsAndPrintAndExportCarryTheSameRows) {
     w->Menu_To_Z_Click();
     EXPECT_EQ(core::handOver().PrintTable, QStringLiteral("仓库档案"));
     EXPECT_EQ(core::handOver().PrintSql, (db::BoundSql{QStringLiteral("仓库档案"), {}}));
-    EXPECT_EQ(core::handOver().ExportSql.sql, QStringLiteral("SELECT* FROM \"仓库档案\""));
+    EXPECT_EQ(core::handOver().ExportSql.sql, QStringLiteral("SELECT* FROM `仓库档案`"));
     EXPECT_EQ(modals.opened(), (QStringList{QStringLiteral("Form32"), QStringLiteral("Form41")}));
 
     clickHeader(*w, 0);
@@ -248,7 +248,7 @@ TEST_F(BrowserTest, HeaderClickSortsAndPrintAndExportCarryTheSameRows) {
     w->Toolbar1_ButtonClick(QStringLiteral("Prin"));
     w->Menu_To_Z_Click();
     const db::BoundSql print = core::handOver().PrintSql;
-    EXPECT_EQ(print.sql, QStringLiteral("SELECT* FROM \"仓库档案\" ORDER BY \"仓库名称\" DESC"));
+    EXPECT_EQ(print.sql, QStringLiteral("SELECT* FROM `仓库档案` ORDER BY `仓库名称` DESC"));
     EXPECT_EQ(core::handOver().ExportSql, print);
     EXPECT_EQ(db().column(print.sql, print.params), descending);
 }
@@ -266,7 +266,7 @@ TEST_F(BrowserTest, SortKeepsTheTabFilterAndATabChangeDropsTheSort) {
     w->Toolbar1_ButtonClick(QStringLiteral("Prin"));
     const db::BoundSql print = core::handOver().PrintSql;
     EXPECT_EQ(print.sql,
-              QStringLiteral("SELECT* FROM \"客户资料\" WHERE \"性质\"=? ORDER BY \"单位名称\" ASC"));
+              QStringLiteral("SELECT* FROM `客户资料` WHERE `性质`=? ORDER BY `单位名称` ASC"));
     EXPECT_EQ(print.params, QVariantList{QStringLiteral("供货单位")});
     EXPECT_EQ(db().rows(print.sql, print.params).size(), 2u);
 
@@ -275,7 +275,7 @@ TEST_F(BrowserTest, SortKeepsTheTabFilterAndATabChangeDropsTheSort) {
     EXPECT_EQ(column(*w, QStringLiteral("单位名称")),
               (QStringList{QStringLiteral("乙销"), QStringLiteral("甲销")}));
     w->Menu_To_Z_Click();
-    EXPECT_EQ(core::handOver().ExportSql.sql, QStringLiteral("SELECT* FROM \"客户资料\" WHERE \"性质\"=?"));
+    EXPECT_EQ(core::handOver().ExportSql.sql, QStringLiteral("SELECT* FROM `客户资料` WHERE `性质`=?"));
     clickHeader(*w, 1); // the column's own toggle: its second click sorts descending
     EXPECT_EQ(column(*w, QStringLiteral("单位名称")),
               (QStringList{QStringLiteral("甲销"), QStringLiteral("乙销")}));
@@ -399,7 +399,7 @@ TEST_F(BrowserTest, BrowsingOperatorCannotAddChangeOrDelete) {
     clickHeader(*w, 0);
     w->Toolbar1_ButtonClick(QStringLiteral("Prin"));
     EXPECT_EQ(core::handOver().PrintSql.sql,
-              QStringLiteral("SELECT* FROM \"项目名称\" ORDER BY \"项目名称\" ASC"));
+              QStringLiteral("SELECT* FROM `项目名称` ORDER BY `项目名称` ASC"));
 }
 
 TEST_F(BrowserTest, RowsOfATableThatFeedsOthersAreNeverDeleted) {

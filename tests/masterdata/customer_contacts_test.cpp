@@ -195,7 +195,7 @@ TEST_F(ContactsTest, LongNameIsCutInTheLabelAndTheHiddenColumnStaysHidden) {
     w.Toolbar1_ButtonClick(QStringLiteral(" Print "));
     EXPECT_EQ(core::handOver().PrintTable, QStringLiteral("联系人"));
     EXPECT_EQ(core::handOver().PrintSql.params, QVariantList{QStringLiteral("甲方")});
-    EXPECT_EQ(core::handOver().PrintSql.sql, QStringLiteral("SELECT* FROM \"联系人\" WHERE \"单位名称\"=?"));
+    EXPECT_EQ(core::handOver().PrintSql.sql, QStringLiteral("SELECT* FROM `联系人` WHERE `单位名称`=?"));
     EXPECT_EQ(modals.opened(), QStringList{QStringLiteral("Form32")});
 }
 

@@ -225,7 +225,8 @@ TEST_F(EntryDialogTest, RefusedEntriesGetTheirMessageAndTheFocus) {
         QString message;
         prompts::Icon icon;
     } cases[] = {
-        {"quote", 2, QStringLiteral("M'8"), QStringLiteral("输入的资料中不能包含单引号！"), prompts::Icon::Error},
+        {"quote", 2, QStringLiteral("M'8"), QStringLiteral("输入的资料中不能包含单引号！"),
+         prompts::Icon::Error},
         {"121 characters", 8, QString(121, u'x'), QStringLiteral("输入字符的长度不能超过120个字符！"),
          prompts::Icon::Error},
         {"already in stock", 2, QStringLiteral("M8"), QStringLiteral("存货中已有该产品，不能再添加！"),

@@ -284,3 +284,28 @@ TEST_F(GridFixture, TheCellEditorStopsAtTheFieldsWidth) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
+
+// A field looked up by name that the rows lack is an error that names it, never the column -1 to read or
+// write at; the probe for a field that may be absent says -1.
+TEST_F(GridFixture, AFieldTheRowsLackIsAnErrorNeverAColumn) {
+    grid.setRecordset(d->query(QStringLiteral("SELECT 姓名, 备注 FROM 人员")));
+    const db::Recordset& rs = grid.recordset();
+    for (const char* field : {"工资", "", "姓名 "}) {
+        SCOPED_TRACE(field);
+        const QString name = QString::fromUtf8(field);
+        try {
+            (void)grid.fieldColumn(name);
+            ADD_FAILURE() << "no error";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.code(), db::NoSuchObject);
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("没有此字段：") + name))
+                << e.what();
+        }
+        EXPECT_THROW((void)rs.fieldIndex(name), db::DbError);
+        EXPECT_EQ(rs.findField(name), -1);
+        EXPECT_FALSE(grid.currentValue(name).isValid());
+    }
+    EXPECT_EQ(grid.fieldColumn(QStringLiteral("备注")), 1);
+    EXPECT_EQ(rs.fieldIndex(QStringLiteral("备注")), 1);
+    EXPECT_EQ(rs.findField(QStringLiteral("姓名")), 0);
+}

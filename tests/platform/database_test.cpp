@@ -140,10 +140,44 @@ TEST_F(DbFixture, RecordsetMovesAddsChangesAndDeletes) {
 
 TEST_F(DbFixture, IdentifiersAreCheckedAndQuoted) {
     auto d = make();
-    EXPECT_EQ(d->checkedTable(QStringLiteral("产品")), QStringLiteral("\"产品\""));
+    EXPECT_EQ(d->checkedTable(QStringLiteral("产品")), QStringLiteral("`产品`"));
     EXPECT_THROW(d->checkedTable(QStringLiteral("产品; DROP TABLE 产品")), DbError);
     EXPECT_THROW(d->checkedColumn(QStringLiteral("产品"), QStringLiteral("价格")), DbError);
-    EXPECT_EQ(Database::quote(QStringLiteral("a\"b")), QStringLiteral("\"a\"\"b\""));
+    EXPECT_EQ(Database::quote(QStringLiteral("a`b")), QStringLiteral("`a``b`"));
+    EXPECT_EQ(Database::quote(QStringLiteral("a\"b")), QStringLiteral("`a\"b`"));
+    d->createTable(QStringLiteral("a`b"), {{QStringLiteral("x\"y"), FieldType::Text}});
+    d->exec(QStringLiteral("INSERT INTO %1 (%2) VALUES ('v')")
+                .arg(Database::quote(QStringLiteral("a`b")), Database::quote(QStringLiteral("x\"y"))));
+    EXPECT_EQ(
+        d->column(QStringLiteral("SELECT %1 FROM %2")
+                      .arg(Database::quote(QStringLiteral("x\"y")), Database::quote(QStringLiteral("a`b")))),
+        QStringList{QStringLiteral("v")});
+}
+
+// A quoted name the table lacks is an error wherever it stands, never a text the rows are compared with
+// (the engine would read a name in double quotes it cannot find so, and find no row).
+TEST_F(DbFixture, AQuotedNameTheTableLacksIsAnError) {
+    auto d = make();
+    d->exec(QStringLiteral("INSERT INTO 产品 (名称) VALUES ('价格')"));
+    const QString missing = Database::quote(QStringLiteral("价格"));
+    for (const QString& sql :
+         {QStringLiteral("SELECT %1 FROM 产品"), QStringLiteral("SELECT 名称 FROM 产品 WHERE %1 = '价格'"),
+          QStringLiteral("SELECT 名称 FROM 产品 WHERE 名称 = %1"),
+          QStringLiteral("UPDATE 产品 SET 名称 = 'x' WHERE %1 >= ?"),
+          QStringLiteral("SELECT 名称 FROM 产品 ORDER BY %1")}) {
+        SCOPED_TRACE(sql.toStdString());
+        try {
+            d->exec(sql.arg(missing),
+                    sql.contains(u'?') ? QVariantList{QStringLiteral("0")} : QVariantList{});
+            ADD_FAILURE() << "no error";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QLatin1String("no such column"))) << e.what();
+        }
+    }
+    EXPECT_EQ(d->scalar(QStringLiteral("SELECT count(*) FROM 产品 WHERE 名称 = %1")
+                            .arg(Database::quote(QStringLiteral("名称"))))
+                  .toInt(),
+              1);
 }
 
 // Names and columns are read once while the schema stays the same; every way the schema can change is
@@ -156,7 +190,7 @@ TEST_F(DbFixture, TableNamesAndColumnsFollowEverySchemaChange) {
     EXPECT_EQ(d->storedTableName(QStringLiteral("新表")), QString());
 
     d->exec(QStringLiteral("ALTER TABLE 产品 ADD COLUMN 价格 DOUBLE"));
-    EXPECT_EQ(d->checkedColumn(t, QStringLiteral("价格")), QStringLiteral("\"价格\""));
+    EXPECT_EQ(d->checkedColumn(t, QStringLiteral("价格")), QStringLiteral("`价格`"));
 
     for (const bool nested : {true, false}) {
         std::optional<Transaction> outer; // the table made and dropped by a savepoint or a transaction

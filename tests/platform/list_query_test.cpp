@@ -17,7 +17,7 @@ TEST(ListQueryTest, NamesAreCheckedAndValuesStayBound) {
     db::ListQuery q{QStringLiteral("客户"), QStringLiteral("性质"), QStringLiteral("O'Brien"),
                     QStringLiteral("名称"), false};
     const db::BoundSql s = q.statement(*d);
-    EXPECT_EQ(s.sql, QStringLiteral("SELECT* FROM \"客户\" WHERE \"性质\"=? ORDER BY \"名称\" DESC"));
+    EXPECT_EQ(s.sql, QStringLiteral("SELECT* FROM `客户` WHERE `性质`=? ORDER BY `名称` DESC"));
     EXPECT_EQ(s.params, QVariantList{QStringLiteral("O'Brien")});
     EXPECT_EQ(d->column(s.sql, s.params), (QStringList{QStringLiteral("甲"), QStringLiteral("乙")}));
     db::Recordset rs = q.open(*d);

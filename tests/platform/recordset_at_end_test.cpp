@@ -4,6 +4,7 @@
 #include "platform/db/recordset.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/scripted_prompts.h"
+#include "tests/support/held_count.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -263,4 +264,23 @@ TEST_F(AtEndTest, ACountThatFailsIsMadeHereOrReported) {
     EXPECT_EQ(grid.model()->rowCount(), Page);
     EXPECT_TRUE(grid.recordset().countPending());
     EXPECT_THROW(grid.recordset().recordCount(), db::DbError);
+}
+
+TEST_F(AtEndTest, ACountStoppedWhileTheBooksCloseIsNotTakenAndIsMadeHereWhenNeeded) {
+    testing_support::HeldCount held; // a count that would never end on its own
+    db::Recordset rs = all();
+    rs.openAtEnd();
+    ASSERT_TRUE(rs.countRunning());
+    ASSERT_TRUE(waitFor([&] { return held.reached() == 1; }));
+    EXPECT_EQ(db::Recordset::backgroundCounts(), 1);
+    db::Recordset::stopBackgroundCounts();
+    rs.countDone().waitForFinished();
+    EXPECT_EQ(held.stopped(), 1);
+    EXPECT_EQ(db::Recordset::backgroundCounts(), 0);
+    rs.takeCount();
+    EXPECT_TRUE(rs.countPending());
+    EXPECT_EQ(name(rs), QStringLiteral("品5000"));
+    EXPECT_EQ(rs.recordCount(), Rows);
+    EXPECT_EQ(rs.position(), Rows - 1);
+    EXPECT_EQ(name(rs), QStringLiteral("品5000"));
 }

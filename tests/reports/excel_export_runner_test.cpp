@@ -1,8 +1,8 @@
 // The export window: the workbook written from a list's statement, opened by the desktop, and its
 // failure messages.
 #include "platform/db/list_query.h"
-#include "platform/excel/workbook_export.h"
 #include "platform/desktop/desktop.h"
+#include "platform/excel/workbook_export.h"
 #include "platform/os/files.h"
 #include "platform/os/program.h"
 #include "reports/excel_export_runner.h"
@@ -10,11 +10,13 @@
 #include "tests/support/screenshot.h"
 #include "tests/support/small_disk.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <unistd.h>
@@ -170,6 +172,107 @@ TEST_F(ExportTest, NoApplicationForWorkbooksIsTheMissingSpreadsheetMessageNaming
         ASSERT_TRUE(QFileInfo::exists(workbook));
         EXPECT_EQ(readSheet(workbook).at(QStringLiteral("A2")).text, QStringLiteral("甲方"));
     }
+}
+
+// The desktop's opener as the program on PATH that the desktop runs: a stand-in that notes the file it was
+// given, then ends with the given exit code (after the given seconds). Without an exit code there is no
+// opener at all on PATH.
+class StandInOpener {
+  public:
+    StandInOpener(std::optional<int> exitCode, int seconds = 0) : path_(qgetenv("PATH")) {
+        if (exitCode) {
+            QFile script(dir_.filePath(QStringLiteral("xdg-open")));
+            EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+            script.write(
+                QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\nsleep %2\ntouch '%3'\nexit %4\n")
+                    .arg(dir_.filePath(QStringLiteral("given")), QString::number(seconds),
+                         dir_.filePath(QStringLiteral("ended")), QString::number(*exitCode))
+                    .toUtf8());
+            script.close();
+            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            qputenv("PATH", QFile::encodeName(dir_.path()) + ':' + path_);
+        } else {
+            qputenv("PATH", QFile::encodeName(dir_.path()));
+        }
+    }
+    ~StandInOpener() { qputenv("PATH", path_); }
+    // The file the opener was given, or an empty text when it was not run.
+    QString given() const {
+        QFile f(dir_.filePath(QStringLiteral("given")));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    bool ended() const { return QFileInfo::exists(dir_.filePath(QStringLiteral("ended"))); }
+
+  private:
+    QTemporaryDir dir_;
+    QByteArray path_;
+};
+
+// The workbook is handed to the desktop's opener, whose exit code tells whether it was opened: an opener that
+// found no application for workbooks, or no opener at all, is the missing spreadsheet program, told in the
+// edition's words with the workbook's place; an opener that opened it, or one still running with the
+// application it started, shows nothing and is left running.
+TEST_F(ExportTest, AnOpenerThatCouldNotOpenTheWorkbookIsTheMissingSpreadsheetMessage) {
+    desktop::setDesktopOpener({});
+    addPartner(QStringLiteral("甲方"), QStringLiteral(" "), QDate(2026, 1, 2), QStringLiteral("供货单位"));
+    const char* hq = "请检查是否正确安装了Microsoft Office Excel！";
+    const char* shop = "请检查是否正确安装了Excel！";
+    const struct {
+        bool store;
+        std::optional<int> exitCode;
+        int seconds;
+        const char* missing; // the message's first line, or nothing shown
+    } cases[] = {{false, 0, 0, nullptr},        {false, 4, 0, hq},     {false, 3, 0, hq},
+                 {false, std::nullopt, 0, hq},  {true, 0, 0, nullptr}, {true, 4, 0, shop},
+                 {true, std::nullopt, 0, shop}, {false, 0, 8, nullptr}};
+    QStringList written;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 exit %2 after %3 s")
+                         .arg(c.store ? QStringLiteral("store") : QStringLiteral("head office"))
+                         .arg(c.exitCode ? QString::number(*c.exitCode) : QStringLiteral("none"))
+                         .arg(c.seconds)
+                         .toStdString());
+        edition = c.store ? core::Edition::store() : core::Edition::hq();
+        core::setEdition(edition);
+        core::session().AppTitle = edition.appTitle;
+        prompts.clear();
+        auto opener = std::make_unique<StandInOpener>(c.exitCode, c.seconds);
+        runExport({QStringLiteral("SELECT 单位名称 FROM 客户资料"), {}});
+        QString workbook = opener->given();
+        if (!c.exitCode) {
+            EXPECT_TRUE(workbook.isEmpty());
+            ASSERT_EQ(prompts.texts().size(), 1);
+            workbook =
+                QDir::fromNativeSeparators(prompts.last().section(QStringLiteral("数据已导出到文件："), 1));
+        }
+        ASSERT_FALSE(workbook.isEmpty());
+        written << workbook;
+        EXPECT_TRUE(workbook.startsWith(excel::userExportFolder())) << workbook.toStdString();
+        if (c.missing) {
+            EXPECT_EQ(prompts.texts(),
+                      QStringList{QString::fromUtf8(c.missing) + QStringLiteral("\n数据已导出到文件：") +
+                                  QDir::toNativeSeparators(workbook)});
+            EXPECT_EQ(prompts.shown()[0].icon, prompts::Icon::Error);
+            EXPECT_EQ(prompts.shown()[0].title, edition.appTitle);
+            EXPECT_TRUE(closedAtOnce);
+        } else {
+            EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'\n').toStdString();
+            EXPECT_FALSE(closedAtOnce);
+            EXPECT_TRUE(closedAtTwenty);
+        }
+        if (c.seconds > 0) {
+            EXPECT_FALSE(opener->ended()) << "the wait ends before the opener";
+            QDeadlineTimer deadline(c.seconds * 1000 + 10000);
+            while (!opener->ended() && !deadline.hasExpired())
+                QTest::qWait(100);
+            EXPECT_TRUE(opener->ended()) << "the opener still running is left to run";
+        }
+        opener.reset(); // the PATH back, for the workbook's reading
+        ASSERT_TRUE(QFileInfo::exists(workbook));
+        EXPECT_EQ(readSheet(workbook).at(QStringLiteral("A2")).text, QStringLiteral("甲方"));
+    }
+    for (const QString& f : written)
+        QFile::remove(f);
 }
 
 TEST_F(ExportTest, AStatementTheEngineRefusesShowsItsNumber) {

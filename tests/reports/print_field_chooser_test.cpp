@@ -6,19 +6,24 @@
 #include "reports/print_field_chooser.h"
 #include "reports/print_setup_dialog.h"
 #include "tests/reports/reports_fixture.h"
+#include "tests/support/read_only_folder.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/shown_whole.h"
 #include "tests/support/small_disk.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -86,6 +91,31 @@ class ChooserTest : public ReportsTest {
     bool rsOpenDuringPreview = false;
     bool keepPdf = false; // the one report kept for looking at
 };
+
+// Every field's check box shows whole on the window, under the program's font and a larger desktop font:
+// the first row is not cut at the top of the list; in the program's font the three columns hold every field.
+TEST_F(ChooserTest, EveryCheckBoxShowsWhole) {
+    for (const int pixels : {0, 18}) {
+        SCOPED_TRACE(pixels);
+        // The desktop's font, larger than the program's where given.
+        const QFont programFont = QApplication::font();
+        QFont desktop = programFont;
+        if (pixels > 0) desktop.setPixelSize(pixels);
+        QApplication::setFont(desktop);
+        const auto restore = qScopeGuard([&] { QApplication::setFont(programFont); });
+        PrintFieldChooser w;
+        ASSERT_TRUE(w.loaded());
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        ASSERT_EQ(w.List1->count(), 17);
+        EXPECT_EQ(testing_support::rowsCut(w.List1), QStringList());
+        const QRect view = w.List1->viewport()->rect();
+        for (int i = 0; i < w.List1->count() && pixels == 0; ++i)
+            EXPECT_TRUE(view.intersects(w.List1->visualItemRect(w.List1->item(i))))
+                << w.List1->item(i)->text().toStdString();
+        testing_support::screenshot(&w, QStringLiteral("Form32_shown_%1").arg(pixels));
+    }
+}
 
 TEST_F(ChooserTest, NotShownWithoutATableOrAStatement) {
     core::handOver().PrintSql = {};
@@ -201,7 +231,7 @@ TEST_F(ChooserTest, NothingTickedAndTooManyFieldsAreRefusedOrExported) {
               (QStringList(2, QStringLiteral("所选择项目大于14条不能打印！是否导出到Excel？"))));
     EXPECT_EQ(modals.opened(), QStringList{QStringLiteral("Form41")});
     EXPECT_TRUE(
-        core::handOver().ExportSql.sql.startsWith(QStringLiteral("Select \"单位名称\",\"单位地址\",")));
+        core::handOver().ExportSql.sql.startsWith(QStringLiteral("Select `单位名称`,`单位地址`,")));
     EXPECT_FALSE(reports::ReportRs().isOpen());
 }
 
@@ -312,8 +342,9 @@ TEST_F(ChooserTest, SetupSwitchesAlignmentsAndTheFootersBlanks) {
 }
 
 // Prints the preview as a user does: its print button, then in the print dialog the file printer with the
-// file's path, and 打印. Returns the texts of message boxes the print dialog raised (each one closed).
-QStringList printToPdfFile(report::ReportPreview& preview, const QString& path) {
+// file's path, and 打印. Returns the texts of message boxes the print dialog raised (each one closed, its
+// question to replace a file answered Yes when `replace`).
+QStringList printToPdfFile(report::ReportPreview& preview, const QString& path, bool replace = false) {
     QAction* print = nullptr;
     for (QAction* a : preview.findChildren<QAction*>())
         if (a->text() == QStringLiteral("Print")) print = a;
@@ -336,10 +367,13 @@ QStringList printToPdfFile(report::ReportPreview& preview, const QString& path) 
         printers->setCurrentIndex(printers->count() - 1); // the file printer (PDF)
         file->setText(path);
         // A question or warning of the dialog is answered no and recorded.
-        QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&boxes, replace] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 boxes << box->text();
-                box->reject();
+                if (replace && box->button(QMessageBox::Yes))
+                    box->button(QMessageBox::Yes)->click();
+                else
+                    box->reject();
             }
         });
         QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
@@ -385,6 +419,9 @@ TEST_F(ChooserTest, PrintingThePreviewToAPdfFileOnAFullDiskIsToldAndLeavesNoFile
         }
         disk.whileFull([&] { EXPECT_EQ(printToPdfFile(preview, full), QStringList()); });
         EXPECT_EQ(prompts.texts(), QStringList{os::outputDiskFullText(full)});
+        if (!prompts.shown().empty()) {
+            EXPECT_EQ(prompts.shown()[0].title, core::session().AppTitle);
+        }
         EXPECT_FALSE(QFileInfo::exists(full)) << "no broken file";
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
                   disk.mounted() ? QStringList{QStringLiteral("其他")} : QStringList());
@@ -404,6 +441,53 @@ TEST_F(ChooserTest, PrintingThePreviewToAPdfFileOnAFullDiskIsToldAndLeavesNoFile
     const QByteArray bytes = pdf.readAll();
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));
+}
+
+// A print of the preview that fails for another reason than a full disk is told under the program's title,
+// as every message of the program is, in each edition.
+TEST_F(ChooserTest, APrintThatFailsIsToldUnderTheProgramsTitle) {
+    // A file the user may replace, in a folder where nothing can be written beside it.
+    const QString folder = programFolder() + QStringLiteral("/只读");
+    const QString path = folder + QStringLiteral("/客户资料.pdf");
+    testing_support::ReadOnlyFolder readOnly(folder, testing_support::ReadOnlyFolder::Way::Rights, [&] {
+        QFile old(path);
+        EXPECT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    });
+    ASSERT_TRUE(readOnly.ready());
+    for (const QString& title : {core::Edition::hq().appTitle, core::Edition::store().appTitle,
+                                 QStringLiteral("【Numora】进销存门店版！")}) {
+        SCOPED_TRACE(title.toStdString());
+        core::session().AppTitle = title;
+        prompts.clear();
+        PrintFieldChooser w;
+        ASSERT_TRUE(w.loaded());
+        w.tick({QStringLiteral("单位名称"), QStringLiteral("电话号码")});
+        // The print setup is asked the first time only; later prints take what it was given.
+        if (title == core::Edition::hq().appTitle) {
+            modals.on(QStringLiteral("Form33"), [](QDialog& d) {
+                auto& setup = static_cast<PrintSetupDialog&>(d);
+                QTest::mouseClick(
+                    setup.Toolbar1->widgetForAction(setup.Toolbar1->button(QStringLiteral("OK"))),
+                    Qt::LeftButton);
+            });
+        }
+        modals.off(QStringLiteral("DataReport3"));
+        modals.on(QStringLiteral("DataReport3"), [&](QDialog& d) {
+            auto& preview = static_cast<report::ReportPreview&>(d);
+            EXPECT_EQ(printToPdfFile(preview, path, true).size(), 1) << "the question to replace the file";
+            preview.reject();
+        });
+        QTest::mouseClick(w.Toolbar1->widgetForAction(w.Toolbar1->button(QStringLiteral("OK"))),
+                          Qt::LeftButton);
+        EXPECT_EQ(prompts.texts(), QStringList{report::PdfFailedText.arg(path)});
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        EXPECT_EQ(prompts.shown()[0].icon, prompts::Icon::Error);
+        EXPECT_EQ(prompts.shown()[0].title, title);
+        QFile kept(path);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("old")) << "the file is left as it was";
+    }
 }
 
 } // namespace

@@ -60,7 +60,7 @@ TEST_F(QueryBuildingTest, TheDialogStateBecomesAQueryWithCheckedNamesAndBoundVal
          {},
          QueryRefusal::None,
          {"螺丝"},
-         "((\"产品名称\"=? AND \"数量\">?))"},
+         "((`产品名称`=? AND `数量`>?))"},
         {"the same rows, 或者",
          P,
          PeriodOption::Custom,
@@ -70,7 +70,7 @@ TEST_F(QueryBuildingTest, TheDialogStateBecomesAQueryWithCheckedNamesAndBoundVal
          {},
          QueryRefusal::None,
          {"O'Neil", "螺丝", "螺母"},
-         "((\"产品名称\"=?) OR (\"数量\">?))"},
+         "((`产品名称`=?) OR (`数量`>?))"},
         {"three rows 或者",
          P,
          PeriodOption::Custom,
@@ -80,7 +80,7 @@ TEST_F(QueryBuildingTest, TheDialogStateBecomesAQueryWithCheckedNamesAndBoundVal
          {},
          QueryRefusal::None,
          {"1=1 or", "螺丝", "螺母"},
-         "((\"产品名称\"=?) OR (\"数量\"<?) OR (\"数量\">=?))"},
+         "((`产品名称`=?) OR (`数量`<?) OR (`数量`>=?))"},
         {"不等于 and 小于且等于",
          P,
          PeriodOption::Custom,
@@ -446,13 +446,13 @@ TEST_F(QueryBuildingTest, TheSuffixFollowsEveryBuiltConditionButNeverATypedOne) 
     r.suffix = {QStringLiteral(" AND 数量<=?"), {3}};
     BuiltQuery b = buildQuery(db(), r);
     ASSERT_TRUE(b.ok());
-    EXPECT_EQ(b.parts.statement.sql, QStringLiteral("SELECT * FROM \"产品明细\" WHERE ((1=1)) AND 数量<=?"));
+    EXPECT_EQ(b.parts.statement.sql, QStringLiteral("SELECT * FROM `产品明细` WHERE ((1=1)) AND 数量<=?"));
     EXPECT_EQ(names(b.parts), QStringList({"(括号", "1=1 or", "螺母"}));
     r.option = PeriodOption::Advanced;
     r.advancedCondition = QStringLiteral("数量>5");
     b = buildQuery(db(), r);
     ASSERT_TRUE(b.ok());
-    EXPECT_EQ(b.parts.statement.sql, QStringLiteral("SELECT * FROM \"产品明细\" WHERE (数量>5)"));
+    EXPECT_EQ(b.parts.statement.sql, QStringLiteral("SELECT * FROM `产品明细` WHERE (数量>5)"));
 }
 
 TEST_F(QueryBuildingTest, APickedCategoryJoinsTheOtherRows) {
@@ -463,7 +463,7 @@ TEST_F(QueryBuildingTest, APickedCategoryJoinsTheOtherRows) {
     r.categoryCondition = {QStringLiteral("一级类型=? AND 二级类型=?"), {"五金", "标准件"}};
     const BuiltQuery b = buildQuery(db(), r);
     ASSERT_TRUE(b.ok());
-    EXPECT_EQ(b.parts.condition.sql, QStringLiteral("(((一级类型=? AND 二级类型=?) AND \"数量\">?))"));
+    EXPECT_EQ(b.parts.condition.sql, QStringLiteral("(((一级类型=? AND 二级类型=?) AND `数量`>?))"));
     EXPECT_EQ(names(b.parts), QStringList({"螺丝"}));
 }
 
@@ -472,7 +472,7 @@ TEST_F(QueryBuildingTest, SortingChecksTheColumnAndRefusesMemoColumns) {
     r.table = core::tables::Products;
     const BuiltQuery b = buildQuery(db(), r);
     const db::BoundSql s = sortedStatement(db(), b.parts, QStringLiteral("数量"), false);
-    EXPECT_TRUE(s.sql.endsWith(QStringLiteral(" ORDER BY \"数量\" DESC")));
+    EXPECT_TRUE(s.sql.endsWith(QStringLiteral(" ORDER BY `数量` DESC")));
     EXPECT_THROW(sortedStatement(db(), b.parts, QStringLiteral("数量; DROP TABLE 产品明细"), true), db::DbError);
     const QString memo = [&] {
         for (const auto& c : db().columns(core::tables::Products))

@@ -7,10 +7,12 @@
 #include "platform/ui/keyed_toolbar.h"
 #include "reports/query_building.h"
 #include "reports/query_results_window.h"
+#include "tests/support/held_count.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/screenshot.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
@@ -296,6 +298,110 @@ TEST_F(QueryResultsListTest, CtrlEndStraightAfterASortBeforeAnyCountShowsTheLast
         modals.off(QStringLiteral("Form31"));
     }
     db().setStatementObserver({});
+    EXPECT_TRUE(prompts.shown().empty());
+}
+
+TEST_F(QueryResultsListTest, MovesUpWhileTheCountOfAListOpenedAtItsEndIsToComeGoIntoTheLinesBeforeIt) {
+    // 450 lines: Ctrl+End shows the last 200 (from 000251) and the lines before them come with the count,
+    // held back here until each case has made its move.
+    constexpr int Lines = 450, FirstShown = 250;
+    addLines(Lines);
+    handOverAllLines();
+    struct Case {
+        const char* name;
+        // After Ctrl+End, the count held back.
+        std::function<void(QueryResultsWindow&, ui::DataGrid&)> move;
+        const char* order; // the order the lines are then shown in
+        int line;          // the index of the current line in that order; -1: a page above the first shown
+        int added;         // lines added by another statement before the move
+    };
+    const auto firstShown = [&](ui::DataGrid& g) {
+        g.scrollToTop();
+        clickCell(g, 0, QStringLiteral("出货单号"));
+    };
+    const std::vector<Case> cases{
+        {"Ctrl+Home", [](QueryResultsWindow&, ui::DataGrid& g) { pressCtrl(g, Qt::Key_Home); }, "rowid", 0,
+         0},
+        {"Ctrl+Home twice",
+         [](QueryResultsWindow&, ui::DataGrid& g) {
+             pressCtrl(g, Qt::Key_Home);
+             pressCtrl(g, Qt::Key_Home);
+         },
+         "rowid", 0, 0},
+        {"Up on the first line shown",
+         [&](QueryResultsWindow&, ui::DataGrid& g) {
+             firstShown(g);
+             QTest::keyClick(&g, Qt::Key_Up);
+         },
+         "rowid", FirstShown - 1, 0},
+        {"PageUp on the first line shown",
+         [&](QueryResultsWindow&, ui::DataGrid& g) {
+             firstShown(g);
+             QTest::keyClick(&g, Qt::Key_PageUp);
+         },
+         "rowid", -1, 0},
+        {"Ctrl+Home after a line was added",
+         [](QueryResultsWindow&, ui::DataGrid& g) { pressCtrl(g, Qt::Key_Home); }, "rowid", 0, 1},
+        {"a header click",
+         [](QueryResultsWindow&, ui::DataGrid& g) { clickHeader(g, QStringLiteral("产品名称")); },
+         "产品名称 ASC, rowid", 0, 0},
+        {"a header click, Ctrl+End and Ctrl+Home",
+         [](QueryResultsWindow&, ui::DataGrid& g) {
+             clickHeader(g, QStringLiteral("产品名称"));
+             pressCtrl(g, Qt::Key_End);
+             EXPECT_TRUE(g.recordset().countPending());
+             pressCtrl(g, Qt::Key_Home);
+         },
+         "产品名称 ASC, rowid", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().exec(QStringLiteral("DELETE FROM 发出存货"));
+        addLines(Lines);
+        modals.on(QStringLiteral("Form31"), [&](QDialog& dlg) {
+            auto& w = static_cast<QueryResultsWindow&>(dlg);
+            auto& g = *w.DBGrid1;
+            const int number = g.fieldColumn(QStringLiteral("出货单号"));
+            const auto inView = [&] {
+                return g.viewport()->rect().intersects(
+                    g.visualRect(g.model()->index(g.currentRow(), number)));
+            };
+            testing_support::HeldCount held;
+            clickCell(g, 0, QStringLiteral("出货单号"));
+            pressCtrl(g, Qt::Key_End);
+            ASSERT_TRUE(g.recordset().countPending());
+            ASSERT_EQ(currentNumber(g), QStringLiteral("%1").arg(Lines, 6, 10, QChar(u'0')));
+            if (c.added) addLines(c.added);
+            c.move(w, g);
+            const QStringList expected = numbersInOrder(QString::fromUtf8(c.order));
+            const auto check = [&] {
+                if (c.line >= 0) {
+                    EXPECT_EQ(g.currentRow(), c.line);
+                } else {
+                    // A viewport's height of lines above the first shown.
+                    EXPECT_LT(g.currentRow(), FirstShown);
+                    EXPECT_GE(g.currentRow(), FirstShown - g.viewport()->height() / g.fixedRowHeight() - 1);
+                }
+                EXPECT_EQ(currentNumber(g), expected.value(g.currentRow()));
+                EXPECT_TRUE(inView());
+                if (c.line == 0) {
+                    EXPECT_EQ(g.verticalScrollBar()->value(), g.verticalScrollBar()->minimum());
+                }
+            };
+            check();
+            // The count held back comes, or was made here already: the line stays current and in view.
+            held.release();
+            ASSERT_TRUE(testing_support::awaitNoBackgroundCount());
+            QTRY_VERIFY_WITH_TIMEOUT(!g.recordset().countPending(), 5000);
+            QCoreApplication::processEvents();
+            check();
+            EXPECT_EQ(g.rowCount(), expected.size());
+            pressCtrl(g, Qt::Key_End);
+            EXPECT_EQ(currentNumber(g), expected.last());
+        });
+        ShowQueryResults(nullptr);
+        modals.off(QStringLiteral("Form31"));
+    }
     EXPECT_TRUE(prompts.shown().empty());
 }
 

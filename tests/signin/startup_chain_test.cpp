@@ -13,6 +13,7 @@
 #include "signin/startup_screens.h"
 #include "tests/signin/signin_fixture.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/program_log_lines.h"
 #include "tests/support/screenshot.h"
 
 #include <QApplication>
@@ -23,8 +24,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 using namespace core;
 using namespace company;
@@ -48,6 +53,7 @@ class StartupTest : public testing_support::ProgramFolderTest {
     }
     void TearDown() override {
         setMainWindowFactory({});
+        setQtTranslationsFolder({});
         ProgramFolderTest::TearDown();
     }
     // A parameter database with companies, as earlier runs leave it.
@@ -122,6 +128,41 @@ TEST_F(StartupTest, FirstStartCreatesTheFirstCompanyAndRunsTheChainToTheMainWind
     UnloadSplash();
     QApplication::processEvents();
     EXPECT_EQ(visibleWindows(), QStringList{QStringLiteral("MDIForm1")});
+}
+
+// Qt's own texts (its dialogs, the menu of every text box) are Chinese from the start; without Qt's
+// translations the program starts all the same, in English there, and says so in its log.
+TEST_F(StartupTest, QtsOwnTextsAreChineseFromTheStartAndTheirAbsenceIsLogged) {
+    makeCompanies();
+    const QTemporaryDir empty;
+    const QString notFound = QStringLiteral("numora.start: Qt's Chinese texts not found in ");
+    const struct Case {
+        QString folder; // none: Qt's own
+        bool found;
+    } cases[] = {{QString(), true}, {empty.path(), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        setQtTranslationsFolder(c.folder);
+        Main();
+        EXPECT_EQ(visibleWindows(), QStringList{QStringLiteral("Form3")});
+        const QStringList logged = testing_support::LoggedLines().filter(notFound);
+        if (c.found) {
+            EXPECT_TRUE(logged.isEmpty()) << logged.join(u'\n').toStdString();
+            QLineEdit box;
+            box.setText(QStringLiteral("甲公司"));
+            const std::unique_ptr<QMenu> menu(box.createStandardContextMenu());
+            QStringList entries;
+            for (const QAction* a : menu->actions())
+                if (!a->isSeparator()) entries << a->text().section(u'\t', 0, 0);
+            EXPECT_EQ(entries, (QStringList{"撤消(&U)", "重做(&R)", "剪切(&T)", "复制(&C)", "粘贴(&P)",
+                                            "删除", "全选"}));
+        } else {
+            ASSERT_EQ(logged.size(), 1);
+            EXPECT_TRUE(logged[0].endsWith(notFound + c.folder)) << logged[0].toStdString();
+        }
+        resetStartup();
+        session().reset();
+    }
 }
 
 TEST_F(StartupTest, CancellingTheFirstCompanyEndsTheProgram) {

@@ -11,9 +11,13 @@
 #include "stocklists/scratch_list.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/shown_whole.h"
 #include "tests/support/toolbar_as_shown.h"
 
+#include <QApplication>
 #include <QListWidget>
+#include <QScopeGuard>
+#include <QTest>
 #include <gmock/gmock.h>
 
 using namespace stock;
@@ -212,6 +216,30 @@ TEST_F(GroupTotalsTest, ChooserRefusesTablesItCannotGroupAndListsTextColumns) {
     EXPECT_FALSE(hasScratchTable(db(), QStringLiteral("产品明细汇总表"))) << "dropped when the window closed";
 }
 
+// The columns to group by show whole on the window, the first row too, under the program's font and a larger
+// desktop font.
+TEST_F(GroupTotalsTest, TheChoosersCheckBoxesShowWhole) {
+    open();
+    for (const auto& [table, pixels] : {std::pair{"产品明细", 0}, {"产品明细", 18}}) {
+        SCOPED_TRACE(std::string(table) + " " + std::to_string(pixels));
+        core::handOver().SumTable = QString::fromUtf8(table);
+        // The desktop's font, larger than the program's where given.
+        const QFont programFont = QApplication::font();
+        QFont desktop = programFont;
+        if (pixels > 0) desktop.setPixelSize(pixels);
+        QApplication::setFont(desktop);
+        const auto restore = qScopeGuard([&] { QApplication::setFont(programFont); });
+        GroupFieldChooser w;
+        ASSERT_TRUE(w.Form_Load());
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        ASSERT_GT(w.List1->count(), 0);
+        EXPECT_EQ(testing_support::rowsCut(w.List1), QStringList());
+        testing_support::screenshot(&w,
+                                    QStringLiteral("Form4_%1_%2").arg(QString::fromUtf8(table)).arg(pixels));
+    }
+}
+
 // The entries between the groups are gaps, not buttons; 毛利 is hidden outside the profit hand-over.
 TEST_F(GroupTotalsTest, TheToolbarShowsItsButtonsInGroups) {
     open();
@@ -250,7 +278,7 @@ TEST_F(GroupTotalsTest, HeaderClicksFlipEachColumnAndPrintAndExportKeepTheOrderO
     ASSERT_TRUE(w.Form_Load());
     testing_support::screenshot(&w, QStringLiteral("Form5"));
     w.Toolbar1->press(QStringLiteral("Menu_TO32"));
-    EXPECT_EQ(exported.sql, QStringLiteral("SELECT * FROM temp.\"发出存货汇总表\""));
+    EXPECT_EQ(exported.sql, QStringLiteral("SELECT * FROM temp.`发出存货汇总表`"));
 
     auto firstNames = [&] {
         QStringList out;
@@ -271,7 +299,7 @@ TEST_F(GroupTotalsTest, HeaderClicksFlipEachColumnAndPrintAndExportKeepTheOrderO
     w.Toolbar1->press(QStringLiteral("print"));
     EXPECT_EQ(title, "发出存货汇总表");
     EXPECT_EQ(printed, w.recordSource());
-    EXPECT_TRUE(printed.sql.endsWith("ORDER BY \"产品名称\" ASC"));
+    EXPECT_TRUE(printed.sql.endsWith("ORDER BY `产品名称` ASC"));
     w.Toolbar1->press(QStringLiteral("Menu_TO32"));
     EXPECT_EQ(exported, printed) << "a sorted statement is exported unchanged";
     const auto rows = db().rows(exported.sql, exported.params);

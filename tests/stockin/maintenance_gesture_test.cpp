@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -126,17 +127,18 @@ TEST_F(MaintenanceGestureTest, EditorChangesTheSourceThePickButtonReads) {
 
     // A prompt as the source; a field without a registry row gets one.
     dialogs::SaveInputSource(db(), QStringLiteral("进货数据"), QStringLiteral("仓库名称"),
-                          {QStringLiteral("文本输入框"), QStringLiteral("姓名")});
+                             {QStringLiteral("文本输入框"), QStringLiteral("姓名")});
     EXPECT_EQ(source(QStringLiteral("仓库名称")), QStringLiteral("文本输入框."));
     dialogs::SaveInputSource(db(), QStringLiteral("进货数据"), QStringLiteral("发票号码"),
-                          {QStringLiteral("数字输入框"), QString()});
+                             {QStringLiteral("数字输入框"), QString()});
     EXPECT_EQ(source(QStringLiteral("发票号码")), QStringLiteral("数字输入框."));
     // A table or field the database does not hold is never registered.
     for (const dialogs::InputSource& bad :
          {dialogs::InputSource{QStringLiteral("无此表"), QStringLiteral("姓名")},
           dialogs::InputSource{QStringLiteral("人事库"), QStringLiteral("无此字段")}})
-        EXPECT_THROW(dialogs::SaveInputSource(db(), QStringLiteral("进货数据"), QStringLiteral("仓库名称"), bad),
-                     db::DbError);
+        EXPECT_THROW(
+            dialogs::SaveInputSource(db(), QStringLiteral("进货数据"), QStringLiteral("仓库名称"), bad),
+            db::DbError);
     EXPECT_EQ(source(QStringLiteral("仓库名称")), QStringLiteral("文本输入框."));
 }
 
@@ -156,4 +158,42 @@ TEST_F(MaintenanceGestureTest, CodeComesFromTheSettingsFile) {
     QTest::mouseClick(w.Command2[0], Qt::RightButton, Qt::ShiftModifier);
     EXPECT_EQ(prompts.texts(), (QStringList{Warning, CodePrompt}));
     EXPECT_EQ(modals.opened(), QStringList{QStringLiteral("InputSourceEditor")});
+}
+
+// The code is read where a user writes it in Numora.ini: in the [Database] section beside the password, or
+// as a key of its own at the top of the file; the section wins when both are there.
+TEST_F(MaintenanceGestureTest, CodeIsReadInTheDatabaseSectionAndAtTheTop) {
+    struct Case {
+        const char* what;
+        QByteArray ini;
+        QString code;
+    };
+    const std::vector<Case> cases = {
+        {"in [Database]", "[Database]\r\nMaintenanceCode=维护2024\r\n", QStringLiteral("维护2024")},
+        {"at the top", "MaintenanceCode=维护2025\n\n[Other]\nKey=1\n", QStringLiteral("维护2025")},
+        {"both", "MaintenanceCode=维护2025\n\n[Database]\nMaintenanceCode=维护2024\n", QStringLiteral("维护2024")},
+        {"neither", "[Database]\nOther=1\n", os::databasePassword()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile ini(QDir(programFolder()).filePath(QStringLiteral("Numora.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(c.ini);
+        ini.close();
+        StockInDocument w;
+        w.show();
+        const qsizetype openedBefore = modals.opened().size();
+        if (c.code != os::databasePassword()) {
+            prompts.yes().type(os::databasePassword());
+            QTest::mouseClick(w.Command2[0], Qt::RightButton, Qt::ShiftModifier);
+            EXPECT_EQ(prompts.last(), WrongCode);
+            EXPECT_EQ(modals.opened().size(), openedBefore);
+            prompts.clear();
+        }
+        prompts.yes().type(c.code);
+        QTest::mouseClick(w.Command2[0], Qt::RightButton, Qt::ShiftModifier);
+        EXPECT_EQ(prompts.texts(), (QStringList{Warning, CodePrompt}));
+        EXPECT_EQ(modals.opened().mid(openedBefore), QStringList{QStringLiteral("InputSourceEditor")});
+        prompts.clear();
+    }
 }

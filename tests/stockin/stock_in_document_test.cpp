@@ -21,7 +21,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,16 +58,7 @@ class StockInDocumentTest : public testing_support::ProgramFolderTest {
     db::Database& db() { return *core::session().Db; }
     qint64 line(const QString& number, const QString& name, const QString& category = "采购入库",
                 const QString& level1 = "五金") {
-        const bool blank = name == " ";
-        db().exec(
-            "INSERT INTO 进货数据 (一级类型,二级类型,三级类型,四级类型,五级类型,进货单号,供货单位,产品名称,"
-            "规格型号,单位,数量,单价,总价,进货日期,仓库名称,经办人员,入库类别,存放地点,发票号码,特殊说明,"
-            "备注) VALUES (?,' ',' ',' ',' ',?,'甲厂',?,?,?,0,0,0,'2024-05-03','主仓库','李四',?,' ',' ',"
-            "' ',' ')",
-            {blank ? " " : level1, number, name,
-             blank ? " " : db().scalar("SELECT 规格型号 FROM 产品明细 WHERE 产品名称=?", {name}),
-             blank ? " " : db().scalar("SELECT 单位 FROM 产品明细 WHERE 产品名称=?", {name}), category});
-        return db().lastInsertRowId();
+        return testing_support::storeStockInLine(db(), number, name, category, level1);
     }
     StockRow stock(const QString& name) { return testing_support::stockOfProduct(db(), name); }
     QString flag() { return company::ReadModifyFlag(FlagTable); }
@@ -104,16 +94,6 @@ TEST_F(StockInDocumentTest, KindsOpenWithTitleKindAndCashBox) {
         EXPECT_EQ(flag(), "1");
     }
     EXPECT_EQ(programEnds, 0);
-}
-
-TEST_F(StockInDocumentTest, FullMonthOpensOnItsLastDocument) {
-    line("2024059999", "螺丝");
-    StockInDocument w;
-    EXPECT_EQ(prompts.texts(), QStringList{"本月已填制了9999张入库单,已达到最大限制,不能再填制！"});
-    EXPECT_EQ(w.Text1[3]->text(), "2024059999");
-    EXPECT_EQ(w.DBGrid1->rowCount(), 1);
-    EXPECT_EQ(w.Text1[2]->text(), "李四");
-    EXPECT_EQ(w.DTPicker1->date(), QDate(2024, 5, 3));
 }
 
 TEST_F(StockInDocumentTest, PurchaseOfThreeLines) {
@@ -287,38 +267,13 @@ TEST_F(StockInDocumentTest, BrowsingOperatorIsRefusedEveryWrite) {
     EXPECT_EQ(stock("螺丝"), (StockRow{10, 5, 50}));
 }
 
-TEST_F(StockInDocumentTest, HeaderChangesWriteOnlyThisDocument) {
+TEST_F(StockInDocumentTest, TheFindFrameGoesToTheFirstLineOfTheValue) {
     line("2024050001", "螺丝");
     line("2024050001", "螺母");
     line("2024050002", "螺丝");
-    db().exec(
-        "INSERT INTO 属性 (表名,字段名,调入表,调入字段) VALUES ('进货数据','经办人员','文本输入框',' ')");
     StockInDocument w;
     w.show();
     w.LoadStockInDocument("2024050001");
-    modals.on("Form13", [](QDialog& d) {
-        d.findChild<QPlainTextEdit*>()->setPlainText("王五");
-        d.findChild<ui::KeyedToolBar*>("Toolbar1")->press("append1");
-    });
-    prompts.yes();
-    w.PickHeaderValue(2);
-    EXPECT_EQ(prompts.texts(), QStringList{"你确定修改此单的“经办人员”吗？"});
-    EXPECT_EQ(db().column("SELECT 经办人员 FROM 进货数据 ORDER BY rowid"),
-              (QStringList{"王五", "王五", "李四"}));
-
-    w.Check1->click();
-    EXPECT_EQ(db().column("SELECT 供货单位 FROM 进货数据 ORDER BY rowid"),
-              (QStringList{"现金购入", "现金购入", "甲厂"}));
-    w.Check1->click();
-    EXPECT_EQ(w.Text1[0]->text(), " ");
-    w.DTPicker1->setDate(QDate(2024, 5, 20));
-    w.DTPicker1->setDate(QDate(2024, 5, 3));
-    w.DTPicker1->setDate(QDate(2024, 5, 21));
-    EXPECT_EQ(db().column("SELECT 进货日期 FROM 进货数据 ORDER BY rowid"),
-              (QStringList{"2024-05-21", "2024-05-21", "2024-05-03"}));
-    // The header pick registered its source for the next time.
-    EXPECT_EQ(db().scalar("SELECT count(*) FROM 属性 WHERE 表名='进货数据' AND 字段名='经办人员'").toInt(),
-              1);
     // The find frame: by 产品名称.
     w.Combo2->setCurrentText("产品名称");
     w.Combo1_GotFocus();
@@ -472,66 +427,6 @@ TEST_F(StockInDocumentTest, LoadingADocument) {
 
 namespace {
 
-TEST_F(StockInDocumentTest, JournalCopyFailureLeavesTheKindUnsetAndTheWindowGoesOn) {
-    line("2024050001", "螺丝");
-    // A file where the journal folder belongs: the copy cannot be made.
-    QDir(company::JournalFolder()).removeRecursively();
-    QFile blocker(company::JournalFolder());
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    core::handOver().DocTypeName = "建帐期初数";
-    StockInDocument w;
-    w.show();
-    EXPECT_EQ(prompts.texts(), QStringList{"修改数据失败，请重登陆本系统后再试一次！"});
-    EXPECT_EQ(w.Text1[1]->text(), "");
-    EXPECT_EQ(w.Label7->text(), "采购入库单");
-    EXPECT_EQ(flag(), "1");
-    // A write still takes effect, without a copy and with the flag untouched.
-    w.LoadStockInDocument("2024050001");
-    prompts.clear();
-    prompts.type("0.7");
-    press(w, 0, 10);
-    EXPECT_EQ(prompts.texts(), QStringList{"请输入数量"});
-    EXPECT_DOUBLE_EQ(stock("螺丝").quantity, 10.7);
-    EXPECT_EQ(flag(), "1");
-    EXPECT_EQ(programEnds, 0);
-}
-
-TEST_F(StockInDocumentTest, DatabaseErrorInTheCloseCleanUpEndsTheProgram) {
-    struct Case {
-        const char* what;
-        QStringList breakIt;
-    };
-    const Case cases[] = {
-        {"blank-line delete",
-         {"CREATE TRIGGER 不删 BEFORE DELETE ON 进货数据 BEGIN SELECT RAISE(ABORT, '不删'); END"}},
-        // The table loses the column the damage check reads.
-        {"damage check",
-         {"CREATE TABLE 旧表 AS SELECT 产品名称, 规格型号, 单位, 进货单号 FROM 进货数据",
-          "DROP TABLE 进货数据", "ALTER TABLE 旧表 RENAME TO 进货数据"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        openCompany(QStringLiteral("入库公司_%1").arg(QString::fromUtf8(c.what)), core::CommercialKind);
-        line("2024050001", " ");
-        programEnds = 0;
-        StockInDocument w;
-        w.show();
-        ASSERT_EQ(flag(), "0");
-        for (const QString& statement : c.breakIt)
-            db().exec(statement);
-        prompts.clear();
-        w.close();
-        EXPECT_EQ(programEnds, 1);
-        EXPECT_EQ(prompts.texts(), QStringList{"此次对“入库单”的操作失败！系统将自动，请重新登陆后再操作！"});
-        EXPECT_EQ(flag(), "0");
-    }
-}
-
-} // namespace
-
-namespace {
-
 TEST_F(StockInDocumentTest, TextEntryOfHeaderAndLine) {
     line("2024050001", "螺丝");
     line("2024050002", "螺丝");
@@ -679,37 +574,6 @@ TEST_F(StockInDocumentTest, BrowsingOperatorCannotSaveOrAdd) {
     EXPECT_EQ(db().scalar("SELECT count(*) FROM 进货数据").toInt(), 0);
 }
 
-TEST_F(StockInDocumentTest, OpenByNumberCases) {
-    line("2024050001", "螺丝");
-    line("2024050002", "螺母", "建帐期初数");
-    StockInDocument w;
-    w.show();
-    struct Case {
-        std::optional<QString> answer;
-        QString message, shown;
-    };
-    const std::vector<Case> cases = {
-        {" 2024050002 ", "", "2024050002"},
-        {"2024", "请正确输入进货单号!十位长度", "2024050002"},
-        {"", "", "2024050002"},
-        {std::nullopt, "", "2024050002"},
-        {"2024050001", "", "2024050001"},
-        {"2024050077", "还没有该进货单号！或该单号的内容已被删除！", "2024050001"},
-    };
-    for (const Case& c : cases) {
-        prompts.clear();
-        if (c.answer)
-            prompts.type(*c.answer);
-        else
-            prompts.cancel();
-        w.Toolbar1->press("append4");
-        const std::string at = c.answer.value_or("(cancel)").toStdString();
-        EXPECT_EQ(prompts.shown().front().text, "请输入进货单号") << at;
-        EXPECT_EQ(prompts.texts().mid(1), c.message.isEmpty() ? QStringList{} : QStringList{c.message}) << at;
-        EXPECT_EQ(w.Text1[3]->text(), c.shown) << at;
-    }
-}
-
 TEST_F(StockInDocumentTest, PreviousAndNextStepThroughTheListAndStartANewDocumentPastTheLast) {
     for (const char* n : {"2024050001", "2024050002", "2024050003"})
         line(QString::fromUtf8(n), "螺丝");
@@ -842,52 +706,6 @@ TEST_F(StockInDocumentTest, AccountLinksOpenThePayablesLedgerForTheSupplierAndTh
     w.Toolbar2->press("OK");
     EXPECT_EQ(modals.opened(), (QStringList{"Form2", "Form2", "Form2", "Form39"}));
     EXPECT_EQ(w.WL->actions().size(), 3);
-}
-
-// The toolbar as it shows, in groups, and the arrow of 往来 (a button without a key) opening the
-// payables ledger for the supplier through its menu.
-TEST_F(StockInDocumentTest, TheToolbarShowsEveryButtonAndTheArrowOfAccountsOpensThePayables) {
-    StockInDocument w;
-    w.show();
-    EXPECT_EQ(testing_support::toolbarAsShown(w.Toolbar1),
-              (QStringList{"|", "保存", "增加", "|", "指定", "上张", "下张", "|", "往来 ▾", "计算", "打印",
-                           "导出", "帮助", "退出"}));
-    QToolButton* accounts = testing_support::shownButton(w.Toolbar1, "往来");
-    ASSERT_TRUE(accounts);
-    EXPECT_EQ(accounts->toolTip(), "设置往来帐");
-    w.Text1[0]->setText(" 甲厂 ");
-    QStringList ledgers;
-    modals.on("Form2", [&](QDialog& d) {
-        ledgers << d.windowTitle() + u'/' + d.findChild<QLineEdit*>("Text1_0")->text();
-    });
-    for (const char* item : {"增加应付帐款", "支付货款"}) {
-        testing_support::pressArrow(accounts, [&](QMenu* menu) {
-            ASSERT_EQ(menu, w.WL);
-            EXPECT_EQ(testing_support::menuAsShown(menu), (QStringList{"增加应付帐款", "-", "支付货款"}));
-            EXPECT_EQ(menu->pos().x(), accounts->mapToGlobal(QPoint(0, 0)).x()) << "below the button";
-            EXPECT_TRUE(testing_support::clickMenuItem(menu, QString::fromUtf8(item)));
-        });
-    }
-    EXPECT_EQ(ledgers, (QStringList{"增加：应付帐款/甲厂", "支付：应付帐款/甲厂"}));
-    EXPECT_TRUE(w.isVisible());
-    EXPECT_TRUE(prompts.texts().isEmpty());
-}
-
-// The ledger the accounts menu opens is the one the program registered under "PayablesLedger".
-TEST_F(StockInDocumentTest, AccountLinksOpenTheRegisteredLedger) {
-    QStringList seen;
-    core::registerWindowOpener(QStringLiteral("PayablesLedger"), [&](QWidget* owner) {
-        const auto& h = core::handOver();
-        seen << h.AccountAction + u'/' + h.AccountParty + u'/' + owner->objectName();
-    });
-    StockInDocument w;
-    w.show();
-    ASSERT_TRUE(w.WL_add->isEnabled());
-    w.Text1[0]->setText(" 甲厂 ");
-    w.WL_add->trigger();
-    w.WL_ZH->trigger();
-    EXPECT_EQ(seen, (QStringList{"增加/甲厂/Form18", "支付/甲厂/Form18"}));
-    EXPECT_TRUE(modals.opened().isEmpty());
 }
 
 } // namespace

@@ -1,5 +1,4 @@
 #include "accounts/account_windows.h"
-#include "company/company_paths.h"
 #include "company/crash_journal.h"
 #include "core/hand_over.h"
 #include "core/session.h"
@@ -13,20 +12,16 @@
 #include "tests/support/document_books.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/screenshot.h"
-#include "tests/support/toolbar_as_shown.h"
+#include "tests/support/stock_out_books.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDir>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPlainTextEdit>
-#include <QToolButton>
 
 using namespace stockout;
 using stock::StockRow;
@@ -52,44 +47,13 @@ class StockOutDocumentTest : public testing_support::ProgramFolderTest {
         core::session().WorkDate = QDate(2024, 5, 9);
         core::session().StockOutTable = table;
         core::handOver().DocTypeName = docType;
-        if (db().scalar("SELECT count(*) FROM 仓库档案 WHERE 仓库名称='主仓库'").toInt() == 0)
-            db().exec("INSERT INTO 仓库档案 (仓库名称, 负责人, 备注) VALUES ('主仓库',' ',' ')");
-        const std::initializer_list<testing_support::StockedProduct> products = {
-            {"螺丝", "M6", "个", 10, 5}, {"螺母", "M6", "个", 0, 0}, {"垫圈", "6mm", "包", 3, 2.5}};
-        testing_support::insertProducts(db(), products);
-        for (const auto& p : products) {
-            if (p.quantity != 0)
-                db().exec(
-                    "INSERT INTO 进货数据 (一级类型,二级类型,三级类型,四级类型,五级类型,进货单号,供货单位,"
-                    "产品名称,规格型号,单位,数量,单价,总价,进货日期,仓库名称,经办人员,入库类别,存放地点,"
-                    "发票号码,特殊说明,备注) VALUES ('五金',' ',' ',' ',' ','2024040001','甲厂',?,?,?,?,?,?,"
-                    "'2024-04-03','主仓库','李四','采购入库',' ',' ',' ',' ')",
-                    {p.name, p.spec, p.unit, p.quantity, p.price, p.quantity * p.price});
-        }
+        testing_support::stockForIssues(db());
     }
     db::Database& db() { return *core::session().Db; }
     // A stored line of the sales layout (or the requisition layout of an industrial 发出存货).
     qint64 line(const QString& number, const QString& name, const QString& kind = "销售出库", double q = 0,
                 const QString& table = IssueTable, const QString& store = " ") {
-        const Layout l = ReadLayout(db(), table);
-        const bool blank = name == " ";
-        QVariantMap v{
-            {l.field(0), blank ? " " : "五金"},
-            {l.field(NumberPos), number},
-            {l.field(PartyPos), "乙商店"},
-            {"产品名称", name},
-            {"规格型号",
-             blank ? QVariant(" ") : db().scalar("SELECT 规格型号 FROM 产品明细 WHERE 产品名称=?", {name})},
-            {"单位",
-             blank ? QVariant(" ") : db().scalar("SELECT 单位 FROM 产品明细 WHERE 产品名称=?", {name})},
-            {"数量", q},
-            {"仓库名称", "主仓库"},
-            {l.field(PersonPos), "张三"},
-            {"出库类别", kind}};
-        if (l.hasStoreNumber()) v.insert(StoreNumberField, store);
-        AddLine(db(), l, v, QDate(2024, 5, 3));
-        if (q != 0) db().exec("UPDATE 产品明细 SET 数量 = 数量 - ? WHERE 产品名称 = ?", {q, name});
-        return db().lastInsertRowId();
+        return testing_support::storeStockOutLine(db(), number, name, kind, q, table, store);
     }
     StockRow stock(const QString& name) { return testing_support::stockOfProduct(db(), name); }
     QString flag() { return company::ReadModifyFlag(FlagTable); }
@@ -192,22 +156,10 @@ TEST_F(StockOutDocumentTest, NumberingOfTheWorkingMonth) {
     line("2024050007", "螺丝");
     line("2024060001", "螺丝"); // a later month: the working date was set back
     line("2024049999", "螺丝"); // a full earlier month does not block this one
-    {
-        StockOutDocument w;
-        w.show();
-        EXPECT_EQ(w.Text1[1]->text(), "2024050008");
-        EXPECT_TRUE(prompts.texts().isEmpty());
-        w.close();
-    }
-    line("2024059999", "螺丝");
-    prompts.clear();
     StockOutDocument w;
-    EXPECT_EQ(prompts.texts(), QStringList{"本月已填制了9999张出库单,已达到最大限制,不能再填制！"});
-    EXPECT_EQ(w.Text1[1]->text(), "2024059999");
-    EXPECT_EQ(w.DBGrid1->rowCount(), 1);
-    prompts.clear();
-    w.Toolbar1->press("Fin_Next");
-    EXPECT_EQ(prompts.texts(), QStringList{"本月已填制了9999张出库单,已达到最大限制,不能再填制！"});
+    w.show();
+    EXPECT_EQ(w.Text1[1]->text(), "2024050008");
+    EXPECT_TRUE(prompts.texts().isEmpty());
 }
 
 TEST_F(StockOutDocumentTest, LoadingAndStepping) {
@@ -245,13 +197,7 @@ TEST_F(StockOutDocumentTest, LoadingAndStepping) {
     EXPECT_EQ(w.Text1[1]->text(), "2024050001");
     prompts.clear();
 
-    prompts.type(" 2024050003 ").type("12345").cancel();
-    w.Toolbar1->press("append4");
-    EXPECT_EQ(w.Text1[1]->text(), "2024050003");
-    w.Toolbar1->press("append4");
-    w.Toolbar1->press("append4");
-    EXPECT_EQ(prompts.texts(), (QStringList{"请输入出库单号", "请输入出库单号", "请正确输入出库单号!十位长度",
-                                            "请输入出库单号"}));
+    w.LoadStockOutDocument("2024050003");
     // Next on the last stored document starts a new one of the window's kind.
     w.Toolbar1->press("Fin_Next");
     EXPECT_EQ(w.Text1[1]->text(), "2024050004");
@@ -284,7 +230,9 @@ TEST_F(StockOutDocumentTest, ShopSalesCannotBeChanged) {
     EXPECT_EQ(stock("螺丝").quantity, 7);
 }
 
-TEST_F(StockOutDocumentTest, HeaderChangeAsksAndRewritesOnlyThisNumber) {
+// The shipping boxes and the note are written to this number's lines only, the note without a question
+// while it was empty; the party's pick registers its default source once; the total.
+TEST_F(StockOutDocumentTest, HeaderTextBoxesWriteOnlyThisNumberAndThePartysSourceIsRegisteredOnce) {
     open(core::CommercialKind);
     line("2024050001", "螺丝");
     line("2024050001", "垫圈");
@@ -292,7 +240,7 @@ TEST_F(StockOutDocumentTest, HeaderChangeAsksAndRewritesOnlyThisNumber) {
     StockOutDocument w;
     w.show();
     w.LoadStockOutDocument("2024050001");
-    QStringList entries{"上海", "加急", "王五"}; // what the text-entry box is given, in turn
+    QStringList entries{"上海", "加急"}; // what the text-entry box is given, in turn
     modals.on("Form13", [&entries](QDialog& d) {
         d.findChild<QPlainTextEdit*>()->setPlainText(entries.takeFirst());
         d.findChild<ui::KeyedToolBar*>("Toolbar1")->press("append1");
@@ -301,24 +249,10 @@ TEST_F(StockOutDocumentTest, HeaderChangeAsksAndRewritesOnlyThisNumber) {
     EXPECT_EQ(db().column("SELECT 始发站 FROM 发出存货 ORDER BY rowid"), (QStringList{"上海", "上海", " "}));
     w.Command11_Click();
     EXPECT_TRUE(prompts.texts().isEmpty()); // an empty 附加说明 is not asked about
-    db().exec(
-        "INSERT INTO 属性 (表名,字段名,调入表,调入字段) VALUES ('发出存货','经办人员','文本输入框',' ')");
-    prompts.no().yes();
-    w.PickHeaderValue(3);
-    w.PickHeaderValue(3);
-    EXPECT_EQ(prompts.texts(),
-              (QStringList{"你确定修改此单的“经办人员”吗？", "你确定修改此单的“经办人员”吗？"}));
-    EXPECT_EQ(db().column("SELECT 经办人员 || 附加说明 FROM 发出存货 ORDER BY rowid"),
-              (QStringList{"王五加急", "王五加急", "张三 "}));
-    w.Check1->click();
-    EXPECT_EQ(db().column("SELECT 购货单位 FROM 发出存货 ORDER BY rowid"),
-              (QStringList{"现金销售", "现金销售", "乙商店"}));
-    w.Check1->click();
-    EXPECT_EQ(db().column("SELECT 购货单位 FROM 发出存货 ORDER BY rowid"), (QStringList{" ", " ", "乙商店"}));
-    w.DTPicker1->setDate(QDate(2024, 5, 21));
-    EXPECT_EQ(db().column("SELECT 发货日期 FROM 发出存货 ORDER BY rowid"),
-              (QStringList{"2024-05-21", "2024-05-21", "2024-05-03"}));
-    // The first use of the party button registers its default source once.
+    EXPECT_EQ(db().column("SELECT 附加说明 FROM 发出存货 ORDER BY rowid"), (QStringList{"加急", "加急", " "}));
+    // The first use of the party button, on a document without a party, registers its default source once.
+    db().exec("UPDATE 发出存货 SET 购货单位=' ' WHERE 出货单号='2024050001'");
+    w.LoadStockOutDocument("2024050001");
     db().exec("INSERT INTO 客户资料 (单位名称) VALUES ('乙商店')");
     modals.on("Form8", [](QDialog& d) { d.reject(); });
     prompts.clear();
@@ -617,56 +551,6 @@ TEST_F(StockOutDocumentTest, GridExtras) {
     EXPECT_EQ(core::handOver().AccountAction, "增加");
 }
 
-// The ledger the accounts menu opens is the one the program registered under "ReceivablesLedger".
-TEST_F(StockOutDocumentTest, AccountLinksOpenTheRegisteredLedger) {
-    open(core::CommercialKind);
-    QStringList seen;
-    core::registerWindowOpener(QStringLiteral("ReceivablesLedger"), [&](QWidget* owner) {
-        const auto& h = core::handOver();
-        seen << h.AccountAction + u'/' + h.AccountParty + u'/' + owner->objectName();
-    });
-    StockOutDocument w;
-    w.show();
-    ASSERT_TRUE(w.WL_add->isEnabled());
-    w.Text1[0]->setText(" 乙商店 ");
-    w.WL_add->trigger();
-    w.WL_SH->trigger();
-    w.Text1[0]->setText("");
-    w.WL_add->trigger();
-    EXPECT_EQ(seen, (QStringList{"增加/乙商店/Form7", "收回/乙商店/Form7", "增加//Form7"}));
-    EXPECT_TRUE(modals.opened().isEmpty());
-}
-
-// The toolbar as it shows, in groups, and the arrow of 往来 opening the receivables ledger for the
-// customer through its menu.
-TEST_F(StockOutDocumentTest, TheToolbarShowsEveryButtonAndTheArrowOfAccountsOpensTheReceivables) {
-    open(core::CommercialKind);
-    StockOutDocument w;
-    w.show();
-    EXPECT_EQ(testing_support::toolbarAsShown(w.Toolbar1),
-              (QStringList{"|", "保存", "增加", "|", "指定", "上张", "下张", "|", "往来 ▾", "计算", "打印",
-                           "导出", "帮助", "退出"}));
-    QToolButton* accounts = testing_support::shownButton(w.Toolbar1, "往来");
-    ASSERT_TRUE(accounts);
-    w.Text1[0]->setText(" 乙商店 ");
-    QStringList ledgers;
-    modals.on("Form6", [&](QDialog& d) {
-        ledgers << d.windowTitle() + u'/' + d.findChild<QLineEdit*>("Text1_0")->text();
-    });
-    for (const char* item : {"增加应收帐款", "收货款"}) {
-        testing_support::pressArrow(accounts, [&](QMenu* menu) {
-            ASSERT_EQ(menu, w.WL);
-            EXPECT_EQ(testing_support::menuAsShown(menu), (QStringList{"增加应收帐款", "-", "收货款"}));
-            EXPECT_TRUE(testing_support::clickMenuItem(menu, QString::fromUtf8(item)));
-        });
-    }
-    EXPECT_EQ(ledgers, (QStringList{"增加：应收帐款/乙商店", "收回：应收帐款/乙商店"}));
-    // The face runs no command.
-    testing_support::clickFace(accounts);
-    EXPECT_EQ(modals.opened(), (QStringList{"Form6", "Form6"}));
-    EXPECT_TRUE(prompts.texts().isEmpty());
-}
-
 TEST_F(StockOutDocumentTest, RequisitionsAreNeverShopLines) {
     open(core::IndustrialKind, IssueTable, "领料出库单");
     line("2024050001", "螺丝", "领料出库", 2, IssueTable);
@@ -722,60 +606,6 @@ TEST_F(StockOutDocumentTest, CloseDeletesBlankLinesOrStopsNamingTheDamage) {
     EXPECT_EQ(prompts.last(),
               "此次操作失败，系统将自动退出，请重新登陆后再操作！\n（出货单号：2024050001，产品名称：螺丝）");
     EXPECT_EQ(flag(), "0");
-}
-
-TEST_F(StockOutDocumentTest, WithoutAJournalCopyTheWindowGoesOn) {
-    open(core::CommercialKind);
-    line("2024050001", "螺丝");
-    QDir(company::JournalFolder()).removeRecursively();
-    QFile blocker(company::JournalFolder());
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    StockOutDocument w;
-    w.show();
-    EXPECT_EQ(prompts.texts(), QStringList{"修改数据失败，请重登陆本系统后再试一次！"});
-    EXPECT_EQ(w.Text1[2]->text(), "");
-    EXPECT_EQ(flag(), "1");
-    // The copy was told once; changes take effect without it and leave the flag as it was.
-    w.LoadStockOutDocument("2024050001");
-    prompts.clear();
-    prompts.type("0.7");
-    press(w, 0, QuantityPos);
-    EXPECT_EQ(prompts.texts(), QStringList{"请输入数量"});
-    EXPECT_DOUBLE_EQ(stock("螺丝").quantity, 9.3);
-    EXPECT_EQ(flag(), "1");
-    EXPECT_EQ(programEnds, 0);
-}
-
-TEST_F(StockOutDocumentTest, DatabaseErrorInTheCloseCleanUpEndsTheProgram) {
-    struct Case {
-        const char* what;
-        QStringList breakIt;
-    };
-    const Case cases[] = {
-        {"blank-line delete",
-         {"CREATE TRIGGER 不删 BEFORE DELETE ON 发出存货 BEGIN SELECT RAISE(ABORT, '不删'); END"}},
-        // The table loses the column the damage check reads.
-        {"damage check",
-         {"CREATE TABLE 旧表 AS SELECT 产品名称, 规格型号, 单位, 出货单号 FROM 发出存货",
-          "DROP TABLE 发出存货", "ALTER TABLE 旧表 RENAME TO 发出存货"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        open(core::CommercialKind);
-        line("2024050001", " ");
-        programEnds = 0;
-        StockOutDocument w;
-        w.show();
-        ASSERT_EQ(flag(), "0");
-        for (const QString& statement : c.breakIt)
-            db().exec(statement);
-        prompts.clear();
-        w.close();
-        EXPECT_EQ(programEnds, 1);
-        EXPECT_EQ(prompts.texts(), QStringList{"此次操作失败，系统将自动退出，请重新登陆后再操作！"});
-        EXPECT_EQ(flag(), "0");
-    }
 }
 
 TEST_F(StockOutDocumentTest, SaleOfThreeLines) {

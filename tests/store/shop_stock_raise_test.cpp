@@ -39,7 +39,9 @@ class ShopStockRaiseTest : public StoreTest {
         ASSERT_TRUE(loadShop());
     }
     db::Database& store() { return *core::session().Db; }
-    const company::PackageTable& layout() { return company::transferPackage().table(exchange::TransferLinesCopy); }
+    const company::PackageTable& layout() {
+        return company::transferPackage().table(exchange::TransferLinesCopy);
+    }
     void freshLines() {
         if (store().hasTable(layout().name)) store().dropTable(layout().name);
         store().createTable(layout().name, layout().columns);

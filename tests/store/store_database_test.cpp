@@ -5,6 +5,7 @@
 #include "platform/os/program.h"
 #include "tests/store/store_fixture.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/table_reshape.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -100,15 +101,47 @@ TEST_F(StoreTest, AMissingTableComesBackWithItsSeedsAndNothingElseChanges) {
     EXPECT_EQ(session().Db->tables().last(), QStringLiteral("属性"));
 }
 
-TEST_F(StoreTest, ATableOfASchemaNameWithOtherColumnsIsLeftAsItIs) {
-    signInShop();
-    {
-        auto db = db::Database::open(storeFile(), os::databasePassword(), db::Database::Mode::CreateNew);
-        db->exec(QStringLiteral("CREATE TABLE 属性 (别的 TEXT)"));
+// A table of the shop's books in another shape is refused with the file, the table and the column named,
+// and the file is left as it was: nothing created, nothing put back.
+TEST_F(StoreTest, ATableOfASchemaNameWithOtherColumnsIsRefusedAndLeftAsItIs) {
+    const struct {
+        const char16_t* table;
+        const char* columns; // the table made over with these, in this order
+        const char16_t* told;
+    } cases[] = {
+        {u"属性", "别的", u"表“属性”缺少字段“表名”"},
+        {u"销售出货",
+         "一级类型,二级类型,三级类型,四级类型,五级类型,销售单号,购货单位,产品名称,规格型号,单位,单价,总价",
+         u"表“销售出货”缺少字段“数量”"},
+        {u"已接收数据",
+         "一级类型,二级类型,三级类型,四级类型,五级类型,调拔单号,附加说明,调拔日期,发货仓库,收货仓库,产品名称,"
+         "规格型号,"
+         "单位,经办人员,数量,备注,发送否",
+         u"表“已接收数据”的字段“数量”不在原来的位置"},
+    };
+    for (const auto& c : cases) {
+        const QString table = QString::fromUtf16(c.table);
+        SCOPED_TRACE(table.toStdString());
+        QFile::remove(storeFile());
+        ASSERT_TRUE(loadShop());
+        testing_support::reshapeTable(*session().Db, table, QString::fromUtf8(c.columns).split(u','));
+        session().Db->dropTable(QStringLiteral("客户资料")); // a missing table is not made either
+        session().closeDatabases();
+        const QByteArray before = bytesOf(storeFile());
+        prompts.clear();
+        EXPECT_FALSE(loadShop());
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("数据文件“%1”已损坏：%2，本系统将自动退出！")
+                                                   .arg(storeFile(), QString::fromUtf16(c.told))});
+        EXPECT_FALSE(session().Db);
+        EXPECT_EQ(bytesOf(storeFile()), before);
     }
+    // Tables of the shop's own making, in any shape, are let be.
+    QFile::remove(storeFile());
     ASSERT_TRUE(loadShop());
-    EXPECT_EQ(session().Db->columnNames(QStringLiteral("属性")), QStringList{QStringLiteral("别的")});
-    EXPECT_EQ(session().Db->scalar(QStringLiteral("SELECT count(*) FROM 属性")).toInt(), 0);
+    session().Db->exec(QStringLiteral("CREATE TABLE 用户自建_甲 (别的 TEXT)"));
+    prompts.clear();
+    ASSERT_TRUE(loadShop());
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'\n').toStdString();
 }
 
 TEST_F(StoreTest, TheDecimalPatternIsReadAtEveryStart) {

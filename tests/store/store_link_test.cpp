@@ -48,8 +48,8 @@ TEST(StoreLinkTest, TheStoreProgramLinksNoWindowOnlyHeadOfficeOpens) {
          {"stocklists::SalesProfitReport", "stocklists::ProductDistribution", "accounts::ProjectAccounting",
           "reports::DecimalPlacesSetting", "stockin::StockInDocument", "catalogue::ProductCatalogue",
           "hqshell::FunctionChooser", "hqshell::MasterDataChooser", "hqshell::OpeningBalanceChooser",
-          "hqshell::OtherStockInChooser", "hqshell::OtherStockOutChooser",
-          "masterdata::UserTableDesigner", "masterdata::UserTablePicker", "dialogs::InputSourceEditor"})
+          "hqshell::OtherStockInChooser", "hqshell::OtherStockOutChooser", "masterdata::UserTableDesigner",
+          "masterdata::UserTablePicker", "dialogs::InputSourceEditor"})
         EXPECT_FALSE(windows.contains(QString::fromUtf8(hq))) << hq;
 }
 

@@ -6,12 +6,17 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/picture_button.h"
 #include "mainwindow/shell_lookups.h"
+#include "platform/db/recordset.h"
 #include "platform/os/program.h"
+#include "platform/prompts/busy.h"
+#include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/screen.h"
 #include "store/store_shell.h"
 #include "tests/store/store_fixture.h"
+#include "tests/support/held_count.h"
+#include "tests/support/message_box_click.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/table_rows.h"
 
@@ -423,8 +428,11 @@ TEST_F(StoreMainWindowTest, TheShopPanelIsHiddenUntilAReceiptHasBoundTheShopAndE
 TEST_F(StoreMainWindowTest, AShopPanelThatCannotBeReadIsToldAndLeftOut) {
     ASSERT_TRUE(loadShop());
     bindShop(QStringLiteral("城东门店"));
-    testing_support::renameColumn(*session().Db, QStringLiteral("仓库档案"), QStringLiteral("仓库名称"),
-                                  QStringLiteral("名称"));
+    // Its layout whole (the load takes the file), its rows without row numbers.
+    db::Database& d = *session().Db;
+    d.dropTable(QStringLiteral("仓库档案"));
+    d.exec(QStringLiteral("CREATE TABLE 仓库档案 (仓库名称 TEXT PRIMARY KEY) WITHOUT ROWID"));
+    d.exec(QStringLiteral("INSERT INTO 仓库档案 (仓库名称) VALUES ('城东门店')"));
     prompts.clear();
     auto w = openWindow();
     w->show();
@@ -490,13 +498,62 @@ TEST_F(StoreMainWindowTest, ClosingTheWindowMakesTheExitCopyAndEndsTheProgram) {
               1);
 }
 
+// A list opened at its end is counted on a worker connection; closing the program does not wait for that
+// count: it is stopped, here one held back that would never end on its own. The exit copy says it is
+// being written while it is.
+TEST_F(StoreMainWindowTest, ClosingTheWindowWhileAListIsCountedStopsTheCountAndLeavesTheBooksSound) {
+    ASSERT_TRUE(loadShop());
+    session().Db->exec(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 450) "
+                       "INSERT INTO 客户资料 (单位名称) SELECT '客户' || i FROM n"));
+    const int customers = session().Db->scalar(QStringLiteral("SELECT count(*) FROM 客户资料")).toInt();
+    const QString exitCopy = storeDataPath() + QStringLiteral("甲店退出前数据备份/甲店门店数据.mdb");
+    QFile::remove(exitCopy);
+    // What the user sees while the copy is written: the notice, until the copy is written and checked.
+    QStringList notices;
+    bool copiedWhileShown = false;
+    prompts::setBusyShower([&](const QString& text) {
+        notices << text;
+        return std::shared_ptr<void>(nullptr, [&, exitCopy](void*) {
+            copiedWhileShown = QFile::exists(exitCopy + QStringLiteral(".new"));
+        });
+    });
+    struct ShowerBack {
+        ~ShowerBack() { prompts::setBusyShower({}); }
+    } showerBack;
+    testing_support::HeldCount held;
+    auto w = openWindow();
+    w->show();
+    ::ui::DataGrid list;
+    list.setRecordsetAtEnd(session().Db->table(QStringLiteral("客户资料")));
+    ASSERT_TRUE(list.recordset().countRunning());
+    QTRY_COMPARE_WITH_TIMEOUT(held.reached(), 1, 20000); // the worker is counting
+    const int ends = programEnds;
+    w->close();
+    EXPECT_EQ(programEnds, ends + 1);
+    EXPECT_FALSE(session().Db);
+    // The count ended without its gate opening: stopped, not waited for.
+    EXPECT_TRUE(testing_support::awaitNoBackgroundCount());
+    EXPECT_EQ(held.stopped(), 1);
+    EXPECT_TRUE(list.recordset().countPending()) << "a stopped count is not made again on closed books";
+    // The books and their exit copy are whole.
+    EXPECT_EQ(db::Database::quickCheckFile(storeFile(), os::databasePassword()), QString());
+    ASSERT_TRUE(QFile::exists(exitCopy));
+    EXPECT_EQ(db::Database::quickCheckFile(exitCopy, os::databasePassword()), QString());
+    auto copy = db::Database::open(exitCopy, os::databasePassword());
+    EXPECT_EQ(copy->scalar(QStringLiteral("SELECT count(*) FROM 客户资料")).toInt(), customers);
+    EXPECT_EQ(notices, QStringList{QStringLiteral("正在备份数据，请稍候……")});
+    EXPECT_TRUE(copiedWhileShown);
+}
+
 // A load error the window cannot name is told, and the shop goes on with the pattern it had read.
 TEST_F(StoreMainWindowTest, AnErrorOnTheLoadPathKeepsThePatternAlreadyRead) {
     ASSERT_TRUE(loadShop());
     db::Database& live = *session().Db;
-    // The journal copy: a file whose 小数位数 cannot be read.
+    // The journal copy: a file whose 小数位数 cannot be read (its layout whole, its rows without row
+    // numbers).
     live.exec(QStringLiteral("DROP TABLE 小数位数"));
-    live.exec(QStringLiteral("CREATE TABLE 小数位数 (别的 TEXT)"));
+    live.exec(QStringLiteral("CREATE TABLE 小数位数 (位数 TEXT PRIMARY KEY) WITHOUT ROWID"));
     ASSERT_TRUE(CopyFileToFolder(storeDataPath() + QStringLiteral("甲店数据交换前备份"), live.path(),
                                  QStringLiteral("甲店门店数据.mdb")));
     live.exec(QStringLiteral("DROP TABLE 小数位数"));
@@ -541,10 +598,9 @@ TEST_F(StoreMainWindowTest, TheThreeDiagramsSwitchFromTheNavigationBar) {
     }
 }
 
-// 库存管理 and 现金银行 on the navigation bar open their windows with the mouse let go: the entry, lit and
-// holding the mouse while the pointer was over it, lets go before the window opens, so that a click in the
-// window acts on what it is on; the entry is back at rest once the window has closed. The picture buttons
-// of the diagrams do the same.
+// 库存管理 and 现金银行 on the navigation bar open their windows with the mouse free: the entry, lit while
+// the pointer is over it, holds no mouse, so that a click in the window acts on what it is on; the entry
+// is back at rest once the window has closed. The picture buttons of the diagrams do the same.
 TEST_F(StoreMainWindowTest, AWindowOpenedByAPictureButtonTakesTheMouseClicks) {
     ASSERT_TRUE(loadShop());
     auto w = openWindow();
@@ -572,7 +628,9 @@ TEST_F(StoreMainWindowTest, AWindowOpenedByAPictureButtonTakesTheMouseClicks) {
         ASSERT_TRUE(b && b->isVisible());
         const QPoint at(10, 10);
         QTest::mouseMove(b, at);
-        ASSERT_EQ(QWidget::mouseGrabber(), b) << "lit under the pointer, the mouse held";
+        ASSERT_TRUE(b->pixmap().toImage() == b->images().picture(b->hotPicture()).toImage())
+            << "lit under the pointer";
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr) << "lit, it holds no mouse";
         QWidget* grabberInside = b;
         bool closedByTheClick = false;
         modals.on(QString::fromUtf8(c.form), [&](QDialog& d) {
@@ -589,12 +647,49 @@ TEST_F(StoreMainWindowTest, AWindowOpenedByAPictureButtonTakesTheMouseClicks) {
         QTest::mouseRelease(w->windowHandle(), Qt::LeftButton, {}, b->mapTo(w.get(), at));
         EXPECT_EQ(modals.opened().mid(before), QStringList{QString::fromUtf8(c.form)});
         modals.off(QString::fromUtf8(c.form));
-        EXPECT_NE(grabberInside, b) << "the button let go of the mouse before the window opened";
+        EXPECT_NE(grabberInside, b) << "the button holds no mouse while the window is open";
         EXPECT_TRUE(closedByTheClick) << "退出 clicked in the window closes it";
         EXPECT_TRUE(b->pixmap().toImage() == b->images().picture(b->restPicture()).toImage())
             << "the button at rest after the window";
         EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
         QTest::mouseMove(w->Picture1, QPoint(w->Picture1->width() - 5, w->Picture1->height() - 5));
+    }
+}
+
+// The resolution hint, shown by the main window's activation while the pointer rests on a lit entry of the
+// navigation bar (应收帐款, which shows its diagram; 库存管理, which opens a window) or on a diagram's
+// picture button, closes with a real click on its 确定.
+TEST_F(StoreMainWindowTest, AMessageBoxShownOverALitPictureButtonClosesWithAClickOnItsOk) {
+    ASSERT_TRUE(loadShop());
+    auto w = openWindow();
+    w->resize(1024, 720);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ::ui::setScreenSizeReader([] { return QSize(1024, 768); });
+    const QPoint away(w->Picture1->width() - 5, w->Picture1->height() - 5);
+    const struct Case {
+        const char* array;
+        int index;
+        int diagram; // the bar's entry that shows the button, -1 for the bar itself
+    } cases[] = {{"Picture3", 3, -1}, {"Picture3", 2, -1}, {"Picture5", 3, 3}, {"Picture2", 3, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.array << " " << c.index);
+        if (c.diagram >= 0) {
+            QTest::mouseClick(w->Picture3[c.diagram], Qt::LeftButton, {}, QPoint(10, 10));
+            QTest::mouseMove(w->Picture1, away);
+        }
+        PictureButton* b = w->button(QString::fromUtf8(c.array), c.index);
+        ASSERT_TRUE(b && b->isVisible());
+        QTest::mouseMove(b, QPoint(10, 10));
+        ASSERT_TRUE(b->pixmap().toImage() == b->images().picture(b->hotPicture()).toImage())
+            << "lit under the pointer";
+        w->ResolutionHintShown = false;
+        const qsizetype before = modals.opened().size();
+        EXPECT_TRUE(testing_support::okClickClosesTheMessageBox(prompts, [&] { w->MDIForm_Activate(); }));
+        EXPECT_TRUE(w->ResolutionHintShown);
+        EXPECT_EQ(modals.opened().size(), before) << "the click went to the box, not to the entry";
+        QTest::mouseMove(w->Picture1, away);
+        EXPECT_TRUE(b->pixmap().toImage() == b->images().picture(b->restPicture()).toImage());
     }
 }
 

@@ -99,7 +99,8 @@ class TransferRoundTripTest : public ExchangeTest {
         for (const stock::WarehouseStock& w : stock::WarehouseStockFormula(*session().Db, key, false))
             out << w.warehouse + "=" + vb::Format(d.rounded(w.quantity), pattern);
         if (agrees)
-            *agrees = stock::CheckStockDistribution(*session().Db, {key}) == company::StockCheckResult::Agrees;
+            *agrees =
+                stock::CheckStockDistribution(*session().Db, {key}) == company::StockCheckResult::Agrees;
         closeHeadOffice();
         return out;
     }

@@ -1,0 +1,25 @@
+#pragma once
+// Whether what a widget shows is seen whole on the real window: a date box's text beside its calendar
+// button, a list's check boxes inside its visible part.
+#include <QString>
+
+class QDateTimeEdit;
+class QListWidget;
+
+namespace testing_support {
+
+// The width the box's text needs in its font, and the width its text area gives it (the editor beside the
+// calendar button, less the editor's own margins).
+struct DateTextFit {
+    int needed = 0;
+    int room = 0;
+    bool fits() const { return needed <= room; }
+};
+DateTextFit dateTextFit(QDateTimeEdit* box);
+
+// The rows of the list whose check box (indicator and text) is cut at its top or foot: out of the list's
+// visible part, lower than it needs, or painted over by another row; among the rows shown at all. Empty when
+// every one shows whole.
+QStringList rowsCut(QListWidget* list);
+
+} // namespace testing_support
