@@ -97,12 +97,7 @@ class ChooserTest : public ReportsTest {
 TEST_F(ChooserTest, EveryCheckBoxShowsWhole) {
     for (const int pixels : {0, 18}) {
         SCOPED_TRACE(pixels);
-        // The desktop's font, larger than the program's where given.
-        const QFont programFont = QApplication::font();
-        QFont desktop = programFont;
-        if (pixels > 0) desktop.setPixelSize(pixels);
-        QApplication::setFont(desktop);
-        const auto restore = qScopeGuard([&] { QApplication::setFont(programFont); });
+        const testing_support::DesktopFont desktop(pixels);
         PrintFieldChooser w;
         ASSERT_TRUE(w.loaded());
         w.show();

@@ -223,12 +223,7 @@ TEST_F(GroupTotalsTest, TheChoosersCheckBoxesShowWhole) {
     for (const auto& [table, pixels] : {std::pair{"产品明细", 0}, {"产品明细", 18}}) {
         SCOPED_TRACE(std::string(table) + " " + std::to_string(pixels));
         core::handOver().SumTable = QString::fromUtf8(table);
-        // The desktop's font, larger than the program's where given.
-        const QFont programFont = QApplication::font();
-        QFont desktop = programFont;
-        if (pixels > 0) desktop.setPixelSize(pixels);
-        QApplication::setFont(desktop);
-        const auto restore = qScopeGuard([&] { QApplication::setFont(programFont); });
+        const testing_support::DesktopFont desktop(pixels);
         GroupFieldChooser w;
         ASSERT_TRUE(w.Form_Load());
         w.show();

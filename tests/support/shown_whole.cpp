@@ -1,5 +1,7 @@
 #include "tests/support/shown_whole.h"
 
+#include <QApplication>
+
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QListWidget>
@@ -44,6 +46,16 @@ QStringList rowsCut(QListWidget* list) {
         if (cut) out << item->text();
     }
     return out;
+}
+
+DesktopFont::DesktopFont(int pixels) : programFont_(QApplication::font()) {
+    QFont desktop = programFont_;
+    if (pixels > 0) desktop.setPixelSize(pixels);
+    QApplication::setFont(desktop);
+}
+
+DesktopFont::~DesktopFont() {
+    QApplication::setFont(programFont_);
 }
 
 } // namespace testing_support

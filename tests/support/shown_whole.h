@@ -1,6 +1,7 @@
 #pragma once
 // Whether what a widget shows is seen whole on the real window: a date box's text beside its calendar
 // button, a list's check boxes inside its visible part.
+#include <QFont>
 #include <QString>
 
 class QDateTimeEdit;
@@ -21,5 +22,17 @@ DateTextFit dateTextFit(QDateTimeEdit* box);
 // visible part, lower than it needs, or painted over by another row; among the rows shown at all. Empty when
 // every one shows whole.
 QStringList rowsCut(QListWidget* list);
+
+// The desktop's font made larger than the program's for the scope (pixels 0 keeps it), set back at its end.
+class DesktopFont {
+  public:
+    explicit DesktopFont(int pixels);
+    ~DesktopFont();
+    DesktopFont(const DesktopFont&) = delete;
+    DesktopFont& operator=(const DesktopFont&) = delete;
+
+  private:
+    QFont programFont_;
+};
 
 } // namespace testing_support
