@@ -52,8 +52,8 @@ run)
     exec "build/$program" ;;
 test)
     install_missing
-    # A folder configured by hand without the tests gets them.
-    if grep -q '^NUMORA_TESTS:BOOL=OFF' build/CMakeCache.txt 2>/dev/null; then
+    # A folder configured by hand without the tests or the benchmarks gets them.
+    if grep -Eiq '^NUMORA_(TESTS|BENCH):BOOL=(OFF|0|FALSE|NO|N|IGNORE|.*-NOTFOUND)$' build/CMakeCache.txt 2>/dev/null; then
         cmake -S . -B build -DNUMORA_TESTS=ON -DNUMORA_BENCH=ON
     fi
     build

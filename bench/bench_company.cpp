@@ -25,6 +25,19 @@ void needApplication() {
     new core::ui::Application(argc, argv);
 }
 
+QString dataFolder() {
+    static const QString kept = qEnvironmentVariable(DataFolderVariable);
+    if (!kept.isEmpty()) {
+        if (!QDir().mkpath(kept))
+            qFatal("%s names a folder that cannot be made: %s", DataFolderVariable, qPrintable(kept));
+        return kept;
+    }
+    static const QTemporaryDir run(QDir::tempPath() + QStringLiteral("/numora_bench-XXXXXX"));
+    if (!run.isValid())
+        qFatal("no temporary folder for the benchmark's books: %s", qPrintable(run.errorString()));
+    return run.path();
+}
+
 BenchCompany::BenchCompany(const QString& company, const QString& companyKind, const QDate& date,
                            const QString& pattern, Windows windows)
     : name(company), kind(companyKind), workDate(date), decimalPattern(pattern), folder_(dir.path()) {

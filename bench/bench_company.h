@@ -15,6 +15,12 @@ namespace bench {
 // The application the windows and grids need, made once (offscreen unless QT_QPA_PLATFORM says otherwise).
 void needApplication();
 
+// The folder of the books a benchmark makes once and reuses across its iterations: the folder
+// NUMORA_BENCH_DATA names, where they are kept for later runs; else a temporary folder of this run,
+// removed when the run ends. A fresh process of the run (bench/fresh_process.h) is given the same folder.
+QString dataFolder();
+inline constexpr char DataFolderVariable[] = "NUMORA_BENCH_DATA";
+
 // A temporary program folder with one signed-in company; its database is core::session().Db.
 struct BenchCompany {
     QTemporaryDir dir;

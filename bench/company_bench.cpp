@@ -128,9 +128,9 @@ void BM_NextDocNumber(benchmark::State& state) {
     os::setProgramFolder(c.dir.path());
     auto& db = *core::session().Db;
     const bool indexed = state.range(0) != 0;
-    db.exec(QStringLiteral("DROP INDEX IF EXISTS \"进货数据_进货单号\""));
+    db.exec(QStringLiteral("DROP INDEX IF EXISTS `进货数据_进货单号`"));
     if (indexed)
-        db.exec(QStringLiteral("CREATE INDEX \"进货数据_进货单号\" ON ") + tables::StockInLines +
+        db.exec(QStringLiteral("CREATE INDEX `进货数据_进货单号` ON ") + tables::StockInLines +
                 QStringLiteral(" (进货单号)"));
     QString number;
     for (auto _ : state) {

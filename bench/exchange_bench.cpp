@@ -102,8 +102,8 @@ void BM_BareTransferPackage(benchmark::State& state) {
         db::Transaction t(*pkg);
         for (const company::PackageTable& table : company::transferPackage().tables) {
             pkg->createTable(table.name, table.columns);
-            QString sql = QStringLiteral("INSERT INTO main.\"%1\" SELECT * FROM src.\"%2\"")
-                              .arg(table.name, table.source);
+            QString sql = QStringLiteral("INSERT INTO main.") + db::Database::quote(table.name) +
+                          QStringLiteral(" SELECT * FROM src.") + db::Database::quote(table.source);
             QVariantList p;
             if (table.source == tables::TransferSlips) {
                 sql += QStringLiteral(" WHERE 调拔单号=?");

@@ -1,4 +1,5 @@
 #include "bench/fresh_process.h"
+#include "bench/bench_company.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -32,6 +33,8 @@ void countersFromFreshProcess(benchmark::State& state, const char* variable, con
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(variable), value);
+    // The run's books, which this process made and removes at its end.
+    env.insert(QString::fromLatin1(DataFolderVariable), dataFolder());
     p.setProcessEnvironment(env);
     p.start(
         QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),

@@ -13,7 +13,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QThread>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -35,13 +34,12 @@ double residentMB() {
     return parts.size() > 1 ? parts[1].toDouble() * sysconf(_SC_PAGESIZE) / 1048576.0 : 0;
 }
 
-// The file is kept beside the benchmark program: made once (one statement in one transaction), then
-// reused by later runs.
+// The file is made once (one statement in one transaction) in the run's books folder, and reused by the
+// later benchmarks of the run, its fresh processes, and later runs where the folder is kept.
 db::Database& bigFile() {
     static std::unique_ptr<db::Database> d;
     if (d) return *d;
-    const QString path =
-        QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget() + QStringLiteral("_1m_lines.db");
+    const QString path = bench::dataFolder() + QStringLiteral("/grid_1m_lines.db");
     auto ready = [&] {
         try {
             d = db::Database::open(path, Password);

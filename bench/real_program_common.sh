@@ -1,10 +1,26 @@
 # What the scripts that time the real head-office program share (sourced, not run): the tools, the
-# Release build of the program and the books' maker, the books of a size made once and kept, the virtual
+# Release build of the program and the books' maker, the books of a size made once per run, the virtual
 # display, starting the program and signing in. The sourcing script sets ROOT; NUMORA_BUILD (default
-# build-rel) names the build folder and NUMORA_REAL_DIR (default /tmp/numora_real_program) the books'.
+# build-rel) names the build folder. The books go to a temporary folder removed when the script ends, or
+# to the folder NUMORA_REAL_DIR names, where they are kept and reused by later runs.
 
 BUILD=${NUMORA_BUILD:-$ROOT/build-rel}
-WORK=${NUMORA_REAL_DIR:-/tmp/numora_real_program}
+if [ -n "${NUMORA_REAL_DIR:-}" ]; then
+    WORK=$NUMORA_REAL_DIR
+    REMOVE_WORK=
+else
+    WORK=$(mktemp -d "${TMPDIR:-/tmp}/numora_real_program.XXXXXX")
+    REMOVE_WORK=$WORK
+fi
+
+XVFB_PID=
+PROGRAM_PID=
+finish() {
+    [ -n "$PROGRAM_PID" ] && kill "$PROGRAM_PID" 2>/dev/null || true
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+    [ -n "$REMOVE_WORK" ] && rm -rf "$REMOVE_WORK" || true
+}
+trap finish EXIT
 PROBE="python3 $ROOT/bench/real_program_probe.py"
 COMPANY=规模公司
 OPERATOR=bench
@@ -26,7 +42,7 @@ if [ ! -f "$BUILD/CMakeCache.txt" ]; then
 fi
 cmake --build "$BUILD" --target Numorahq numora_make_books >/dev/null
 
-# ---- the books: a program folder per size, made once and kept ----
+# ---- the books: a program folder per size, made once ----
 books() { # books LINES → the program folder, holding the program built now
     local folder="$WORK/books-$1"
     if [ ! -f "$folder/made" ]; then
@@ -42,13 +58,6 @@ books() { # books LINES → the program folder, holding the program built now
 }
 
 # ---- the display ----
-XVFB_PID=
-PROGRAM_PID=
-finish() {
-    [ -n "$PROGRAM_PID" ] && kill "$PROGRAM_PID" 2>/dev/null || true
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-}
-trap finish EXIT
 DISPLAY_FILE=$(mktemp)
 # 800×600: the program advises that resolution in a message box on any larger screen.
 Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$DISPLAY_FILE" 2>/dev/null &

@@ -190,10 +190,10 @@ void BM_BareAttachAndCopy(benchmark::State& state) {
         pkg->attach(s.DatabasePath, QStringLiteral("src"), os::databasePassword());
         db::Transaction t(*pkg);
         for (const QString& table : {tables::SalesLines, tables::StockOutLines}) {
-            pkg->exec((QStringLiteral("CREATE TABLE \"%1\" AS SELECT * FROM src.") + tables::SalesLines +
+            pkg->exec((QStringLiteral("CREATE TABLE `%1` AS SELECT * FROM src.") + tables::SalesLines +
                        QStringLiteral(" WHERE 0"))
                           .arg(table));
-            pkg->exec((QStringLiteral("INSERT INTO \"%1\" SELECT * FROM src.") + tables::SalesLines +
+            pkg->exec((QStringLiteral("INSERT INTO `%1` SELECT * FROM src.") + tables::SalesLines +
                        QStringLiteral(" WHERE 销售单号>?"))
                           .arg(table),
                       {QStringLiteral("XS00030000")});

@@ -10,9 +10,8 @@ endfunction()
 
 # Configures a project whose libraries are those of the store program in small (store, documents and
 # head office's hqshell), with the rule `numora_forbid_links(store FORBID hqshell)` between `before` and
-# `after`; `late` is the CMakeLists.txt of a folder added at the end. `expected` is the path the message
-# names, empty when the configuration must go through.
-function(configure_case name before after late expected)
+# `after`; `late` is the CMakeLists.txt of a folder added at the end.
+function(configure_project name before after late out_result out_output)
   set(dir "${WORK_DIR}/${name}")
   file(REMOVE_RECURSE "${dir}")
   file(WRITE "${dir}/CMakeLists.txt"
@@ -26,16 +25,37 @@ function(configure_case name before after late expected)
   endif()
   execute_process(COMMAND ${CMAKE_COMMAND} -S "${dir}" -B "${dir}/build"
                   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-  if(expected)
-    string(REPLACE ">" "\\>" pattern "store must not link hqshell: ${expected}")
-    if(result EQUAL 0)
-      misjudged("${name}: configured, though store reaches hqshell")
-    elseif(NOT output MATCHES "${pattern}")
-      misjudged("${name}: did not name the path ${expected}:\n${output}")
+  string(REGEX REPLACE "[ \t\r\n]+" " " output "${output}")
+  set(${out_result} "${result}" PARENT_SCOPE)
+  set(${out_output} "${output}" PARENT_SCOPE)
+endfunction()
+
+# The configuration stopped, its output holding `message`.
+function(expect_stop name result output message)
+  if(result EQUAL 0)
+    misjudged("${name}: configured, though it must stop with: ${message}")
+  else()
+    string(FIND "${output}" "${message}" at)
+    if(at EQUAL -1)
+      misjudged("${name}: stopped without saying: ${message}\n${output}")
     endif()
+  endif()
+endfunction()
+
+# `expected` is the path the message names, empty when the configuration must go through.
+function(configure_case name before after late expected)
+  configure_project(${name} "${before}" "${after}" "${late}" result output)
+  if(expected)
+    expect_stop(${name} "${result}" "${output}" "store must not link hqshell: ${expected}")
   elseif(NOT result EQUAL 0)
     misjudged("${name}: stopped, though store does not reach hqshell:\n${output}")
   endif()
+endfunction()
+
+# The configuration must stop on a link the rules cannot read, naming the path `expected` to it.
+function(refused_case name before after late expected)
+  configure_project(${name} "${before}" "${after}" "${late}" result output)
+  expect_stop(${name} "${result}" "${output}" "store reaches a link the rules cannot read: ${expected};")
 endfunction()
 
 file(REMOVE_RECURSE "${WORK_DIR}")
@@ -53,6 +73,24 @@ configure_case(target_defined_later ""                                          
                "store -> documents -> reports -> hqshell")
 # A late link that stays inside the store's own libraries is no fault.
 configure_case(allowed_late_link ""                                             "add_library(reports INTERFACE)\ntarget_link_libraries(store INTERFACE reports)"
+               "" "")
+# A link written as a generator expression: one that passes a name through is read as that name; a
+# condition or a name the expression makes is refused in the project's own targets, naming where it is.
+configure_case(passed_through   ""                                              "target_link_libraries(documents INTERFACE $<BUILD_INTERFACE:hqshell>)"
+               "" "store -> documents -> hqshell")
+configure_case(passed_through_allowed ""                                        "target_link_libraries(store INTERFACE $<BUILD_INTERFACE:documents> $<INSTALL_INTERFACE:hqshell>)"
+               "" "")
+refused_case(condition          "target_link_libraries(store INTERFACE $<$<BOOL:1>:hqshell>)" ""
+             "" "store -> $<$<BOOL:1>:hqshell>")
+refused_case(condition_in_a_folder ""                                           ""
+             "target_link_libraries(documents INTERFACE $<$<CONFIG:Release>:hqshell>)"
+             "store -> documents -> $<$<CONFIG:Release>:hqshell>")
+refused_case(name_made          ""                                              "target_link_libraries(store INTERFACE $<LINK_ONLY:$<$<BOOL:1>:hq>shell>)"
+             "" "store -> $<LINK_ONLY:$<$<BOOL:1>:hq>shell>")
+# An installed package's condition is not refused: every target it names counts as linked.
+configure_case(imported_condition "add_library(package INTERFACE IMPORTED)\nset_property(TARGET package PROPERTY INTERFACE_LINK_LIBRARIES \"$<$<BOOL:1>:hqshell>\")\ntarget_link_libraries(documents INTERFACE package)" ""
+               "" "store -> documents -> package -> hqshell")
+configure_case(imported_condition_allowed "add_library(package INTERFACE IMPORTED)\nset_property(TARGET package PROPERTY INTERFACE_LINK_LIBRARIES \"$<$<BOOL:1>:documents>\")\ntarget_link_libraries(store INTERFACE package)" ""
                "" "")
 file(REMOVE_RECURSE "${WORK_DIR}")
 

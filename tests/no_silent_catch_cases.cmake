@@ -69,6 +69,27 @@ silent([[{ const char c = '{'; return; }]])
 # Names that only begin like a trace.
 silent([[{ rethrown = false; told = true; }]])
 silent([[{ tellerCount = 0; errorsToLog = 0; }]])
+# The error named only to be cast away, or kept in a variable that goes nowhere.
+silent([[{ Q_UNUSED(e); return; }]])
+silent([[{ static_cast<void>(e); }]])
+silent([[{ std::ignore = e; }]])
+silent([[{ std::string unused = e.what(); }]])
+silent([[{ std::ostringstream s; s << e.what(); }]])
+silent([[{ const QString m = e.message(); if (m.isEmpty()) return; }]])
+# Another object's tell or ask is no message.
+silent([[{ file.tell(); return; }]])
+silent([[{ dialog->ask(); return; }]])
+silent([[{ other::tell(Text); }]])
+# A lambda made and never called.
+silent([[{ auto later = [] { throw; }; return; }]])
+silent([[{ [&] { core::tell(Text); }; return; }]])
+# A decision by the error whose outcomes are the same.
+silent([[{ if (e.code() == 19) return false; return false; }]])
+# A raw text holding a quote and a brace: the throw after the block is not in it.
+silent([[{ const char* s = R"(" {)"; (void)s; return; }
+    throw Later{};]])
+silent([[{ const char* s = R"end(a )" }{ )end"; (void)s; return; }
+    throw Later{};]])
 
 traced([[{ throw; }]])
 traced([[{ if (e.code() != 1) throw; return; }]])
@@ -85,6 +106,21 @@ traced([[{ return e.message(); }]])
 traced([[{ if (fail(e.code())) return false; }]])
 traced([[{ if (ok) { core::ShowUnknownError(e.code()); } return; }]])
 traced([[{ sqlite3_result_error(c, "bad", -1); }]])
+traced([[{ tell(Text); }]])
+# Handed on in a value made of it, stored as the exception being handled, or streamed.
+traced([[{ return Failure{e.code()}; }]])
+traced([[{ return {e}; }]])
+traced([[{ failure_ = std::current_exception(); }]])
+traced([[{ std::rethrow_exception(std::current_exception()); }]])
+traced([[{ reason << e.message(); }]])
+traced([[{ const QString m = e.message(); failure_ = m; }]])
+traced([[{ const bool shown = report(e); (void)shown; }]])
+traced([[{ (void)writeFailed(e); }]])
+# A lambda called, or given to a call.
+traced([[{ auto later = [&] { throw; }; later(); }]])
+traced([[{ QTimer::singleShot(0, [] { core::tell(Text); }); }]])
+# Decides by it.
+traced([[{ if (e.code() == 19) return Outcome::Duplicate; return Outcome::Failed; }]])
 
 # A block that names no error.
 set(folder "unnamed")
@@ -93,6 +129,16 @@ file(WRITE "${WORK_DIR}/${folder}/planted.cpp"
 run_check(${folder} result output)
 if(result EQUAL 0 OR NOT output MATCHES "unnamed/planted.cpp:4:")
   misjudged("catch (...) { return; } was not named:\n${output}")
+endif()
+
+# A text over several lines before a silent block: the block's line is counted with the text's lines.
+set(folder "lines")
+file(WRITE "${WORK_DIR}/${folder}/planted.cpp"
+     "const char* a = R\"(one\ntwo)\";\n/* three\nfour */\nvoid planted() {\n    try {\n        step();\n"
+     "    } catch (const db::DbError& e) {\n        return;\n    }\n}\n")
+run_check(${folder} result output)
+if(result EQUAL 0 OR NOT output MATCHES "lines/planted.cpp:8:")
+  misjudged("the block after texts of several lines was not named at line 8:\n${output}")
 endif()
 
 # A folder with no catch block at all is a mistake in the folders given, not a clean folder.

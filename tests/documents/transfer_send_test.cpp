@@ -5,7 +5,6 @@
 #include "core/session.h"
 #include "dialogs/folder_chooser.h"
 #include "documents/slip_lines.h"
-#include "transfers/transfer_slip.h"
 #include "exchange/package_reader.h"
 #include "exchange/transfer_state.h"
 #include "platform/os/file_lock.h"
@@ -16,6 +15,7 @@
 #include "tests/support/read_only_folder.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/table_rows.h"
+#include "transfers/transfer_slip.h"
 
 #include <QDir>
 #include <QFile>
@@ -123,7 +123,8 @@ TEST_F(TransferSendTest, ASlipIsWrittenWithEverythingTheShopTakesOverAndThenMark
         for (const db::ColumnDef& c : t.columns)
             names << c.name;
         QStringList stored;
-        for (const db::Row& r : pkg.database().rows(QString("PRAGMA table_info(\"%1\")").arg(t.name)))
+        for (const db::Row& r :
+             pkg.database().rows(QStringLiteral("PRAGMA table_info(") + db::Database::quote(t.name) + u')'))
             stored << r.value(1).toString();
         EXPECT_EQ(stored, names);
     }

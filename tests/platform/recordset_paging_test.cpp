@@ -27,7 +27,7 @@ struct PagingTest : ::testing::Test {
                                                 {QStringLiteral("单价,元"), FieldType::Double}});
         // Rowids with gaps, groups with many ties and letter case mixed (the text sorts ignoring case).
         d->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < %1) "
-                               "INSERT INTO 明细 (rowid, 名称, 组, 数量, \"单价,元\") SELECT i*3, '品'||i, "
+                               "INSERT INTO 明细 (rowid, 名称, 组, 数量, `单价,元`) SELECT i*3, '品'||i, "
                                "CASE i%3 WHEN 0 THEN 'a' WHEN 1 THEN 'B' ELSE 'b' END || (i%7), i*0.5, i%11 FROM n")
                     .arg(Rows));
     }
@@ -60,7 +60,7 @@ TEST_F(PagingTest, PagesReadFromEitherEndAndTheMiddleFitTogetherInEveryOrder) {
         {"filtered", {t, QStringLiteral("组"), QStringLiteral("b1"), {}, true}, QStringLiteral("组=?"),
          QStringLiteral("rowid"), {QStringLiteral("b1")}},
         {"sorted by a name with a comma", {t, {}, {}, QStringLiteral("单价,元"), false}, {},
-         QStringLiteral("\"单价,元\" DESC, rowid"), {}},
+         QStringLiteral("`单价,元` DESC, rowid"), {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -218,7 +218,7 @@ TEST_F(PagingTest, AListOfTheRowIdsOfAnInnerStatementIsCountedByThatStatementAlo
         QVariantList params;
         bool inner; // counted by the inner statement
     } cases[] = {
-        {"rowid IN (SELECT rowid FROM \"明细\" WHERE 组=?)", b1, true},
+        {"rowid IN (SELECT rowid FROM `明细` WHERE 组=?)", b1, true},
         {" (rowid IN (SELECT rowid FROM 明细 WHERE 名称 <> ')' AND 组=?)) ", b1, true},
         {"rowid IN (SELECT rowid FROM 其他 WHERE x='x')", {}, false},
         {"rowid IN (SELECT rowid FROM 明细 WHERE 组=? UNION SELECT rowid FROM 其他 WHERE x='x')", b1, false},

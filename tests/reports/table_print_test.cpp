@@ -97,9 +97,9 @@ TEST_F(TablePrintTest, TheExportKeepsTheListsStatementAndItsValues) {
          {QStringLiteral("单位名称")},
          {QStringLiteral("Select `单位名称` FROM `客户资料`"), {}}},
         {QStringLiteral("客户资料"),
-         {QStringLiteral("SELECT* FROM \"客户资料\" WHERE \"性质\"=?"), {QStringLiteral("供货单位")}},
+         {QStringLiteral("SELECT* FROM `客户资料` WHERE `性质`=?"), {QStringLiteral("供货单位")}},
          {QStringLiteral("单位名称"), QStringLiteral("性质")},
-         {QStringLiteral("Select `单位名称`,`性质` FROM \"客户资料\" WHERE \"性质\"=?"),
+         {QStringLiteral("Select `单位名称`,`性质` FROM `客户资料` WHERE `性质`=?"),
           {QStringLiteral("供货单位")}}},
     };
     for (const Case& c : cases)

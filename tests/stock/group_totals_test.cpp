@@ -136,16 +136,16 @@ TEST_F(GroupTotalsTest, AUserConditionCannotEscapeTheKindFilter) {
 
 TEST_F(GroupTotalsTest, AUserTablesOwnSummaryNamedTableSurvives) {
     open();
-    db().exec(QStringLiteral("CREATE TABLE \"用户自建_X\" (名称 TEXT(255) COLLATE NOCASE, 单价 DOUBLE)"));
-    db().exec(QStringLiteral("CREATE TABLE \"用户自建_X汇总表\" (备忘 TEXT(255) COLLATE NOCASE)"));
-    db().exec(QStringLiteral("INSERT INTO \"用户自建_X汇总表\" VALUES ('我的数据')"));
-    db().exec(QStringLiteral("INSERT INTO \"用户自建_X\" VALUES ('a', 2), ('a', 3), ('b', 1)"));
+    db().exec(QStringLiteral("CREATE TABLE `用户自建_X` (名称 TEXT(255) COLLATE NOCASE, 单价 DOUBLE)"));
+    db().exec(QStringLiteral("CREATE TABLE `用户自建_X汇总表` (备忘 TEXT(255) COLLATE NOCASE)"));
+    db().exec(QStringLiteral("INSERT INTO `用户自建_X汇总表` VALUES ('我的数据')"));
+    db().exec(QStringLiteral("INSERT INTO `用户自建_X` VALUES ('a', 2), ('a', 3), ('b', 1)"));
     SumSpec spec{QStringLiteral("用户自建_X"), {}, {"名称"}, {"单价"}};
     const BuildResult r = buildGroupTotals(db(), spec, QStringLiteral("0.00"));
     EXPECT_TRUE(r.userPriceSummed);
     EXPECT_EQ(summary(r.summaryTable).at(0)[1].toDouble(), 5) << "a user table's 单价 is the plain sum";
     dropScratchTable(db(), r.summaryTable);
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT 备忘 FROM main.\"用户自建_X汇总表\"")).toString(),
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT 备忘 FROM main.`用户自建_X汇总表`")).toString(),
               "我的数据");
 }
 
