@@ -5,6 +5,7 @@
 #include "mainwindow/main_window.h"
 #include "platform/db/database.h"
 #include "platform/desktop/desktop.h"
+#include "platform/report/report_preview.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "reports/condition_query_dialog.h"
@@ -18,6 +19,8 @@
 #include "store/store_shell.h"
 #include "tests/reports/reports_fixture.h"
 #include "tests/store/store_fixture.h"
+#include "tests/support/print_to_pdf.h"
+#include "tests/support/printed_whole.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/toolbar_as_shown.h"
 
@@ -29,6 +32,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSet>
 #include <memory>
@@ -218,6 +222,75 @@ TEST_F(StoreQueriesTest, TheReceivablesAndCashResultsOpenAtTheirFirstColumn) {
             });
         modals.off(QStringLiteral("Form16")).off(QStringLiteral("Form31"));
         EXPECT_TRUE(shown);
+    }
+}
+
+// The shop's receivables list printed as a user prints it: 应收帐款, 打印, 全选, 预览, 打印 to a PDF file.
+// Every value prints whole, clear of its neighbours, in the preview and in the file's text.
+TEST_F(StoreQueriesTest, TheReceivablesListPrintsEveryValueWholeToAPdf) {
+    db().exec(
+        QStringLiteral("INSERT INTO 应收帐款 VALUES ('上海浦东华联商贸有限公司','销售商品收回部分货款',"
+                       "'2026-03-01','XS00000001',1234567.89,0.7,'收现金货款','欧阳晓明','月底前付清余款',"
+                       "'赊销')"));
+    db().exec(QStringLiteral("INSERT INTO 应收帐款 VALUES ('客户甲','赊销','2026-03-02','XS00000012',12.5,0,"
+                             "'银行转帐','王五',' ','赊销')"));
+    auto click = [](ui::KeyedToolBar* bar, const char* key) {
+        QTest::mouseClick(bar->widgetForAction(bar->button(QString::fromUtf8(key))), Qt::LeftButton);
+    };
+    modals.on(QStringLiteral("Form32"), [&](QDialog& d) {
+        auto& p = static_cast<reports::PrintFieldChooser&>(d);
+        QTest::mouseClick(p.Command1, Qt::LeftButton); // 全选
+        click(p.Toolbar1, "OK");                       // 预览
+    });
+    modals.on(QStringLiteral("Form33"),
+              [&](QDialog& d) { click(static_cast<reports::PrintSetupDialog&>(d).Toolbar1, "OK"); });
+    const QString pdf = programFolder() + QStringLiteral("/应收帐款.pdf");
+    report::Layout pages;
+    modals.on(QStringLiteral("DataReport3"), [&](QDialog& d) {
+        auto& preview = static_cast<report::ReportPreview&>(d);
+        pages = preview.pages();
+        EXPECT_EQ(testing_support::printToPdfFile(preview, pdf), QStringList());
+    });
+    find(
+        "Menu_Find_YS",
+        [](ConditionQueryDialog& d) {
+            d.Option1[2]->click();
+            d.Toolbar1->press(QStringLiteral("OK"));
+        },
+        [&](ui::DataGrid& g) {
+            EXPECT_EQ(g.text(0, g.fieldColumn(QStringLiteral("业务单号"))), QStringLiteral("XS00000001"));
+            click(g.window()->findChild<ui::KeyedToolBar*>(QStringLiteral("Toolbar1")), "print");
+        });
+    EXPECT_EQ(modals.opened(), QStringList({"Form16", "Form31", "Form32", "Form33", "DataReport3"}));
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'\n').toStdString();
+    ASSERT_EQ(pages.pages.size(), 1u);
+    EXPECT_EQ(testing_support::cutTexts(pages), QStringList());
+    const QString shot = testing_support::screenshotPath(QStringLiteral("DataReport3_应收帐款_store.pdf"));
+    if (!shot.isEmpty()) {
+        QFile::remove(shot);
+        QFile::copy(pdf, shot);
+    }
+
+    // In the file each printed line of a value stands whole between blanks, never run into the next column.
+    const QString text = testing_support::pdfText(pdf);
+    // The page has room for the numbers, dates, amounts and settlement kinds on one line each.
+    for (const char* v : {"XS00000001", "XS00000012", "收现金货款", "银行转帐", "1234567.89", "0.7",
+                          "2026-03-01", "欧阳晓明"}) {
+        const auto at = std::find_if(pages.pages[0].items.begin(), pages.pages[0].items.end(),
+                                     [&](const report::Item& i) { return i.text == QString::fromUtf8(v); });
+        ASSERT_NE(at, pages.pages[0].items.end()) << v;
+        EXPECT_EQ(at->lines, QStringList{QString::fromUtf8(v)}) << v;
+    }
+    for (const report::Item& i : pages.pages[0].items) {
+        if (i.section != 3) continue;
+        for (const QString& line : i.lines) {
+            if (line.trimmed().isEmpty()) continue;
+            const QRegularExpression whole(QStringLiteral("(^|\\s)") +
+                                               QRegularExpression::escape(line.trimmed()) +
+                                               QStringLiteral("(\\s|$)"),
+                                           QRegularExpression::MultilineOption);
+            EXPECT_TRUE(whole.match(text).hasMatch()) << line.toStdString() << "\n" << text.toStdString();
+        }
     }
 }
 
