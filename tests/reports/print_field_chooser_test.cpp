@@ -297,10 +297,11 @@ TEST_F(ChooserTest, EveryListPrintsItsValuesWhole) {
     };
     modals.on(QStringLiteral("Form33"),
               [](QDialog& d) { QTest::keyClick(static_cast<PrintSetupDialog&>(d).Check2, Qt::Key_Return); });
-    for (const QString& table : {core::tables::Receivables, core::tables::Payables, core::tables::CashBank,
-                                 core::tables::StockInLines, core::tables::StockOutLines,
-                                 core::tables::Products, core::tables::Partners, core::tables::TransferSlips,
-                                 core::tables::WarehouseStock, core::tables::Staff}) {
+    for (const QString& table :
+         {core::tables::Receivables, core::tables::Payables, core::tables::CashBank,
+          core::tables::StockInLines, core::tables::StockOutLines, core::tables::Products,
+          core::tables::Partners, core::tables::TransferSlips, core::tables::WarehouseStock,
+          core::tables::Staff, core::tables::SalesLines, core::tables::StockDistribution}) {
         SCOPED_TRACE(table.toStdString());
         ASSERT_TRUE(db().hasTable(table));
         db().exec(QStringLiteral("DELETE FROM ") + db().checkedTable(table));

@@ -848,8 +848,8 @@ TEST_F(StockInDocumentTest, NamesOfTwoHundredCharactersPrintWholeOnTheForm) {
     EXPECT_EQ(p.find("Function1")->text, "1236.85");
     EXPECT_EQ(p.find("Label20")->text, "欧阳晓明");
     // The page line and the short values keep to one line each.
-    for (const char* name : {"Label2", "Label3", "Label5", "Label6", "Label7", "Label18", "Label19", "Label20",
-                             "Label23", "Function1", "Function2"})
+    for (const char* name : {"Label2", "Label3", "Label5", "Label6", "Label7", "Label18", "Label19",
+                             "Label20", "Label23", "Function1", "Function2"})
         EXPECT_EQ(p.find(name)->lines.size(), 1) << name;
 }
 

@@ -225,71 +225,102 @@ TEST_F(StoreQueriesTest, TheReceivablesAndCashResultsOpenAtTheirFirstColumn) {
     }
 }
 
-// The shop's receivables list printed as a user prints it: 应收帐款, 打印, 全选, 预览, 打印 to a PDF file.
-// Every value prints whole, clear of its neighbours, in the preview and in the file's text.
-TEST_F(StoreQueriesTest, TheReceivablesListPrintsEveryValueWholeToAPdf) {
+// The shop's lists printed as a user prints them: the list from its menu item, 打印, the fields (全选 where
+// they fit the page), 预览, 打印 to a PDF file. Every value prints whole, clear of its neighbours, in the
+// preview and in the file's text; the short ones (numbers, dates, amounts, kinds) on one line.
+TEST_F(StoreQueriesTest, TheShopsListsPrintEveryValueWholeToAPdf) {
     db().exec(
         QStringLiteral("INSERT INTO 应收帐款 VALUES ('上海浦东华联商贸有限公司','销售商品收回部分货款',"
                        "'2026-03-01','XS00000001',1234567.89,0.7,'收现金货款','欧阳晓明','月底前付清余款',"
                        "'赊销')"));
     db().exec(QStringLiteral("INSERT INTO 应收帐款 VALUES ('客户甲','赊销','2026-03-02','XS00000012',12.5,0,"
                              "'银行转帐','王五',' ','赊销')"));
+    db().exec(QStringLiteral("INSERT INTO 现金银行 VALUES ('中国工商银行上海浦东支行','支付上月运输费用',"
+                             "'XS00000001','2026-03-04','欧阳晓明',1234567.89,0.7,'银行存款','月底前付清')"));
+    sale(QStringLiteral("不锈钢内六角圆柱头螺钉"), 1234.5, 0.7, QStringLiteral("2026-03-02"));
+    sale(QStringLiteral("垫片"), 2.35, 4, QStringLiteral("2026-03-03"));
+    struct Case {
+        const char* item;
+        const char* table;
+        QStringList fields; // none: 全选
+        QStringList oneLine;
+    } cases[] = {
+        {"Menu_Find_YS",
+         "应收帐款",
+         {},
+         {"XS00000001", "XS00000012", "收现金货款", "银行转帐", "1234567.89", "0.7", "2026-03-01",
+          "欧阳晓明"}},
+        {"Menu_Find_Mon", "现金银行", {}, {"XS00000001", "1234567.89", "0.7", "2026-03-04", "银行存款"}},
+        {"Menu_Find_Salc",
+         "销售出货",
+         {"销售单号", "购货单位", "产品名称", "数量", "单价", "总价", "销售日期", "经办人员"},
+         {"XS00000001", "1234.5", "864.15", "2.35", "2026-03-02", "客户甲"}},
+    };
     auto click = [](ui::KeyedToolBar* bar, const char* key) {
         QTest::mouseClick(bar->widgetForAction(bar->button(QString::fromUtf8(key))), Qt::LeftButton);
     };
-    modals.on(QStringLiteral("Form32"), [&](QDialog& d) {
-        auto& p = static_cast<reports::PrintFieldChooser&>(d);
-        QTest::mouseClick(p.Command1, Qt::LeftButton); // 全选
-        click(p.Toolbar1, "OK");                       // 预览
-    });
-    modals.on(QStringLiteral("Form33"),
-              [&](QDialog& d) { click(static_cast<reports::PrintSetupDialog&>(d).Toolbar1, "OK"); });
-    const QString pdf = programFolder() + QStringLiteral("/应收帐款.pdf");
-    report::Layout pages;
-    modals.on(QStringLiteral("DataReport3"), [&](QDialog& d) {
-        auto& preview = static_cast<report::ReportPreview&>(d);
-        pages = preview.pages();
-        EXPECT_EQ(testing_support::printToPdfFile(preview, pdf), QStringList());
-    });
-    find(
-        "Menu_Find_YS",
-        [](ConditionQueryDialog& d) {
-            d.Option1[2]->click();
-            d.Toolbar1->press(QStringLiteral("OK"));
-        },
-        [&](ui::DataGrid& g) {
-            EXPECT_EQ(g.text(0, g.fieldColumn(QStringLiteral("业务单号"))), QStringLiteral("XS00000001"));
-            click(g.window()->findChild<ui::KeyedToolBar*>(QStringLiteral("Toolbar1")), "print");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        const auto before = modals.opened().size();
+        prompts.clear();
+        modals.on(QStringLiteral("Form32"), [&](QDialog& d) {
+            auto& p = static_cast<reports::PrintFieldChooser&>(d);
+            if (c.fields.isEmpty())
+                QTest::mouseClick(p.Command1, Qt::LeftButton); // 全选
+            else
+                p.tick(c.fields);
+            click(p.Toolbar1, "OK"); // 预览
         });
-    EXPECT_EQ(modals.opened(), QStringList({"Form16", "Form31", "Form32", "Form33", "DataReport3"}));
-    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'\n').toStdString();
-    ASSERT_EQ(pages.pages.size(), 1u);
-    EXPECT_EQ(testing_support::cutTexts(pages), QStringList());
-    const QString shot = testing_support::screenshotPath(QStringLiteral("DataReport3_应收帐款_store.pdf"));
-    if (!shot.isEmpty()) {
-        QFile::remove(shot);
-        QFile::copy(pdf, shot);
-    }
-
-    // In the file each printed line of a value stands whole between blanks, never run into the next column.
-    const QString text = testing_support::pdfText(pdf);
-    // The page has room for the numbers, dates, amounts and settlement kinds on one line each.
-    for (const char* v : {"XS00000001", "XS00000012", "收现金货款", "银行转帐", "1234567.89", "0.7",
-                          "2026-03-01", "欧阳晓明"}) {
-        const auto at = std::find_if(pages.pages[0].items.begin(), pages.pages[0].items.end(),
-                                     [&](const report::Item& i) { return i.text == QString::fromUtf8(v); });
-        ASSERT_NE(at, pages.pages[0].items.end()) << v;
-        EXPECT_EQ(at->lines, QStringList{QString::fromUtf8(v)}) << v;
-    }
-    for (const report::Item& i : pages.pages[0].items) {
-        if (i.section != 3) continue;
-        for (const QString& line : i.lines) {
-            if (line.trimmed().isEmpty()) continue;
-            const QRegularExpression whole(QStringLiteral("(^|\\s)") +
-                                               QRegularExpression::escape(line.trimmed()) +
-                                               QStringLiteral("(\\s|$)"),
-                                           QRegularExpression::MultilineOption);
-            EXPECT_TRUE(whole.match(text).hasMatch()) << line.toStdString() << "\n" << text.toStdString();
+        modals.on(QStringLiteral("Form33"),
+                  [&](QDialog& d) { click(static_cast<reports::PrintSetupDialog&>(d).Toolbar1, "OK"); });
+        const QString pdf = programFolder() + QStringLiteral("/%1.pdf").arg(QString::fromUtf8(c.table));
+        report::Layout pages;
+        modals.on(QStringLiteral("DataReport3"), [&](QDialog& d) {
+            auto& preview = static_cast<report::ReportPreview&>(d);
+            pages = preview.pages();
+            EXPECT_EQ(testing_support::printToPdfFile(preview, pdf), QStringList());
+        });
+        find(
+            c.item,
+            [](ConditionQueryDialog& d) {
+                d.Option1[2]->click();
+                d.Toolbar1->press(QStringLiteral("OK"));
+            },
+            [&](ui::DataGrid& g) {
+                click(g.window()->findChild<ui::KeyedToolBar*>(QStringLiteral("Toolbar1")), "print");
+            });
+        for (const char* window : {"Form16", "Form31", "Form32", "Form33", "DataReport3"})
+            modals.off(QString::fromUtf8(window));
+        EXPECT_EQ(modals.opened().mid(before),
+                  QStringList({"Form16", "Form31", "Form32", "Form33", "DataReport3"}));
+        EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'\n').toStdString();
+        ASSERT_EQ(pages.pages.size(), 1u);
+        EXPECT_EQ(testing_support::cutTexts(pages), QStringList());
+        const QString shot = testing_support::screenshotPath(
+            QStringLiteral("DataReport3_%1_store.pdf").arg(QString::fromUtf8(c.table)));
+        if (!shot.isEmpty()) {
+            QFile::remove(shot);
+            QFile::copy(pdf, shot);
+        }
+        for (const QString& v : c.oneLine) {
+            const auto at = std::find_if(pages.pages[0].items.begin(), pages.pages[0].items.end(),
+                                         [&](const report::Item& i) { return i.text == v; });
+            ASSERT_NE(at, pages.pages[0].items.end()) << v.toStdString();
+            EXPECT_EQ(at->lines, QStringList{v}) << v.toStdString();
+        }
+        // In the file each printed line of a value stands whole between blanks, never run into the next
+        // column.
+        const QString text = testing_support::pdfText(pdf);
+        for (const report::Item& i : pages.pages[0].items) {
+            if (i.section != 3) continue;
+            for (const QString& line : i.lines) {
+                if (line.trimmed().isEmpty()) continue;
+                const QRegularExpression whole(QStringLiteral("(^|\\s)") +
+                                                   QRegularExpression::escape(line.trimmed()) +
+                                                   QStringLiteral("(\\s|$)"),
+                                               QRegularExpression::MultilineOption);
+                EXPECT_TRUE(whole.match(text).hasMatch()) << line.toStdString() << "\n" << text.toStdString();
+            }
         }
     }
 }
