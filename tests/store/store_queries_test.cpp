@@ -78,6 +78,16 @@ class StoreQueriesTest : public StoreTest {
             });
         main->item(QString::fromUtf8(item))->trigger();
     }
+    // Runs a "数据查询" item over all its rows.
+    void findAll(const char* item, std::function<void(ui::DataGrid&)> results) {
+        find(
+            item,
+            [](ConditionQueryDialog& d) {
+                d.Option1[2]->click();
+                d.Toolbar1->press(QStringLiteral("OK"));
+            },
+            std::move(results));
+    }
     static QStringList names(ui::DataGrid& g) {
         QStringList out;
         for (int r = 0; r < g.rowCount(); ++r)
@@ -202,24 +212,18 @@ TEST_F(StoreQueriesTest, TheReceivablesAndCashResultsOpenAtTheirFirstColumn) {
                           Case{"Menu_Find_Mon", "现金银行", "工行", "Form31_现金银行_store"}}) {
         SCOPED_TRACE(c.table);
         bool shown = false;
-        find(
-            c.item,
-            [](ConditionQueryDialog& d) {
-                d.Option1[2]->click();
-                d.Toolbar1->press(QStringLiteral("OK"));
-            },
-            [&](ui::DataGrid& g) {
-                shown = true;
-                QCoreApplication::processEvents();
-                EXPECT_EQ(core::handOver().QueryParts.table, QString::fromUtf8(c.table));
-                // The sixth column is current, the view starts at the first.
-                EXPECT_EQ(g.currentColumn(), 5);
-                EXPECT_EQ(g.horizontalScrollBar()->value(), g.horizontalScrollBar()->minimum());
-                EXPECT_EQ(g.columnAt(0), 0);
-                EXPECT_EQ(g.columnViewportPosition(0), 0);
-                EXPECT_EQ(g.text(0, 0), QString::fromUtf8(c.firstValue));
-                testing_support::screenshot(g.window(), QString::fromUtf8(c.screenshot));
-            });
+        findAll(c.item, [&](ui::DataGrid& g) {
+            shown = true;
+            QCoreApplication::processEvents();
+            EXPECT_EQ(core::handOver().QueryParts.table, QString::fromUtf8(c.table));
+            // The sixth column is current, the view starts at the first.
+            EXPECT_EQ(g.currentColumn(), 5);
+            EXPECT_EQ(g.horizontalScrollBar()->value(), g.horizontalScrollBar()->minimum());
+            EXPECT_EQ(g.columnAt(0), 0);
+            EXPECT_EQ(g.columnViewportPosition(0), 0);
+            EXPECT_EQ(g.text(0, 0), QString::fromUtf8(c.firstValue));
+            testing_support::screenshot(g.window(), QString::fromUtf8(c.screenshot));
+        });
         modals.off(QStringLiteral("Form16")).off(QStringLiteral("Form31"));
         EXPECT_TRUE(shown);
     }
@@ -280,15 +284,9 @@ TEST_F(StoreQueriesTest, TheShopsListsPrintEveryValueWholeToAPdf) {
             pages = preview.pages();
             EXPECT_EQ(testing_support::printToPdfFile(preview, pdf), QStringList());
         });
-        find(
-            c.item,
-            [](ConditionQueryDialog& d) {
-                d.Option1[2]->click();
-                d.Toolbar1->press(QStringLiteral("OK"));
-            },
-            [&](ui::DataGrid& g) {
-                click(g.window()->findChild<ui::KeyedToolBar*>(QStringLiteral("Toolbar1")), "print");
-            });
+        findAll(c.item, [&](ui::DataGrid& g) {
+            click(g.window()->findChild<ui::KeyedToolBar*>(QStringLiteral("Toolbar1")), "print");
+        });
         for (const char* window : {"Form16", "Form31", "Form32", "Form33", "DataReport3"})
             modals.off(QString::fromUtf8(window));
         EXPECT_EQ(modals.opened().mid(before),
