@@ -10,7 +10,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlcipher-dev libsodium-dev libxlsxwriter-dev
-          libgtest-dev libgmock-dev libbenchmark-dev fonts-wqy-microhei unzip qt6-translations-l10n)
+          libgtest-dev libgmock-dev libbenchmark-dev fonts-wqy-microhei unzip qt6-translations-l10n
+          poppler-utils)
 
 install_missing() {
     local missing=()

@@ -175,8 +175,9 @@ ReportTimes tableReport(db::Database& db, const QString& pdfPath) {
     const QStringList fields{QStringLiteral("文本1"), QStringLiteral("文本2"), QStringLiteral("数值1"),
                              QStringLiteral("数值2"), QStringLiteral("日期1")};
     report::ReportDesign design = reports::TableReportDesign();
-    reports::LayOutTableReport(design, fields, reports::ColumnWidths(db, QStringLiteral("明细"), fields));
     const report::ReportData data = report::ReportData::read(db, {QStringLiteral("明细"), {}});
+    reports::LayOutTableReport(design, fields, reports::ColumnWidths(db, QStringLiteral("明细"), fields),
+                               data);
     ReportTimes t;
     auto t0 = Clock::now();
     const report::Layout layout = report::paginate(design, data);

@@ -91,13 +91,14 @@ ReportDesign StockInReportDesign() {
     page.push_back(label("Label19", 4515, 1590, 2160, 240, u("供货单位：3"), Value));
     page.push_back(label("Label11", 6840, 1575, 1275, 240, u("经办人员："), Caption));
     page.push_back(label("Label20", 7905, 1575, 1125, 240, u("供货单位：4"), Value));
-    page.push_back(label("Label2", 9315, 1740, 375, 180, u("第："), PageNumber));
+    // The page line holds its captions and page numbers of three digits on one line each.
+    page.push_back(label("Label2", 9105, 1740, 420, 180, u("第："), PageNumber));
     page.push_back(
-        label("Label3", 9690, 1740, 315, 180, QStringLiteral("%p"), PageNumber, report::AlignCentre));
-    page.push_back(label("Label5", 10005, 1740, 630, 180, u("页 共："), PageNumber));
+        label("Label3", 9525, 1740, 360, 180, QStringLiteral("%p"), PageNumber, report::AlignCentre));
+    page.push_back(label("Label5", 9885, 1740, 660, 180, u("页 共："), PageNumber));
     page.push_back(
-        label("Label6", 10635, 1740, 345, 180, QStringLiteral("%P"), PageNumber, report::AlignCentre));
-    page.push_back(label("Label7", 10980, 1740, 285, 180, u("页"), PageNumber));
+        label("Label6", 10545, 1740, 360, 180, QStringLiteral("%P"), PageNumber, report::AlignCentre));
+    page.push_back(label("Label7", 10905, 1740, 360, 180, u("页"), PageNumber));
     page.push_back(report::line("Line1", 405, 1920, BoxLeft + BoxWidth - 405, 0));
     page.push_back(report::line("Line2", 405, 1935, BoxLeft + BoxWidth - 405, 0));
     page.push_back(report::shape("Shape1", BoxLeft, 2010, BoxWidth, BandHeight));

@@ -184,7 +184,7 @@ void PrintFieldChooser::preview() {
         // The list's own connection: it also sees the scratch tables (summaries, profit) a list shows.
         db::Database& connection = *s.Db;
         ReportRs().open(connection, {vb::Trim(h.PrintSql.sql), h.PrintSql.params});
-        LayOutTableReport(design, ChosenFields, ColumnWidths);
+        LayOutTableReport(design, ChosenFields, ColumnWidths, ReportRs().data());
     } catch (const db::DbError& e) {
         ReportRs().close();
         core::ShowUnknownError(e.code());

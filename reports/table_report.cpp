@@ -1,8 +1,11 @@
 #include "reports/table_report.h"
 
+#include "platform/report/report_layout.h"
+#include "platform/report/report_text.h"
 #include "platform/vb/vb.h"
 #include "reports/table_print.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace reports {
@@ -60,11 +63,54 @@ report::ReportDesign TableReportDesign() {
     return d;
 }
 
+namespace {
+
+constexpr int FirstColumnLeft = 190;
+
+// The width a column needs to print its heading and its longest value on one line, twips.
+int NeededWidth(const report::Element& heading, const report::Element& box, const report::ReportData& rows) {
+    double widest = report::textWidth(heading.font, heading.caption);
+    const int column = rows.fieldIndex(box.dataField);
+    const double widestCharacter = report::widestCharacter(box.font);
+    for (size_t r = 0; column >= 0 && r < rows.rows.size(); ++r) {
+        const QString text = report::displayText(rows.rows[r].at(column), box.format);
+        // Only a text long enough to be wider than the widest so far is measured.
+        if (text.size() * widestCharacter > widest)
+            widest = std::max(widest, report::textWidth(box.font, text));
+    }
+    return static_cast<int>(std::ceil(widest)) + 2 * report::TextInset;
+}
+
+// Widens the columns short of what they need by the room left, evenly: each gets what it lacks or the
+// same share of the room as every other column that lacks more.
+void Widen(std::vector<int>& widths, const std::vector<int>& needed, int room) {
+    std::vector<int> lacking;
+    for (size_t k = 0; k < widths.size(); ++k)
+        if (needed[k] > widths[k]) lacking.push_back(needed[k] - widths[k]);
+    if (lacking.empty() || room <= 0) return;
+    std::sort(lacking.begin(), lacking.end());
+    int share = lacking.back();
+    int left = room;
+    for (size_t i = 0; i < lacking.size(); ++i) {
+        const int remaining = static_cast<int>(lacking.size() - i);
+        if (static_cast<qint64>(lacking[i]) * remaining > left) {
+            share = left / remaining;
+            break;
+        }
+        left -= lacking[i];
+    }
+    for (size_t k = 0; k < widths.size(); ++k)
+        if (needed[k] > widths[k]) widths[k] += std::min(needed[k] - widths[k], share);
+}
+
+} // namespace
+
 void LayOutTableReport(report::ReportDesign& design, const QStringList& fields,
-                       const std::vector<double>& widths) {
+                       const std::vector<double>& widths, const report::ReportData& rows) {
     const int chosen = static_cast<int>(fields.size());
     if (chosen == 0) return;
-    int x = 190;
+    // The chosen columns' elements, in the order of the detail band.
+    std::vector<report::Element*> boxes;
     int k = 0;
     for (report::Element& box : design.section(ReportDesign::Detail).elements) {
         if (box.typeName() != QLatin1String("RptTextBox")) continue;
@@ -73,22 +119,42 @@ void LayOutTableReport(report::ReportDesign& design, const QStringList& fields,
             box.dataField = fields.at(chosen - 1);
             continue;
         }
-        const int width = static_cast<int>(std::lround(widths.at(k - 1) * TwipsPerWidthUnit));
         box.dataField = fields.at(k - 1);
+        boxes.push_back(&box);
+    }
+    std::vector<int> twips, needed;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        twips.push_back(static_cast<int>(std::lround(widths.at(i) * TwipsPerWidthUnit)));
+        report::Element* heading =
+            design.element(ReportDesign::PageHeader, QStringLiteral("Label%1").arg(i + 1));
+        if (heading) heading->caption = fields.at(static_cast<int>(i));
+        needed.push_back(heading ? NeededWidth(*heading, *boxes[i], rows) : 0);
+    }
+    // The rows' frame closes the last column.
+    const report::Element* frame = design.element(ReportDesign::Detail, QStringLiteral("Shape1"));
+    const int right = frame ? frame->left + frame->width : FirstColumnLeft + PaperWidthTwips;
+    int used = 0;
+    for (int w : twips)
+        used += w;
+    Widen(twips, needed, right - FirstColumnLeft - used);
+
+    int x = FirstColumnLeft;
+    for (int i = 1; i <= static_cast<int>(boxes.size()); ++i) {
+        const int width = twips[i - 1];
+        report::Element& box = *boxes[i - 1];
         box.width = width;
         box.left = x;
         box.visible = true;
         if (report::Element* heading =
-                design.element(ReportDesign::PageHeader, QStringLiteral("Label%1").arg(k))) {
-            heading->caption = fields.at(k - 1);
+                design.element(ReportDesign::PageHeader, QStringLiteral("Label%1").arg(i))) {
             heading->width = width;
             heading->left = x;
             heading->visible = true;
         }
-        if (k != chosen) {
+        if (i != chosen) {
             for (report::Element* separator :
-                 {design.element(ReportDesign::Detail, QStringLiteral("Line%1").arg(k + 20)),
-                  design.element(ReportDesign::PageHeader, QStringLiteral("Line%1").arg(k))})
+                 {design.element(ReportDesign::Detail, QStringLiteral("Line%1").arg(i + 20)),
+                  design.element(ReportDesign::PageHeader, QStringLiteral("Line%1").arg(i))})
                 if (separator) {
                     separator->left = x + width;
                     separator->visible = true;

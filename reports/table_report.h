@@ -1,6 +1,7 @@
 #pragma once
 // The table report "DataReport3": its stored design (fourteen hidden columns), the layout of the chosen
 // fields onto it, and the settings of the print setup dialog written into its elements.
+#include "platform/report/report_data.h"
 #include "platform/report/report_design.h"
 
 #include <QStringList>
@@ -10,11 +11,13 @@ namespace reports {
 
 report::ReportDesign TableReportDesign();
 
-// Shows the chosen fields as the first columns, left to right from 190 twips, each `widths` units wide,
-// with a separator after every column but the last; the other field boxes stay hidden and name the last
-// chosen field.
+// Shows the chosen fields as the first columns, left to right from 190 twips, with a separator after every
+// column but the last; the other field boxes stay hidden and name the last chosen field. A column is
+// `widths` units wide, and wider when its heading or the longest of the `rows` it prints needs more in
+// the printing font: the room left on the page goes to the columns short of it, evenly, and a value that
+// still does not fit wraps in its cell.
 void LayOutTableReport(report::ReportDesign& design, const QStringList& fields,
-                       const std::vector<double>& widths);
+                       const std::vector<double>& widths, const report::ReportData& rows);
 
 // What the print setup dialog chose.
 struct PrintSetup {

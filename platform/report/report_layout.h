@@ -23,8 +23,9 @@ struct Item {
     ElementKind kind = ElementKind::Label;
     QString name;    // the element it comes from
     int section = 0; // its section's position
-    QRect rect;      // on the page, twips
+    QRect rect;      // on the page, twips; a text of several lines is that much taller than designed
     QString text;
+    QStringList lines; // the text as printed: one line, or the lines it wraps into (empty for no text)
     int alignment = AlignLeft;
     Font font;
 };
@@ -45,8 +46,10 @@ struct Layout {
 // Lays the rows out: the report header once at the top of the first page, the page header at the top and
 // the page footer at the bottom of every page, one detail band per row while it fits, and the report
 // footer once after the last row (on a new page when the last one is full). "%p" and "%P" in labels become
-// the page's number and the number of pages. Throws std::invalid_argument when a shown text box names a
-// column the data lacks.
+// the page's number and the number of pages. A text wider than its box (less the inset on each side) is
+// never cut: it wraps in its box, which grows by a line each; its band grows as much, what lies below the
+// grown box moving down and the lines and frames that reach below it stretching. Throws
+// std::invalid_argument when a shown text box names a column the data lacks.
 Layout paginate(const ReportDesign& design, const ReportData& data, const PageSetup& setup = {});
 
 // The text a text box shows for a value.

@@ -1,5 +1,7 @@
 #include "platform/report/report_painter.h"
 
+#include "platform/report/report_text.h"
+
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
@@ -30,13 +32,6 @@ void installFontSubstitutes() {
 }
 
 namespace {
-
-QFont fontOf(const Font& f) {
-    QFont q(f.family);
-    q.setPixelSize(qMax(1, qRound(f.pointSize * 20))); // one point is 20 twips
-    q.setBold(f.bold);
-    return q;
-}
 
 Qt::Alignment flagsOf(int alignment) {
     const Qt::Alignment h = alignment == AlignRight    ? Qt::AlignRight
@@ -69,13 +64,16 @@ void paintPage(QPainter& painter, const Page& page, double unitsPerTwip) {
             if (it.text.isEmpty()) break;
             if (it.font.family != last.family || it.font.pointSize != last.pointSize ||
                 it.font.bold != last.bold) {
-                painter.setFont(fontOf(it.font));
+                painter.setFont(printFont(it.font));
                 last = it.font;
             }
-            // A little room between a ruled column's edge and its text.
-            painter.drawText(
-                QRectF(it.rect.left() + 30, it.rect.top(), it.rect.width() - 60, it.rect.height()),
-                flagsOf(it.alignment) | Qt::TextSingleLine, it.text);
+            // The lines as laid out; each fits its box, so nothing is clipped.
+            const int step = lineHeight(it.font);
+            for (int i = 0; i < it.lines.size(); ++i)
+                painter.drawText(QRectF(it.rect.left() + TextInset, it.rect.top() + i * step,
+                                        textRoom(it.rect.width()), step),
+                                 flagsOf(it.alignment) | Qt::TextSingleLine | Qt::TextDontClip,
+                                 it.lines.at(i));
         }
     }
     painter.restore();

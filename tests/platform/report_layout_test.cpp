@@ -4,6 +4,7 @@
 #include "platform/report/report_painter.h"
 #include "platform/report/report_preview.h"
 #include "platform/ui/scripted_prompts.h"
+#include "tests/support/printed_whole.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/small_disk.h"
 
@@ -111,6 +112,81 @@ TEST(ReportLayout, ValuesShowAsTheListShowsThem) {
     EXPECT_EQ(displayText(QVariant(QDate(2026, 1, 2))), QStringLiteral("2026-01-02"));
     EXPECT_EQ(displayText(QVariant()), QString());
     EXPECT_EQ(displayText(QVariant(3.14159), QStringLiteral("0.00")), QStringLiteral("3.14"));
+}
+
+// The widths of real values: a document number, a settlement kind, a name of 200 characters, words.
+TEST(ReportLayout, ATextWiderThanItsBoxWrapsWholeAndItsRowGrows) {
+    ReportDesign d = smallDesign();
+    Section& detail = d.section(ReportDesign::Detail);
+    detail.elements.push_back(shape(QStringLiteral("Frame"), 0, 0, 5000, 300));
+    for (Element& e : detail.elements)
+        if (e.name == QLatin1String("Name")) e.width = 1200;
+    const QString longName = QString(200, QChar(0x4E2D)).replace(50, 1, QStringLiteral("末"));
+    const QStringList values{QStringLiteral("XS00000001"), QStringLiteral("收现金货款"), longName,
+                             QStringLiteral("Hex socket head cap screw M6 x 20 stainless"),
+                             QStringLiteral("甲")};
+    ReportData data;
+    data.fields = QStringList{QStringLiteral("名称"), QStringLiteral("金额")};
+    for (int copy = 0; copy < 12; ++copy)
+        for (const QString& v : values)
+            data.rows.push_back({v, 1234567.89});
+    const Layout l = paginate(d, data);
+    EXPECT_EQ(testing_support::cutTexts(l), QStringList());
+    ASSERT_GE(l.pages.size(), 2u);
+
+    const int step = lineHeight(Font{});
+    const int bottom = l.pageSize.height() - PageSetup{}.bottomMargin - 300;
+    QStringList printed;
+    for (const Page& p : l.pages) {
+        std::vector<const Item*> names, seps, frames;
+        for (const Item& i : p.items) {
+            if (i.name == QLatin1String("Name")) names.push_back(&i);
+            if (i.name == QLatin1String("Sep")) seps.push_back(&i);
+            if (i.name == QLatin1String("Frame")) frames.push_back(&i);
+            if (i.section == ReportDesign::Detail)
+                EXPECT_LE(i.rect.bottom(), bottom) << "a row that does not fit goes to the next page";
+        }
+        ASSERT_EQ(names.size(), seps.size());
+        for (size_t r = 0; r < names.size(); ++r) {
+            const Item& name = *names[r];
+            printed << name.text;
+            EXPECT_EQ(name.lines.join(QString()), name.text);
+            // The row is as high as its lines; its separator and frame reach its bottom.
+            const int high = 300 + static_cast<int>(name.lines.size() - 1) * step;
+            EXPECT_EQ(seps[r]->rect.height(), high) << name.text.toStdString();
+            EXPECT_EQ(frames[r]->rect.height(), high);
+            EXPECT_EQ(name.rect.height(), high);
+            if (r + 1 < names.size()) EXPECT_EQ(names[r + 1]->rect.top(), name.rect.top() + high);
+        }
+    }
+    QStringList expected;
+    for (const auto& row : data.rows)
+        expected << row.at(0).toString();
+    EXPECT_EQ(printed, expected) << "every value printed whole, in order";
+    const Item* wrapped = nullptr;
+    for (const Item& i : l.pages[0].items)
+        if (i.text == longName) wrapped = &i;
+    ASSERT_TRUE(wrapped);
+    EXPECT_GT(wrapped->lines.size(), 10);
+    // A value that fits stays on one line.
+    EXPECT_EQ(l.pages[0].find(QStringLiteral("Name"))->lines, QStringList{QStringLiteral("XS00000001")});
+}
+
+// A page header whose text wraps is as much taller on every page, and the rows start below it.
+TEST(ReportLayout, AWrappedHeaderPushesTheRowsDown) {
+    ReportDesign d = smallDesign();
+    d.element(ReportDesign::PageHeader, QStringLiteral("PageNo"))->caption =
+        QStringLiteral("供货单位：") + QString(200, QChar(0x5546)) + QStringLiteral(" 第：%p页 共：%P页");
+    const Layout l = paginate(d, rowsOf(120));
+    EXPECT_EQ(testing_support::cutTexts(l), QStringList());
+    ASSERT_GE(l.pages.size(), 3u);
+    for (size_t p = 0; p < l.pages.size(); ++p) {
+        const Item* head = l.pages[p].find(QStringLiteral("PageNo"));
+        ASSERT_TRUE(head);
+        EXPECT_TRUE(head->text.endsWith(QStringLiteral("第：%1页 共：%2页").arg(p + 1).arg(l.pages.size())));
+        EXPECT_GT(head->lines.size(), 2);
+        EXPECT_GE(l.pages[p].find(QStringLiteral("Name"))->rect.top(), head->rect.bottom());
+    }
 }
 
 TEST(ReportLayout, WritesOnePdfPagePerPage) {

@@ -1,11 +1,16 @@
 // The print field chooser, the print setup dialog and the table report, on real windows offscreen.
+#include "core/schema_names.h"
 #include "platform/db/list_query.h"
+#include "platform/report/report_painter.h"
 #include "platform/report/report_preview.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "reports/excel_export_runner.h"
 #include "reports/print_field_chooser.h"
 #include "reports/print_setup_dialog.h"
+#include "reports/table_print.h"
 #include "tests/reports/reports_fixture.h"
+#include "tests/support/print_to_pdf.h"
+#include "tests/support/printed_whole.h"
 #include "tests/support/read_only_folder.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/shown_whole.h"
@@ -263,6 +268,107 @@ TEST_F(ChooserTest, TheWidthLimitOfThePage) {
     EXPECT_FALSE(reports::ReportRs().isOpen()) << "leaving the setup closes the recordset";
 }
 
+// Values of the widths real books hold, in the columns of every list the programs print (ledgers, the cash
+// journal, the documents' lines, stock lists, partners, transfers): each value prints whole in its column,
+// clear of the next, whatever the count of its characters made of the column.
+TEST_F(ChooserTest, EveryListPrintsItsValuesWhole) {
+    const QHash<QString, QStringList> texts{
+        {QStringLiteral("单位名称"), {QStringLiteral("上海浦东华联商贸有限公司"), QStringLiteral("甲")}},
+        {QStringLiteral("业务单号"), {QStringLiteral("XS00000001"), QStringLiteral("XS00000012")}},
+        {QStringLiteral("结算方式"), {QStringLiteral("收现金货款"), QStringLiteral("银行转帐")}},
+        {QStringLiteral("摘要内容"), {QStringLiteral("销售商品收回部分货款"), QStringLiteral("赊销")}},
+        {QStringLiteral("经办人员"), {QStringLiteral("欧阳晓明"), QStringLiteral("王五")}},
+        {QStringLiteral("产品名称"), {QStringLiteral("不锈钢内六角圆柱头螺钉"), QStringLiteral("垫圈")}},
+        {QStringLiteral("规格型号"), {QStringLiteral("M6×20 A2-70"), QStringLiteral("6mm")}},
+        {QStringLiteral("电话号码"), {QStringLiteral("021-58881234"), QStringLiteral("13912345678")}},
+    };
+    const QStringList others{QStringLiteral("华东区域销售分公司"), QStringLiteral("WWWWWWWWWW")};
+    auto valueOf = [&](const db::ColumnDef& c, int row) -> QVariant {
+        switch (c.type) {
+        case db::FieldType::Double:
+            return row == 0 ? 1234567.89 : 0.7;
+        case db::FieldType::Long:
+            return row == 0 ? 1234567 : 7;
+        case db::FieldType::Date:
+            return row == 0 ? QDate(2026, 12, 31) : QDate(2026, 1, 2);
+        default:
+            return texts.value(c.name, others).at(row);
+        }
+    };
+    modals.on(QStringLiteral("Form33"),
+              [](QDialog& d) { QTest::keyClick(static_cast<PrintSetupDialog&>(d).Check2, Qt::Key_Return); });
+    for (const QString& table :
+         {core::tables::Receivables, core::tables::Payables, core::tables::CashBank,
+          core::tables::StockInLines, core::tables::StockOutLines, core::tables::Products,
+          core::tables::Partners, core::tables::TransferSlips, core::tables::WarehouseStock,
+          core::tables::Staff, core::tables::SalesLines, core::tables::StockDistribution}) {
+        SCOPED_TRACE(table.toStdString());
+        ASSERT_TRUE(db().hasTable(table));
+        db().exec(QStringLiteral("DELETE FROM ") + db().checkedTable(table));
+        const db::ColumnList columns = db().columns(table);
+        for (int row = 0; row < 2; ++row) {
+            QStringList names, marks;
+            QVariantList values;
+            for (const db::ColumnDef& c : columns) {
+                names << db().checkedColumn(table, c.name);
+                marks << QStringLiteral("?");
+                values << valueOf(c, row);
+            }
+            db().exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(db().checkedTable(table), names.join(u','), marks.join(u',')),
+                      values);
+        }
+        core::handOver().PrintTable = table;
+        core::handOver().PrintSql = {table, {}};
+        // The fields in table order, as many at a time as the page takes.
+        const QStringList fields = reports::PrintableFields(db(), table);
+        std::vector<QStringList> groups{{}};
+        for (const QString& f : fields) {
+            QStringList next = groups.back();
+            next << f;
+            if (next.size() > reports::MaxPrintFields ||
+                reports::TotalTwips(reports::ColumnWidths(db(), table, next)) > reports::PaperWidthTwips)
+                groups.push_back({f});
+            else
+                groups.back() = next;
+        }
+        const std::vector<QVariantList> stored = db().rows(
+            QStringLiteral("SELECT * FROM ") + db().checkedTable(table) + QStringLiteral(" ORDER BY rowid"));
+        for (const QStringList& group : groups) {
+            SCOPED_TRACE(group.join(u',').toStdString());
+            pages = {};
+            PrintFieldChooser w;
+            w.tick(group);
+            w.Toolbar1->press(QStringLiteral("OK"));
+            ASSERT_EQ(pages.pages.size(), 1u);
+            EXPECT_EQ(testing_support::cutTexts(pages), QStringList());
+            const QString pdf = testing_support::screenshotPath(
+                QStringLiteral("DataReport3_%1_%2.pdf").arg(table).arg(&group - groups.data() + 1));
+            if (!pdf.isEmpty()) {
+                EXPECT_TRUE(report::writePdf(pages, pdf));
+            }
+            // Numbers, dates, amounts and settlement kinds are short enough for the room the page has.
+            for (const report::Item& i : pages.pages[0].items)
+                if (QStringList{QStringLiteral("XS00000001"), QStringLiteral("收现金货款"),
+                                QStringLiteral("2026-12-31"), QStringLiteral("1234567.89")}
+                        .contains(i.text))
+                    EXPECT_EQ(i.lines.size(), 1) << i.text.toStdString();
+            for (int k = 1; k <= group.size(); ++k) {
+                const int c = static_cast<int>(
+                    std::find_if(columns.begin(), columns.end(),
+                                 [&](const db::ColumnDef& d) { return d.name == group.at(k - 1); }) -
+                    columns.begin());
+                QStringList expected;
+                for (const QVariantList& r : stored)
+                    expected << report::displayText(r.at(c));
+                EXPECT_EQ(rowTexts(pages.pages[0], QStringLiteral("Text%1").arg(k)), expected)
+                    << group.at(k - 1).toStdString();
+            }
+        }
+    }
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'\n').toStdString();
+}
+
 TEST_F(ChooserTest, EnterInTheListPreviews) {
     PrintFieldChooser w;
     w.tick({QStringLiteral("单位名称")});
@@ -336,48 +442,6 @@ TEST_F(ChooserTest, SetupSwitchesAlignmentsAndTheFootersBlanks) {
     }
 }
 
-// Prints the preview as a user does: its print button, then in the print dialog the file printer with the
-// file's path, and 打印. Returns the texts of message boxes the print dialog raised (each one closed, its
-// question to replace a file answered Yes when `replace`).
-QStringList printToPdfFile(report::ReportPreview& preview, const QString& path, bool replace = false) {
-    QAction* print = nullptr;
-    for (QAction* a : preview.findChildren<QAction*>())
-        if (a->text() == QStringLiteral("Print")) print = a;
-    auto* bar = preview.findChild<QToolBar*>();
-    if (!print || !bar || !bar->widgetForAction(print)) {
-        ADD_FAILURE() << "no print button on the preview";
-        return {};
-    }
-    QStringList boxes;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-        if (!dialog) return ADD_FAILURE() << "no print dialog";
-        auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
-        auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
-        auto* buttons = dialog->findChild<QDialogButtonBox*>();
-        if (!printers || !file || !buttons) {
-            dialog->reject();
-            return ADD_FAILURE() << "the print dialog is not as expected";
-        }
-        printers->setCurrentIndex(printers->count() - 1); // the file printer (PDF)
-        file->setText(path);
-        // A question or warning of the dialog is answered no and recorded.
-        QTimer::singleShot(0, [&boxes, replace] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                boxes << box->text();
-                if (replace && box->button(QMessageBox::Yes))
-                    box->button(QMessageBox::Yes)->click();
-                else
-                    box->reject();
-            }
-        });
-        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
-        if (dialog->isVisible()) dialog->reject();
-    });
-    QTest::mouseClick(bar->widgetForAction(print), Qt::LeftButton);
-    return boxes;
-}
-
 // The preview printed to a PDF file on a full disk: the user is told which disk is full, no broken file is
 // left, and the preview stays for another try; printed again where there is room, the file is whole and the
 // preview closes.
@@ -412,7 +476,7 @@ TEST_F(ChooserTest, PrintingThePreviewToAPdfFileOnAFullDiskIsToldAndLeavesNoFile
             filler.write(QByteArray(std::max<qint64>(0, disk.freeBytes() - 8192), 'x'));
             filler.close();
         }
-        disk.whileFull([&] { EXPECT_EQ(printToPdfFile(preview, full), QStringList()); });
+        disk.whileFull([&] { EXPECT_EQ(testing_support::printToPdfFile(preview, full), QStringList()); });
         EXPECT_EQ(prompts.texts(), QStringList{os::outputDiskFullText(full)});
         if (!prompts.shown().empty()) {
             EXPECT_EQ(prompts.shown()[0].title, core::session().AppTitle);
@@ -423,7 +487,7 @@ TEST_F(ChooserTest, PrintingThePreviewToAPdfFileOnAFullDiskIsToldAndLeavesNoFile
         stayedAfterTheFailure = preview.isVisible();
 
         prompts.clear();
-        EXPECT_EQ(printToPdfFile(preview, roomy), QStringList());
+        EXPECT_EQ(testing_support::printToPdfFile(preview, roomy), QStringList());
         EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'\n').toStdString();
         closedAfterTheSuccess = !preview.isVisible();
     });
@@ -470,7 +534,8 @@ TEST_F(ChooserTest, APrintThatFailsIsToldUnderTheProgramsTitle) {
         modals.off(QStringLiteral("DataReport3"));
         modals.on(QStringLiteral("DataReport3"), [&](QDialog& d) {
             auto& preview = static_cast<report::ReportPreview&>(d);
-            EXPECT_EQ(printToPdfFile(preview, path, true).size(), 1) << "the question to replace the file";
+            EXPECT_EQ(testing_support::printToPdfFile(preview, path, true).size(), 1)
+                << "the question to replace the file";
             preview.reject();
         });
         QTest::mouseClick(w.Toolbar1->widgetForAction(w.Toolbar1->button(QStringLiteral("OK"))),

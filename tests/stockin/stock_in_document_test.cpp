@@ -14,6 +14,7 @@
 #include "stock/stock_rules.h"
 #include "stockin/stock_in_document.h"
 #include "tests/support/document_books.h"
+#include "tests/support/printed_whole.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/toolbar_as_shown.h"
@@ -792,6 +793,64 @@ TEST_F(StockInDocumentTest, PrintShowsOnlyThisDocumentWithItsSettingsSumsAndPage
     w.Toolbar1->press("append5");
     EXPECT_EQ(pages.pages.front().find("Label4"), nullptr);
     EXPECT_EQ(modals.opened(), QStringList(3, "DataReport1"));
+}
+
+// Names as long as the window and the workbook hold them print whole on the form: the supplier's wraps in
+// the header, the product's, the model's and the remark wrap in their line, which grows; nothing is cut
+// and nothing runs into another text.
+TEST_F(StockInDocumentTest, NamesOfTwoHundredCharactersPrintWholeOnTheForm) {
+    auto repeated = [](const QString& part, int size) {
+        QString s;
+        while (s.size() < size)
+            s += part;
+        return s.left(size);
+    };
+    const QString product = repeated(QStringLiteral("不锈钢内六角圆柱头螺钉"), 199) + QStringLiteral("末");
+    const QString supplier =
+        repeated(QStringLiteral("上海浦东华联五金机电设备有限公司"), 199) + QStringLiteral("尾");
+    const QString model = QStringLiteral("M6×20 A2-70 DIN912 ISO4762 GB/T70.1");
+    const QString remark = repeated(QStringLiteral("月底前付清余款，到货后验收合格再付。"), 80);
+    const qint64 first = line("2024050001", "螺丝");
+    db().exec("UPDATE 进货数据 SET 产品名称=?, 规格型号=?, 备注=?, 数量=1234.5, 单价=0.7, 总价=864.15 WHERE "
+              "rowid=?",
+              {product, model, remark, first});
+    db().exec("UPDATE 进货数据 SET 数量=2.35, 单价=4, 总价=9.4 WHERE rowid=?", {line("2024050001", "垫圈")});
+    db().exec("UPDATE 进货数据 SET 供货单位=?, 经办人员='欧阳晓明' WHERE 进货单号='2024050001'", {supplier});
+    report::Layout pages;
+    modals.on("DataReport1", [&](QDialog& d) {
+        auto& preview = static_cast<report::ReportPreview&>(d);
+        pages = preview.pages();
+        const QString pdf = testing_support::screenshotPath("DataReport1_long_names.pdf");
+        if (!pdf.isEmpty()) {
+            EXPECT_TRUE(preview.writePdf(pdf));
+        }
+    });
+    StockInDocument w;
+    w.show();
+    prompts.type("2024050001");
+    w.Toolbar1->press("append4");
+    ASSERT_EQ(w.Text1[0]->text(), supplier) << "the window holds it whole";
+    w.Toolbar1->press("append5");
+    ASSERT_EQ(pages.pages.size(), 1u);
+    EXPECT_EQ(testing_support::cutTexts(pages), QStringList());
+    const report::Page& p = pages.pages.front();
+    EXPECT_EQ(p.find("Label17")->text, supplier);
+    EXPECT_GT(p.find("Label17")->lines.size(), 1);
+    QStringList names, models, remarks;
+    for (const report::Item& i : p.items) {
+        if (i.name == "Text1") names << i.text;
+        if (i.name == "Text2") models << i.text;
+        if (i.name == "Text6") remarks << i.text;
+    }
+    EXPECT_EQ(names, (QStringList{product, "垫圈"}));
+    EXPECT_EQ(models, (QStringList{model, "6mm"}));
+    EXPECT_EQ(remarks.value(0), remark);
+    EXPECT_EQ(p.find("Function1")->text, "1236.85");
+    EXPECT_EQ(p.find("Label20")->text, "欧阳晓明");
+    // The page line and the short values keep to one line each.
+    for (const char* name : {"Label2", "Label3", "Label5", "Label6", "Label7", "Label18", "Label19",
+                             "Label20", "Label23", "Function1", "Function2"})
+        EXPECT_EQ(p.find(name)->lines.size(), 1) << name;
 }
 
 TEST_F(StockInDocumentTest, PrintedPurchaseReturnSumsItsNegativeFigures) {

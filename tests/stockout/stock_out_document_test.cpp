@@ -10,6 +10,7 @@
 #include "stock/stock_rules.h"
 #include "stockout/stock_out_document.h"
 #include "tests/support/document_books.h"
+#include "tests/support/printed_whole.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/stock_out_books.h"
@@ -659,6 +660,7 @@ TEST_F(StockOutDocumentTest, SaleOfThreeLines) {
     EXPECT_EQ(p.find("Label18"), nullptr) << "hidden by its switch";
     EXPECT_EQ(p.find("Function1")->text.toDouble(), 7);
     EXPECT_EQ(p.find("Function2")->text.toDouble(), 38.5);
+    EXPECT_EQ(testing_support::cutTexts(pages), QStringList());
     int lines = 0;
     for (const auto& item : p.items)
         lines += item.name == "Text1";

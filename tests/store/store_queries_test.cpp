@@ -5,6 +5,7 @@
 #include "mainwindow/main_window.h"
 #include "platform/db/database.h"
 #include "platform/desktop/desktop.h"
+#include "platform/report/report_preview.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "reports/condition_query_dialog.h"
@@ -18,6 +19,8 @@
 #include "store/store_shell.h"
 #include "tests/reports/reports_fixture.h"
 #include "tests/store/store_fixture.h"
+#include "tests/support/print_to_pdf.h"
+#include "tests/support/printed_whole.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/toolbar_as_shown.h"
 
@@ -29,6 +32,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSet>
 #include <memory>
@@ -73,6 +77,16 @@ class StoreQueriesTest : public StoreTest {
                 results(*d.findChild<ui::DataGrid*>(QStringLiteral("DBGrid1")));
             });
         main->item(QString::fromUtf8(item))->trigger();
+    }
+    // Runs a "数据查询" item over all its rows.
+    void findAll(const char* item, std::function<void(ui::DataGrid&)> results) {
+        find(
+            item,
+            [](ConditionQueryDialog& d) {
+                d.Option1[2]->click();
+                d.Toolbar1->press(QStringLiteral("OK"));
+            },
+            std::move(results));
     }
     static QStringList names(ui::DataGrid& g) {
         QStringList out;
@@ -198,26 +212,114 @@ TEST_F(StoreQueriesTest, TheReceivablesAndCashResultsOpenAtTheirFirstColumn) {
                           Case{"Menu_Find_Mon", "现金银行", "工行", "Form31_现金银行_store"}}) {
         SCOPED_TRACE(c.table);
         bool shown = false;
-        find(
-            c.item,
-            [](ConditionQueryDialog& d) {
-                d.Option1[2]->click();
-                d.Toolbar1->press(QStringLiteral("OK"));
-            },
-            [&](ui::DataGrid& g) {
-                shown = true;
-                QCoreApplication::processEvents();
-                EXPECT_EQ(core::handOver().QueryParts.table, QString::fromUtf8(c.table));
-                // The sixth column is current, the view starts at the first.
-                EXPECT_EQ(g.currentColumn(), 5);
-                EXPECT_EQ(g.horizontalScrollBar()->value(), g.horizontalScrollBar()->minimum());
-                EXPECT_EQ(g.columnAt(0), 0);
-                EXPECT_EQ(g.columnViewportPosition(0), 0);
-                EXPECT_EQ(g.text(0, 0), QString::fromUtf8(c.firstValue));
-                testing_support::screenshot(g.window(), QString::fromUtf8(c.screenshot));
-            });
+        findAll(c.item, [&](ui::DataGrid& g) {
+            shown = true;
+            QCoreApplication::processEvents();
+            EXPECT_EQ(core::handOver().QueryParts.table, QString::fromUtf8(c.table));
+            // The sixth column is current, the view starts at the first.
+            EXPECT_EQ(g.currentColumn(), 5);
+            EXPECT_EQ(g.horizontalScrollBar()->value(), g.horizontalScrollBar()->minimum());
+            EXPECT_EQ(g.columnAt(0), 0);
+            EXPECT_EQ(g.columnViewportPosition(0), 0);
+            EXPECT_EQ(g.text(0, 0), QString::fromUtf8(c.firstValue));
+            testing_support::screenshot(g.window(), QString::fromUtf8(c.screenshot));
+        });
         modals.off(QStringLiteral("Form16")).off(QStringLiteral("Form31"));
         EXPECT_TRUE(shown);
+    }
+}
+
+// The shop's lists printed as a user prints them: the list from its menu item, 打印, the fields (全选 where
+// they fit the page), 预览, 打印 to a PDF file. Every value prints whole, clear of its neighbours, in the
+// preview and in the file's text; the short ones (numbers, dates, amounts, kinds) on one line.
+TEST_F(StoreQueriesTest, TheShopsListsPrintEveryValueWholeToAPdf) {
+    db().exec(
+        QStringLiteral("INSERT INTO 应收帐款 VALUES ('上海浦东华联商贸有限公司','销售商品收回部分货款',"
+                       "'2026-03-01','XS00000001',1234567.89,0.7,'收现金货款','欧阳晓明','月底前付清余款',"
+                       "'赊销')"));
+    db().exec(QStringLiteral("INSERT INTO 应收帐款 VALUES ('客户甲','赊销','2026-03-02','XS00000012',12.5,0,"
+                             "'银行转帐','王五',' ','赊销')"));
+    db().exec(QStringLiteral("INSERT INTO 现金银行 VALUES ('中国工商银行上海浦东支行','支付上月运输费用',"
+                             "'XS00000001','2026-03-04','欧阳晓明',1234567.89,0.7,'银行存款','月底前付清')"));
+    sale(QStringLiteral("不锈钢内六角圆柱头螺钉"), 1234.5, 0.7, QStringLiteral("2026-03-02"));
+    sale(QStringLiteral("垫片"), 2.35, 4, QStringLiteral("2026-03-03"));
+    struct Case {
+        const char* item;
+        const char* table;
+        QStringList fields; // none: 全选
+        QStringList oneLine;
+    } cases[] = {
+        {"Menu_Find_YS",
+         "应收帐款",
+         {},
+         {"XS00000001", "XS00000012", "收现金货款", "银行转帐", "1234567.89", "0.7", "2026-03-01",
+          "欧阳晓明"}},
+        {"Menu_Find_Mon", "现金银行", {}, {"XS00000001", "1234567.89", "0.7", "2026-03-04", "银行存款"}},
+        {"Menu_Find_Salc",
+         "销售出货",
+         {"销售单号", "购货单位", "产品名称", "数量", "单价", "总价", "销售日期", "经办人员"},
+         {"XS00000001", "1234.5", "864.15", "2.35", "2026-03-02", "客户甲"}},
+    };
+    auto click = [](ui::KeyedToolBar* bar, const char* key) {
+        QTest::mouseClick(bar->widgetForAction(bar->button(QString::fromUtf8(key))), Qt::LeftButton);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        const auto before = modals.opened().size();
+        prompts.clear();
+        modals.on(QStringLiteral("Form32"), [&](QDialog& d) {
+            auto& p = static_cast<reports::PrintFieldChooser&>(d);
+            if (c.fields.isEmpty())
+                QTest::mouseClick(p.Command1, Qt::LeftButton); // 全选
+            else
+                p.tick(c.fields);
+            click(p.Toolbar1, "OK"); // 预览
+        });
+        modals.on(QStringLiteral("Form33"),
+                  [&](QDialog& d) { click(static_cast<reports::PrintSetupDialog&>(d).Toolbar1, "OK"); });
+        const QString pdf = programFolder() + QStringLiteral("/%1.pdf").arg(QString::fromUtf8(c.table));
+        report::Layout pages;
+        modals.on(QStringLiteral("DataReport3"), [&](QDialog& d) {
+            auto& preview = static_cast<report::ReportPreview&>(d);
+            pages = preview.pages();
+            EXPECT_EQ(testing_support::printToPdfFile(preview, pdf), QStringList());
+        });
+        findAll(c.item, [&](ui::DataGrid& g) {
+            click(g.window()->findChild<ui::KeyedToolBar*>(QStringLiteral("Toolbar1")), "print");
+        });
+        for (const char* window : {"Form16", "Form31", "Form32", "Form33", "DataReport3"})
+            modals.off(QString::fromUtf8(window));
+        EXPECT_EQ(modals.opened().mid(before),
+                  QStringList({"Form16", "Form31", "Form32", "Form33", "DataReport3"}));
+        EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'\n').toStdString();
+        ASSERT_EQ(pages.pages.size(), 1u);
+        EXPECT_EQ(testing_support::cutTexts(pages), QStringList());
+        const QString shot = testing_support::screenshotPath(
+            QStringLiteral("DataReport3_%1_store.pdf").arg(QString::fromUtf8(c.table)));
+        if (!shot.isEmpty()) {
+            QFile::remove(shot);
+            QFile::copy(pdf, shot);
+        }
+        for (const QString& v : c.oneLine) {
+            const auto at = std::find_if(pages.pages[0].items.begin(), pages.pages[0].items.end(),
+                                         [&](const report::Item& i) { return i.text == v; });
+            ASSERT_NE(at, pages.pages[0].items.end()) << v.toStdString();
+            EXPECT_EQ(at->lines, QStringList{v}) << v.toStdString();
+        }
+        // In the file each printed line of a value stands whole between blanks, never run into the next
+        // column.
+        const QString text = testing_support::pdfText(pdf);
+        for (const report::Item& i : pages.pages[0].items) {
+            if (i.section != 3) continue;
+            for (const QString& line : i.lines) {
+                if (line.trimmed().isEmpty()) continue;
+                const QRegularExpression whole(QStringLiteral("(^|\\s)") +
+                                                   QRegularExpression::escape(line.trimmed()) +
+                                                   QStringLiteral("(\\s|$)"),
+                                               QRegularExpression::MultilineOption);
+                EXPECT_TRUE(whole.match(text).hasMatch()) << line.toStdString() << "\n" << text.toStdString();
+            }
+        }
     }
 }
 
