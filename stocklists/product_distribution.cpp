@@ -96,8 +96,8 @@ bool ProductDistribution::Form_Load() {
                                        s.AppTitle);
             return false;
         }
-        if (!stock::RebuildStockDistribution(*s.Db, key)) {
-            core::ShowUnknownError(0);
+        if (const stock::DistributionRebuild rebuilt = stock::RebuildStockDistribution(*s.Db, key); !rebuilt) {
+            core::ShowUnknownError(rebuilt.failure->code());
             return false;
         }
         DBGrid1->setRecordset(s.Db->query(listStatement().sql));
