@@ -1,6 +1,7 @@
 // Steps whose failure would change what the user is shown: with the database failing under them, each
 // tells the engine's number (or, at exit, the failed copy) and leaves the window as it was.
 #include "accounts/account_ledger.h"
+#include "accounts/cash_bank_journal.h"
 #include "accounts/project_accounting.h"
 #include "company/backup_commands.h"
 #include "company/company_paths.h"
@@ -34,6 +35,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -142,6 +144,24 @@ const FailureCase Cases[] = {
     {"StockOutNext", [](FailureToldTest& t) { stockOutStep(t, QStringLiteral("2024050001"), "下张"); }, {}},
     {"StockOutPrevious", [](FailureToldTest& t) { stockOutStep(t, QStringLiteral("2024050002"), "上张"); },
      {}},
+    // A new document's number that cannot be read: the box stays empty, the numbers of stored documents
+    // are not taken for none.
+    {"StockInNewNumber",
+     [](FailureToldTest& t) {
+         t.open(core::CommercialKind);
+         core::handOver().DocTypeName = QStringLiteral("采购入库单");
+         testing_support::insertProducts(t.db(), {{"螺丝", "M6", "个", 10, 5}});
+         testing_support::storeStockInLine(t.db(), QStringLiteral("2024050001"), QStringLiteral("螺丝"));
+         t.told().clear();
+         std::unique_ptr<stockin::StockInDocument> w;
+         {
+             RefusedAccess refused(t.db(), core::tables::StockInLines, RefusedAccess::Kind::Read);
+             w = std::make_unique<stockin::StockInDocument>();
+         }
+         EXPECT_EQ(w->Text1[3]->text(), QString());
+         EXPECT_EQ(t.ends(), 0);
+     },
+     {}},
     {"ProjectList",
      [](FailureToldTest& t) {
          t.open(core::IndustrialKind);
@@ -228,6 +248,22 @@ const FailureCase Cases[] = {
              QTest::mouseClick(w.Command2[0], Qt::LeftButton);
          }
          EXPECT_EQ(w.Text1[0]->text(), QStringLiteral("甲厂"));
+         EXPECT_FALSE(t.script().opened().contains(QStringLiteral("Form8")));
+     },
+     {}},
+    {"CashJournalHeaderPick",
+     [](FailureToldTest& t) {
+         t.open(core::CommercialKind);
+         t.db().exec(QStringLiteral("DELETE FROM %1").arg(db::Database::quote(dialogs::RegistryTable)));
+         accounts::CashBankJournal w;
+         w.show();
+         w.Text1[1]->setText(QStringLiteral("王五"));
+         t.told().clear();
+         {
+             RefusedAccess refused(t.db(), dialogs::RegistryTable, RefusedAccess::Kind::Insert);
+             QTest::mouseClick(w.Command2[1], Qt::LeftButton);
+         }
+         EXPECT_EQ(w.Text1[1]->text(), QStringLiteral("王五"));
          EXPECT_FALSE(t.script().opened().contains(QStringLiteral("Form8")));
      },
      {}},
