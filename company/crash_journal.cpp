@@ -53,7 +53,8 @@ QString ModifyFlag(const QString& flagTable) {
     auto& s = core::session();
     if (!s.Db) return QString();
     return s.Db
-        ->scalar(QStringLiteral("SELECT 成功否 FROM %1 ORDER BY rowid LIMIT 1").arg(s.Db->checkedTable(flagTable)))
+        ->scalar(
+            QStringLiteral("SELECT 成功否 FROM %1 ORDER BY rowid LIMIT 1").arg(s.Db->checkedTable(flagTable)))
         .toString();
 }
 

@@ -96,7 +96,8 @@ bool ProductDistribution::Form_Load() {
                                        s.AppTitle);
             return false;
         }
-        if (const stock::DistributionRebuild rebuilt = stock::RebuildStockDistribution(*s.Db, key); !rebuilt) {
+        const stock::DistributionRebuild rebuilt = stock::RebuildStockDistribution(*s.Db, key);
+        if (!rebuilt) {
             core::ShowUnknownError(rebuilt.failure->code());
             return false;
         }

@@ -142,7 +142,8 @@ const FailureCase Cases[] = {
     {"StockInNext", [](FailureToldTest& t) { stockInStep(t, QStringLiteral("2024050001"), "下张"); }, {}},
     {"StockInPrevious", [](FailureToldTest& t) { stockInStep(t, QStringLiteral("2024050002"), "上张"); }, {}},
     {"StockOutNext", [](FailureToldTest& t) { stockOutStep(t, QStringLiteral("2024050001"), "下张"); }, {}},
-    {"StockOutPrevious", [](FailureToldTest& t) { stockOutStep(t, QStringLiteral("2024050002"), "上张"); },
+    {"StockOutPrevious",
+     [](FailureToldTest& t) { stockOutStep(t, QStringLiteral("2024050002"), "上张"); },
      {}},
     // A new document's number that cannot be read: the box stays empty, the numbers of stored documents
     // are not taken for none.
@@ -166,7 +167,8 @@ const FailureCase Cases[] = {
      [](FailureToldTest& t) {
          t.open(core::IndustrialKind);
          for (const char* project : {"一期", "二期"}) {
-             t.db().exec(QStringLiteral("INSERT INTO 项目名称 VALUES (?, ' ')"), {QString::fromUtf8(project)});
+             t.db().exec(QStringLiteral("INSERT INTO 项目名称 VALUES (?, ' ')"),
+                         {QString::fromUtf8(project)});
              testing_support::insertFilledRow(t.db(), core::tables::StockOutLines,
                                               {{core::columns::Quantity, 1.0},
                                                {core::columns::UnitPrice, 2.35},
@@ -195,7 +197,8 @@ const FailureCase Cases[] = {
          t.open(core::CommercialKind);
          core::session().StockOutTable = stockout::IssueTable;
          core::handOver().DocTypeName = QStringLiteral("销售出库单");
-         core::registerWindowOpener(QStringLiteral("ProductDistribution"), stocklists::ShowProductDistribution);
+         core::registerWindowOpener(QStringLiteral("ProductDistribution"),
+                                    stocklists::ShowProductDistribution);
          testing_support::stockForIssues(t.db());
          testing_support::storeStockOutLine(t.db(), QStringLiteral("2024050001"), QStringLiteral("螺丝"));
          stockout::StockOutDocument w;
@@ -216,7 +219,8 @@ const FailureCase Cases[] = {
      [](FailureToldTest& t) {
          t.open(core::CommercialKind);
          core::handOver().QueryTable = core::tables::Products;
-         t.db().exec(QStringLiteral("DELETE FROM %1").arg(db::Database::quote(core::tables::QueryInputSources)));
+         t.db().exec(
+             QStringLiteral("DELETE FROM %1").arg(db::Database::quote(core::tables::QueryInputSources)));
          t.script().on(QStringLiteral("Form16"), [&t](QDialog& dlg) {
              auto& d = static_cast<reports::ConditionQueryDialog&>(dlg);
              d.Combo1[0]->setCurrentIndex(d.Combo1[0]->findText(QStringLiteral("产品名称")));
@@ -290,8 +294,8 @@ const FailureCase Cases[] = {
          ASSERT_TRUE(company::SetModifyFlag(QStringLiteral("0")));
          t.told().clear();
          RefusedAccess refused(t.db(), core::edition().journalFlagTable, RefusedAccess::Kind::Read);
-         EXPECT_FALSE(
-             company::RecoverIfModifyFailed(core::edition().journalFlagTable, core::edition().journalFolderSuffix));
+         EXPECT_FALSE(company::RecoverIfModifyFailed(core::edition().journalFlagTable,
+                                                     core::edition().journalFolderSuffix));
      },
      {}},
 };
@@ -309,6 +313,8 @@ TEST_P(FailureToldTest, TheUserIsToldAndTheWindowStaysAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, FailureToldTest, ::testing::ValuesIn(Cases),
-                         [](const ::testing::TestParamInfo<FailureCase>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<FailureCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 } // namespace
