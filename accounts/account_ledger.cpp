@@ -231,7 +231,13 @@ void AccountLedger::Command2_Click(int i) {
         core::openValuePicker(options_.headerPicker, this, fallbacks[i].table,
                               core::ui::ValueTarget::of(Text1[i]));
     } else {
-        const auto source = HeaderSource(*database(), l.table, boxField(i), fallbacks[i]);
+        std::optional<dialogs::InputSource> source;
+        try {
+            source = HeaderSource(*database(), l.table, boxField(i), fallbacks[i]);
+        } catch (const db::DbError& e) {
+            core::ShowUnknownError(e.code()); // the box stays as it was
+            return;
+        }
         if (!source) return;
         h.SourceTable = source->table;
         h.SourceField = source->field;

@@ -223,8 +223,13 @@ void CashBankJournal::Command2_Click(int i) {
                               core::ui::ValueTarget::of(box));
         return;
     }
-    const auto source =
-        HeaderSource(*database(), CashBankTable, caption.left(caption.size() - 1), fallbacks[i]);
+    std::optional<dialogs::InputSource> source;
+    try {
+        source = HeaderSource(*database(), CashBankTable, caption.left(caption.size() - 1), fallbacks[i]);
+    } catch (const db::DbError& e) {
+        core::ShowUnknownError(e.code()); // the box stays as it was
+        return;
+    }
     if (!source) return;
     auto& h = core::handOver();
     h.SourceTable = source->table;

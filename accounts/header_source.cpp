@@ -1,7 +1,6 @@
 #include "accounts/header_source.h"
 
 #include "core/hand_over.h"
-#include "core/skipped_steps.h"
 #include "platform/db/database.h"
 
 namespace accounts {
@@ -12,14 +11,9 @@ std::optional<dialogs::InputSource> HeaderSource(db::Database& db, const QString
     h.AttrTable = table;
     h.AttrField = field;
     if (auto found = dialogs::LookupInputSource(db, table, field)) return found;
-    try {
-        db.exec(QStringLiteral("INSERT INTO ") + db.checkedTable(dialogs::RegistryTable) +
-                    QStringLiteral(" (表名, 字段名, 调入表, 调入字段) VALUES (?,?,?,?)"),
-                {table, field, fallback.table, fallback.field});
-    } catch (const db::DbError& e) {
-        core::SkipFailedStep("header pick list: input source", e);
-        return std::nullopt; // the header pickers skip a failing step: no pick list
-    }
+    db.exec(QStringLiteral("INSERT INTO ") + db.checkedTable(dialogs::RegistryTable) +
+                QStringLiteral(" (表名, 字段名, 调入表, 调入字段) VALUES (?,?,?,?)"),
+            {table, field, fallback.table, fallback.field});
     return dialogs::LookupInputSource(db, table, field);
 }
 

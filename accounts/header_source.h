@@ -12,7 +12,8 @@ class Database;
 namespace accounts {
 
 // The registry row for (table, field); when there is none it is inserted with `fallback` and read
-// again, once. Nothing when the registry can be neither read nor written. Sets `AttrTable`, `AttrField`.
+// again, once (nothing when that read fails). Throws db::DbError when the row cannot be inserted. Sets
+// `AttrTable`, `AttrField`.
 std::optional<dialogs::InputSource> HeaderSource(db::Database& db, const QString& table, const QString& field,
                                                  const dialogs::InputSource& fallback);
 

@@ -3,13 +3,14 @@
 #include "accounts/account_window_parts.h"
 #include "accounts/account_windows.h"
 #include "accounts/project_rules.h"
+#include "core/error_messages.h"
 #include "core/hand_over.h"
 #include "core/session.h"
-#include "core/skipped_steps.h"
 #include "core/window_openers.h"
 #include "dialogs/form_helpers.h"
 #include "dialogs/pick_list_dialog.h"
 #include "platform/db/database.h"
+#include "platform/db/recordset.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/keyed_toolbar.h"
@@ -84,18 +85,27 @@ ProjectAccounting::ProjectAccounting(QWidget* owner) : QDialog(owner) {
 }
 
 void ProjectAccounting::Form_Load() {
-    Data1Source = ProjectRowsStatement(std::nullopt);
-    showRows();
-    ApplyProjectGridLayout();
+    (void)showProject(std::nullopt); // a failure is told; the window opens with an empty list
 }
 
-void ProjectAccounting::showRows() {
+bool ProjectAccounting::showProject(const std::optional<QString>& name) {
+    db::Database* db = database();
+    if (!db) return true;
     try {
-        if (database()) DBGrid1->setRecordset(database()->query(Data1Source.sql, Data1Source.params));
+        // A sales-layout 发出存货 has no 所属项目: no project has lines or a total there.
+        const bool projects = name && IssuesHaveProjects(*db);
+        const db::BoundSql statement = ProjectRowsStatement(projects ? name : std::nullopt);
+        db::Recordset rows = db->query(statement.sql, statement.params);
+        const QString total = projects ? ProjectTotalText(*db, *name) : QString();
+        Data1Source = statement;
+        DBGrid1->setRecordset(std::move(rows));
+        Label3->setText(total);
     } catch (const db::DbError& e) {
-        core::SkipFailedStep("project accounting: rows", e);
-        DBGrid1->setRecordset({}); // a sales-layout table has no 所属项目: the list stays empty
+        core::ShowUnknownError(e.code());
+        return false;
     }
+    ApplyProjectGridLayout();
+    return true;
 }
 
 void ProjectAccounting::ApplyProjectGridLayout() {
@@ -110,16 +120,16 @@ void ProjectAccounting::Command1_Click() {
     auto& h = core::handOver();
     h.SourceTable = ProjectTable;
     h.SourceField = ProjectTable;
+    const QString shownName = Text1[0]->text();
+    const QString shownTotal = Label3->text();
     Label3->clear();
     dialogs::ShowPickList(this, core::ui::ValueTarget::of(Text1[0]));
     const QString name = Text1[0]->text();
     if (name.isEmpty()) return;
-    Data1Source = ProjectRowsStatement(name);
-    showRows();
-    ApplyProjectGridLayout();
-    // A company without 所属项目 has no total: the label stays empty.
-    if (database())
-        core::SkipIfFails("project total", [&] { Label3->setText(ProjectTotalText(*database(), name)); });
+    if (showProject(name)) return;
+    // Told: the window shows what it showed before the choice.
+    Text1[0]->setText(shownName);
+    Label3->setText(shownTotal);
 }
 
 bool ProjectAccounting::eventFilter(QObject* o, QEvent* e) {

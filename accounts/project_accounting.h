@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <array>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -42,7 +43,9 @@ class ProjectAccounting : public QDialog {
     bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
-    void showRows();
+    // Shows the lines and the total of the project (none: the no-rows statement). A database error is
+    // told and changes nothing shown: false.
+    [[nodiscard]] bool showProject(const std::optional<QString>& name);
 };
 
 } // namespace accounts

@@ -10,6 +10,10 @@ db::BoundSql ProjectRowsStatement(const std::optional<QString>& project) {
     return {select + QStringLiteral(" WHERE 所属项目 = ?"), {*project}};
 }
 
+bool IssuesHaveProjects(db::Database& db) {
+    return db.columnNames(IssueTable).contains(core::columns::Project, Qt::CaseInsensitive);
+}
+
 QString ProjectTotalText(db::Database& db, const QString& project) {
     const QVariant sum = db.scalar(QStringLiteral("SELECT SUM(总价) AS 总价汇总 FROM ") +
                                        db.checkedTable(IssueTable) + QStringLiteral(" WHERE 所属项目 = ?"),

@@ -107,11 +107,14 @@ bool writeExitCopy() {
 
 void ExitWithBackup() {
     auto& s = core::session();
-    const QString flag = ReadModifyFlag(core::edition().journalFlagTable);
+    QString flag;
+    // A flag that cannot be read makes no copy, which is told as a failed one; its cause goes to the log.
+    const bool flagRead = core::SkipIfFails("exit copy: journal flag",
+                                            [&] { flag = ModifyFlag(core::edition().journalFlagTable); });
     // The copy makes the folder again when it is missing, and a copy that fails is told below.
     (void)os::makeFolder(ExitBackupFolder());
     // With the flag at "0" the previous exit copy stays: it never shows a change half done.
-    if (vb::Trim(flag) == QLatin1String("1") && !writeExitCopy())
+    if (!flagRead || (vb::Trim(flag) == QLatin1String("1") && !writeExitCopy()))
         prompts::prompts().message(BackupFailedText + u'\n' + QDir::toNativeSeparators(ExitBackupFolder()),
                                    prompts::Icon::Error, s.AppTitle);
     s.closeDatabases();

@@ -30,9 +30,9 @@ QString PreviousExitBackupName();
 // The newest of the company's exit copies and journal copy, or an empty text when it has none.
 QString NewestCompanyBackup();
 
-// Copies the database into the exit-backup folder when the journal flag reads "1" (a flag that cannot be
-// read counts as not "1"), closes both connections and ends the program. A copy that fails is told
-// ("数据备份失败！" and the folder) and the program still ends. The exit
+// Copies the database into the exit-backup folder when the journal flag reads "1", closes both connections
+// and ends the program. A copy that fails, or a flag that cannot be read, is told ("数据备份失败！" and the
+// folder) and the program still ends. The exit
 // copy it replaces is kept as the previous one (one generation), so one bad exit cannot take the last
 // good copy with it. A copy that fails the engine's check of its pages replaces nothing: the user is told
 // which file is damaged and where the last whole copy is. While the copy is written and checked, the

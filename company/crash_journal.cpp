@@ -49,18 +49,21 @@ bool stillCurrent(const JournalCopy& c, const QString& target, const db::Databas
 
 } // namespace
 
-QString ReadModifyFlag(const QString& flagTable) {
+QString ModifyFlag(const QString& flagTable) {
     auto& s = core::session();
     if (!s.Db) return QString();
+    return s.Db
+        ->scalar(
+            QStringLiteral("SELECT 成功否 FROM %1 ORDER BY rowid LIMIT 1").arg(s.Db->checkedTable(flagTable)))
+        .toString();
+}
+
+QString ReadModifyFlag(const QString& flagTable) {
     try {
-        return s.Db
-            ->scalar(QStringLiteral("SELECT 成功否 FROM %1 ORDER BY rowid LIMIT 1")
-                         .arg(s.Db->checkedTable(flagTable)))
-            .toString();
+        return ModifyFlag(flagTable);
     } catch (const db::DbError& e) {
         core::SkipFailedStep("journal flag: read", e);
-        // A flag that cannot be read counts as not "1" and not "0": no exit copy, no restore.
-        return QString();
+        return QString(); // counts as neither "1" nor "0"
     }
 }
 
@@ -136,8 +139,15 @@ void AbortOperation() {
 
 bool RecoverIfModifyFailed(const QString& flagTable, const QString& folderSuffix) {
     auto& s = core::session();
-    // A flag that cannot be read tells of no unfinished change.
-    if (vb::Trim(ReadModifyFlag(flagTable)) != QLatin1String("0")) return false;
+    QString flag;
+    try {
+        flag = ModifyFlag(flagTable);
+    } catch (const db::DbError& e) {
+        // Whether a change was left unfinished is not known: told, nothing is put back.
+        core::ShowUnknownError(e.code());
+        return false;
+    }
+    if (vb::Trim(flag) != QLatin1String("0")) return false;
     const QString copy = companyFolder(folderSuffix) + u'/' + companyDatabaseName();
     // A copy finished but not yet in its place (an older release removed the old copy first and could be
     // stopped before the rename) still holds the database as the change began: when it is whole it

@@ -21,7 +21,10 @@ QString JournalFolder();
 // never catches a write half done. True when the copy succeeded; never throws.
 [[nodiscard]] bool CopyFileToFolder(const QString& folder, const QString& sourceFile, const QString& newName);
 
-// 成功否 of the first row of the flag table of `Db`; empty when it cannot be read. Never throws.
+// 成功否 of the first row of the flag table of `Db` (empty without a database). Throws db::DbError when it
+// cannot be read.
+QString ModifyFlag(const QString& flagTable);
+// The same, empty when it cannot be read (the cause is logged). Never throws.
 QString ReadModifyFlag(const QString& flagTable);
 
 // Writes the value into the flag table of `Db` (a row is added when it has none) and reads it back; true
@@ -34,7 +37,8 @@ void AbortOperation();
 // Puts the journal copy back when the flag reads "0": both connections end up open on the restored file and
 // the flag reads "1", without a message. A whole copy left finished beside its place (".part") counts as
 // the copy. When the copy is missing or cannot be put back the live file stays
-// as it is, the flag stays "0" and the user is told. True when a copy was put back.
+// as it is, the flag stays "0" and the user is told. A flag that cannot be read is told with the engine's
+// number, and nothing is put back. True when a copy was put back.
 [[nodiscard]] bool RecoverIfModifyFailed(const QString& flagTable, const QString& folderSuffix);
 
 } // namespace company

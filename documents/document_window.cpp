@@ -190,19 +190,21 @@ void DocumentWindow::buildDatePicker() {
 
 QString DocumentWindow::numberNewDocument(QLineEdit* box,
                                           const std::function<company::NewDocNumber()>& next) {
-    QString lastNumber;
-    // A number that cannot be read leaves the box with what it showed.
-    core::SkipIfFails("document load: new number", [&] {
-        const company::NewDocNumber n = next();
-        lastNumber = n.lastNumber;
-        if (!n.refusal.isEmpty()) {
-            tell(n.refusal, prompts::Icon::Error);
-            box->setText(n.lastNumber);
-        } else {
-            box->setText(n.number);
-        }
-    });
-    return lastNumber;
+    company::NewDocNumber n;
+    try {
+        n = next();
+    } catch (const db::DbError& e) {
+        // Told, and the box keeps what it showed.
+        core::ShowUnknownError(e.code());
+        return QString();
+    }
+    if (!n.refusal.isEmpty()) {
+        tell(n.refusal, prompts::Icon::Error);
+        box->setText(n.lastNumber);
+    } else {
+        box->setText(n.number);
+    }
+    return n.lastNumber;
 }
 
 QPushButton* DocumentWindow::arrowButton(QWidget* parent, const QString& name, const QString& tip) {
@@ -432,34 +434,38 @@ bool DocumentWindow::openNumber(const QString& number, const QString& lengthRefu
     return true;
 }
 
-QString DocumentWindow::storedNumber(const QString& from, company::NumberStep step) const {
+std::optional<QString> DocumentWindow::storedNumber(const QString& from, company::NumberStep step) const {
     const DocumentTable& t = documentTable();
     try {
         return company::StepDocNumber(database(), t.table, t.number, from, core::session().WorkDate, step);
     } catch (const db::DbError& e) {
-        core::SkipFailedStep("document toolbar: stored number", e);
-        return QString(); // the toolbar skips a failing statement without a message
+        // Told: a number that cannot be read is no end of the list.
+        core::ShowUnknownError(e.code());
+        return std::nullopt;
     }
 }
 
 void DocumentWindow::showPreviousNumber(const QString& shown, const std::function<void(const QString&)>& load,
                                         const QString& firstText) {
-    const QString previous = storedNumber(shown, company::NumberStep::Previous);
-    if (!previous.isEmpty()) {
-        if (IsPolicyNumber(setup_.numberPolicy, previous)) load(previous);
+    const std::optional<QString> previous = storedNumber(shown, company::NumberStep::Previous);
+    if (!previous) return;
+    if (!previous->isEmpty()) {
+        if (IsPolicyNumber(setup_.numberPolicy, *previous)) load(*previous);
         return;
     }
-    const QString first = storedNumber(QString(), company::NumberStep::First);
-    if (first.isEmpty()) return;
-    if (IsPolicyNumber(setup_.numberPolicy, first)) load(first);
+    const std::optional<QString> first = storedNumber(QString(), company::NumberStep::First);
+    if (!first || first->isEmpty()) return;
+    if (IsPolicyNumber(setup_.numberPolicy, *first)) load(*first);
     tell(firstText);
 }
 
-bool DocumentWindow::showNextNumber(const QString& shown, const std::function<void(const QString&)>& load) {
-    const QString next = storedNumber(shown, company::NumberStep::Next);
-    if (next.isEmpty()) return false;
-    if (IsPolicyNumber(setup_.numberPolicy, next)) load(next);
-    return true;
+DocumentWindow::NextNumber DocumentWindow::showNextNumber(const QString& shown,
+                                                          const std::function<void(const QString&)>& load) {
+    const std::optional<QString> next = storedNumber(shown, company::NumberStep::Next);
+    if (!next) return NextNumber::Failed;
+    if (next->isEmpty()) return NextNumber::None;
+    if (IsPolicyNumber(setup_.numberPolicy, *next)) load(*next);
+    return NextNumber::Shown;
 }
 
 QAction* DocumentWindow::buildLineMenu() {

@@ -208,7 +208,7 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     // colours, its focus events to this window's eventFilter.
     QLineEdit* buildHeaderBox(int index);
     // Puts the next number of the working month into `box`, or, when the month is full, tells so and puts its
-    // last number. Returns the month's last number. A database error leaves the box as it was.
+    // last number. Returns the month's last number. A database error is told and leaves the box as it was.
     QString numberNewDocument(QLineEdit* box, const std::function<company::NewDocNumber()>& next);
     // The small "→" button beside a header box.
     static QPushButton* arrowButton(QWidget* parent, const QString& name, const QString& tip);
@@ -272,11 +272,14 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
                                   const QString& missingText);
     // 上张 and 下张 over the stored numbers up to the working month, asked of the number's index: the one
     // before `shown` is loaded, or, when there is none, the first one again and `firstText` told; the one
-    // after `shown` is loaded, false when there is none (the window then starts a new document). A number
-    // not of the window's number policy is not loaded; a database error loads nothing.
+    // after `shown` is loaded, None when there is none (the window then starts a new document). A number
+    // not of the window's number policy is not loaded. A database error is told and loads nothing: the
+    // window stays as it was (Failed).
     void showPreviousNumber(const QString& shown, const std::function<void(const QString&)>& load,
                             const QString& firstText);
-    [[nodiscard]] bool showNextNumber(const QString& shown, const std::function<void(const QString&)>& load);
+    enum class NextNumber { Shown, None, Failed };
+    [[nodiscard]] NextNumber showNextNumber(const QString& shown,
+                                            const std::function<void(const QString&)>& load);
 
     // Header boxes: asks before a filled box is changed (true: go on); takes the new value from where
     // the field's values come from, the text entry starting from entryText (false when a typed number
@@ -304,7 +307,9 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     QString ledger_;      // the registered ledger the accounts menu opens
 
   private:
-    QString storedNumber(const QString& from, company::NumberStep step) const;
+    // The stored number one step from `from`, empty when there is none; nothing when it could not be read
+    // (told).
+    std::optional<QString> storedNumber(const QString& from, company::NumberStep step) const;
     DocumentWindowSetup setup_;
     company::JournalBracket journal_;
 };

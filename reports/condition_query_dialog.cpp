@@ -1,6 +1,6 @@
 #include "reports/condition_query_dialog.h"
 
-#include "core/skipped_steps.h"
+#include "core/error_messages.h"
 #include "core/ui/date_box.h"
 #include "core/hand_over.h"
 #include "core/schema_names.h"
@@ -346,8 +346,8 @@ void ConditionQueryDialog::Command3_Click(int i) {
             sourceField = vb::Trim(found.front().at(1).toString());
         }
     } catch (const db::DbError& e) {
-        core::SkipFailedStep("condition value: input source", e);
-        return; // the value chooser skips a failing step: the row stays as it was
+        core::ShowUnknownError(e.code()); // the row stays as it was
+        return;
     }
     h.SourceTable = sourceTable;
     h.SourceField = sourceField;
@@ -371,8 +371,8 @@ void ConditionQueryDialog::Command3_Click(int i) {
             return;
         }
     } catch (const db::DbError& e) {
-        core::SkipFailedStep("condition value: row count", e);
-        return; // the value chooser skips a failing step: the row stays as it was
+        core::ShowUnknownError(e.code()); // the row stays as it was
+        return;
     }
     if (sourceTable == dialogs::NumberSource) {
         const dialogs::NumberAnswer a =

@@ -50,7 +50,7 @@ std::vector<WarehouseStock> WarehouseStockFormula(db::Database& db, const core::
     return out;
 }
 
-bool RebuildStockDistribution(db::Database& db, const core::ProductKey& key) {
+DistributionRebuild RebuildStockDistribution(db::Database& db, const core::ProductKey& key) {
     try {
         db::Transaction t(db);
         db.exec(QStringLiteral("DELETE FROM ") + core::tables::StockDistribution);
@@ -68,10 +68,11 @@ bool RebuildStockDistribution(db::Database& db, const core::ProductKey& key) {
                     {w.warehouse, quantity, price, d.rounded(price * quantity)});
         }
         t.commit();
-        return true;
+        return {};
     } catch (const db::DbError& e) {
-        core::SkipFailedStep("stock distribution: fill", e);
-        return false;
+        DistributionRebuild failed;
+        failed.failure = e;
+        return failed;
     }
 }
 
@@ -80,7 +81,11 @@ DistributionCheck CheckStockDistribution(db::Database& db, const std::vector<cor
     const vb::Decimals d(core::session().DecimalPattern);
     bool agrees = true;
     for (const core::ProductKey& key : products) {
-        if (!RebuildStockDistribution(db, key)) return DistributionCheck::RebuildFailed;
+        if (const DistributionRebuild rebuilt = RebuildStockDistribution(db, key); !rebuilt) {
+            // Told as the failed operation; its cause goes to the log.
+            core::SkipFailedStep("stock distribution: fill", *rebuilt.failure);
+            return DistributionCheck::RebuildFailed;
+        }
         try {
             const auto total = db.rows(QStringLiteral("SELECT 数量 FROM %1 WHERE %2 ORDER BY rowid LIMIT 1")
                                            .arg(core::tables::Products, core::ProductKey::condition()),

@@ -8,6 +8,7 @@
 
 #include "platform/db/recordset.h"
 
+#include <optional>
 #include <vector>
 
 namespace stock {
@@ -22,9 +23,15 @@ struct WarehouseStock {
 std::vector<WarehouseStock> WarehouseStockFormula(db::Database& db, const core::ProductKey& key,
                                                   bool industrial);
 
-// Replaces 商品分布 with the distribution of one product, valued at its 单价. False when a statement
-// failed: its own writes are then undone (a savepoint inside a caller's transaction) and the caller decides.
-[[nodiscard]] bool RebuildStockDistribution(db::Database& db, const core::ProductKey& key);
+// The answer of a rebuild: true when it ran through; otherwise the error of the statement that failed.
+struct [[nodiscard]] DistributionRebuild {
+    std::optional<db::DbError> failure;
+    explicit operator bool() const { return !failure; }
+};
+
+// Replaces 商品分布 with the distribution of one product, valued at its 单价. When a statement fails its
+// own writes are undone (a savepoint inside a caller's transaction) and the caller decides.
+DistributionRebuild RebuildStockDistribution(db::Database& db, const core::ProductKey& key);
 
 using DistributionCheck = company::StockCheckResult;
 // Every product of the set in order: the warehouse figures must add up to 产品明细.数量 (within half a

@@ -542,7 +542,10 @@ void StockInDocument::ShowNextStockIn() {
         tell(QStringLiteral("本月已填制了9999张入库单,已达到最大限制,不能再填制！"), prompts::Icon::Error);
         return;
     }
-    if (!showNextNumber(Text1[3]->text(), [this](const QString& n) { LoadStockInDocument(n); })) {
+    const NextNumber next =
+        showNextNumber(Text1[3]->text(), [this](const QString& n) { LoadStockInDocument(n); });
+    if (next == NextNumber::Failed) return;
+    if (next == NextNumber::None) {
         for (QLineEdit* t : Text1)
             t->clear();
         Text5->clear();

@@ -96,8 +96,9 @@ bool ProductDistribution::Form_Load() {
                                        s.AppTitle);
             return false;
         }
-        if (!stock::RebuildStockDistribution(*s.Db, key)) {
-            core::ShowUnknownError(0);
+        const stock::DistributionRebuild rebuilt = stock::RebuildStockDistribution(*s.Db, key);
+        if (!rebuilt) {
+            core::ShowUnknownError(rebuilt.failure->code());
             return false;
         }
         DBGrid1->setRecordset(s.Db->query(listStatement().sql));

@@ -409,7 +409,9 @@ void StockOutDocument::ShowNextStockOutDocument() {
         tell(FullMonthText, prompts::Icon::Error);
         return;
     }
-    if (showNextNumber(Text1[1]->text(), [this](const QString& n) { LoadStockOutDocument(n); })) return;
+    if (showNextNumber(Text1[1]->text(), [this](const QString& n) { LoadStockOutDocument(n); }) !=
+        NextNumber::None)
+        return;
     for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 10})
         Text1[i]->clear();
     Text5->clear();

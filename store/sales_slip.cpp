@@ -321,11 +321,13 @@ void SalesSlip::OpenSalesSlipByNumber() {
                               .value_or(QString());
     if (typed == Blank) return;
     bool found = false;
-    // A number that cannot be looked up is no answer either way: the window stays as it was.
-    if (!core::SkipIfFails("sales slip find: number", [&] {
-            found = !vb::Trim(typed).isEmpty() && documents::NumberExists(shopDb(), SalesSlipTable(), typed);
-        }))
+    try {
+        found = !vb::Trim(typed).isEmpty() && documents::NumberExists(shopDb(), SalesSlipTable(), typed);
+    } catch (const db::DbError& e) {
+        // No answer either way: told, the window stays as it was.
+        core::ShowUnknownError(e.code());
         return;
+    }
     if (!found) {
         tell(QStringLiteral("没找到指定的销售单！"), prompts::Icon::Exclamation);
         return;
@@ -341,8 +343,12 @@ void SalesSlip::ShowPreviousSalesSlip() {
         return;
     }
     std::optional<QString> step;
-    core::SkipIfFails("sales slip previous: last number",
-                      [&] { step = StepSlipNumber(number(), MaxSalesSlipNumber(shopDb()), false); });
+    try {
+        step = StepSlipNumber(number(), MaxSalesSlipNumber(shopDb()), false);
+    } catch (const db::DbError& e) {
+        core::ShowUnknownError(e.code()); // the window stays as it was
+        return;
+    }
     if (!step) return;
     LoadSalesSlip(QStringLiteral("XS") + *step);
     setCashBox(Text1[1]->text() == CashSale);
@@ -354,20 +360,26 @@ void SalesSlip::ShowNextSalesSlip() {
         tell(SlipLimitText, prompts::Icon::Error);
         return;
     }
-    std::optional<QString> step;
-    core::SkipIfFails("sales slip next: last number", [&] {
-        if (!HasSalesSlips(shopDb())) {
-            ApplySalesGridLayout();
-            tell(QStringLiteral("还没有销售记录！"), prompts::Icon::Exclamation);
-            return;
-        }
-        const QString max = MaxSalesSlipNumber(shopDb());
-        if (number() > max) {
-            ApplySalesGridLayout();
-            tell(QStringLiteral("这已经是最后一张销售单了！"), prompts::Icon::Exclamation);
-        }
-        step = StepSlipNumber(number(), max, true);
-    });
+    bool any = false;
+    QString max;
+    try {
+        any = HasSalesSlips(shopDb());
+        if (any) max = MaxSalesSlipNumber(shopDb());
+    } catch (const db::DbError& e) {
+        // Told: a number that cannot be read is no end of the list; the window stays as it was.
+        core::ShowUnknownError(e.code());
+        return;
+    }
+    if (!any) {
+        ApplySalesGridLayout();
+        tell(QStringLiteral("还没有销售记录！"), prompts::Icon::Exclamation);
+        return;
+    }
+    if (number() > max) {
+        ApplySalesGridLayout();
+        tell(QStringLiteral("这已经是最后一张销售单了！"), prompts::Icon::Exclamation);
+    }
+    const std::optional<QString> step = StepSlipNumber(number(), max, true);
     if (!step) return;
     LoadSalesSlip(QStringLiteral("XS") + *step);
     setCashBox(Text1[1]->text() == CashSale);

@@ -1,11 +1,13 @@
 #include "company/crash_journal.h"
 #include "core/document_line_target.h"
+#include "core/error_messages.h"
 #include "core/hand_over.h"
 #include "core/schema_names.h"
 #include "core/store_schema.h"
 #include "core/window_openers.h"
 #include "mainwindow/shell.h"
 #include "mainwindow/shell_lookups.h"
+#include "platform/db/table_def.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "stock/shop_stock_rules.h"
@@ -486,26 +488,39 @@ TEST_F(ShopSalesTest, SteppingOpeningByNumberAndTheCashTick) {
     EXPECT_EQ(db().scalar("SELECT count(*) FROM 销售出货").toInt(), 2);
 }
 
-// 指定 over a number that cannot be looked up: no "not found" for a database error, the step is logged and
-// the slip shown stays.
-TEST_F(ShopSalesTest, AFindThatCannotReadTheNumbersShowsNothingAndIsLogged) {
+// 指定, 上张 and 下张 over numbers that cannot be read: no "not found", first or last for a database error;
+// the error is told with its number and the slip shown stays.
+TEST_F(ShopSalesTest, AStepThatCannotReadTheNumbersIsToldAndTheSlipStays) {
+    struct Case {
+        const char* caption;
+        QStringList asked; // the questions before the error
+    };
+    const Case cases[] = {{"指定", {"请正确输入销售单号："}}, {"上张", {}}, {"下张", {}}};
     bindShop();
-    line("XS00000001", "螺丝", 2.35, 0.7);
-    SalesSlip w;
-    w.show();
-    prompts.type("XS00000001");
-    w.Toolbar1->press("append4");
-    ASSERT_EQ(w.DBGrid1->rowCount(), 1);
-    db().exec("DROP TABLE 销售出货");
-    prompts.clear();
-    prompts.type("XS00000001");
-    w.Toolbar1->press("append4");
-    EXPECT_EQ(prompts.texts(), QStringList{"请正确输入销售单号："});
-    EXPECT_EQ(testing_support::SkippedLines("sales slip find: number").size(), 1)
-        << testing_support::LoggedLines().join(u'\n').toStdString();
-    EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(w.Text1[2]->text(), "XS00000001");
-    EXPECT_EQ(w.DBGrid1->rowCount(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        db().exec("DELETE FROM 销售出货");
+        line("XS00000001", "螺丝", 2.35, 0.7);
+        line("XS00000002", "螺丝", 0.1, 0.7);
+        SalesSlip w;
+        w.show();
+        prompts.type("XS00000002");
+        w.Toolbar1->press("append4");
+        ASSERT_EQ(w.DBGrid1->rowCount(), 1);
+        db().exec("DROP TABLE 销售出货");
+        prompts.clear();
+        if (!c.asked.isEmpty()) prompts.type("XS00000001");
+        testing_support::clickFace(testing_support::shownButton(w.Toolbar1, QString::fromUtf8(c.caption)));
+        EXPECT_EQ(prompts.texts(), c.asked + QStringList{core::UnknownErrorText(db::NoSuchObject)});
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.Text1[2]->text(), "XS00000002");
+        EXPECT_EQ(w.DBGrid1->rowCount(), 1);
+        // The table back, empty, for the window's close.
+        (void)db::createMissingTables(db(), core::storeSchema(core::session().WorkDate));
+        prompts.clear();
+        w.close();
+        EXPECT_EQ(programEnds, 0);
+    }
 }
 
 } // namespace

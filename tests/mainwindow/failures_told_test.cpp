@@ -1,0 +1,320 @@
+// Steps whose failure would change what the user is shown: with the database failing under them, each
+// tells the engine's number (or, at exit, the failed copy) and leaves the window as it was.
+#include "accounts/account_ledger.h"
+#include "accounts/cash_bank_journal.h"
+#include "accounts/project_accounting.h"
+#include "company/backup_commands.h"
+#include "company/company_paths.h"
+#include "company/crash_journal.h"
+#include "core/edition.h"
+#include "core/error_messages.h"
+#include "core/hand_over.h"
+#include "core/schema_names.h"
+#include "core/session.h"
+#include "core/window_openers.h"
+#include "dialogs/input_source.h"
+#include "dialogs/pick_list_dialog.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/keyed_toolbar.h"
+#include "reports/condition_query_dialog.h"
+#include "stockin/stock_in_document.h"
+#include "stocklists/product_distribution.h"
+#include "stockout/stock_out_document.h"
+#include "tests/mainwindow/main_window_fixture.h"
+#include "tests/support/refused_access.h"
+#include "tests/support/stock_out_books.h"
+#include "tests/support/table_rows.h"
+#include "tests/support/toolbar_as_shown.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+namespace {
+
+using testing_support::RefusedAccess;
+
+class FailureToldTest;
+
+struct FailureCase {
+    const char* name;
+    // Sets up the books and the window, makes the database fail under the step, takes the step through
+    // the window's own button or menu item, and checks that the window shows what it showed before.
+    std::function<void(FailureToldTest&)> act;
+    // What the user is told: the unknown-error message with the engine's number unless given.
+    std::function<void(const QStringList& told)> expectTold;
+};
+
+class FailureToldTest : public MainWindowTest, public ::testing::WithParamInterface<FailureCase> {
+  protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        core::handOver() = core::HandOver{};
+    }
+    void TearDown() override {
+        modals.off(QStringLiteral("Form8"));
+        core::handOver() = core::HandOver{};
+        MainWindowTest::TearDown();
+    }
+
+  public:
+    db::Database& db() { return *core::session().Db; }
+    ui::ModalScript& script() { return modals; }
+    ui::ScriptedPrompts& told() { return prompts; }
+    int ends() const { return programEnds; }
+    // A company of the kind opened through the real bootstrap, working on 2024-05-09.
+    void open(const QString& kind) {
+        openCompany(QStringLiteral("甲公司"), kind);
+        core::session().WorkDate = QDate(2024, 5, 9);
+    }
+    std::unique_ptr<mainwindow::MainWindow> mainWindow() { return openMainWindow(core::IndustrialKind); }
+    // The pick list chooses `value` when it opens.
+    void pickOnOpen(const QString& value) {
+        modals.on(QStringLiteral("Form8"), [value](QDialog& d) {
+            auto& pick = dynamic_cast<dialogs::PickListDialog&>(d);
+            const auto found = pick.List1->findItems(value, Qt::MatchExactly);
+            ASSERT_FALSE(found.isEmpty()) << value.toStdString();
+            pick.List1->setCurrentItem(found.front());
+            pick.List1_DblClick();
+        });
+    }
+};
+
+// What a stock document window shows: its number, the number of lines, the first line's product.
+template <class Window> QString shown(Window& w, QLineEdit* number) {
+    return number->text() + u'/' + QString::number(w.DBGrid1->rowCount()) + u'/' +
+           (w.DBGrid1->rowCount() > 0 ? w.DBGrid1->text(0, w.DBGrid1->columnOf(QStringLiteral("产品名称")))
+                                      : QString());
+}
+
+void clickToolbar(QToolBar* bar, const QString& caption) {
+    QToolButton* b = testing_support::shownButton(bar, caption);
+    ASSERT_NE(b, nullptr) << caption.toStdString();
+    testing_support::clickFace(b);
+}
+
+// 上张 or 下张 on the stock-in window, its document table not readable.
+void stockInStep(FailureToldTest& t, const QString& loaded, const QString& caption) {
+    t.open(core::CommercialKind);
+    core::handOver().DocTypeName = QStringLiteral("采购入库单");
+    testing_support::insertProducts(t.db(), {{"螺丝", "M6", "个", 10, 5}, {"螺母", "M6", "个", 0, 0}});
+    testing_support::storeStockInLine(t.db(), QStringLiteral("2024050001"), QStringLiteral("螺丝"));
+    testing_support::storeStockInLine(t.db(), QStringLiteral("2024050002"), QStringLiteral("螺母"));
+    stockin::StockInDocument w;
+    w.show();
+    w.LoadStockInDocument(loaded);
+    const QString before = shown(w, w.Text1[3]);
+    t.told().clear();
+    {
+        RefusedAccess refused(t.db(), core::tables::StockInLines, RefusedAccess::Kind::Read);
+        clickToolbar(w.Toolbar1, caption);
+    }
+    EXPECT_EQ(shown(w, w.Text1[3]), before);
+}
+
+void stockOutStep(FailureToldTest& t, const QString& loaded, const QString& caption) {
+    t.open(core::CommercialKind);
+    core::session().StockOutTable = stockout::IssueTable;
+    core::handOver().DocTypeName = QStringLiteral("销售出库单");
+    testing_support::stockForIssues(t.db());
+    testing_support::storeStockOutLine(t.db(), QStringLiteral("2024050001"), QStringLiteral("螺丝"));
+    testing_support::storeStockOutLine(t.db(), QStringLiteral("2024050002"), QStringLiteral("垫圈"));
+    stockout::StockOutDocument w;
+    w.show();
+    w.LoadStockOutDocument(loaded);
+    const QString before = shown(w, w.Text1[1]);
+    t.told().clear();
+    {
+        RefusedAccess refused(t.db(), stockout::IssueTable, RefusedAccess::Kind::Read);
+        clickToolbar(w.Toolbar1, caption);
+    }
+    EXPECT_EQ(shown(w, w.Text1[1]), before);
+}
+
+const FailureCase Cases[] = {
+    {"StockInNext", [](FailureToldTest& t) { stockInStep(t, QStringLiteral("2024050001"), "下张"); }, {}},
+    {"StockInPrevious", [](FailureToldTest& t) { stockInStep(t, QStringLiteral("2024050002"), "上张"); }, {}},
+    {"StockOutNext", [](FailureToldTest& t) { stockOutStep(t, QStringLiteral("2024050001"), "下张"); }, {}},
+    {"StockOutPrevious",
+     [](FailureToldTest& t) { stockOutStep(t, QStringLiteral("2024050002"), "上张"); },
+     {}},
+    // A new document's number that cannot be read: the box stays empty, the numbers of stored documents
+    // are not taken for none.
+    {"StockInNewNumber",
+     [](FailureToldTest& t) {
+         t.open(core::CommercialKind);
+         core::handOver().DocTypeName = QStringLiteral("采购入库单");
+         testing_support::insertProducts(t.db(), {{"螺丝", "M6", "个", 10, 5}});
+         testing_support::storeStockInLine(t.db(), QStringLiteral("2024050001"), QStringLiteral("螺丝"));
+         t.told().clear();
+         std::unique_ptr<stockin::StockInDocument> w;
+         {
+             RefusedAccess refused(t.db(), core::tables::StockInLines, RefusedAccess::Kind::Read);
+             w = std::make_unique<stockin::StockInDocument>();
+         }
+         EXPECT_EQ(w->Text1[3]->text(), QString());
+         EXPECT_EQ(t.ends(), 0);
+     },
+     {}},
+    {"ProjectList",
+     [](FailureToldTest& t) {
+         t.open(core::IndustrialKind);
+         for (const char* project : {"一期", "二期"}) {
+             t.db().exec(QStringLiteral("INSERT INTO 项目名称 VALUES (?, ' ')"),
+                         {QString::fromUtf8(project)});
+             testing_support::insertFilledRow(t.db(), core::tables::StockOutLines,
+                                              {{core::columns::Quantity, 1.0},
+                                               {core::columns::UnitPrice, 2.35},
+                                               {core::columns::TotalPrice, 2.35},
+                                               {core::columns::Project, QString::fromUtf8(project)}});
+         }
+         accounts::ProjectAccounting w;
+         w.show();
+         t.pickOnOpen(QStringLiteral("一期"));
+         QTest::mouseClick(w.Command1, Qt::LeftButton);
+         ASSERT_EQ(w.DBGrid1->rowCount(), 1);
+         ASSERT_EQ(w.Label3->text(), QStringLiteral("2.35"));
+         t.told().clear();
+         t.pickOnOpen(QStringLiteral("二期"));
+         {
+             RefusedAccess refused(t.db(), core::tables::StockOutLines, RefusedAccess::Kind::Read);
+             QTest::mouseClick(w.Command1, Qt::LeftButton);
+         }
+         EXPECT_EQ(w.Text1[0]->text(), QStringLiteral("一期"));
+         EXPECT_EQ(w.DBGrid1->rowCount(), 1);
+         EXPECT_EQ(w.Label3->text(), QStringLiteral("2.35"));
+     },
+     {}},
+    {"Distribution",
+     [](FailureToldTest& t) {
+         t.open(core::CommercialKind);
+         core::session().StockOutTable = stockout::IssueTable;
+         core::handOver().DocTypeName = QStringLiteral("销售出库单");
+         core::registerWindowOpener(QStringLiteral("ProductDistribution"),
+                                    stocklists::ShowProductDistribution);
+         testing_support::stockForIssues(t.db());
+         testing_support::storeStockOutLine(t.db(), QStringLiteral("2024050001"), QStringLiteral("螺丝"));
+         stockout::StockOutDocument w;
+         w.show();
+         w.LoadStockOutDocument(QStringLiteral("2024050001"));
+         w.DBGrid1->setCurrentRow(0, w.DBGrid1->columnOf(QStringLiteral("产品名称")));
+         ASSERT_TRUE(w.ShowLineMenu());
+         t.told().clear();
+         {
+             RefusedAccess refused(t.db(), core::tables::StockDistribution, RefusedAccess::Kind::Insert);
+             w.DispList_FB->trigger();
+         }
+         EXPECT_FALSE(t.script().opened().contains(QStringLiteral("Form46")));
+         EXPECT_EQ(t.db().scalar(QStringLiteral("SELECT count(*) FROM 商品分布")).toInt(), 0);
+     },
+     {}},
+    {"ConditionValue",
+     [](FailureToldTest& t) {
+         t.open(core::CommercialKind);
+         core::handOver().QueryTable = core::tables::Products;
+         t.db().exec(
+             QStringLiteral("DELETE FROM %1").arg(db::Database::quote(core::tables::QueryInputSources)));
+         t.script().on(QStringLiteral("Form16"), [&t](QDialog& dlg) {
+             auto& d = static_cast<reports::ConditionQueryDialog&>(dlg);
+             d.Combo1[0]->setCurrentIndex(d.Combo1[0]->findText(QStringLiteral("产品名称")));
+             d.Combo1_Click(0);
+             d.Text4[0]->setText(QStringLiteral("螺丝"));
+             t.told().clear();
+             {
+                 RefusedAccess refused(t.db(), core::tables::QueryInputSources, RefusedAccess::Kind::Insert);
+                 QTest::mouseClick(d.Command3[0], Qt::LeftButton);
+             }
+             EXPECT_EQ(d.Text4[0]->text(), QStringLiteral("螺丝"));
+             EXPECT_TRUE(d.isVisible());
+             d.reject();
+         });
+         reports::ShowConditionQuery(nullptr);
+         EXPECT_FALSE(t.script().opened().contains(QStringLiteral("Form8")));
+     },
+     {}},
+    {"LedgerHeaderPick",
+     [](FailureToldTest& t) {
+         t.open(core::CommercialKind);
+         t.db().exec(QStringLiteral("DELETE FROM %1").arg(db::Database::quote(dialogs::RegistryTable)));
+         core::handOver().AccountParty = QStringLiteral("甲厂");
+         accounts::AccountLedger w(accounts::LedgerKind::Payables);
+         w.show();
+         t.told().clear();
+         {
+             RefusedAccess refused(t.db(), dialogs::RegistryTable, RefusedAccess::Kind::Insert);
+             QTest::mouseClick(w.Command2[0], Qt::LeftButton);
+         }
+         EXPECT_EQ(w.Text1[0]->text(), QStringLiteral("甲厂"));
+         EXPECT_FALSE(t.script().opened().contains(QStringLiteral("Form8")));
+     },
+     {}},
+    {"CashJournalHeaderPick",
+     [](FailureToldTest& t) {
+         t.open(core::CommercialKind);
+         t.db().exec(QStringLiteral("DELETE FROM %1").arg(db::Database::quote(dialogs::RegistryTable)));
+         accounts::CashBankJournal w;
+         w.show();
+         w.Text1[1]->setText(QStringLiteral("王五"));
+         t.told().clear();
+         {
+             RefusedAccess refused(t.db(), dialogs::RegistryTable, RefusedAccess::Kind::Insert);
+             QTest::mouseClick(w.Command2[1], Qt::LeftButton);
+         }
+         EXPECT_EQ(w.Text1[1]->text(), QStringLiteral("王五"));
+         EXPECT_FALSE(t.script().opened().contains(QStringLiteral("Form8")));
+     },
+     {}},
+    {"ExitFlag",
+     [](FailureToldTest& t) {
+         auto w = t.mainWindow();
+         const QString copy = company::ExitBackupFolder() + u'/' + company::companyDatabaseName();
+         QFile::remove(copy);
+         t.told().clear();
+         RefusedAccess refused(t.db(), core::edition().journalFlagTable, RefusedAccess::Kind::Read);
+         w->item(QStringLiteral("menu_quit"))->trigger();
+         EXPECT_EQ(t.ends(), 1);
+         EXPECT_FALSE(QFile::exists(copy));
+     },
+     [](const QStringList& told) {
+         ASSERT_EQ(told.size(), 1);
+         EXPECT_TRUE(told[0].startsWith(QStringLiteral("数据备份失败！"))) << told[0].toStdString();
+         EXPECT_TRUE(told[0].contains(QStringLiteral("总店_退出前数据备份"))) << told[0].toStdString();
+     }},
+    // At start the bootstrap asks the journal whether a change was left unfinished.
+    {"StartFlag",
+     [](FailureToldTest& t) {
+         t.open(core::CommercialKind);
+         ASSERT_TRUE(company::SetModifyFlag(QStringLiteral("0")));
+         t.told().clear();
+         RefusedAccess refused(t.db(), core::edition().journalFlagTable, RefusedAccess::Kind::Read);
+         EXPECT_FALSE(company::RecoverIfModifyFailed(core::edition().journalFlagTable,
+                                                     core::edition().journalFolderSuffix));
+     },
+     {}},
+};
+
+TEST_P(FailureToldTest, TheUserIsToldAndTheWindowStaysAsItWas) {
+    const FailureCase& c = GetParam();
+    c.act(*this);
+    if (c.expectTold)
+        c.expectTold(prompts.texts());
+    else
+        EXPECT_EQ(prompts.texts(), QStringList{core::UnknownErrorText(db::NotAuthorized)});
+    if (!c.expectTold) {
+        EXPECT_EQ(programEnds, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, FailureToldTest, ::testing::ValuesIn(Cases),
+                         [](const ::testing::TestParamInfo<FailureCase>& i) {
+                             return std::string(i.param.name);
+                         });
+
+} // namespace
