@@ -224,15 +224,36 @@ class HostilePackagesTest : public ExchangeTest {
     struct Import {
         QString package, file, safetyCopy, entry, form;
         int questions;
-        QString ended;
+        QString done, ended;
+        QString table; // the file's table whose lines are booked (a commercial company's)
     };
     static std::vector<Import> importsRun() {
         return {
             {"sales", SalesFile, "发回销售数据备份.mdb", "Door_Data_GoIn_Sale", "Form9", 2,
-             "接收门店销售数据失败,本系统将自动退出，请重登陆后再试一次！"},
+             "该门店的销售数据已成功接收！", "接收门店销售数据失败,本系统将自动退出，请重登陆后再试一次！",
+             tables::StockOutLines},
             {"returns", ReturnsFile, "调拔回总店的商品数据备份.mdb", "Door_Data_GoIn_Ware", "Form14", 1,
-             "接收门店退库数据失败,本系统将自动退出，请重登陆后再试一次！"},
+             "已成功接收了分店退回的商品数据！",
+             "接收门店退库数据失败,本系统将自动退出，请重登陆后再试一次！", tables::TransferSlips},
         };
+    }
+    // The kept package, after `change` to its file, taken in from head office's main window `w` with its
+    // questions answered and its preview accepted; what was told last.
+    QString importAccepted(mainwindow::MainWindow& w, const Import& c,
+                           const std::function<void(db::Database&)>& change = {}) {
+        EXPECT_TRUE(QFile::copy(kept + u'/' + c.package, inFolder(c.file)));
+        if (change)
+            change(*db::Database::open(inFolder(c.file), os::databasePassword(),
+                                       db::Database::Mode::OpenExisting));
+        modals.on(c.form, [](QDialog& d) {
+            static_cast<imports::ShopFilePreview&>(d).Toolbar1->press(QStringLiteral("OK"));
+        });
+        prompts.clear();
+        for (int i = 0; i < c.questions; ++i)
+            prompts.yes();
+        w.item(c.entry)->trigger();
+        modals.off(c.form);
+        return prompts.last();
     }
     // The import from head office's main window, its kept package in the folder: while its preview shows,
     // `meanwhile` acts in the folder and the stock changes underneath, so that the booking's stock check
@@ -423,21 +444,8 @@ TEST_F(HostilePackagesTest, EveryReaderRefusesAValueNoWindowWritesBeforeAnything
                   "Form14", [&w] { w.item("Door_Data_GoIn_Ware")->trigger(); });
 
     // The packages as sent go in: none of the refusals came from anything but the value.
-    for (const auto& [package, file, form, entry, questions, done] :
-         {std::tuple{"sales", SalesFile, "Form9", "Door_Data_GoIn_Sale", 2, "该门店的销售数据已成功接收！"},
-          std::tuple{"returns", ReturnsFile, "Form14", "Door_Data_GoIn_Ware", 1,
-                     "已成功接收了分店退回的商品数据！"}}) {
-        ASSERT_TRUE(QFile::copy(kept + u'/' + package, inFolder(file)));
-        modals.on(form, [](QDialog& d) {
-            static_cast<imports::ShopFilePreview&>(d).Toolbar1->press(QStringLiteral("OK"));
-        });
-        prompts.clear();
-        for (int i = 0; i < questions; ++i)
-            prompts.yes();
-        w.item(entry)->trigger();
-        EXPECT_EQ(prompts.last(), done);
-        modals.off(form);
-    }
+    for (const Import& c : importsRun())
+        EXPECT_EQ(importAccepted(w, c), c.done) << c.package.toStdString();
 }
 
 // A trigger, a view or any object no sender writes, added to a package with the database tool, is refused
@@ -454,45 +462,49 @@ TEST_F(HostilePackagesTest, ATriggerAViewOrAnyObjectNoSenderWritesIsRefusedByEve
                 f.exec(statement);
         };
     };
+    // The triggers of a reader's cases, then a view in place of the table it books, a unique index on that
+    // table and a table of no package.
+    const auto changes = [&](const QString& file, const std::vector<std::pair<QString, QString>>& triggers,
+                             const QString& table, const QString& viewOf, const QString& uniqueColumn) {
+        std::vector<Change> out;
+        for (const auto& [name, statement] : triggers)
+            out.push_back({"trigger " + name, sql({statement}), foreign(file, "触发器", name)});
+        out.push_back({"a view in place of a table",
+                       sql({"DROP TABLE " + table,
+                            QStringLiteral("CREATE VIEW %1 AS SELECT * FROM %2").arg(table, viewOf)}),
+                       foreign(file, "视图", table)});
+        out.push_back({"a unique index",
+                       sql({QStringLiteral("CREATE UNIQUE INDEX 唯一 ON %1 (%2)").arg(table, uniqueColumn)}),
+                       foreign(file, "索引", "唯一")});
+        out.push_back(
+            {"another table", sql({"CREATE TABLE 其他 (数量 Double)"}), foreign(file, "表", "其他")});
+        return out;
+    };
 
-    // The shop's receipt of transfer 000000002.
+    // The shop's receipt of transfer 000000002: nothing writes to its working copy, and still a trigger of
+    // any kind is refused.
     ASSERT_TRUE(loadShop(Company));
     {
         mainwindow::MainWindow w(store::storeShell());
         chooseFolder();
         expectRefused(
             "transfer000000002", TransferFile,
-            std::vector<Change>{
-                {"after update",
-                 sql({"CREATE TRIGGER 改量 AFTER UPDATE ON 发送数据_商品调拔 BEGIN "
-                      "UPDATE 发送数据_商品调拔 SET 数量=-7; END"}),
-                 foreign(TransferFile, "触发器", "改量")},
-                {"before update of a column",
-                 sql({"CREATE TRIGGER 改号 BEFORE UPDATE OF 修改语句 ON 发送数据_基础资料修改记录 BEGIN "
-                      "UPDATE 发送数据_商品调拔 SET 单价=-99; END"}),
-                 foreign(TransferFile, "触发器", "改号")},
-                {"after insert",
-                 sql({"CREATE TRIGGER 加行 AFTER INSERT ON 发送数据_产品分类 BEGIN "
-                      "INSERT INTO 发送数据_商品调拔 (产品名称, 数量) VALUES ('产品2', 'abc'); END"}),
-                 foreign(TransferFile, "触发器", "加行")},
-                {"after delete",
-                 sql({"CREATE TRIGGER 删行 AFTER DELETE ON 发送数据_小数位数 BEGIN "
-                      "DELETE FROM 发送数据_商品调拔; END"}),
-                 foreign(TransferFile, "触发器", "删行")},
-                {"a view in place of a table",
-                 sql({"DROP TABLE 发送数据_商品调拔",
-                      "CREATE VIEW 发送数据_商品调拔 AS SELECT * FROM 发送数据_产品分类"}),
-                 foreign(TransferFile, "视图", "发送数据_商品调拔")},
-                {"a unique index", sql({"CREATE UNIQUE INDEX 唯一 ON 发送数据_商品调拔 (产品名称)"}),
-                 foreign(TransferFile, "索引", "唯一")},
-                {"another table", sql({"CREATE TABLE 其他 (数量 Double)"}),
-                 foreign(TransferFile, "表", "其他")},
-            },
+            changes(TransferFile,
+                    {{"改量", "CREATE TRIGGER 改量 AFTER UPDATE ON 发送数据_商品调拔 BEGIN "
+                              "UPDATE 发送数据_商品调拔 SET 数量=-7; END"},
+                     {"改号", "CREATE TRIGGER 改号 BEFORE UPDATE OF 修改语句 ON 发送数据_基础资料修改记录 "
+                              "BEGIN UPDATE 发送数据_商品调拔 SET 单价=-99; END"},
+                     {"加行", "CREATE TRIGGER 加行 AFTER INSERT ON 发送数据_产品分类 BEGIN INSERT INTO "
+                              "发送数据_商品调拔 (产品名称, 数量) VALUES ('产品2', 'abc'); END"},
+                     {"删行", "CREATE TRIGGER 删行 AFTER DELETE ON 发送数据_小数位数 BEGIN "
+                              "DELETE FROM 发送数据_商品调拔; END"}},
+                    package_tables::TransferSlips, package_tables::Categories, columns::ProductName),
             "Form2", [&w] { w.item("System_SetData_OneDoorData_GetData")->trigger(); });
     }
     session().closeDatabases();
 
-    // Head office renames the shop's warehouse: its log holds the entries its imports replay on the copy.
+    // Head office renames the shop's warehouse: its log holds the entries its imports replay on the copy,
+    // which fire a trigger on the lines.
     openHeadOffice(Company);
     renameAtHeadOffice(tables::Warehouses, columns::WarehouseName, Shop, "东店");
     hqshell::registerWindows();
@@ -500,65 +512,35 @@ TEST_F(HostilePackagesTest, ATriggerAViewOrAnyObjectNoSenderWritesIsRefusedByEve
     chooseFolder();
     expectRefused(
         "sales", SalesFile,
-        std::vector<Change>{
-            {"after update",
-             sql({"CREATE TRIGGER 改价 AFTER UPDATE ON 发出存货 FOR EACH ROW BEGIN "
-                  "UPDATE 发出存货 SET 单价=-99 WHERE rowid=NEW.rowid; "
-                  "INSERT INTO 发出存货 (销售单号, 产品名称, 规格型号, 单位, 数量, 单价, 仓库名称) "
-                  "VALUES (NEW.销售单号, '产品2', 'M6', '个', 'abc', 1e300, NEW.仓库名称); END"}),
-             foreign(SalesFile, "触发器", "改价")},
-            {"before update of a column",
-             sql({"CREATE TRIGGER 改量 BEFORE UPDATE OF 仓库名称 ON 销售出货 BEGIN "
-                  "UPDATE 发出存货 SET 数量=-7; END"}),
-             foreign(SalesFile, "触发器", "改量")},
-            {"after insert",
-             sql({"CREATE TRIGGER 加行 AFTER INSERT ON 使用单位 BEGIN "
-                  "UPDATE 发出存货 SET 数量=-7; END"}),
-             foreign(SalesFile, "触发器", "加行")},
-            {"a view in place of a table",
-             sql({"DROP TABLE 发出存货", "CREATE VIEW 发出存货 AS SELECT * FROM 销售出货"}),
-             foreign(SalesFile, "视图", "发出存货")},
-            {"a unique index", sql({"CREATE UNIQUE INDEX 唯一 ON 发出存货 (销售单号)"}),
-             foreign(SalesFile, "索引", "唯一")},
-            {"another table", sql({"CREATE TABLE 其他 (数量 Double)"}), foreign(SalesFile, "表", "其他")},
-        },
+        changes(SalesFile,
+                {{"改价", "CREATE TRIGGER 改价 AFTER UPDATE ON 发出存货 FOR EACH ROW BEGIN "
+                          "UPDATE 发出存货 SET 单价=-99 WHERE rowid=NEW.rowid; "
+                          "INSERT INTO 发出存货 (销售单号, 产品名称, 规格型号, 单位, 数量, 单价, 仓库名称) "
+                          "VALUES (NEW.销售单号, '产品2', 'M6', '个', 'abc', 1e300, NEW.仓库名称); END"},
+                 {"改量", "CREATE TRIGGER 改量 BEFORE UPDATE OF 仓库名称 ON 销售出货 BEGIN "
+                          "UPDATE 发出存货 SET 数量=-7; END"},
+                 {"加行", "CREATE TRIGGER 加行 AFTER INSERT ON 使用单位 BEGIN "
+                          "UPDATE 发出存货 SET 数量=-7; END"}},
+                tables::StockOutLines, tables::SalesLines, columns::SalesNumber),
         "Form9", [&w] { w.item("Door_Data_GoIn_Sale")->trigger(); });
-    expectRefused(
-        "returns", ReturnsFile,
-        std::vector<Change>{
-            {"after update",
-             sql({"CREATE TRIGGER 改量 AFTER UPDATE ON 商品调拔 BEGIN UPDATE 商品调拔 SET 数量=-7; END"}),
-             foreign(ReturnsFile, "触发器", "改量")},
-            {"before update of a column",
-             sql({"CREATE TRIGGER 改库 BEFORE UPDATE OF 发货仓库 ON 商品调拔 BEGIN "
-                  "UPDATE 商品调拔 SET 数量=-7; END"}),
-             foreign(ReturnsFile, "触发器", "改库")},
-            {"a view in place of a table",
-             sql({"DROP TABLE 商品调拔", "CREATE VIEW 商品调拔 AS SELECT * FROM 使用单位"}),
-             foreign(ReturnsFile, "视图", "商品调拔")},
-        },
-        "Form14", [&w] { w.item("Door_Data_GoIn_Ware")->trigger(); });
+    expectRefused("returns", ReturnsFile,
+                  changes(ReturnsFile,
+                          {{"改量", "CREATE TRIGGER 改量 AFTER UPDATE ON 商品调拔 BEGIN "
+                                    "UPDATE 商品调拔 SET 数量=-7; END"},
+                           {"改库", "CREATE TRIGGER 改库 BEFORE UPDATE OF 发货仓库 ON 商品调拔 BEGIN "
+                                    "UPDATE 商品调拔 SET 数量=-7; END"}},
+                          tables::TransferSlips, SenderTable, columns::ProductName),
+                  "Form14", [&w] { w.item("Door_Data_GoIn_Ware")->trigger(); });
 
     // The files as sent, with an index of their own, go in under the new name.
-    for (const auto& [package, file, table, form, entry, questions, done] :
-         {std::tuple{"sales", SalesFile, "发出存货", "Form9", "Door_Data_GoIn_Sale", 2,
-                     "该门店的销售数据已成功接收！"},
-          std::tuple{"returns", ReturnsFile, "商品调拔", "Form14", "Door_Data_GoIn_Ware", 1,
-                     "已成功接收了分店退回的商品数据！"}}) {
-        SCOPED_TRACE(package);
-        ASSERT_TRUE(QFile::copy(kept + u'/' + package, inFolder(file)));
-        db::Database::open(inFolder(file), os::databasePassword(), db::Database::Mode::OpenExisting)
-            ->exec(QStringLiteral("CREATE INDEX 按产品 ON %1 (产品名称)").arg(table));
-        modals.on(form, [](QDialog& d) {
-            static_cast<imports::ShopFilePreview&>(d).Toolbar1->press(QStringLiteral("OK"));
-        });
-        prompts.clear();
-        for (int i = 0; i < questions; ++i)
-            prompts.yes();
-        w.item(entry)->trigger();
-        EXPECT_EQ(prompts.last(), done);
-        modals.off(form);
-    }
+    for (const Import& c : importsRun())
+        EXPECT_EQ(importAccepted(w, c,
+                                 [&c](db::Database& f) {
+                                     f.exec(
+                                         QStringLiteral("CREATE INDEX 按产品 ON %1 (产品名称)").arg(c.table));
+                                 }),
+                  c.done)
+            << c.package.toStdString();
     EXPECT_EQ(session().Db->column(
                   "SELECT 仓库名称||' '||产品名称||' '||数量||' '||单价 FROM 发出存货 ORDER BY rowid"),
               (QStringList{"东店 螺丝 0.7 2.5", "东店 螺母 -0.1 2.5"}));
