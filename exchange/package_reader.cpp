@@ -38,6 +38,10 @@ QString unreadableText(const QString& name) {
     return QStringLiteral("不能读取数据文件“%1”！").arg(name);
 }
 
+QString damagedText(const QString& name) {
+    return QStringLiteral("数据文件“%1”已损坏或不是本系统的数据文件，不能接收！").arg(name);
+}
+
 QString notRegularText(const QString& name) {
     return QStringLiteral("数据文件“%1”不是普通文件，不能接收！").arg(name);
 }
@@ -108,8 +112,8 @@ QString objectWord(const QString& type) {
 // layout's tables (使用单位 among them) and their indexes. A trigger or a view would rewrite or make up the
 // values the reader checked once a replay or a booking touches them, and a unique index can make a replay
 // drop lines; none is ever written by a sender.
-std::optional<QString> foreignObjectText(db::Database& d, const company::PackageLayout& layout,
-                                         const QString& fileName) {
+std::optional<PackageRefusal> foreignObject(db::Database& d, const company::PackageLayout& layout,
+                                            const QString& fileName) {
     QStringList names{company::SenderTable};
     for (const company::PackageTable& t : layout.tables)
         names << t.name;
@@ -126,16 +130,10 @@ std::optional<QString> foreignObjectText(db::Database& d, const company::Package
         if (o.type == QLatin1String("table") && tables.contains(o.name)) continue;
         if (o.type == QLatin1String("index") && tables.contains(o.table) && !uniqueIndexes.contains(o.name))
             continue;
-        return QStringLiteral("数据文件“%1”中有本系统不写入的%2“%3”，不能接收！")
-            .arg(fileName, objectWord(o.type), o.name);
+        return refusal(PackageRefusal::Kind::ForeignObject,
+                       QStringLiteral("数据文件“%1”中有本系统不写入的%2“%3”，不能接收！")
+                           .arg(fileName, objectWord(o.type), o.name));
     }
-    return std::nullopt;
-}
-
-std::optional<PackageRefusal> foreignObject(db::Database& d, const company::PackageLayout& layout,
-                                            const QString& fileName) {
-    if (auto text = foreignObjectText(d, layout, fileName))
-        return refusal(PackageRefusal::Kind::ForeignObject, *text);
     return std::nullopt;
 }
 
@@ -237,7 +235,7 @@ ReceivedPackage::open(const QString& receivedPath, const company::PackageLayout&
     copy.close();
     p->read_ = *read;
 
-    const QString damaged = QStringLiteral("数据文件“%1”已损坏或不是本系统的数据文件，不能接收！").arg(name);
+    const QString damaged = damagedText(name);
     try {
         p->db_ = db::Database::open(p->copy_, os::databasePassword(), db::Database::Mode::ReadOnly);
         const QStringList check = p->db_->column(QStringLiteral("PRAGMA integrity_check"));
@@ -283,8 +281,7 @@ std::optional<PackageRefusal> ReceivedPackage::checkAgain() {
         return tablesAndValues(*db_, layout_, name);
     } catch (const db::DbError& e) {
         core::SkipFailedStep("received package: check again", e);
-        return refusal(PackageRefusal::Kind::Damaged,
-                       QStringLiteral("数据文件“%1”已损坏或不是本系统的数据文件，不能接收！").arg(name));
+        return refusal(PackageRefusal::Kind::Damaged, damagedText(name));
     }
 }
 
