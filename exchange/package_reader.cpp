@@ -38,6 +38,10 @@ QString unreadableText(const QString& name) {
     return QStringLiteral("不能读取数据文件“%1”！").arg(name);
 }
 
+QString damagedText(const QString& name) {
+    return QStringLiteral("数据文件“%1”已损坏或不是本系统的数据文件，不能接收！").arg(name);
+}
+
 QString notRegularText(const QString& name) {
     return QStringLiteral("数据文件“%1”不是普通文件，不能接收！").arg(name);
 }
@@ -95,6 +99,69 @@ class OpenedFile {
     struct stat st_ {};
 };
 
+// What the schema calls an object, in the user's words.
+QString objectWord(const QString& type) {
+    if (type == QLatin1String("table")) return QStringLiteral("表");
+    if (type == QLatin1String("index")) return QStringLiteral("索引");
+    if (type == QLatin1String("view")) return QStringLiteral("视图");
+    if (type == QLatin1String("trigger")) return QStringLiteral("触发器");
+    return QStringLiteral("对象");
+}
+
+// The refusal of the first object of the file that the sending program does not write: anything but the
+// layout's tables (使用单位 among them) and their indexes. A trigger or a view would rewrite or make up the
+// values the reader checked once a replay or a booking touches them, and a unique index can make a replay
+// drop lines; none is ever written by a sender.
+std::optional<PackageRefusal> foreignObject(db::Database& d, const company::PackageLayout& layout,
+                                            const QString& fileName) {
+    QStringList names{company::SenderTable};
+    for (const company::PackageTable& t : layout.tables)
+        names << t.name;
+    QStringList tables, uniqueIndexes;
+    for (const QString& name : names) {
+        const QString stored = d.storedTableName(name);
+        if (stored.isEmpty()) continue;
+        tables << stored;
+        for (const db::Row& index :
+             d.rows(QStringLiteral("PRAGMA index_list(%1)").arg(db::Database::quote(stored))))
+            if (index.value(2).toInt() != 0) uniqueIndexes << index.value(1).toString();
+    }
+    for (const db::SchemaObject& o : d.schemaObjects()) {
+        if (o.type == QLatin1String("table") && tables.contains(o.name)) continue;
+        if (o.type == QLatin1String("index") && tables.contains(o.table) && !uniqueIndexes.contains(o.name))
+            continue;
+        return refusal(PackageRefusal::Kind::ForeignObject,
+                       QStringLiteral("数据文件“%1”中有本系统不写入的%2“%3”，不能接收！")
+                           .arg(fileName, objectWord(o.type), o.name));
+    }
+    return std::nullopt;
+}
+
+// The table missing from the file, or the first of its columns the table lacks.
+std::optional<PackageRefusal> absentTableOrColumn(db::Database& d, const QString& fileName,
+                                                  const QString& table, const db::ColumnList& columns) {
+    using Kind = PackageRefusal::Kind;
+    if (!d.hasTable(table))
+        return refusal(Kind::MissingTable,
+                       QStringLiteral("数据文件“%1”中没有“%2”表，不能接收！").arg(fileName, table));
+    const QStringList have = d.columnNames(table);
+    for (const db::ColumnDef& c : columns)
+        if (!have.contains(c.name, Qt::CaseInsensitive))
+            return refusal(Kind::MissingColumn,
+                           QStringLiteral("数据文件“%1”的“%2”表中没有“%3”字段，不能接收！")
+                               .arg(fileName, table, c.name));
+    return std::nullopt;
+}
+
+// The layout's tables and columns, then every value of them and of 使用单位.
+std::optional<PackageRefusal> tablesAndValues(db::Database& d, const company::PackageLayout& layout,
+                                              const QString& fileName) {
+    for (const company::PackageTable& t : layout.tables)
+        if (auto r = absentTableOrColumn(d, fileName, t.name, t.columns)) return r;
+    if (auto r = ReceivedValueRefusal(d, layout)) return refusal(PackageRefusal::Kind::BadValue, *r);
+    return std::nullopt;
+}
+
 } // namespace
 
 bool ReceivedFileThere(const QString& receivedPath) {
@@ -104,6 +171,10 @@ bool ReceivedFileThere(const QString& receivedPath) {
 }
 
 std::optional<ReadFile> ReadFileAt(const QString& path) {
+    // The type first: opening a pipe, even without waiting on it, lets a program waiting to write go on.
+    std::error_code ec;
+    if (fs::symlink_status(fs::path(path.toStdU16String()), ec).type() != fs::file_type::regular)
+        return std::nullopt;
     OpenedFile f(path);
     if (!f.isOpen()) return std::nullopt;
     return f.readAll([](const char*, ssize_t) { return true; });
@@ -164,7 +235,7 @@ ReceivedPackage::open(const QString& receivedPath, const company::PackageLayout&
     copy.close();
     p->read_ = *read;
 
-    const QString damaged = QStringLiteral("数据文件“%1”已损坏或不是本系统的数据文件，不能接收！").arg(name);
+    const QString damaged = damagedText(name);
     try {
         p->db_ = db::Database::open(p->copy_, os::databasePassword(), db::Database::Mode::ReadOnly);
         const QStringList check = p->db_->column(QStringLiteral("PRAGMA integrity_check"));
@@ -175,27 +246,11 @@ ReceivedPackage::open(const QString& receivedPath, const company::PackageLayout&
     }
 
     db::Database& d = *p->db_;
-    const auto missingTable = [&](const QString& t) {
-        return refusal(Kind::MissingTable,
-                       QStringLiteral("数据文件“%1”中没有“%2”表，不能接收！").arg(name, t));
-    };
-    const auto missingColumn = [&](const QString& t, const QString& c) {
-        return refusal(Kind::MissingColumn,
-                       QStringLiteral("数据文件“%1”的“%2”表中没有“%3”字段，不能接收！").arg(name, t, c));
-    };
-    // Whether every column of the list is there; the first one missing otherwise.
-    const auto absentColumn = [&](const QString& t, const db::ColumnList& columns) -> std::optional<QString> {
-        const QStringList have = d.columnNames(t);
-        for (const db::ColumnDef& c : columns)
-            if (!have.contains(c.name, Qt::CaseInsensitive)) return c.name;
-        return std::nullopt;
-    };
-
     try {
+        // Nothing but the tables a sender writes, before anything of them is read.
+        if (auto r = foreignObject(d, layout, name)) return *r;
         // The sender first, before anything else is looked at.
-        if (!d.hasTable(company::SenderTable)) return missingTable(company::SenderTable);
-        if (auto c = absentColumn(company::SenderTable, layout.sender))
-            return missingColumn(company::SenderTable, *c);
+        if (auto r = absentTableOrColumn(d, name, company::SenderTable, layout.sender)) return *r;
         const auto senders =
             d.rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid LIMIT 1")
                        .arg(quotedColumns(layout.sender), d.checkedTable(company::SenderTable)));
@@ -210,16 +265,24 @@ ReceivedPackage::open(const QString& receivedPath, const company::PackageLayout&
             return refusal(Kind::OtherCompany, QStringLiteral("此时门店版的使用单位是“") + company +
                                                    QStringLiteral("”\r发来商品数据的单位是“") + from +
                                                    QStringLiteral("”\r   使用单位不一样！不能接收数据！"));
-        for (const company::PackageTable& t : layout.tables) {
-            if (!d.hasTable(t.name)) return missingTable(t.name);
-            if (auto c = absentColumn(t.name, t.columns)) return missingColumn(t.name, *c);
-        }
-        if (auto r = ReceivedValueRefusal(d, layout)) return refusal(Kind::BadValue, *r);
+        if (auto r = tablesAndValues(d, layout, name)) return *r;
     } catch (const db::DbError& e) {
         core::SkipFailedStep("received package: check", e);
         return refusal(Kind::Damaged, damaged);
     }
     return p;
+}
+
+std::optional<PackageRefusal> ReceivedPackage::checkAgain() {
+    const QString name = QFileInfo(copy_).fileName();
+    try {
+        if (auto r = foreignObject(*db_, layout_, name)) return r;
+        if (auto r = absentTableOrColumn(*db_, name, company::SenderTable, layout_.sender)) return r;
+        return tablesAndValues(*db_, layout_, name);
+    } catch (const db::DbError& e) {
+        core::SkipFailedStep("received package: check again", e);
+        return refusal(PackageRefusal::Kind::Damaged, damagedText(name));
+    }
 }
 
 QVariant ReceivedPackage::sender(const QString& column) const {

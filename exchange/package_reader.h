@@ -1,10 +1,12 @@
 #pragma once
 // Reads a received exchange file without ever changing it: the file is copied to a private working copy,
-// the copy must pass the engine's integrity check, and it is opened read-only; the sender's company
-// (使用单位) and the file's shape (its tables and their columns) are checked before anything is asked or
-// written, and then every value of the tables a reader takes in (exchange/received_values.h). The preview,
-// the checks and a replay of the change log work on that copy. While a reader works on a received file it
-// holds the file's advisory lock, so that a sender does not replace it meanwhile.
+// the copy must pass the engine's integrity check, and it is opened read-only; the file must hold nothing
+// but the tables a sender writes (no trigger, view or other object, which could rewrite or make up values
+// after they were checked), then the sender's company (使用单位) and the file's shape (its tables and their
+// columns) are checked before anything is asked or written, and then every value of the tables a reader
+// takes in (exchange/received_values.h). The preview, the checks and a replay of the change log work on
+// that copy, and a copy written to by a replay is checked again. While a reader works on a received file
+// it holds the file's advisory lock, so that a sender does not replace it meanwhile.
 #include "company/exchange_packages.h"
 #include "platform/db/database.h"
 #include "platform/os/file_lock.h"
@@ -25,6 +27,7 @@ struct PackageRefusal {
         InUse,
         Unreadable,
         Damaged,
+        ForeignObject, // a trigger, a view, a table or an index no sender writes
         NoSender,
         OtherCompany,
         MissingTable,
@@ -55,12 +58,13 @@ struct ReadFile {
 };
 
 // The regular file at `path` as it is now, read through without following a link; nothing when there is
-// no such file or it cannot be read.
+// no such file, it cannot be read or it is anything but a regular file (which is then never opened).
 std::optional<ReadFile> ReadFileAt(const QString& path);
 // The SHA-256 of a regular file's bytes (never through a link); empty when it cannot be read.
 QByteArray FileDigest(const QString& path);
 // Whether the file at `path` is still the file that was read: the same file (device and inode, never
-// through a link) holding the same bytes. False when nothing was read.
+// through a link) holding the same bytes. False when nothing was read, and for anything but a regular
+// file, which is not opened.
 bool StillTheFileRead(const QString& path, const ReadFile& read);
 
 class ReceivedPackage {
@@ -84,6 +88,10 @@ class ReceivedPackage {
     std::vector<db::Row> rows(const QString& packageTable);
     // The working copy opened for writing (a change-log replay); the received file stays as it was.
     std::unique_ptr<db::Database> openCopyForWriting() const;
+    // The checks of `open` after the sender's (no object but the layout's tables and their indexes, the
+    // tables and columns, every value), again on the working copy once it has been written to; the
+    // refusal, or nothing when the copy still holds only what a sender writes.
+    [[nodiscard]] std::optional<PackageRefusal> checkAgain();
     QString copyPath() const { return copy_; }
     // The received file as it was read into the working copy.
     const ReadFile& readFile() const { return read_; }

@@ -50,25 +50,31 @@ bool SafetyCopy::take(const ShopFile& file, const ReadFile& read) {
     const fs::file_type there = fs::symlink_status(fs::path(file.safetyPath.toStdU16String()), ec).type();
     if (there != fs::file_type::not_found && there != fs::file_type::regular) return false;
     if (!os::copyFile(file.path, file.safetyPath)) return false;
-    if (FileDigest(file.safetyPath) != read.digest) return false;
+    const std::optional<ReadFile> made = ReadFileAt(file.safetyPath);
+    if (!made || made->digest != read.digest) return false;
     read_ = read;
+    made_ = *made;
     return true;
 }
 
 SafetyCopy::Restore SafetyCopy::restore() const {
     if (!taken()) return Restore::Failed;
-    // What stands in the file's place: the file read, or the user's, which stays.
-    const auto inPlace = [this] {
+    const fs::path received(file_.path.toStdU16String());
+    const auto there = [&received] {
+        std::error_code ec;
+        return fs::symlink_status(received, ec).type();
+    };
+    // What stands in the file's place: the file read, or the user's, which stays. Its type is looked at
+    // first: a pipe is never opened, which would release a program waiting to write into it.
+    const auto inPlace = [this](fs::file_type type) {
+        if (type != fs::file_type::regular) return Restore::NotRegular;
         return StillTheFileRead(file_.path, read_) ? Restore::Done : Restore::Replaced;
     };
-    std::error_code ec;
-    const fs::path received(file_.path.toStdU16String());
-    if (fs::symlink_status(received, ec).type() != fs::file_type::not_found) return inPlace();
-    // Only the copy that still holds what was read, and only where nothing has come meanwhile.
-    if (!isRegularFile(file_.safetyPath) || FileDigest(file_.safetyPath) != read_.digest)
-        return Restore::Failed;
+    if (const fs::file_type type = there(); type != fs::file_type::not_found) return inPlace(type);
+    // Only the copy made, still holding what was read, and only where nothing has come meanwhile.
+    if (!StillTheFileRead(file_.safetyPath, made_)) return Restore::Failed;
     if (!os::copyFileToNewName(file_.safetyPath, file_.path)) {
-        if (fs::symlink_status(received, ec).type() != fs::file_type::not_found) return inPlace();
+        if (const fs::file_type type = there(); type != fs::file_type::not_found) return inPlace(type);
         return Restore::Failed;
     }
     return FileDigest(file_.path) == read_.digest ? Restore::Done : Restore::Failed;
@@ -79,8 +85,18 @@ ReplayResult ReplayOwnLogOnCopy(db::Database& headOffice, ReceivedPackage& packa
     const QString last = package.sender(company::SenderLogNumber).toString();
     const auto entries = ChangeLogAbove(headOffice, tables::MasterDataChangeLog, last);
     if (entries.empty()) return {};
-    const auto copy = package.openCopyForWriting();
-    return ReplayChangeLog(*copy, entries, scope);
+    ReplayResult result;
+    {
+        const auto copy = package.openCopyForWriting();
+        result = ReplayChangeLog(*copy, entries, scope);
+    }
+    if (result.refused || result.applied == 0) return result;
+    // The copy has been written to: what the preview and the booking read is checked as the file was.
+    if (auto refusal = package.checkAgain()) {
+        result.refused = true;
+        result.message = refusal->message;
+    }
+    return result;
 }
 
 ColumnValues ValuesOf(ReceivedPackage& package, const QString& table, const QString& column) {
@@ -164,10 +180,11 @@ void FilesLeft::removeBeside(const QString& path) {
     if (!RemoveReceivedFile(path)) failed << path;
 }
 
-FilesLeft RemoveShopFiles(const ShopFile& file, const ReadFile& read) {
+FilesLeft RemoveShopFiles(const SafetyCopy& safety, const ReadFile& read) {
     FilesLeft left;
-    left.removeReceived(file.path, read);
-    left.removeBeside(file.safetyPath);
+    left.removeReceived(safety.file().path, read);
+    if (RemoveReceivedFile(safety.file().safetyPath, safety.made()) == Removal::Failed)
+        left.failed << safety.file().safetyPath;
     return left;
 }
 

@@ -27,6 +27,9 @@ inline const QString ReceivedFileNotRestoredText =
 // %1 the received file, %2 its safety copy: another file stands in the received file's place and stays.
 inline const QString ReceivedFileReplacedText =
     QStringLiteral("数据文件“%1”在读取后已被改动或替换，没有用安全副本覆盖它，接收的数据在安全副本“%2”中。");
+// %1 the received file, %2 its safety copy: a link, a pipe or a folder stands in its place and stays.
+inline const QString ReceivedFileNotRegularText =
+    QStringLiteral("数据文件“%1”不是普通文件，没有用安全副本覆盖它，接收的数据在安全副本“%2”中。");
 // %1 the files an import that succeeded could not remove, one a line.
 inline const QString FilesLeftText = QStringLiteral("数据已接收，但下列文件没能删除：\n%1");
 
@@ -38,10 +41,12 @@ struct ShopFile {
 };
 ShopFile ShopFileIn(const QString& folder, const company::PackageLayout& layout, const QString& safetyName);
 
-// The safety copy of a received file. It is relied on only when it still holds exactly the bytes that
-// were read: an older copy, or one changed since, is never put back. The file is put back only where
-// nothing of its name is left: a file in its place that is not the file read (another file moved or copied
-// there, other bytes written into it, a link) is the user's and stays as it is.
+// The safety copy of a received file. It is relied on, and removed, only while it is still the copy made
+// (the same file, holding exactly the bytes that were read): an older copy, one changed since or a file
+// the user put in its place is never put back nor removed. The file is put back only where nothing of its
+// name is left: a file in its place that is not the file read (another file moved or copied there, other
+// bytes written into it) or anything but a regular file (a link, a pipe) is the user's and stays as it is;
+// it is looked at without being opened unless it is a regular file.
 class SafetyCopy {
   public:
     // Copies the received file over an older safety copy and reads the copy back; false (and nothing to
@@ -49,23 +54,30 @@ class SafetyCopy {
     [[nodiscard]] bool take(const ShopFile& file, const ReadFile& read);
     bool taken() const { return !read_.digest.isEmpty(); }
     enum class Restore {
-        Done,     // the received file holds the bytes read: still the file read, or put back
-        Replaced, // another file, or other bytes, in its place: left as it is
-        Failed,   // nothing to put back from, or it could not be written
+        Done,       // the received file holds the bytes read: still the file read, or put back
+        Replaced,   // another file, or other bytes, in its place: left as it is
+        NotRegular, // a link, a pipe or a folder in its place: left as it is, never opened
+        Failed,     // nothing to put back from, or it could not be written
     };
     // Puts the received file back from the copy when nothing of its name is there.
     [[nodiscard]] Restore restore() const;
     const ShopFile& file() const { return file_; }
+    // The copy as it was made: which file it is and the bytes it holds (those read); nothing read when
+    // no copy was taken.
+    const ReadFile& made() const { return made_; }
 
   private:
     ShopFile file_;
-    ReadFile read_;
+    ReadFile read_; // the received file as it was read
+    ReadFile made_; // the safety copy as it was made
 };
 
 // Head office's own change log (基础资料修改记录) above the file's 已修改最大编号, the entries of `scope`
 // run on the package's working copy, so that renamed products, categories and warehouses match. The
 // received file is never written. A refused entry refuses the file: the copy stays as it was and the
-// result names the entry. A database error is thrown.
+// result names the entry. Once entries have run, the copy is checked again as the file was when it was
+// opened (ReceivedPackage::checkAgain), and a copy that no longer passes refuses the file with that
+// refusal's message. A database error is thrown.
 ReplayResult ReplayOwnLogOnCopy(db::Database& headOffice, ReceivedPackage& package, const ReplayScope& scope);
 
 // Counts of a package table for its shape check: its rows, and the distinct values of one column (the
@@ -99,8 +111,9 @@ struct FilesLeft {
     void removeBeside(const QString& path);
 };
 // Removes the received file after a successful import, only while it is still the file that was read
-// (`read`), and then its safety copy (a regular file only).
-[[nodiscard]] FilesLeft RemoveShopFiles(const ShopFile& file, const ReadFile& read);
+// (`read`), and then its safety copy, only while it is still the copy made (a file put in its place since
+// is the user's and stays, without a word).
+[[nodiscard]] FilesLeft RemoveShopFiles(const SafetyCopy& safety, const ReadFile& read);
 // What a receipt or an import that succeeded has left, as the messages to show in turn: the received file
 // that changed after it was read (ChangedSinceReadText), the files that could not be removed
 // (FilesLeftText); none when nothing stays.

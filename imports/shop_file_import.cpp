@@ -46,6 +46,9 @@ std::optional<QString> CheckBookedProducts(db::Database& headOffice, const QStri
     case exchange::SafetyCopy::Restore::Replaced:
         core::tell(exchange::ReceivedFileReplacedText.arg(received, copy), prompts::Icon::Error);
         break;
+    case exchange::SafetyCopy::Restore::NotRegular:
+        core::tell(exchange::ReceivedFileNotRegularText.arg(received, copy), prompts::Icon::Error);
+        break;
     case exchange::SafetyCopy::Restore::Failed:
         core::tell(exchange::ReceivedFileNotRestoredText.arg(received, copy), prompts::Icon::Error);
         break;
@@ -108,7 +111,7 @@ void ShopFileImport::run(QWidget* owner, const dialogs::PickFolder& chooseFolder
     const exchange::ReadFile read = package->readFile();
     package.reset();
     core::tell(texts_.done, prompts::Icon::Exclamation);
-    for (const QString& text : exchange::FilesLeftMessages(exchange::RemoveShopFiles(file, read)))
+    for (const QString& text : exchange::FilesLeftMessages(exchange::RemoveShopFiles(safety, read)))
         core::tell(text, prompts::Icon::Exclamation);
     core::handOver().ChosenFolder.clear();
 }

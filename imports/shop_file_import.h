@@ -34,9 +34,9 @@ company::JournalPolicy ImportJournal(const ImportTexts& texts);
 
 // The check after an import's booking: the products of `keysTable` (exchange::ProductOutOfBalance at the
 // session's pattern; figures that cannot be read agree with nothing). When one is out of balance the
-// received file is put back from its safety copy where nothing of its name is left (another file in its
-// place stays as it is; either is told first, with where the safety copy is) and the text the program ends
-// with is returned; the books go back at the next start.
+// received file is put back from its safety copy where nothing of its name is left (another file, or
+// a link or a pipe, in its place stays as it is; either is told first, with where the safety copy is) and
+// the text the program ends with is returned; the books go back at the next start.
 [[nodiscard]] std::optional<QString> CheckBookedProducts(db::Database& headOffice, const QString& keysTable,
                                                          const exchange::SafetyCopy& safety,
                                                          const ImportTexts& texts);

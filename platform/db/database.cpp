@@ -438,6 +438,22 @@ QStringList Database::tables() const {
     return out;
 }
 
+std::vector<SchemaObject> Database::schemaObjects() const {
+    std::vector<SchemaObject> out;
+    sqlite3_stmt* st = nullptr;
+    const char* sql = "SELECT type, name, tbl_name FROM main.sqlite_master ORDER BY rowid";
+    int rc = sqlite3_prepare_v2(db_, sql, -1, &st, nullptr);
+    if (rc != SQLITE_OK) fail(rc, QString::fromUtf8(sql));
+    StmtGuard g{st};
+    const auto text = [st](int i) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+    };
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        out.push_back({text(0), text(1), text(2)});
+    if (rc != SQLITE_DONE) fail(rc, QString::fromUtf8(sql));
+    return out;
+}
+
 QString Database::storedTableName(const QString& name) const {
     return lookUpTableName(name, schemaCacheValid());
 }

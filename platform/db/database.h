@@ -20,6 +20,14 @@ namespace db {
 class Recordset;
 using Row = QVariantList;
 
+// One object stored in a database file's schema: a table, an index, a view or a trigger.
+struct SchemaObject {
+    QString type;  // "table", "index", "view" or "trigger", as the engine names it
+    QString name;  // as stored
+    QString table; // the table an index or a trigger belongs to; a table's or a view's own name
+    bool operator==(const SchemaObject&) const = default;
+};
+
 class Database {
   public:
     // ReadOnly: an existing file, for reading only (a second connection for work on another thread).
@@ -50,6 +58,9 @@ class Database {
 
     // Tables in the order they were created, the engine's own tables left out.
     QStringList tables() const;
+    // Every object stored in the file's schema (the main one, not this connection's scratch objects), in
+    // the order it was created, the engine's own tables and indexes included.
+    std::vector<SchemaObject> schemaObjects() const;
     bool hasTable(const QString& name) const; // exact name, ignoring case as the engine does
     // The table's name as the database holds it, or an empty text when there is no such table. A scratch
     // table of this connection (temp schema) is found first, as statements find it; tables() lists none.

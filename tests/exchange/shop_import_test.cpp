@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <algorithm>
 #include <filesystem>
@@ -65,6 +66,13 @@ TEST_F(ShopImportTest, TheSafetyCopyIsPutBackOnlyWhereNothingOfTheFilesNameIsLef
              ASSERT_TRUE(QFile::rename(elsewhere, file.path));
          },
          Restore::Replaced, "newer file"},
+        {"a link moved into its place",
+         [&] {
+             writeBytes(elsewhere, "linked");
+             ASSERT_TRUE(QFile::remove(file.path));
+             ASSERT_TRUE(QFile::link(elsewhere, file.path));
+         },
+         Restore::NotRegular, "linked"},
         {"a copy of the same bytes moved into its place",
          [&] {
              writeBytes(elsewhere, sent);
@@ -76,6 +84,7 @@ TEST_F(ShopImportTest, TheSafetyCopyIsPutBackOnlyWhereNothingOfTheFilesNameIsLef
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(file.path);
+        QFile::remove(elsewhere);
         writeBytes(file.path, sent);
         const std::optional<ReadFile> read = ReadFileAt(file.path);
         ASSERT_TRUE(read);
@@ -270,17 +279,71 @@ TEST_F(ShopImportTest, AProductHeadOfficeDoesNotKnowIsOutOfBalance) {
     EXPECT_EQ(bad->name, "不认识");
 }
 
-TEST_F(ShopImportTest, RemovingTheFilesTakesRegularFilesOnly) {
-    writeSalesFile({{"XS00000001", "螺丝", 1}});
-    std::filesystem::create_symlink(std::filesystem::path(file.path.toStdU16String()),
-                                    std::filesystem::path(file.safetyPath.toStdU16String()));
-    const std::optional<ReadFile> read = ReadFileAt(file.path);
-    ASSERT_TRUE(read);
-    const FilesLeft left = RemoveShopFiles(file, *read);
-    EXPECT_TRUE(left.changed.isEmpty());
-    EXPECT_EQ(left.failed, QStringList{file.safetyPath});
-    EXPECT_FALSE(QFile::exists(file.path));
-    EXPECT_TRUE(QFileInfo(file.safetyPath).isSymLink());
+// After an import only the file read and the copy made go: whatever the user put in the copy's place
+// since (a link, a file of the same bytes, other bytes written into it) stays, and is no failure.
+TEST_F(ShopImportTest, RemovingTheFilesTakesOnlyTheFileReadAndTheCopyMade) {
+    const QString mine = programFolder() + QStringLiteral("/mine.mdb");
+    struct Case {
+        const char* name;
+        std::function<void()> meanwhile; // after the copy was taken
+        bool copyLeft;
+    };
+    const std::vector<Case> cases{
+        {"the copy made", [] {}, false},
+        {"a link in its place",
+         [&] {
+             ASSERT_TRUE(QFile::remove(file.safetyPath));
+             std::filesystem::create_symlink(std::filesystem::path(file.path.toStdU16String()),
+                                             std::filesystem::path(file.safetyPath.toStdU16String()));
+         },
+         true},
+        {"a file of the same bytes moved into its place",
+         [&] {
+             writeBytes(mine, bytesOf(file.safetyPath));
+             ASSERT_TRUE(QFile::remove(file.safetyPath));
+             ASSERT_TRUE(QFile::rename(mine, file.safetyPath));
+         },
+         true},
+        {"other bytes written into it", [&] { writeBytes(file.safetyPath, "mine"); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(file.safetyPath);
+        writeSalesFile({{"XS00000001", "螺丝", 1}});
+        const std::optional<ReadFile> read = ReadFileAt(file.path);
+        ASSERT_TRUE(read);
+        SafetyCopy copy;
+        ASSERT_TRUE(copy.take(file, *read));
+        c.meanwhile();
+        const FilesLeft left = RemoveShopFiles(copy, *read);
+        EXPECT_TRUE(left.changed.isEmpty());
+        EXPECT_TRUE(left.failed.isEmpty());
+        EXPECT_FALSE(QFile::exists(file.path));
+        EXPECT_EQ(QFileInfo(file.safetyPath).exists() || QFileInfo(file.safetyPath).isSymLink(), c.copyLeft);
+    }
+}
+
+// The working copy is checked again once head office's log has run on it, as the file was when it was
+// opened: an object no sender writes, or a value no window writes, found on it then refuses the file.
+TEST_F(ShopImportTest, TheWorkingCopyIsCheckedAgainAfterHeadOfficesLogHasRunOnIt) {
+    logEntry("00000001", "发出存货", "UPDATE 发出存货 SET 仓库名称='东店' WHERE 仓库名称='一号店'");
+    const std::vector<std::pair<QString, QString>> cases{
+        {"CREATE TRIGGER 改价 AFTER UPDATE ON 发出存货 BEGIN UPDATE 发出存货 SET 单价=-99; END",
+         "数据文件“发回销售数据.mdb”中有本系统不写入的触发器“改价”，不能接收！"},
+        {"UPDATE 发出存货 SET 数量='abc'",
+         "数据文件“发回销售数据.mdb”中的销售单“XS00000001”有不正确的数量，不能接收！"},
+    };
+    for (const auto& [written, refusal] : cases) {
+        SCOPED_TRACE(written.toStdString());
+        writeSalesFile({{"XS00000001", "螺丝", 1}});
+        auto p = open();
+        ASSERT_TRUE(p);
+        p->openCopyForWriting()->exec(written);
+        const ReplayResult r = ReplayOwnLogOnCopy(db(), *p, SalesFileScope());
+        EXPECT_EQ(r.applied, 1);
+        EXPECT_TRUE(r.refused);
+        EXPECT_EQ(r.message, refusal);
+    }
 }
 
 } // namespace

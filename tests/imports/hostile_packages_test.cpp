@@ -71,11 +71,55 @@ QString inTable(const QString& file, const QString& table, const QString& field)
     return QStringLiteral("数据文件“%1”的“%2”表中有不正确的%3，不能接收！").arg(file, table, field);
 }
 
+// A pipe with a program waiting to write into it: whoever opens it for reading, even without waiting
+// on it, lets the writer go on, which is seen.
+class WaitingWriter {
+  public:
+    explicit WaitingWriter(const QString& path) : fifo_(QFile::encodeName(path)) {
+        made_ = ::mkfifo(fifo_.constData(), 0600) == 0;
+        if (!made_) return;
+        writer_ = std::thread([this] {
+            const int fd = ::open(fifo_.constData(), O_WRONLY | O_CLOEXEC);
+            if (!ending_) released_ = true;
+            if (fd >= 0) ::close(fd);
+        });
+        // The writer waits in its open before anything else looks at the pipe.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ~WaitingWriter() { end(); }
+    bool made() const { return made_; }
+    // Whether a reader let the writer go; the writer is let go by the test itself first.
+    bool released() {
+        end();
+        return released_;
+    }
+
+  private:
+    void end() {
+        if (!writer_.joinable()) return;
+        ending_ = true;
+        const int fd = ::open(fifo_.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        writer_.join();
+        if (fd >= 0) ::close(fd);
+    }
+    QByteArray fifo_;
+    bool made_ = false;
+    std::atomic<bool> ending_{false}, released_{false};
+    std::thread writer_;
+};
+
 // One field of the package's last row of a table, and the refusal that value gets.
 struct Case {
     QString table;
     QString column;
     QString value;
+    QString message;
+};
+
+// A change made to a package's file, and the refusal it gets.
+struct Change {
+    QString what;
+    std::function<void(db::Database&)> make;
     QString message;
 };
 
@@ -176,6 +220,78 @@ class HostilePackagesTest : public ExchangeTest {
         session().closeDatabases();
         prompts.clear();
     }
+    // Head office's two imports of a shop's file.
+    struct Import {
+        QString package, file, safetyCopy, entry, form;
+        int questions;
+        QString done, ended;
+        QString table; // the file's table whose lines are booked (a commercial company's)
+    };
+    static std::vector<Import> importsRun() {
+        return {
+            {"sales", SalesFile, "发回销售数据备份.mdb", "Door_Data_GoIn_Sale", "Form9", 2,
+             "该门店的销售数据已成功接收！", "接收门店销售数据失败,本系统将自动退出，请重登陆后再试一次！",
+             tables::StockOutLines},
+            {"returns", ReturnsFile, "调拔回总店的商品数据备份.mdb", "Door_Data_GoIn_Ware", "Form14", 1,
+             "已成功接收了分店退回的商品数据！",
+             "接收门店退库数据失败,本系统将自动退出，请重登陆后再试一次！", tables::TransferSlips},
+        };
+    }
+    // The kept package, after `change` to its file, taken in from head office's main window `w` with its
+    // questions answered and its preview accepted; what was told last.
+    QString importAccepted(mainwindow::MainWindow& w, const Import& c,
+                           const std::function<void(db::Database&)>& change = {}) {
+        EXPECT_TRUE(QFile::copy(kept + u'/' + c.package, inFolder(c.file)));
+        if (change)
+            change(*db::Database::open(inFolder(c.file), os::databasePassword(),
+                                       db::Database::Mode::OpenExisting));
+        modals.on(c.form, [](QDialog& d) {
+            static_cast<imports::ShopFilePreview&>(d).Toolbar1->press(QStringLiteral("OK"));
+        });
+        prompts.clear();
+        for (int i = 0; i < c.questions; ++i)
+            prompts.yes();
+        w.item(c.entry)->trigger();
+        modals.off(c.form);
+        return prompts.last();
+    }
+    // The import from head office's main window, its kept package in the folder: while its preview shows,
+    // `meanwhile` acts in the folder and the stock changes underneath, so that the booking's stock check
+    // fails and the program ends. What was told after the questions, with the received file's bytes as
+    // read in `sent`; the flag is left "0".
+    QStringList importFailingItsStockCheck(const Import& c, const std::function<void()>& meanwhile,
+                                           QByteArray& sent) {
+        const QString received = inFolder(c.file);
+        EXPECT_TRUE(QFile::copy(kept + u'/' + c.package, received));
+        sent = bytesOf(received);
+        openHeadOffice(Company);
+        hqshell::registerWindows();
+        mainwindow::MainWindow w(hqshell::hqShell());
+        chooseFolder();
+        modals.on(c.form, [&](QDialog& d) {
+            meanwhile();
+            session().Db->exec("UPDATE 产品明细 SET 数量=数量+0.1 WHERE 产品名称='螺丝'");
+            static_cast<imports::ShopFilePreview&>(d).Toolbar1->press(QStringLiteral("OK"));
+        });
+        prompts.clear();
+        for (int i = 0; i < c.questions; ++i)
+            prompts.yes();
+        const int ends = programEnds;
+        w.item(c.entry)->trigger();
+        modals.off(c.form);
+        EXPECT_EQ(modals.opened().count(c.form), 1);
+        EXPECT_EQ(programEnds, ends + 1);
+        EXPECT_EQ(ReadModifyFlag(core::edition().journalFlagTable), "0");
+        return prompts.texts().mid(c.questions);
+    }
+    // The next start puts the books back.
+    void restartHeadOffice() {
+        closeHeadOffice();
+        openHeadOffice(Company);
+        EXPECT_EQ(ReadModifyFlag(core::edition().journalFlagTable), "1");
+        closeHeadOffice();
+    }
+
     // Moves a package out of the exchange folder under a name of its own.
     void keep(const QString& path, const QString& name) {
         ASSERT_TRUE(QFile::rename(path, kept + u'/' + name));
@@ -187,17 +303,30 @@ class HostilePackagesTest : public ExchangeTest {
     // window `form` never shown, and the company file and the received file byte-identical.
     void expectRefused(const QString& package, const QString& file, const std::vector<Case>& cases,
                        const QString& form, const std::function<void()>& read) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE((c.table + u'.' + c.column + u'=' + c.value.left(12)).toStdString());
+        std::vector<Change> changes;
+        for (const Case& c : cases)
+            changes.push_back({(c.table + u'.' + c.column + u'=' + c.value.left(12)),
+                               [c](db::Database& f) {
+                                   ASSERT_EQ(f.exec(QStringLiteral("UPDATE %1 SET %2=%3 WHERE rowid=(SELECT "
+                                                                   "max(rowid) FROM %1)")
+                                                        .arg(db::Database::quote(c.table),
+                                                             db::Database::quote(c.column), c.value)),
+                                             1);
+                               },
+                               c.message});
+        expectRefused(package, file, changes, form, read);
+    }
+    // The same with any change made to the package's file.
+    void expectRefused(const QString& package, const QString& file, const std::vector<Change>& changes,
+                       const QString& form, const std::function<void()>& read) {
+        for (const Change& c : changes) {
+            SCOPED_TRACE(c.what.toStdString());
             const QString path = inFolder(file);
             QFile::remove(path);
             ASSERT_TRUE(QFile::copy(kept + u'/' + package, path));
             {
                 auto f = db::Database::open(path, os::databasePassword(), db::Database::Mode::OpenExisting);
-                ASSERT_EQ(
-                    f->exec(QStringLiteral("UPDATE %1 SET %2=%3 WHERE rowid=(SELECT max(rowid) FROM %1)")
-                                .arg(db::Database::quote(c.table), db::Database::quote(c.column), c.value)),
-                    1);
+                c.make(*f);
             }
             const QByteArray received = bytesOf(path), books = bytesOf(session().DatabasePath);
             const qsizetype shown = modals.opened().count(form);
@@ -315,21 +444,109 @@ TEST_F(HostilePackagesTest, EveryReaderRefusesAValueNoWindowWritesBeforeAnything
                   "Form14", [&w] { w.item("Door_Data_GoIn_Ware")->trigger(); });
 
     // The packages as sent go in: none of the refusals came from anything but the value.
-    for (const auto& [package, file, form, entry, questions, done] :
-         {std::tuple{"sales", SalesFile, "Form9", "Door_Data_GoIn_Sale", 2, "该门店的销售数据已成功接收！"},
-          std::tuple{"returns", ReturnsFile, "Form14", "Door_Data_GoIn_Ware", 1,
-                     "已成功接收了分店退回的商品数据！"}}) {
-        ASSERT_TRUE(QFile::copy(kept + u'/' + package, inFolder(file)));
-        modals.on(form, [](QDialog& d) {
-            static_cast<imports::ShopFilePreview&>(d).Toolbar1->press(QStringLiteral("OK"));
-        });
-        prompts.clear();
-        for (int i = 0; i < questions; ++i)
-            prompts.yes();
-        w.item(entry)->trigger();
-        EXPECT_EQ(prompts.last(), done);
-        modals.off(form);
+    for (const Import& c : importsRun())
+        EXPECT_EQ(importAccepted(w, c), c.done) << c.package.toStdString();
+}
+
+// A trigger, a view or any object no sender writes, added to a package with the database tool, is refused
+// by every reader naming it, before anything is shown or asked: a trigger would rewrite the values checked
+// once head office's renames are replayed on the working copy. The same file without it goes in.
+TEST_F(HostilePackagesTest, ATriggerAViewOrAnyObjectNoSenderWritesIsRefusedByEveryReaderNamingIt) {
+    sendPackages();
+    const auto foreign = [](const QString& file, const QString& kind, const QString& name) {
+        return QStringLiteral("数据文件“%1”中有本系统不写入的%2“%3”，不能接收！").arg(file, kind, name);
+    };
+    const auto sql = [](const QStringList& statements) {
+        return [statements](db::Database& f) {
+            for (const QString& statement : statements)
+                f.exec(statement);
+        };
+    };
+    // The triggers of a reader's cases, then a view in place of the table it books, a unique index on that
+    // table and a table of no package.
+    const auto changes = [&](const QString& file, const std::vector<std::pair<QString, QString>>& triggers,
+                             const QString& table, const QString& viewOf, const QString& uniqueColumn) {
+        std::vector<Change> out;
+        for (const auto& [name, statement] : triggers)
+            out.push_back({"trigger " + name, sql({statement}), foreign(file, "触发器", name)});
+        out.push_back({"a view in place of a table",
+                       sql({"DROP TABLE " + table,
+                            QStringLiteral("CREATE VIEW %1 AS SELECT * FROM %2").arg(table, viewOf)}),
+                       foreign(file, "视图", table)});
+        out.push_back({"a unique index",
+                       sql({QStringLiteral("CREATE UNIQUE INDEX 唯一 ON %1 (%2)").arg(table, uniqueColumn)}),
+                       foreign(file, "索引", "唯一")});
+        out.push_back(
+            {"another table", sql({"CREATE TABLE 其他 (数量 Double)"}), foreign(file, "表", "其他")});
+        return out;
+    };
+
+    // The shop's receipt of transfer 000000002: nothing writes to its working copy, and still a trigger of
+    // any kind is refused.
+    ASSERT_TRUE(loadShop(Company));
+    {
+        mainwindow::MainWindow w(store::storeShell());
+        chooseFolder();
+        expectRefused(
+            "transfer000000002", TransferFile,
+            changes(TransferFile,
+                    {{"改量", "CREATE TRIGGER 改量 AFTER UPDATE ON 发送数据_商品调拔 BEGIN "
+                              "UPDATE 发送数据_商品调拔 SET 数量=-7; END"},
+                     {"改号", "CREATE TRIGGER 改号 BEFORE UPDATE OF 修改语句 ON 发送数据_基础资料修改记录 "
+                              "BEGIN UPDATE 发送数据_商品调拔 SET 单价=-99; END"},
+                     {"加行", "CREATE TRIGGER 加行 AFTER INSERT ON 发送数据_产品分类 BEGIN INSERT INTO "
+                              "发送数据_商品调拔 (产品名称, 数量) VALUES ('产品2', 'abc'); END"},
+                     {"删行", "CREATE TRIGGER 删行 AFTER DELETE ON 发送数据_小数位数 BEGIN "
+                              "DELETE FROM 发送数据_商品调拔; END"}},
+                    package_tables::TransferSlips, package_tables::Categories, columns::ProductName),
+            "Form2", [&w] { w.item("System_SetData_OneDoorData_GetData")->trigger(); });
     }
+    session().closeDatabases();
+
+    // Head office renames the shop's warehouse: its log holds the entries its imports replay on the copy,
+    // which fire a trigger on the lines.
+    openHeadOffice(Company);
+    renameAtHeadOffice(tables::Warehouses, columns::WarehouseName, Shop, "东店");
+    hqshell::registerWindows();
+    mainwindow::MainWindow w(hqshell::hqShell());
+    chooseFolder();
+    expectRefused(
+        "sales", SalesFile,
+        changes(SalesFile,
+                {{"改价", "CREATE TRIGGER 改价 AFTER UPDATE ON 发出存货 FOR EACH ROW BEGIN "
+                          "UPDATE 发出存货 SET 单价=-99 WHERE rowid=NEW.rowid; "
+                          "INSERT INTO 发出存货 (销售单号, 产品名称, 规格型号, 单位, 数量, 单价, 仓库名称) "
+                          "VALUES (NEW.销售单号, '产品2', 'M6', '个', 'abc', 1e300, NEW.仓库名称); END"},
+                 {"改量", "CREATE TRIGGER 改量 BEFORE UPDATE OF 仓库名称 ON 销售出货 BEGIN "
+                          "UPDATE 发出存货 SET 数量=-7; END"},
+                 {"加行", "CREATE TRIGGER 加行 AFTER INSERT ON 使用单位 BEGIN "
+                          "UPDATE 发出存货 SET 数量=-7; END"}},
+                tables::StockOutLines, tables::SalesLines, columns::SalesNumber),
+        "Form9", [&w] { w.item("Door_Data_GoIn_Sale")->trigger(); });
+    expectRefused("returns", ReturnsFile,
+                  changes(ReturnsFile,
+                          {{"改量", "CREATE TRIGGER 改量 AFTER UPDATE ON 商品调拔 BEGIN "
+                                    "UPDATE 商品调拔 SET 数量=-7; END"},
+                           {"改库", "CREATE TRIGGER 改库 BEFORE UPDATE OF 发货仓库 ON 商品调拔 BEGIN "
+                                    "UPDATE 商品调拔 SET 数量=-7; END"}},
+                          tables::TransferSlips, SenderTable, columns::ProductName),
+                  "Form14", [&w] { w.item("Door_Data_GoIn_Ware")->trigger(); });
+
+    // The files as sent, with an index of their own, go in under the new name.
+    for (const Import& c : importsRun())
+        EXPECT_EQ(importAccepted(w, c,
+                                 [&c](db::Database& f) {
+                                     f.exec(
+                                         QStringLiteral("CREATE INDEX 按产品 ON %1 (产品名称)").arg(c.table));
+                                 }),
+                  c.done)
+            << c.package.toStdString();
+    EXPECT_EQ(session().Db->column(
+                  "SELECT 仓库名称||' '||产品名称||' '||数量||' '||单价 FROM 发出存货 ORDER BY rowid"),
+              (QStringList{"东店 螺丝 0.7 2.5", "东店 螺母 -0.1 2.5"}));
+    EXPECT_EQ(
+        session().Db->column("SELECT 发货仓库||' '||产品名称||' '||数量 FROM 商品调拔 WHERE 发货仓库='东店'"),
+        QStringList{"东店 螺丝 1.1"});
 }
 
 // A file moved into the received file's place while the preview shows it is the user's: when the booking's
@@ -337,22 +554,9 @@ TEST_F(HostilePackagesTest, EveryReaderRefusesAValueNoWindowWritesBeforeAnything
 // told where the safety copy (which holds the file read) is.
 TEST_F(HostilePackagesTest, AFileMovedIntoTheReceivedFilesPlaceIsNeverWrittenOverByTheSafetyCopy) {
     sendPackages();
-    struct Import {
-        QString package, file, safetyCopy, entry, form;
-        int questions;
-        QString ended;
-    };
-    const std::vector<Import> importsRun{
-        {"sales", SalesFile, "发回销售数据备份.mdb", "Door_Data_GoIn_Sale", "Form9", 2,
-         "接收门店销售数据失败,本系统将自动退出，请重登陆后再试一次！"},
-        {"returns", ReturnsFile, "调拔回总店的商品数据备份.mdb", "Door_Data_GoIn_Ware", "Form14", 1,
-         "接收门店退库数据失败,本系统将自动退出，请重登陆后再试一次！"},
-    };
-    for (const Import& c : importsRun) {
+    for (const Import& c : importsRun()) {
         SCOPED_TRACE(c.package.toStdString());
         const QString received = inFolder(c.file), safety = inFolder(c.safetyCopy);
-        ASSERT_TRUE(QFile::copy(kept + u'/' + c.package, received));
-        const QByteArray sent = bytesOf(received);
         // The user's other file, written an hour before the import.
         const QString other = programFolder() + QStringLiteral("/other.mdb");
         ASSERT_TRUE(QFile::copy(kept + "/transfer000000002", other));
@@ -363,43 +567,59 @@ TEST_F(HostilePackagesTest, AFileMovedIntoTheReceivedFilesPlaceIsNeverWrittenOve
                                       QFileDevice::FileModificationTime));
         }
         const QByteArray otherSha = sha256Of(other);
-
-        openHeadOffice(Company);
-        hqshell::registerWindows();
-        {
-            mainwindow::MainWindow w(hqshell::hqShell());
-            chooseFolder();
-            modals.on(c.form, [&](QDialog& d) {
+        QByteArray sent;
+        const QStringList told = importFailingItsStockCheck(
+            c,
+            [&] {
                 ASSERT_EQ(
                     ::rename(QFile::encodeName(other).constData(), QFile::encodeName(received).constData()),
                     0);
-                // The stock changed underneath: the booking's check finds the products out of balance.
-                session().Db->exec("UPDATE 产品明细 SET 数量=数量+0.1 WHERE 产品名称='螺丝'");
-                static_cast<imports::ShopFilePreview&>(d).Toolbar1->press(QStringLiteral("OK"));
-            });
-            prompts.clear();
-            for (int i = 0; i < c.questions; ++i)
-                prompts.yes();
-            const int ends = programEnds;
-            w.item(c.entry)->trigger();
-            modals.off(c.form);
-            EXPECT_EQ(modals.opened().count(c.form), 1);
-            EXPECT_EQ(programEnds, ends + 1);
-            EXPECT_EQ(
-                prompts.texts().mid(c.questions),
-                (QStringList{QStringLiteral("数据文件“%1”在读取后已被改动或替换，没有用安全副本覆盖它，"
-                                            "接收的数据在安全副本“%2”中。")
-                                 .arg(QDir::toNativeSeparators(received), QDir::toNativeSeparators(safety)),
-                             c.ended}));
-        }
+            },
+            sent);
+        EXPECT_EQ(told,
+                  (QStringList{QStringLiteral("数据文件“%1”在读取后已被改动或替换，没有用安全副本覆盖它，"
+                                              "接收的数据在安全副本“%2”中。")
+                                   .arg(QDir::toNativeSeparators(received), QDir::toNativeSeparators(safety)),
+                               c.ended}));
         EXPECT_EQ(sha256Of(received), otherSha) << "the file put in the received file's place changed";
         EXPECT_EQ(bytesOf(safety), sent) << "the safety copy no longer holds the file read";
-        EXPECT_EQ(ReadModifyFlag(core::edition().journalFlagTable), "0");
         // The next start puts the books back; the files are the user's to deal with.
-        closeHeadOffice();
-        openHeadOffice(Company);
-        EXPECT_EQ(ReadModifyFlag(core::edition().journalFlagTable), "1");
-        closeHeadOffice();
+        restartHeadOffice();
+        ASSERT_TRUE(QFile::remove(received));
+        ASSERT_TRUE(QFile::remove(safety));
+    }
+}
+
+// A pipe moved into the received file's place while the preview shows it, the booking's stock check then
+// failing: the pipe is looked at without being opened (a program waiting to write into it keeps waiting),
+// named as no regular file, and left with the safety copy beside it.
+TEST_F(HostilePackagesTest, APipeMovedIntoTheReceivedFilesPlaceIsNeverOpenedWhenTheFileIsPutBack) {
+    sendPackages();
+    for (const Import& c : importsRun()) {
+        SCOPED_TRACE(c.package.toStdString());
+        const QString received = inFolder(c.file), safety = inFolder(c.safetyCopy);
+        std::unique_ptr<WaitingWriter> pipe;
+        QByteArray sent;
+        const QStringList told = importFailingItsStockCheck(
+            c,
+            [&] {
+                ASSERT_TRUE(QFile::remove(received));
+                pipe = std::make_unique<WaitingWriter>(received);
+                ASSERT_TRUE(pipe->made());
+            },
+            sent);
+        EXPECT_EQ(told,
+                  (QStringList{QStringLiteral("数据文件“%1”不是普通文件，没有用安全副本覆盖它，"
+                                              "接收的数据在安全副本“%2”中。")
+                                   .arg(QDir::toNativeSeparators(received), QDir::toNativeSeparators(safety)),
+                               c.ended}));
+        ASSERT_TRUE(pipe);
+        EXPECT_FALSE(pipe->released()) << "the pipe was opened";
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(received).constData(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+        EXPECT_EQ(bytesOf(safety), sent) << "the safety copy no longer holds the file read";
+        restartHeadOffice();
         ASSERT_TRUE(QFile::remove(received));
         ASSERT_TRUE(QFile::remove(safety));
     }

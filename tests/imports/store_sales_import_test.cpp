@@ -7,11 +7,10 @@
 #include "core/session.h"
 #include "dialogs/folder_chooser.h"
 #include "exchange/package_writer.h"
-#include "imports/store_sales_preview.h"
 #include "hqshell/hq_shell.h"
 #include "hqshell/hq_tables.h"
+#include "imports/store_sales_preview.h"
 #include "mainwindow/main_window.h"
-#include "masterdata/rename_propagation.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "stock/stock_distribution.h"
@@ -278,27 +277,8 @@ TEST_F(StoreSalesImportTest, HeadOfficesRenamesAfterTheShopsSalesAreReplayedOnTh
     const QByteArray sent = bytesOf(received());
     // Head office renames a product and the shop's warehouse after the shop sold under the old names.
     asHeadOffice();
-    const auto rename = [this](const QString& table, const QString& field, const QString& from,
-                               const QString& to) {
-        masterdata::RecordChange c;
-        c.table = table;
-        c.fields = db().columns(table);
-        const auto row = db().rows("SELECT * FROM " + table + " WHERE " + field + "=?", {from}).at(0);
-        c.oldValues = row;
-        c.newValues = row;
-        for (size_t i = 0; i < c.fields.size(); ++i)
-            if (c.fields[i].name == field) c.newValues[static_cast<int>(i)] = to;
-        if (table == tables::Products)
-            c.oldKey = {row.at(0).toString(), row.at(1).toString(), row.at(2).toString(),
-                        row.at(3).toString(), row.at(4).toString(), row.at(5).toString(),
-                        row.at(6).toString(), row.at(7).toString()};
-        db::Transaction t(db());
-        masterdata::PropagateRenamedValues(db(), c, true, session().WorkDate);
-        db().exec("UPDATE " + table + " SET " + field + "=? WHERE " + field + "=?", {to, from});
-        t.commit();
-    };
-    rename(tables::Products, columns::ProductName, "螺丝", "螺钉");
-    rename(tables::Warehouses, columns::WarehouseName, Shop, "东店");
+    renameAtHeadOffice(tables::Products, columns::ProductName, "螺丝", "螺钉");
+    renameAtHeadOffice(tables::Warehouses, columns::WarehouseName, Shop, "东店");
 
     // Declined once: the preview showed the new names, the received file is as the shop wrote it.
     prompts.yes().yes();
@@ -479,6 +459,60 @@ TEST_F(StoreSalesImportTest, ALinkPutInTheReceivedFilesPlaceStays) {
     EXPECT_TRUE(QFileInfo(received()).isSymLink());
     EXPECT_TRUE(QFile::exists(moved));
     EXPECT_FALSE(QFile::exists(safetyCopy()));
+}
+
+// A file the user puts in the safety copy's place while the preview shows is not the copy made: after the
+// import it stays byte for byte, without a word; the copy made goes.
+TEST_F(StoreSalesImportTest, AFilePutInTheSafetyCopysPlaceStaysAfterTheImport) {
+    const QString mine = programFolder() + QStringLiteral("/我的备份.mdb");
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    };
+    // What the user does while the preview shows; the bytes then left in the safety copy's place (none:
+    // nothing there).
+    struct Case {
+        const char* name;
+        std::function<QByteArray()> meanwhile;
+    };
+    const auto moveIn = [&](const QByteArray& bytes) {
+        write(mine, bytes);
+        EXPECT_TRUE(QFile::remove(safetyCopy()));
+        EXPECT_TRUE(QFile::rename(mine, safetyCopy()));
+        return bytes;
+    };
+    const std::vector<Case> cases{
+        {"the copy made, untouched", [] { return QByteArray(); }},
+        {"another file moved into its place", [&] { return moveIn("我的文件"); }},
+        {"a file of the same bytes moved into its place", [&] { return moveIn(bytesOf(safetyCopy())); }},
+        {"other bytes written into it",
+         [&] {
+             write(safetyCopy(), "改过");
+             return QByteArray("改过");
+         }},
+    };
+    headOfficeBooks();
+    int slip = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shopSends({{QStringLiteral("XS%1").arg(++slip, 8, 10, QLatin1Char('0')), "螺丝", 0.7}});
+        QByteArray left;
+        prompts.yes().yes();
+        headOfficeImports([&](imports::StoreSalesPreview& p) {
+            left = c.meanwhile();
+            accept(p);
+        });
+        EXPECT_EQ(prompts.texts().mid(2), QStringList{"该门店的销售数据已成功接收！"});
+        EXPECT_EQ(documents().size(), slip);
+        EXPECT_FALSE(QFile::exists(received()));
+        if (left.isEmpty())
+            EXPECT_FALSE(QFile::exists(safetyCopy()));
+        else
+            EXPECT_EQ(bytesOf(safetyCopy()), left);
+        QFile::remove(safetyCopy());
+        prompts.clear();
+    }
 }
 
 TEST_F(StoreSalesImportTest, ADeclinedPreviewBooksNothingAndKeepsANewStoresConfirmationRow) {
