@@ -226,7 +226,8 @@ TEST_F(HostilePackagesTest, EveryReaderRefusesAValueNoWindowWritesBeforeAnything
     };
     ASSERT_TRUE(loadShop(Company));
     {
-        mainwindow::MainWindow w(store::storeShell());
+        mainwindow::setShell(store::storeShell());
+        mainwindow::MainWindow w;
         chooseFolder();
         expectRefused(
             "transfer000000002", TransferFile,
@@ -274,7 +275,8 @@ TEST_F(HostilePackagesTest, EveryReaderRefusesAValueNoWindowWritesBeforeAnything
     // Head office's imports from its main window.
     openHeadOffice(Company);
     hqshell::registerWindows();
-    mainwindow::MainWindow w(hqshell::hqShell());
+    mainwindow::setShell(hqshell::hqShell());
+    mainwindow::MainWindow w;
     chooseFolder();
     const QString sales = tables::StockOutLines; // the table a commercial company books
     const auto salesLine = [](const QString& field) {
@@ -367,7 +369,8 @@ TEST_F(HostilePackagesTest, AFileMovedIntoTheReceivedFilesPlaceIsNeverWrittenOve
         openHeadOffice(Company);
         hqshell::registerWindows();
         {
-            mainwindow::MainWindow w(hqshell::hqShell());
+            mainwindow::setShell(hqshell::hqShell());
+            mainwindow::MainWindow w;
             chooseFolder();
             modals.on(c.form, [&](QDialog& d) {
                 ASSERT_EQ(
@@ -417,21 +420,24 @@ TEST_F(HostilePackagesTest, APipeInTheReceivedFilesPlaceIsNamedAsNoRegularFileBy
          [this] {
              closeHeadOffice();
              EXPECT_TRUE(loadShop(Company));
-             return std::make_unique<mainwindow::MainWindow>(store::storeShell());
+             mainwindow::setShell(store::storeShell());
+             return std::make_unique<mainwindow::MainWindow>();
          }},
         {SalesFile, "Door_Data_GoIn_Sale", "Form9",
          [this] {
              closeHeadOffice();
              openHeadOffice(Company);
              hqshell::registerWindows();
-             return std::make_unique<mainwindow::MainWindow>(hqshell::hqShell());
+             mainwindow::setShell(hqshell::hqShell());
+             return std::make_unique<mainwindow::MainWindow>();
          }},
         {ReturnsFile, "Door_Data_GoIn_Ware", "Form14",
          [this] {
              closeHeadOffice();
              openHeadOffice(Company);
              hqshell::registerWindows();
-             return std::make_unique<mainwindow::MainWindow>(hqshell::hqShell());
+             mainwindow::setShell(hqshell::hqShell());
+             return std::make_unique<mainwindow::MainWindow>();
          }},
     };
     for (const Reader& r : readers) {

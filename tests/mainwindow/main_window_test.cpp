@@ -1,4 +1,5 @@
 #include "company/backup_commands.h"
+#include "core/window_openers.h"
 #include "hqshell/hq_tables.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/picture_button.h"
@@ -133,10 +134,26 @@ TEST_F(MainWindowTest, EveryCommandOfTheWindowIsEnabled) {
     EXPECT_TRUE(w->Toolbar1->button(QStringLiteral("SC_XM"))->isEnabled());
 }
 
+// The current shell is the one the program's main set: registering the windows of another shell leaves it,
+// and the main window is made from it.
+TEST_F(MainWindowTest, RegisteringAnotherShellsWindowsLeavesTheCurrentShell) {
+    Shell other;
+    const auto opened = std::make_shared<int>(0);
+    other.targets = {{QStringLiteral("ShellTestWindow"), QStringLiteral("FormShellTest"),
+                      [opened](QWidget*) { ++*opened; }}};
+    registerShellWindows(other);
+    EXPECT_TRUE(core::openRegisteredWindow(QStringLiteral("ShellTestWindow"), nullptr));
+    EXPECT_EQ(*opened, 1);
+    EXPECT_EQ(&shell(), &hqShell());
+    auto w = openMainWindow(core::CommercialKind);
+    EXPECT_EQ(w->menuBar()->actions().size(), 7);
+    EXPECT_TRUE(isAvailable(QStringLiteral("menu_quit")));
+}
+
 TEST_F(MainWindowTest, StatusBarShowsOperatorDateAndCompanyTrimmed) {
     signIn(QStringLiteral(" 甲 "), core::CommercialKind, QStringLiteral("1"), QStringLiteral(" 李四 "));
     core::session().WorkDate = QDate(2026, 5, 4);
-    MainWindow w(hqShell());
+    MainWindow w;
     w.MDIForm_Load();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("【Numora】进销存V2.0版"));
     EXPECT_EQ(w.statusPanel(QStringLiteral("sta1"))->text(), QStringLiteral("操作员：李四"));

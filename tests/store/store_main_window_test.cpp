@@ -117,7 +117,8 @@ class StoreMainWindowTest : public StoreTest {
     // The recording shell's openers are not registered: they last only as long as the test.
     std::unique_ptr<MainWindow> openWindow(const mainwindow::Shell& shell = store::storeShell()) {
         if (&shell == &store::storeShell()) mainwindow::registerShellWindows(shell);
-        auto w = std::make_unique<MainWindow>(shell);
+        mainwindow::setShell(shell);
+        auto w = std::make_unique<MainWindow>();
         w->MDIForm_Load();
         QApplication::processEvents();
         return w;
@@ -725,7 +726,8 @@ TEST_F(StoreMainWindowTest, TheDiagramsCentreRightOfTheNavigationBarAndStayWhenT
 
 // Before the load writes them, the four panels show their labels.
 TEST_F(StoreMainWindowTest, TheStatusPanelsShowTheirLabelsBeforeTheLoad) {
-    mainwindow::MainWindow w(store::storeShell());
+    mainwindow::setShell(store::storeShell());
+    mainwindow::MainWindow w;
     const char* labels[] = {"操作员：", "单位名称：", "门店名称：", "操作日期："};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(w.statusPanel(QStringLiteral("sta%1").arg(i + 1))->text(), QString::fromUtf8(labels[i]))
