@@ -10,6 +10,7 @@
 #include "signin/startup_screens.h"
 #include "tests/mainwindow/main_window_fixture.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/toolbar_as_shown.h"
 
 #include <QDialog>
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -328,6 +330,36 @@ TEST_F(MainWindowTest, DropDownButtonsOpenTheirPopUpOnlyFromTheArrow) {
     EXPECT_EQ(w->Toolbar1_ButtonDropDown(QStringLiteral("KC_now")), nullptr);
     EXPECT_EQ(w->Toolbar3_ButtonDropDown(QStringLiteral(" Tool_Find")), nullptr)
         << "Toolbar3 keys are not trimmed";
+}
+
+// A drop-down button is raised while the pointer is on it; once an entry of its menu has been used the
+// pointer is elsewhere and the button is drawn at rest again.
+TEST_F(MainWindowTest, DropDownButtonsAreAtRestAfterTheirMenuWasUsed) {
+    auto w = openMainWindow(core::IndustrialKind);
+    w->resize(1024, 720);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    const QPoint away(w->Picture1->width() - 5, w->Picture1->height() - 5);
+    prompts.cancel(); // 自建数据's 新 建 asks for the number of fields
+    QStringList used;
+    for (const ToolBarDef& bar : hqShell().toolBars)
+        for (const ToolButtonDef& d : bar.buttons) {
+            if (d.style != ToolButtonDef::DropDown) continue;
+            SCOPED_TRACE(d.caption.toStdString());
+            QToolButton* b = testing_support::shownButton(w->toolBar(bar.name), d.caption);
+            ASSERT_NE(b, nullptr);
+            QTest::mouseMove(w->Picture1, away);
+            const QImage rest = b->grab().toImage();
+            QTest::mouseMove(b, b->rect().center());
+            ASSERT_FALSE(b->grab().toImage() == rest) << "raised under the pointer";
+            const QString entry = testing_support::useDropDownMenu(b);
+            ASSERT_FALSE(entry.isEmpty());
+            used << d.caption;
+            EXPECT_TRUE(b->grab().toImage() == rest) << "at rest after " << entry.toStdString();
+        }
+    EXPECT_EQ(used, (QStringList{"应付帐款", "应收帐款", "往来查询", "价格跟踪", "采购统计", "出库统计", "数据查询",
+                                 "自建数据"}));
+    testing_support::screenshot(w.get(), QStringLiteral("main_window_drop_downs_used"));
 }
 
 TEST_F(MainWindowTest, ShowingTheMainWindowUnloadsTheSplashWindowAndActivationShowsTheLogo) {

@@ -19,6 +19,7 @@
 #include "tests/support/message_box_click.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/table_rows.h"
+#include "tests/support/toolbar_as_shown.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,6 +31,7 @@
 #include <QMouseEvent>
 #include <QStatusBar>
 #include <QTest>
+#include <QToolButton>
 
 using namespace core;
 using namespace company;
@@ -692,6 +694,33 @@ TEST_F(StoreMainWindowTest, AMessageBoxShownOverALitPictureButtonClosesWithAClic
         QTest::mouseMove(w->Picture1, away);
         EXPECT_TRUE(b->pixmap().toImage() == b->images().picture(b->restPicture()).toImage());
     }
+}
+
+// A drop-down button is raised while the pointer is on it; once an entry of its menu has been used the
+// pointer is elsewhere and the button is drawn at rest again.
+TEST_F(StoreMainWindowTest, TheDropDownButtonsAreAtRestAfterTheirMenuWasUsed) {
+    ASSERT_TRUE(loadShop());
+    RecordingShell rec;
+    auto w = openWindow(rec.shell);
+    w->resize(1024, 720);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    const QPoint away(w->Picture1->width() - 5, w->Picture1->height() - 5);
+    for (const char* caption : {"发送数据", "价格跟踪", "数据查询"}) {
+        SCOPED_TRACE(caption);
+        QToolButton* b = testing_support::shownButton(w->Toolbar1, QString::fromUtf8(caption));
+        ASSERT_NE(b, nullptr);
+        QTest::mouseMove(w->Picture1, away);
+        const QImage rest = b->grab().toImage();
+        QTest::mouseMove(b, b->rect().center());
+        ASSERT_FALSE(b->grab().toImage() == rest) << "raised under the pointer";
+        const size_t opened = rec.opened.size();
+        const QString entry = testing_support::useDropDownMenu(b);
+        ASSERT_FALSE(entry.isEmpty());
+        EXPECT_EQ(rec.opened.size(), opened + 1) << "the entry ran";
+        EXPECT_TRUE(b->grab().toImage() == rest) << "at rest after " << entry.toStdString();
+    }
+    testing_support::screenshot(w.get(), QStringLiteral("store_MDIForm1_drop_downs_used"));
 }
 
 // The diagrams centre in the work area right of the navigation bar (1920 twips, 128 pixels); a window too
