@@ -286,6 +286,9 @@ void MainWindow::InitMainWindow() {
 }
 
 void MainWindow::MDIForm_Activate() {
+    // Once the exit has begun nothing asks anything: an activation it brings (the notice of the exit copy
+    // shown over a window never activated before) does no first-activation work.
+    if (exiting_) return;
     Image1->move(Picture1->width() - px(1500), Image1->y());
     Image1->show();
     if (!ResolutionHintShown) {
@@ -326,6 +329,7 @@ void MainWindow::HideAllPanels() {
 }
 
 void MainWindow::MDIForm_Unload() {
+    exiting_ = true;
     // The program ends whatever fails on the way, but never without a word.
     try {
         if (launch(shell().quitCommand, this)) return;
@@ -363,10 +367,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
-    if (!closing_) {
-        closing_ = true;
-        MDIForm_Unload();
-    }
+    if (!exiting_) MDIForm_Unload();
     e->accept();
 }
 
@@ -436,6 +437,7 @@ void MainWindow::PictureArray_MouseUp(const QString& array, int index, Qt::Mouse
 // ---- commands and lookups ----
 
 void MainWindow::runCommand(const QString& launcherName) {
+    if (launcherName == shell().quitCommand) exiting_ = true;
     launch(launcherName, this);
 }
 

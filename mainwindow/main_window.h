@@ -106,7 +106,7 @@ class MainWindow : public QMainWindow {
     QHash<QString, QLabel*> statusPanels_;
     QHash<QString, ui::KeyedToolBar*> toolBars_;
     ImageList ImageList4_;
-    bool closing_ = false;
+    bool exiting_ = false; // the exit has begun (the close, or the quit command from a menu or button)
 };
 
 } // namespace mainwindow

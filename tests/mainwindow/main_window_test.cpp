@@ -9,6 +9,7 @@
 #include "signin/startup.h"
 #include "signin/startup_screens.h"
 #include "tests/mainwindow/main_window_fixture.h"
+#include "tests/support/exit_desktop.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/toolbar_as_shown.h"
 
@@ -211,6 +212,29 @@ TEST_F(MainWindowTest, CloseBoxAndExitItemBothEndWithTheExitBackup) {
         EXPECT_TRUE(QFile::exists(copy));
         EXPECT_FALSE(core::session().Db) << "both connections closed";
     }
+}
+
+// Without a window manager the main window shows without being activated; with 退出 as the first click,
+// the notice of the exit copy brings its first activation. Once the exit has begun nothing asks anything:
+// no resolution hint, the copy is written and the program ends.
+TEST_F(MainWindowTest, ExitFromTheMenuBeforeTheWindowWasEverActivatedAsksNothing) {
+    ui::setScreenSizeReader([] { return QSize(1280, 900); });
+    testing_support::ActivatedFirstByTheNotice desktop;
+    auto w = openMainWindow(core::CommercialKind);
+    const QString copy = company::ExitBackupFolder() + QStringLiteral("/甲进销存数据.mdb");
+    QFile::remove(copy);
+    w->resize(1024, 720);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ASSERT_TRUE(prompts.shown().empty()) << "never activated yet";
+    ASSERT_TRUE(testing_support::chooseFromMenuBar(w->menuBar(), w->item(QStringLiteral("menu_system")),
+                                                   w->item(QStringLiteral("menu_quit"))));
+    QApplication::processEvents();
+    EXPECT_TRUE(desktop.activatedUnderTheNotice());
+    EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(u'\n').toStdString();
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_TRUE(QFile::exists(copy));
+    EXPECT_FALSE(core::session().Db);
 }
 
 // An exit copy that cannot be written is told before the program ends, by the close box and by 退出.

@@ -15,6 +15,7 @@
 #include "platform/ui/screen.h"
 #include "store/store_shell.h"
 #include "tests/store/store_fixture.h"
+#include "tests/support/exit_desktop.h"
 #include "tests/support/held_count.h"
 #include "tests/support/message_box_click.h"
 #include "tests/support/screenshot.h"
@@ -499,6 +500,31 @@ TEST_F(StoreMainWindowTest, ClosingTheWindowMakesTheExitCopyAndEndsTheProgram) {
     auto copy = db::Database::open(exitCopy, os::databasePassword());
     EXPECT_EQ(copy->scalar(QStringLiteral("SELECT count(*) FROM 客户资料 WHERE 单位名称='最后一笔'")).toInt(),
               1);
+}
+
+// Without a window manager the main window shows without being activated; with 退出 as the first click,
+// the notice of the exit copy brings its first activation. Once the exit has begun nothing asks anything:
+// no resolution hint, the copy is written and the program ends.
+TEST_F(StoreMainWindowTest, ExitFromTheMenuBeforeTheWindowWasEverActivatedAsksNothing) {
+    ASSERT_TRUE(loadShop());
+    ::ui::setScreenSizeReader([] { return QSize(1280, 900); });
+    const QString exitCopy = storeDataPath() + QStringLiteral("甲店退出前数据备份/甲店门店数据.mdb");
+    QFile::remove(exitCopy);
+    testing_support::ActivatedFirstByTheNotice desktop;
+    auto w = openWindow();
+    w->resize(1024, 720);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ASSERT_TRUE(prompts.shown().empty()) << "never activated yet";
+    const int ends = programEnds;
+    ASSERT_TRUE(testing_support::chooseFromMenuBar(w->menuBar(), w->item(QStringLiteral("System_SetData")),
+                                                   w->item(QStringLiteral("System_SetData_Quit"))));
+    QApplication::processEvents();
+    EXPECT_TRUE(desktop.activatedUnderTheNotice());
+    EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(u'\n').toStdString();
+    EXPECT_EQ(programEnds, ends + 1);
+    EXPECT_TRUE(QFile::exists(exitCopy));
+    EXPECT_FALSE(session().Db);
 }
 
 // A list opened at its end is counted on a worker connection; closing the program does not wait for that
