@@ -59,6 +59,7 @@ void BM_StoreStartUp(benchmark::State& state) {
     StoreEdition store;
     ShopCompany& c = shop();
     if (!c.open()) state.SkipWithError("load failed");
+    mainwindow::setShell(store::storeShell()); // as the program's main does
     std::unique_ptr<mainwindow::MainWindow> w;
     for (auto _ : state) {
         state.PauseTiming();

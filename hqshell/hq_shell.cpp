@@ -81,7 +81,7 @@ void afterShow(mainwindow::MainWindow& w) {
 
 mainwindow::MainWindow* MakeMainWindow() {
     registerWindows();
-    auto* w = new mainwindow::MainWindow(hqShell());
+    auto* w = new mainwindow::MainWindow();
     w->MDIForm_Load();
     return w;
 }

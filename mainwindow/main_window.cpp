@@ -52,8 +52,7 @@ std::optional<QString> resolutionHint(const QSize& screen) {
                         .arg(screen.height()));
 }
 
-MainWindow::MainWindow(const Shell& shell, QWidget* parent) : QMainWindow(parent), shell_(shell) {
-    setShell(shell);
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("MDIForm1"));
     resize(960, 680);
     buildMenus();
@@ -64,7 +63,7 @@ MainWindow::MainWindow(const Shell& shell, QWidget* parent) : QMainWindow(parent
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(300);
     connect(Timer1, &QTimer::timeout, this, &MainWindow::Timer1_Timer);
-    if (!shell_.activityPanel.isEmpty()) Timer1->start();
+    if (!shell().activityPanel.isEmpty()) Timer1->start();
 }
 
 MainWindow::~MainWindow() = default;
@@ -108,7 +107,7 @@ void MainWindow::buildMenus() {
 void MainWindow::buildToolbars() {
     using S = ToolButtonDef;
     bool first = true;
-    for (const ToolBarDef& def : shell_.toolBars) {
+    for (const ToolBarDef& def : shell().toolBars) {
         if (!first) addToolBarBreak(Qt::TopToolBarArea);
         first = false;
         auto* bar = new ui::KeyedToolBar(this);
@@ -146,7 +145,7 @@ ui::KeyedToolBar* MainWindow::toolBar(const QString& name) const {
 }
 
 const ToolButtonDef* MainWindow::toolButton(const QString& key) const {
-    for (const ToolBarDef& bar : shell_.toolBars)
+    for (const ToolBarDef& bar : shell().toolBars)
         for (const ToolButtonDef& d : bar.buttons)
             if (!d.key.isEmpty() && d.key == key) return &d;
     return nullptr;
@@ -167,10 +166,10 @@ void MainWindow::buildNavigationArea() {
     Shape1->setFrameShape(QFrame::Box);
     Shape1->setStyleSheet(
         QStringLiteral("QFrame#Shape1 { border: 1px solid #7BBAEF; background: #FFFFFF; }"));
-    Shape1->setGeometry(px(shell_.navigationWidth), 0, 400, 300);
+    Shape1->setGeometry(px(shell().navigationWidth), 0, 400, 300);
 
     std::vector<ButtonLook> navigation;
-    for (const auto& def : shell_.panels)
+    for (const auto& def : shell().panels)
         navigation.push_back(def.navigation);
     ImageList4_ = drawNavigationImages(navigation);
     for (int i = 0; i < static_cast<int>(navigation.size()); ++i) {
@@ -180,7 +179,7 @@ void MainWindow::buildNavigationArea() {
         connect(b, &PictureButton::mouseMoved, this,
                 [this](int index, QPointF p) { Picture3_MouseMove(index, p.x(), p.y()); });
         connect(b, &PictureButton::clicked, this, &MainWindow::Picture3_Click);
-        if (!shell_.panels[i].command.isEmpty()) b->setEnabled(isAvailable(shell_.panels[i].command));
+        if (!shell().panels[i].command.isEmpty()) b->setEnabled(isAvailable(shell().panels[i].command));
         Picture3.push_back(b);
     }
     Image14 = new QLabel(Picture1);
@@ -188,7 +187,7 @@ void MainWindow::buildNavigationArea() {
     Image14->setPixmap(drawMarker());
     Image14->resize(Image14->pixmap().size());
 
-    for (const auto& def : shell_.panels) {
+    for (const auto& def : shell().panels) {
         auto* p = new PicturePanel(def, Picture1);
         panels_.insert(def.name, p);
         int last = 0;
@@ -215,7 +214,7 @@ void MainWindow::buildNavigationArea() {
             array[b.index] = w;
         }
         arrays_.insert(arrayName, array);
-        p->setVisible(&def == &shell_.panels.front());
+        p->setVisible(&def == &shell().panels.front());
     }
 
     Image1 = new QLabel(Picture1);
@@ -230,16 +229,16 @@ void MainWindow::buildNavigationArea() {
 void MainWindow::buildStatusBar() {
     StatusBar1 = statusBar();
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    const int count = shell_.statusPanels.size();
+    const int count = shell().statusPanels.size();
     for (int i = 0; i < count; ++i) {
         auto* l = new QLabel(StatusBar1);
-        const QString& key = shell_.statusPanels[i];
+        const QString& key = shell().statusPanels[i];
         l->setObjectName(key);
-        if (i < shell_.statusPanelTexts.size()) l->setText(shell_.statusPanelTexts[i]);
+        if (i < shell().statusPanelTexts.size()) l->setText(shell().statusPanelTexts[i]);
         l->setFrameShape(QFrame::StyledPanel);
         l->setFrameShadow(QFrame::Sunken);
         // The last panels (at least the last one) take the free width; the others are as wide as their text.
-        StatusBar1->addWidget(l, i >= std::min(count - 1, std::max(1, count - shell_.widePanels)) ? 1 : 0);
+        StatusBar1->addWidget(l, i >= std::min(count - 1, std::max(1, count - shell().widePanels)) ? 1 : 0);
         statusPanels_.insert(key, l);
     }
 }
@@ -263,9 +262,9 @@ void MainWindow::styleMenus() {
 // ---- load, activation, resize, close, timer ----
 
 void MainWindow::MDIForm_Load() {
-    if (shell_.diskCheckAtLoad && !company::CheckDiskSpace()) return;
+    if (shell().diskCheckAtLoad && !company::CheckDiskSpace()) return;
     InitMainWindow();
-    if (company::LoadCompanyDatabase() && shell_.afterLoad) shell_.afterLoad(*this);
+    if (company::LoadCompanyDatabase() && shell().afterLoad) shell().afterLoad(*this);
 }
 
 void MainWindow::InitMainWindow() {
@@ -280,13 +279,16 @@ void MainWindow::InitMainWindow() {
     h.PresetMinStock.clear();
     h.PresetRemark.clear();
 
-    if (shell_.beforeShow) shell_.beforeShow(*this);
+    if (shell().beforeShow) shell().beforeShow(*this);
     layOutNavigationArea(false);
     show();
-    if (shell_.afterShow) shell_.afterShow(*this);
+    if (shell().afterShow) shell().afterShow(*this);
 }
 
 void MainWindow::MDIForm_Activate() {
+    // Once the exit has begun nothing asks anything: an activation it brings (the notice of the exit copy
+    // shown over a window never activated before) does no first-activation work.
+    if (exiting_) return;
     Image1->move(Picture1->width() - px(1500), Image1->y());
     Image1->show();
     if (!ResolutionHintShown) {
@@ -302,10 +304,10 @@ void MainWindow::MDIForm_Resize() {
 }
 
 void MainWindow::layOutNavigationArea(bool centrePanels) {
-    const int navigation = px(shell_.navigationWidth);
+    const int navigation = px(shell().navigationWidth);
     Shape1->setGeometry(navigation, 0, std::max(0, Picture1->width() - navigation), Picture1->height());
     if (!centrePanels) return;
-    if (shell_.logoFollowsEveryResize) Image1->move(Picture1->width() - px(1500), Image1->y());
+    if (shell().logoFollowsEveryResize) Image1->move(Picture1->width() - px(1500), Image1->y());
     PanelCenterY = toShort(twips(Shape1->height()) / 2.0 + twips(Shape1->y()));
     PanelCenterX = toShort(twips(Shape1->width()) / 2.0 + twips(Shape1->x()));
     if (PanelCenterY >= 3000 && PanelCenterX >= 5500) {
@@ -315,21 +317,22 @@ void MainWindow::layOutNavigationArea(bool centrePanels) {
 }
 
 void MainWindow::CenterPanels() {
-    for (const auto& def : shell_.panels) {
+    for (const auto& def : shell().panels) {
         QWidget* p = panels_.value(def.name);
         p->move(px(PanelCenterX) - p->width() / 2, px(PanelCenterY) - p->height() / 2);
     }
 }
 
 void MainWindow::HideAllPanels() {
-    for (const auto& def : shell_.panels)
+    for (const auto& def : shell().panels)
         panels_.value(def.name)->hide();
 }
 
 void MainWindow::MDIForm_Unload() {
+    exiting_ = true;
     // The program ends whatever fails on the way, but never without a word.
     try {
-        if (launch(shell_.quitCommand, this)) return;
+        if (launch(shell().quitCommand, this)) return;
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
     } catch (const std::exception& e) {
@@ -339,7 +342,7 @@ void MainWindow::MDIForm_Unload() {
 }
 
 void MainWindow::Timer1_Timer() {
-    QLabel* panel = statusPanel(shell_.activityPanel);
+    QLabel* panel = statusPanel(shell().activityPanel);
     if (!panel) return; // a shell without the panel
     const QWidget* active = QApplication::activeModalWidget();
     if (!active) active = QApplication::activeWindow();
@@ -364,10 +367,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
-    if (!closing_) {
-        closing_ = true;
-        MDIForm_Unload();
-    }
+    if (!exiting_) MDIForm_Unload();
     e->accept();
 }
 
@@ -398,13 +398,13 @@ QMenu* MainWindow::Toolbar3_ButtonDropDown(const QString& key) const {
 void MainWindow::Picture3_Click(int index) {
     if (index < 0 || index >= static_cast<int>(Picture3.size())) return;
     // A navigation button of a window leaves the panels and the pointer as they are.
-    if (const QString& command = shell_.panels[index].command; !command.isEmpty()) {
+    if (const QString& command = shell().panels[index].command; !command.isEmpty()) {
         runCommand(command);
         Picture3[index]->showRest();
         return;
     }
     HideAllPanels();
-    panels_.value(shell_.panels[index].name)->show();
+    panels_.value(shell().panels[index].name)->show();
     Image14->move(Image14->x(), Picture3[index]->y() - px(10));
 }
 
@@ -437,6 +437,7 @@ void MainWindow::PictureArray_MouseUp(const QString& array, int index, Qt::Mouse
 // ---- commands and lookups ----
 
 void MainWindow::runCommand(const QString& launcherName) {
+    if (launcherName == shell().quitCommand) exiting_ = true;
     launch(launcherName, this);
 }
 

@@ -30,8 +30,8 @@ std::optional<QString> resolutionHint(const QSize& screen);
 class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
-    // The shell becomes the current one (`launch` and the lookups work on it).
-    explicit MainWindow(const Shell& shell, QWidget* parent = nullptr);
+    // Made from the current shell (`shell()`), the one `launch` and the look-ups work on.
+    explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The load: the disk-space check, the window's set-up for the company kind (it shows the window)
@@ -98,7 +98,6 @@ class MainWindow : public QMainWindow {
     void setPanelVisible(int index);
     const ToolButtonDef* toolButton(const QString& key) const;
 
-    const Shell& shell_;
     QHash<QString, QAction*> items_;
     QHash<QString, QMenu*> menus_;
     QHash<QString, QWidget*> panels_;
@@ -107,7 +106,7 @@ class MainWindow : public QMainWindow {
     QHash<QString, QLabel*> statusPanels_;
     QHash<QString, ui::KeyedToolBar*> toolBars_;
     ImageList ImageList4_;
-    bool closing_ = false;
+    bool exiting_ = false; // the exit has begun (the close, or the quit command from a menu or button)
 };
 
 } // namespace mainwindow

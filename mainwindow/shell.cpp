@@ -20,7 +20,6 @@ void setShell(const Shell& s) {
 }
 
 void registerShellWindows(const Shell& s) {
-    setShell(s);
     for (const Target& t : s.targets)
         if (t.open && !t.formName.isEmpty()) core::registerWindowOpener(t.name, t.open);
 }

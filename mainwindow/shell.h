@@ -53,13 +53,14 @@ struct Shell {
     std::function<void(MainWindow&)> afterLoad;
 };
 
-// The shell of the main window this program runs (each program's main sets it); the look-ups of
-// mainwindow/shell_lookups.h work on it. Before one is set it is an empty shell.
+// The shell of the main window this program runs: the main window is made from it and the look-ups of
+// mainwindow/shell_lookups.h work on it. Each program's main sets it, and nothing else does (a test sets
+// the shell it tests). Before one is set it is an empty shell.
 const Shell& shell();
 void setShell(const Shell& s);
 
 // Makes every window of the shell's targets known by its name to the shared windows
-// (`core::openRegisteredWindow`), and the shell the current one.
+// (`core::openRegisteredWindow`); the current shell stays as it is.
 void registerShellWindows(const Shell& s);
 
 } // namespace mainwindow

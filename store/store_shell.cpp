@@ -431,7 +431,7 @@ void registerStoreWindows() {
 
 mainwindow::MainWindow* MakeStoreMainWindow() {
     registerStoreWindows();
-    auto* w = new mainwindow::MainWindow(storeShell());
+    auto* w = new mainwindow::MainWindow();
     w->MDIForm_Load();
     return w;
 }

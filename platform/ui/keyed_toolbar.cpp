@@ -2,10 +2,29 @@
 
 #include "platform/ui/twips.h"
 
+#include <QApplication>
+#include <QCursor>
+#include <QHoverEvent>
 #include <QMenu>
 #include <QToolButton>
 
 namespace ui {
+namespace {
+
+// A button whose menu was open still counts as under the pointer: the menu held the mouse, and the leave
+// the button missed is never sent afterwards. Unless the pointer is on it now, it is put back to rest.
+void restUnlessUnderPointer(QToolButton* b) {
+    if (!b->underMouse() || b->rect().contains(b->mapFromGlobal(QCursor::pos()))) return;
+    b->setAttribute(Qt::WA_UnderMouse, false);
+    const QPointF outside(-1, -1);
+    QHoverEvent hoverLeave(QEvent::HoverLeave, outside, b->mapToGlobal(outside), outside);
+    QApplication::sendEvent(b, &hoverLeave);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(b, &leave);
+    b->update();
+}
+
+} // namespace
 
 KeyedToolBar::KeyedToolBar(QWidget* parent) : QToolBar(parent) {
     setMovable(false);
@@ -57,8 +76,10 @@ void KeyedToolBar::addGap(const QString& key) {
 
 void KeyedToolBar::setDropDownMenu(QAction* button, QMenu* menu) {
     button->setMenu(menu);
-    if (auto* b = qobject_cast<QToolButton*>(widgetForAction(button)))
+    if (auto* b = qobject_cast<QToolButton*>(widgetForAction(button))) {
         b->setPopupMode(QToolButton::MenuButtonPopup);
+        if (menu) connect(menu, &QMenu::aboutToHide, b, [b] { restUnlessUnderPointer(b); });
+    }
 }
 
 QAction* KeyedToolBar::button(const QString& key) const {

@@ -29,7 +29,8 @@ class KeyedToolBar : public QToolBar {
                        QStyle::StandardPixmap icon);
     // An empty gap 150 twips wide, named `key`.
     void addGap(const QString& key);
-    // The button's drop-down arrow opens `menu` below it; its face still presses the button.
+    // The button's drop-down arrow opens `menu` below it; its face still presses the button. Once the
+    // menu closes the button is at rest unless the pointer is on it.
     void setDropDownMenu(QAction* button, QMenu* menu);
     // The button of a key (none for the empty key: a button without a key is found by its caption).
     QAction* button(const QString& key) const;

@@ -266,7 +266,8 @@ class HostilePackagesTest : public ExchangeTest {
         sent = bytesOf(received);
         openHeadOffice(Company);
         hqshell::registerWindows();
-        mainwindow::MainWindow w(hqshell::hqShell());
+        mainwindow::setShell(hqshell::hqShell());
+        mainwindow::MainWindow w;
         chooseFolder();
         modals.on(c.form, [&](QDialog& d) {
             meanwhile();
@@ -355,7 +356,8 @@ TEST_F(HostilePackagesTest, EveryReaderRefusesAValueNoWindowWritesBeforeAnything
     };
     ASSERT_TRUE(loadShop(Company));
     {
-        mainwindow::MainWindow w(store::storeShell());
+        mainwindow::setShell(store::storeShell());
+        mainwindow::MainWindow w;
         chooseFolder();
         expectRefused(
             "transfer000000002", TransferFile,
@@ -403,7 +405,8 @@ TEST_F(HostilePackagesTest, EveryReaderRefusesAValueNoWindowWritesBeforeAnything
     // Head office's imports from its main window.
     openHeadOffice(Company);
     hqshell::registerWindows();
-    mainwindow::MainWindow w(hqshell::hqShell());
+    mainwindow::setShell(hqshell::hqShell());
+    mainwindow::MainWindow w;
     chooseFolder();
     const QString sales = tables::StockOutLines; // the table a commercial company books
     const auto salesLine = [](const QString& field) {
@@ -485,7 +488,8 @@ TEST_F(HostilePackagesTest, ATriggerAViewOrAnyObjectNoSenderWritesIsRefusedByEve
     // any kind is refused.
     ASSERT_TRUE(loadShop(Company));
     {
-        mainwindow::MainWindow w(store::storeShell());
+        mainwindow::setShell(store::storeShell());
+        mainwindow::MainWindow w;
         chooseFolder();
         expectRefused(
             "transfer000000002", TransferFile,
@@ -508,7 +512,8 @@ TEST_F(HostilePackagesTest, ATriggerAViewOrAnyObjectNoSenderWritesIsRefusedByEve
     openHeadOffice(Company);
     renameAtHeadOffice(tables::Warehouses, columns::WarehouseName, Shop, "东店");
     hqshell::registerWindows();
-    mainwindow::MainWindow w(hqshell::hqShell());
+    mainwindow::setShell(hqshell::hqShell());
+    mainwindow::MainWindow w;
     chooseFolder();
     expectRefused(
         "sales", SalesFile,
@@ -637,21 +642,24 @@ TEST_F(HostilePackagesTest, APipeInTheReceivedFilesPlaceIsNamedAsNoRegularFileBy
          [this] {
              closeHeadOffice();
              EXPECT_TRUE(loadShop(Company));
-             return std::make_unique<mainwindow::MainWindow>(store::storeShell());
+             mainwindow::setShell(store::storeShell());
+             return std::make_unique<mainwindow::MainWindow>();
          }},
         {SalesFile, "Door_Data_GoIn_Sale", "Form9",
          [this] {
              closeHeadOffice();
              openHeadOffice(Company);
              hqshell::registerWindows();
-             return std::make_unique<mainwindow::MainWindow>(hqshell::hqShell());
+             mainwindow::setShell(hqshell::hqShell());
+             return std::make_unique<mainwindow::MainWindow>();
          }},
         {ReturnsFile, "Door_Data_GoIn_Ware", "Form14",
          [this] {
              closeHeadOffice();
              openHeadOffice(Company);
              hqshell::registerWindows();
-             return std::make_unique<mainwindow::MainWindow>(hqshell::hqShell());
+             mainwindow::setShell(hqshell::hqShell());
+             return std::make_unique<mainwindow::MainWindow>();
          }},
     };
     for (const Reader& r : readers) {

@@ -116,7 +116,7 @@ class StockValueRoundTripTest : public ExchangeTest {
     // another window's script.)
     void atShop(const std::function<void(mainwindow::MainWindow&)>& work) {
         ASSERT_TRUE(loadShop(Company));
-        mainwindow::registerShellWindows(store::storeShell());
+        mainwindow::setShell(store::storeShell());
         store::registerStoreWindows();
         modals.off("Form47").on("Form47", [this](QDialog& d) {
             auto& list = static_cast<stocklists::WarehouseStockList&>(d);
@@ -125,7 +125,8 @@ class StockValueRoundTripTest : public ExchangeTest {
                 if (list.DBGrid1->text(r, name) == picking) list.DBGrid1->setCurrentRow(r, name);
             list.Toolbar1->press("Get_This");
         });
-        mainwindow::MainWindow main(store::storeShell());
+        mainwindow::setShell(store::storeShell());
+        mainwindow::MainWindow main;
         work(main);
         modals.off("Form47");
         session().closeDatabases();
@@ -216,7 +217,8 @@ class StockValueRoundTripTest : public ExchangeTest {
     void headOfficeImportsSales() {
         atHeadOffice([&](db::Database&) {
             hqshell::registerWindows();
-            mainwindow::MainWindow w(hqshell::hqShell());
+            mainwindow::setShell(hqshell::hqShell());
+            mainwindow::MainWindow w;
             chooseFolder();
             modals.off("Form9").on("Form9", [](QDialog& d) {
                 static_cast<imports::StoreSalesPreview&>(d).Toolbar1->press("OK");
@@ -230,7 +232,8 @@ class StockValueRoundTripTest : public ExchangeTest {
     void headOfficeImportsReturns() {
         atHeadOffice([&](db::Database&) {
             hqshell::registerWindows();
-            mainwindow::MainWindow w(hqshell::hqShell());
+            mainwindow::setShell(hqshell::hqShell());
+            mainwindow::MainWindow w;
             chooseFolder();
             modals.off("Form14").on("Form14", [](QDialog& d) {
                 static_cast<imports::StoreReturnsPreview&>(d).Toolbar1->press("OK");

@@ -100,7 +100,8 @@ class ReturnRoundTripTest : public ExchangeTest {
     // The shop's main window: 接收总店商品数据 from the menu, 接收数据 in the receive window.
     void shopReceives() {
         ASSERT_TRUE(loadShop(Company));
-        mainwindow::MainWindow w(store::storeShell());
+        mainwindow::setShell(store::storeShell());
+        mainwindow::MainWindow w;
         chooseFolder();
         modals.off("Form2");
         modals.on("Form2", [](QDialog& d) {
@@ -114,9 +115,9 @@ class ReturnRoundTripTest : public ExchangeTest {
     // The shop's goods-return slip from its main window: `work` acts in the slip window.
     void inShopsReturnSlip(const std::function<void(documents::SlipWindow&)>& work) {
         ASSERT_TRUE(loadShop(Company));
-        mainwindow::registerShellWindows(store::storeShell());
+        mainwindow::setShell(store::storeShell());
         store::registerStoreWindows();
-        mainwindow::MainWindow main(store::storeShell());
+        mainwindow::MainWindow main;
         modals.off("Form45");
         modals.on("Form45", [&](QDialog& d) { work(static_cast<documents::SlipWindow&>(d)); });
         QAction* item = main.item("System_SetData_OneDoorData_SendData_Return");
@@ -147,7 +148,8 @@ class ReturnRoundTripTest : public ExchangeTest {
     // Head office's main window: 接收门店退回商品数据 from the menu, 接收数据 in the preview.
     void headOfficeImports() {
         atHeadOffice([&](db::Database&) {
-            mainwindow::MainWindow w(hqshell::hqShell());
+            mainwindow::setShell(hqshell::hqShell());
+            mainwindow::MainWindow w;
             chooseFolder();
             modals.off("Form14");
             modals.on("Form14", [](QDialog& d) {
@@ -235,7 +237,8 @@ TEST_F(ReturnRoundTripTest, GoodsReturnedByAShopComeBackToTheMainWarehouseOnce) 
     prompts.yes();
     modals.off("Form14");
     atHeadOffice([&](db::Database&) {
-        mainwindow::MainWindow w(hqshell::hqShell());
+        mainwindow::setShell(hqshell::hqShell());
+        mainwindow::MainWindow w;
         chooseFolder();
         w.item("Door_Data_GoIn_Ware")->trigger();
     });

@@ -122,7 +122,8 @@ class StoreSalesImportTest : public ExchangeTest {
                            const QString& kind = CommercialKind) {
         asHeadOffice(kind);
         hqshell::registerWindows();
-        mainwindow::MainWindow w(hqshell::hqShell());
+        mainwindow::setShell(hqshell::hqShell());
+        mainwindow::MainWindow w;
         modals.off("Form27");
         modals.on("Form27", [this](QDialog& d) {
             auto& f = static_cast<FolderChooser&>(d);

@@ -11,6 +11,11 @@
 
 class MainWindowTest : public testing_support::ProgramFolderTest {
   protected:
+    // Head office's shell, as the program's main sets it.
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        mainwindow::setShell(hqshell::hqShell());
+    }
     void TearDown() override {
         ui::setScreenSizeReader({});
         ProgramFolderTest::TearDown();
@@ -20,7 +25,7 @@ class MainWindowTest : public testing_support::ProgramFolderTest {
         signIn(QStringLiteral("甲"), kind, level);
         // As the program's MakeMainWindow does: the windows of the shell are known before it is made.
         hqshell::registerWindows();
-        auto w = std::make_unique<mainwindow::MainWindow>(hqshell::hqShell());
+        auto w = std::make_unique<mainwindow::MainWindow>();
         w->MDIForm_Load();
         QApplication::processEvents();
         return w;

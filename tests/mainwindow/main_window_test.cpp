@@ -1,4 +1,5 @@
 #include "company/backup_commands.h"
+#include "core/window_openers.h"
 #include "hqshell/hq_tables.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/picture_button.h"
@@ -8,7 +9,9 @@
 #include "signin/startup.h"
 #include "signin/startup_screens.h"
 #include "tests/mainwindow/main_window_fixture.h"
+#include "tests/support/exit_desktop.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/toolbar_as_shown.h"
 
 #include <QDialog>
 #include <QDir>
@@ -19,6 +22,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -133,10 +137,26 @@ TEST_F(MainWindowTest, EveryCommandOfTheWindowIsEnabled) {
     EXPECT_TRUE(w->Toolbar1->button(QStringLiteral("SC_XM"))->isEnabled());
 }
 
+// The current shell is the one the program's main set: registering the windows of another shell leaves it,
+// and the main window is made from it.
+TEST_F(MainWindowTest, RegisteringAnotherShellsWindowsLeavesTheCurrentShell) {
+    Shell other;
+    const auto opened = std::make_shared<int>(0);
+    other.targets = {{QStringLiteral("ShellTestWindow"), QStringLiteral("FormShellTest"),
+                      [opened](QWidget*) { ++*opened; }}};
+    registerShellWindows(other);
+    EXPECT_TRUE(core::openRegisteredWindow(QStringLiteral("ShellTestWindow"), nullptr));
+    EXPECT_EQ(*opened, 1);
+    EXPECT_EQ(&shell(), &hqShell());
+    auto w = openMainWindow(core::CommercialKind);
+    EXPECT_EQ(w->menuBar()->actions().size(), 7);
+    EXPECT_TRUE(isAvailable(QStringLiteral("menu_quit")));
+}
+
 TEST_F(MainWindowTest, StatusBarShowsOperatorDateAndCompanyTrimmed) {
     signIn(QStringLiteral(" 甲 "), core::CommercialKind, QStringLiteral("1"), QStringLiteral(" 李四 "));
     core::session().WorkDate = QDate(2026, 5, 4);
-    MainWindow w(hqShell());
+    MainWindow w;
     w.MDIForm_Load();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("【Numora】进销存V2.0版"));
     EXPECT_EQ(w.statusPanel(QStringLiteral("sta1"))->text(), QStringLiteral("操作员：李四"));
@@ -192,6 +212,29 @@ TEST_F(MainWindowTest, CloseBoxAndExitItemBothEndWithTheExitBackup) {
         EXPECT_TRUE(QFile::exists(copy));
         EXPECT_FALSE(core::session().Db) << "both connections closed";
     }
+}
+
+// Without a window manager the main window shows without being activated; with 退出 as the first click,
+// the notice of the exit copy brings its first activation. Once the exit has begun nothing asks anything:
+// no resolution hint, the copy is written and the program ends.
+TEST_F(MainWindowTest, ExitFromTheMenuBeforeTheWindowWasEverActivatedAsksNothing) {
+    ui::setScreenSizeReader([] { return QSize(1280, 900); });
+    testing_support::ActivatedFirstByTheNotice desktop;
+    auto w = openMainWindow(core::CommercialKind);
+    const QString copy = company::ExitBackupFolder() + QStringLiteral("/甲进销存数据.mdb");
+    QFile::remove(copy);
+    w->resize(1024, 720);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ASSERT_TRUE(prompts.shown().empty()) << "never activated yet";
+    ASSERT_TRUE(testing_support::chooseFromMenuBar(w->menuBar(), w->item(QStringLiteral("menu_system")),
+                                                   w->item(QStringLiteral("menu_quit"))));
+    QApplication::processEvents();
+    EXPECT_TRUE(desktop.activatedUnderTheNotice());
+    EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(u'\n').toStdString();
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_TRUE(QFile::exists(copy));
+    EXPECT_FALSE(core::session().Db);
 }
 
 // An exit copy that cannot be written is told before the program ends, by the close box and by 退出.
@@ -311,6 +354,36 @@ TEST_F(MainWindowTest, DropDownButtonsOpenTheirPopUpOnlyFromTheArrow) {
     EXPECT_EQ(w->Toolbar1_ButtonDropDown(QStringLiteral("KC_now")), nullptr);
     EXPECT_EQ(w->Toolbar3_ButtonDropDown(QStringLiteral(" Tool_Find")), nullptr)
         << "Toolbar3 keys are not trimmed";
+}
+
+// A drop-down button is raised while the pointer is on it; once an entry of its menu has been used the
+// pointer is elsewhere and the button is drawn at rest again.
+TEST_F(MainWindowTest, DropDownButtonsAreAtRestAfterTheirMenuWasUsed) {
+    auto w = openMainWindow(core::IndustrialKind);
+    w->resize(1024, 720);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    const QPoint away(w->Picture1->width() - 5, w->Picture1->height() - 5);
+    prompts.cancel(); // 自建数据's 新 建 asks for the number of fields
+    QStringList used;
+    for (const ToolBarDef& bar : hqShell().toolBars)
+        for (const ToolButtonDef& d : bar.buttons) {
+            if (d.style != ToolButtonDef::DropDown) continue;
+            SCOPED_TRACE(d.caption.toStdString());
+            QToolButton* b = testing_support::shownButton(w->toolBar(bar.name), d.caption);
+            ASSERT_NE(b, nullptr);
+            QTest::mouseMove(w->Picture1, away);
+            const QImage rest = b->grab().toImage();
+            QTest::mouseMove(b, b->rect().center());
+            ASSERT_FALSE(b->grab().toImage() == rest) << "raised under the pointer";
+            const QString entry = testing_support::useDropDownMenu(b);
+            ASSERT_FALSE(entry.isEmpty());
+            used << d.caption;
+            EXPECT_TRUE(b->grab().toImage() == rest) << "at rest after " << entry.toStdString();
+        }
+    EXPECT_EQ(used, (QStringList{"应付帐款", "应收帐款", "往来查询", "价格跟踪", "采购统计", "出库统计", "数据查询",
+                                 "自建数据"}));
+    testing_support::screenshot(w.get(), QStringLiteral("main_window_drop_downs_used"));
 }
 
 TEST_F(MainWindowTest, ShowingTheMainWindowUnloadsTheSplashWindowAndActivationShowsTheLogo) {

@@ -489,6 +489,7 @@ TEST_F(ShopReturnTest, AFailedJournalCopyAtActivationEndsTheProgram) {
 TEST_F(ShopReturnTest, PrintHandsOverTheSlipsLines) {
     line("000000001", "螺丝", 1, "1");
     line("000000002", "螺丝", 2);
+    mainwindow::setShell(storeShell());
     mainwindow::registerShellWindows(storeShell());
     auto w = open();
     show(*w, "000000001");
@@ -520,8 +521,9 @@ TEST_F(ShopReturnTest, TheMainWindowsEntriesOpenTheReturnSlip) {
     bindShop();
     product("螺丝", 3, 5, 15);
     line("000000001", "螺丝", 1, "1");
+    mainwindow::setShell(storeShell());
     mainwindow::registerShellWindows(storeShell());
-    mainwindow::MainWindow main(storeShell());
+    mainwindow::MainWindow main;
     main.MDIForm_Load();
     stockListGives("螺丝");
     int opened = 0;

@@ -241,6 +241,7 @@ TEST_F(SalesSendingTest, ALockThatCannotBeWrittenTakesTheFileAway) {
 
 TEST_F(SalesSendingTest, TheMenuItemSendsIntoTheFolderChosen) {
     slip("XS00000001", 0.1);
+    mainwindow::setShell(storeShell());
     mainwindow::registerShellWindows(storeShell());
     dialogs::setDriveLister([this] { return QStringList{folder_.path()}; });
     testing_support::chooserGives(modals, folder_.path());

@@ -419,6 +419,7 @@ TEST_F(ShopSalesTest, TheReturnEntryOpensAReturnSlip) {
     bindShop();
     product("螺丝", 3, 5, 15);
     line("XS00000001", "螺丝", 1, 10);
+    mainwindow::setShell(storeShell());
     mainwindow::registerShellWindows(storeShell());
     stockListGives("螺丝");
     int opened = 0;

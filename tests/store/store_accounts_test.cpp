@@ -32,7 +32,8 @@ class StoreAccountsTest : public StoreTest {
         StoreTest::SetUp();
         ASSERT_TRUE(loadShop());
         store::registerStoreWindows();
-        main = std::make_unique<mainwindow::MainWindow>(store::storeShell());
+        mainwindow::setShell(store::storeShell());
+        main = std::make_unique<mainwindow::MainWindow>();
     }
     void TearDown() override {
         main.reset();

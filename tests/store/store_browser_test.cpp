@@ -42,7 +42,7 @@ class StoreBrowserTest : public StoreTest {
         StoreTest::SetUp();
         core::handOver() = core::HandOver{};
         ASSERT_TRUE(loadShop());
-        mainwindow::registerShellWindows(store::storeShell());
+        mainwindow::setShell(store::storeShell());
         store::registerStoreWindows();
     }
     void TearDown() override {
@@ -70,7 +70,7 @@ class StoreBrowserTest : public StoreTest {
 
 TEST_F(StoreBrowserTest, TheMasterDataMenuOpensEachTableWithTheStoresCommands) {
     addNames(tables::Partners, columns::PartnerName, {QStringLiteral("甲商行")});
-    mainwindow::MainWindow main(store::storeShell());
+    mainwindow::MainWindow main;
     const struct {
         const char* item;
         const QString& table;

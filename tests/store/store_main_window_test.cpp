@@ -15,10 +15,12 @@
 #include "platform/ui/screen.h"
 #include "store/store_shell.h"
 #include "tests/store/store_fixture.h"
+#include "tests/support/exit_desktop.h"
 #include "tests/support/held_count.h"
 #include "tests/support/message_box_click.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/table_rows.h"
+#include "tests/support/toolbar_as_shown.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,6 +32,7 @@
 #include <QMouseEvent>
 #include <QStatusBar>
 #include <QTest>
+#include <QToolButton>
 
 using namespace core;
 using namespace company;
@@ -117,7 +120,8 @@ class StoreMainWindowTest : public StoreTest {
     // The recording shell's openers are not registered: they last only as long as the test.
     std::unique_ptr<MainWindow> openWindow(const mainwindow::Shell& shell = store::storeShell()) {
         if (&shell == &store::storeShell()) mainwindow::registerShellWindows(shell);
-        auto w = std::make_unique<MainWindow>(shell);
+        mainwindow::setShell(shell);
+        auto w = std::make_unique<MainWindow>();
         w->MDIForm_Load();
         QApplication::processEvents();
         return w;
@@ -498,6 +502,31 @@ TEST_F(StoreMainWindowTest, ClosingTheWindowMakesTheExitCopyAndEndsTheProgram) {
               1);
 }
 
+// Without a window manager the main window shows without being activated; with 退出 as the first click,
+// the notice of the exit copy brings its first activation. Once the exit has begun nothing asks anything:
+// no resolution hint, the copy is written and the program ends.
+TEST_F(StoreMainWindowTest, ExitFromTheMenuBeforeTheWindowWasEverActivatedAsksNothing) {
+    ASSERT_TRUE(loadShop());
+    ::ui::setScreenSizeReader([] { return QSize(1280, 900); });
+    const QString exitCopy = storeDataPath() + QStringLiteral("甲店退出前数据备份/甲店门店数据.mdb");
+    QFile::remove(exitCopy);
+    testing_support::ActivatedFirstByTheNotice desktop;
+    auto w = openWindow();
+    w->resize(1024, 720);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ASSERT_TRUE(prompts.shown().empty()) << "never activated yet";
+    const int ends = programEnds;
+    ASSERT_TRUE(testing_support::chooseFromMenuBar(w->menuBar(), w->item(QStringLiteral("System_SetData")),
+                                                   w->item(QStringLiteral("System_SetData_Quit"))));
+    QApplication::processEvents();
+    EXPECT_TRUE(desktop.activatedUnderTheNotice());
+    EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(u'\n').toStdString();
+    EXPECT_EQ(programEnds, ends + 1);
+    EXPECT_TRUE(QFile::exists(exitCopy));
+    EXPECT_FALSE(session().Db);
+}
+
 // A list opened at its end is counted on a worker connection; closing the program does not wait for that
 // count: it is stopped, here one held back that would never end on its own. The exit copy says it is
 // being written while it is.
@@ -693,6 +722,33 @@ TEST_F(StoreMainWindowTest, AMessageBoxShownOverALitPictureButtonClosesWithAClic
     }
 }
 
+// A drop-down button is raised while the pointer is on it; once an entry of its menu has been used the
+// pointer is elsewhere and the button is drawn at rest again.
+TEST_F(StoreMainWindowTest, TheDropDownButtonsAreAtRestAfterTheirMenuWasUsed) {
+    ASSERT_TRUE(loadShop());
+    RecordingShell rec;
+    auto w = openWindow(rec.shell);
+    w->resize(1024, 720);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    const QPoint away(w->Picture1->width() - 5, w->Picture1->height() - 5);
+    for (const char* caption : {"发送数据", "价格跟踪", "数据查询"}) {
+        SCOPED_TRACE(caption);
+        QToolButton* b = testing_support::shownButton(w->Toolbar1, QString::fromUtf8(caption));
+        ASSERT_NE(b, nullptr);
+        QTest::mouseMove(w->Picture1, away);
+        const QImage rest = b->grab().toImage();
+        QTest::mouseMove(b, b->rect().center());
+        ASSERT_FALSE(b->grab().toImage() == rest) << "raised under the pointer";
+        const size_t opened = rec.opened.size();
+        const QString entry = testing_support::useDropDownMenu(b);
+        ASSERT_FALSE(entry.isEmpty());
+        EXPECT_EQ(rec.opened.size(), opened + 1) << "the entry ran";
+        EXPECT_TRUE(b->grab().toImage() == rest) << "at rest after " << entry.toStdString();
+    }
+    testing_support::screenshot(w.get(), QStringLiteral("store_MDIForm1_drop_downs_used"));
+}
+
 // The diagrams centre in the work area right of the navigation bar (1920 twips, 128 pixels); a window too
 // small for them leaves them where the last larger size put them; the corner picture follows the right edge.
 TEST_F(StoreMainWindowTest, TheDiagramsCentreRightOfTheNavigationBarAndStayWhenTheWindowIsTooSmall) {
@@ -725,7 +781,8 @@ TEST_F(StoreMainWindowTest, TheDiagramsCentreRightOfTheNavigationBarAndStayWhenT
 
 // Before the load writes them, the four panels show their labels.
 TEST_F(StoreMainWindowTest, TheStatusPanelsShowTheirLabelsBeforeTheLoad) {
-    mainwindow::MainWindow w(store::storeShell());
+    mainwindow::setShell(store::storeShell());
+    mainwindow::MainWindow w;
     const char* labels[] = {"操作员：", "单位名称：", "门店名称：", "操作日期："};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(w.statusPanel(QStringLiteral("sta%1").arg(i + 1))->text(), QString::fromUtf8(labels[i]))

@@ -56,9 +56,9 @@ class StorePickersTest : public StoreTest {
         StoreTest::SetUp();
         core::handOver() = core::HandOver{};
         ASSERT_TRUE(loadShop());
-        mainwindow::registerShellWindows(store::storeShell());
+        mainwindow::setShell(store::storeShell());
         store::registerStoreWindows();
-        main = std::make_unique<mainwindow::MainWindow>(store::storeShell());
+        main = std::make_unique<mainwindow::MainWindow>();
         main->show();
         for (const char* p : {"客户乙", "客户甲"})
             testing_support::insertFilledRow(db(), tables::Partners,

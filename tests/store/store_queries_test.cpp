@@ -49,7 +49,8 @@ class StoreQueriesTest : public StoreTest {
         ASSERT_TRUE(loadShop());
         core::session().DecimalPattern = QStringLiteral("0.00");
         store::registerStoreWindows();
-        main = std::make_unique<mainwindow::MainWindow>(store::storeShell());
+        mainwindow::setShell(store::storeShell());
+        main = std::make_unique<mainwindow::MainWindow>();
     }
     void TearDown() override {
         main.reset();

@@ -38,6 +38,7 @@ class StoreStartupTest : public StoreTest {
   protected:
     void SetUp() override {
         StoreTest::SetUp();
+        mainwindow::setShell(store::storeShell());
         setMainWindowFactory(store::MakeStoreMainWindow);
     }
     void TearDown() override {

@@ -68,7 +68,7 @@ class StoreStockListTest : public StoreTest {
         StoreTest::SetUp();
         core::handOver() = core::HandOver{};
         ASSERT_TRUE(loadShop());
-        mainwindow::registerShellWindows(store::storeShell());
+        mainwindow::setShell(store::storeShell());
         store::registerStoreWindows();
         reports::registerPrintAndExport();
         addCategory({"五金", "螺丝"});
@@ -163,7 +163,7 @@ TEST_F(StoreStockListTest, TheShopsStockIsListedWithoutPricesBesideItsCategories
 }
 
 TEST_F(StoreStockListTest, OpenedFromTheMainWindowAPickChangesNothing) {
-    mainwindow::MainWindow main(store::storeShell());
+    mainwindow::MainWindow main;
     EXPECT_TRUE(main.Picture3[2]->isEnabled());
     int opened = 0;
     const auto pickFirst = [&](QDialog& d) {
@@ -278,7 +278,7 @@ TEST_F(StoreStockListTest, PriceTrackingShowsTheSalesOfOneProductAfterAnother) {
                                           {columns::ProductName, QString::fromUtf8(name)},
                                           {columns::Specification, QStringLiteral("M")},
                                           {columns::Unit, QStringLiteral("个")}});
-    mainwindow::MainWindow main(store::storeShell());
+    mainwindow::MainWindow main;
     QStringList results;
     modals.off(QStringLiteral("Form47")).on(QStringLiteral("Form47"), [&](QDialog& d) {
         auto& w = static_cast<WarehouseStockList&>(d);

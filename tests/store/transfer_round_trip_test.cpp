@@ -108,7 +108,8 @@ class TransferRoundTripTest : public ExchangeTest {
     // The shop's main window: 接收总店商品数据 from the menu, 接收数据 pressed in the receive window.
     void shopReceives(const std::function<void(mainwindow::MainWindow&)>& command) {
         EXPECT_TRUE(loadShop(Company));
-        mainwindow::MainWindow w(store::storeShell());
+        mainwindow::setShell(store::storeShell());
+        mainwindow::MainWindow w;
         chooseFolder();
         modals.off("Form2");
         modals.on("Form2", [](QDialog& d) {

@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QMenuBar>
 #include <QStyleOptionToolButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
 namespace testing_support {
 namespace {
@@ -28,6 +30,22 @@ QRect arrowRect(QToolButton* b) {
     opt.iconSize = b->iconSize();
     return b->style()->subControlRect(QStyle::CC_ToolButton, &opt, QStyle::SC_ToolButtonMenu, b);
 }
+
+// The desktop as an X server without a window manager delivers it: a window that holds a pressed button
+// gets no leave when a pop-up takes the pointer (the offscreen platform would send one).
+class NoLeaveWhilePressed : public QObject {
+  public:
+    explicit NoLeaveWhilePressed(QWindow* w) : window_(w) { w->installEventFilter(this); }
+    ~NoLeaveWhilePressed() override { window_->removeEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        return e->type() == QEvent::Leave && QGuiApplication::mouseButtons() != Qt::NoButton;
+    }
+
+  private:
+    QWindow* window_;
+};
 
 } // namespace
 
@@ -74,6 +92,36 @@ void pressArrow(QToolButton* button, const std::function<void(QMenu*)>& inMenu) 
     QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, at);
 }
 
+QString useDropDownMenu(QToolButton* button) {
+    QWidget* top = button->window();
+    const QPoint arrow = arrowRect(button).center();
+    const QPoint at = button->mapTo(top, arrow);
+    QTest::mouseMove(button, arrow);
+    const NoLeaveWhilePressed desktop(top->windowHandle());
+    QString used;
+    bool released = false;
+    // The menu pops up at the press and runs its own loop while it is open: the button is let go, the
+    // pointer moved and the entry clicked inside it.
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        released = true;
+        for (QAction* a : menu->actions()) {
+            if (!a->isVisible() || a->isSeparator() || !a->isEnabled() || a->menu()) continue;
+            const QPoint at = menu->actionGeometry(a).center();
+            QTest::mouseMove(menu, at);
+            used = a->text();
+            QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+            break;
+        }
+        if (menu->isVisible()) menu->close();
+    });
+    QTest::mousePress(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    if (!released) QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    return used;
+}
+
 QStringList menuAsShown(const QMenu* menu) {
     QStringList out;
     for (QAction* a : menu->actions())
@@ -88,6 +136,19 @@ bool clickMenuItem(QMenu* menu, const QString& caption) {
         return true;
     }
     return false;
+}
+
+bool chooseFromMenuBar(QMenuBar* bar, QAction* top, QAction* entry) {
+    QWidget* window = bar->window();
+    const QPoint onTop = bar->actionGeometry(top).center();
+    QTest::mouseMove(bar, onTop);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, bar->mapTo(window, onTop));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || menu != top->menu<QMenu*>() || !entry->isVisible()) return false;
+    const QPoint onEntry = menu->actionGeometry(entry).center();
+    QTest::mouseMove(menu, onEntry);
+    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, Qt::NoModifier, onEntry);
+    return true;
 }
 
 } // namespace testing_support
