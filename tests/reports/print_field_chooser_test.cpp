@@ -348,11 +348,13 @@ TEST_F(ChooserTest, EveryListPrintsItsValuesWhole) {
                 EXPECT_TRUE(report::writePdf(pages, pdf));
             }
             // Numbers, dates, amounts and settlement kinds are short enough for the room the page has.
-            for (const report::Item& i : pages.pages[0].items)
+            for (const report::Item& i : pages.pages[0].items) {
                 if (QStringList{QStringLiteral("XS00000001"), QStringLiteral("收现金货款"),
                                 QStringLiteral("2026-12-31"), QStringLiteral("1234567.89")}
-                        .contains(i.text))
+                        .contains(i.text)) {
                     EXPECT_EQ(i.lines.size(), 1) << i.text.toStdString();
+                }
+            }
             for (int k = 1; k <= group.size(); ++k) {
                 const int c = static_cast<int>(
                     std::find_if(columns.begin(), columns.end(),
