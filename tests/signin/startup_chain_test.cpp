@@ -710,6 +710,7 @@ TEST_F(StartupTest, AWorkingDateTypedWholeIsTakenWholeOrRefused) {
         f20->DTPicker1->setFocus();
         QTest::keyClick(f20->DTPicker1, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(f20->DTPicker1, QString::fromLatin1(c.keys));
+        if (&c == &cases[0]) testing_support::screenshot(f20, QStringLiteral("Form20-typed-whole"));
         if (c.byMouse) {
             QWidget* ok = f20->Toolbar1->widgetForAction(f20->Toolbar1->button(QStringLiteral("OK")));
             ASSERT_TRUE(ok);

@@ -220,6 +220,7 @@ TEST_F(StockInDocumentTest, NumbersTypedTheWayAnInputMethodGivesThemBookWhole) {
         EXPECT_NEAR(db().scalar("SELECT 单价 FROM 进货数据").toDouble(), c.price, 0.005);
     }
     EXPECT_NEAR(stock("螺丝").quantity, 12.35, 0.005);
+    testing_support::screenshot(&w, "Form18-typed-numbers");
 }
 
 TEST_F(StockInDocumentTest, PurchaseReturnStoresNegativeQuantities) {
