@@ -60,9 +60,9 @@ void SaveInputSource(db::Database& db, const QString& table, const QString& fiel
 
 NumberAnswer ReadNumberAnswer(const std::optional<QString>& answer) {
     const QString text = vb::Trim(answer.value_or(QString()));
-    const std::optional<double> read = vb::ReadNumber(text);
-    if (!read) return {NumberAnswer::Kind::Refused, 0};
-    const double n = *read;
+    const vb::NumberReading read = vb::ReadNumber(text);
+    if (!read.ok()) return {NumberAnswer::Kind::Refused, 0};
+    const double n = read.value;
     if (n != 0) return {NumberAnswer::Kind::Number, n};
     if (text.isEmpty()) return {NumberAnswer::Kind::Cancelled, 0};
     return {NumberAnswer::Kind::Refused, 0};

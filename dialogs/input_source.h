@@ -35,7 +35,7 @@ QStringList InputSourceChoices(db::Database& db);
 void SaveInputSource(db::Database& db, const QString& table, const QString& field, const InputSource& source);
 
 // What an answer to the number prompt gives: a number, nothing (blank or Cancel) or a refusal (an
-// answer that does not start with a number other than 0, or with one the books cannot hold: see
+// answer that does not start with a number other than 0, or whose number cannot be read or held: see
 // vb::ReadNumber).
 struct [[nodiscard]] NumberAnswer {
     enum class Kind { Cancelled, Refused, Number } kind;

@@ -56,6 +56,20 @@ QStringList PickListValues(db::Database& db, const QString& table, const QString
     return out;
 }
 
+QString PickedNumberRefusal(db::Database& db, const QString& table, const QString& field,
+                            const QString& searchText) {
+    const QString text = vb::Trim(searchText);
+    if (text.isEmpty()) return {};
+    const vb::NumberReading n = vb::ReadNumber(text);
+    if (n.ok()) return {};
+    bool isDouble = false;
+    core::SkipIfFails("pick list choice: field type",
+                      [&] { isDouble = typeOf(db, table, field) == db::FieldType::Double; });
+    if (!isDouble) return {};
+    return n.kind == vb::NumberReading::Kind::Unreadable ? vb::UnreadableNumberText.arg(text)
+                                                         : QStringLiteral("请正确输入数量");
+}
+
 std::optional<QVariant> PickedValue(db::Database& db, const QString& table, const QString& field,
                                     const QString& searchText, const std::optional<QString>& listEntry,
                                     TypedText typed) {
@@ -67,7 +81,10 @@ std::optional<QVariant> PickedValue(db::Database& db, const QString& table, cons
     bool isDouble = false;
     core::SkipIfFails("pick list choice: field type",
                       [&] { isDouble = typeOf(db, table, field) == db::FieldType::Double; });
-    if (isDouble) return QVariant(vb::Val(searchText));
+    if (isDouble) {
+        const vb::NumberReading n = vb::ReadNumber(searchText);
+        return n.ok() ? std::optional<QVariant>(n.value) : std::nullopt;
+    }
     if (typed == TypedText::AsTyped) return QVariant(searchText);
     // A value that cannot be looked up is not chosen: nothing is written.
     bool found = false;

@@ -38,8 +38,13 @@ QString PartnerKindOf(const QString& customerFilter);
 QStringList PickListValues(db::Database& db, const QString& table, const QString& field,
                            const std::optional<QString>& partnerKind = std::nullopt);
 
+// The word that refuses a search text for a Double field whose number cannot be read
+// (vb::ReadNumber: "1,00", "1e309"); empty when the choice may go on.
+QString PickedNumberRefusal(db::Database& db, const QString& table, const QString& field,
+                            const QString& searchText);
 // What a choice writes, if anything. An empty search text lets the list's selected entry through;
-// a Double field takes the leading number of the search text; otherwise the text is written as typed
+// a Double field takes the number of the search text as a typed number reads (nothing when it does not
+// read); otherwise the text is written as typed
 // or only when the table holds it, as `typed` says.
 std::optional<QVariant> PickedValue(db::Database& db, const QString& table, const QString& field,
                                     const QString& searchText, const std::optional<QString>& listEntry,

@@ -197,12 +197,20 @@ void PickListDialog::List1_DblClick() {
 
 void PickListDialog::choose() {
     Combo1->hidePopup();
+    const QString typed = Combo1->currentText();
+    if (auto& db = core::session().Db) {
+        // A number that does not read leaves the list open with the text to mend.
+        const QString refusal = PickedNumberRefusal(*db, sourceTable(), sourceField(), typed);
+        if (!refusal.isEmpty()) {
+            prompts::prompts().message(refusal, prompts::Icon::Question, core::session().AppTitle);
+            return;
+        }
+    }
     hide();
     core::handOver().OpenedFromMenu = true;
     std::optional<QString> entry;
     const auto selected = List1->selectedItems();
     if (!selected.isEmpty()) entry = selected.first()->text();
-    const QString typed = Combo1->currentText();
     std::optional<QVariant> value;
     if (auto& db = core::session().Db)
         value = PickedValue(*db, sourceTable(), sourceField(), typed, entry, typed_);

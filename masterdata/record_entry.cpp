@@ -157,9 +157,9 @@ EntryCheck CheckEntries(db::Database& db, const QString& tableName, const db::Co
             // A product's stock, price and value come from documents only.
             const QString text =
                 product && ProductFigures.contains(f.name) ? QStringLiteral("0") : entry(i).text;
-            const std::optional<double> read = vb::ReadNumber(vb::Trim(text));
-            const double n = read.value_or(0);
-            if (!read || (n == 0 && IsRequired(db, table, f.name))) {
+            const vb::NumberReading read = vb::ReadNumber(vb::Trim(text));
+            const double n = read.value;
+            if (!read.ok() || (n == 0 && IsRequired(db, table, f.name))) {
                 EntryCheck c = refuse(QStringLiteral("请正确输入：") + f.name + QStringLiteral("的数值！"),
                                       prompts::Icon::Question, k, true);
                 c.number = true;
@@ -191,15 +191,15 @@ EntryCheck CheckStoreEntries(const db::ColumnList& fields, const std::vector<Ent
         if (f.type == db::FieldType::Date) {
             out.values << entry(i).date;
         } else if (isNumber(f.type)) {
-            // "12.5kg" stores 12.5 and letters alone 0; only "1e309" and the like are refused.
-            const std::optional<double> read = vb::ReadNumber(entry(i).text);
-            if (!read) {
+            // "12.5kg" stores 12.5 and letters alone 0; only "1e309", "1,00" and the like are refused.
+            const vb::NumberReading read = vb::ReadNumber(entry(i).text);
+            if (!read.ok()) {
                 EntryCheck c = refuse(QStringLiteral("请正确输入：") + f.name + QStringLiteral("的数值！"),
                                       prompts::Icon::Question, static_cast<int>(i));
                 c.number = true;
                 return c;
             }
-            out.values << *read;
+            out.values << read.value;
         } else {
             out.values << stored(entry(i).text);
         }

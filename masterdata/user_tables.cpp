@@ -57,8 +57,9 @@ QString fieldNameRefusal(const QString& name) {
 FieldCount ReadFieldCount(const QString& answer) {
     const QString a = vb::Trim(answer);
     if (a.isEmpty()) return {};
-    const double v = vb::Val(a);
-    if (v < 1 || v > MaxUserFields) return {FieldCount::Kind::Refused, 0};
+    const vb::NumberReading n = vb::ReadNumber(a);
+    const double v = n.value;
+    if (!n.ok() || v < 1 || v > MaxUserFields) return {FieldCount::Kind::Refused, 0};
     return {FieldCount::Kind::Count, static_cast<int>(std::floor(v))};
 }
 

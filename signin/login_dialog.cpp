@@ -82,6 +82,12 @@ void LoginDialog::OpeningSequence() {
     } done{running_};
 
     auto& s = core::session();
+    // A file is made or opened only with a password the settings file holds as written.
+    if (const QString problem = os::settingsProblem(); !problem.isEmpty()) {
+        prompts::prompts().message(problem, prompts::Icon::Error, s.AppTitle);
+        os::endProgram(1);
+        return;
+    }
     QString dataPath = os::programFolder();
     if (!dataPath.endsWith(u'/')) dataPath += u'/';
     s.DataPath = dataPath;

@@ -67,7 +67,8 @@ bool WorkDateWindow::eventFilter(QObject* o, QEvent* e) {
     if (o == DTPicker1 && e->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(e)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space) {
-            Toolbar1->press(Toolbar1->keys().first());
+            // A date typed whole is taken or refused before the window takes it.
+            if (DTPicker1->takeTyping()) Toolbar1->press(Toolbar1->keys().first());
             return true;
         }
     }
@@ -75,7 +76,7 @@ bool WorkDateWindow::eventFilter(QObject* o, QEvent* e) {
 }
 
 void WorkDateWindow::Toolbar1_ButtonClick(const QString& key) {
-    if (key == QLatin1String("OK")) accept();
+    if (key == QLatin1String("OK") && DTPicker1->takeTyping()) accept();
 }
 
 void WorkDateWindow::unloadHandling() {

@@ -3,12 +3,14 @@
 #include <QDialog>
 #include <QTimer>
 
-class QDateEdit;
 class QLabel;
 class QPushButton;
 
 namespace ui {
 class KeyedToolBar;
+}
+namespace core::ui {
+class DateBox;
 }
 
 namespace signin {
@@ -18,7 +20,7 @@ class WorkDateWindow : public QDialog {
     Q_OBJECT
   public:
     explicit WorkDateWindow(QWidget* parent = nullptr);
-    QDateEdit* DTPicker1;
+    core::ui::DateBox* DTPicker1;
     ui::KeyedToolBar* Toolbar1;
     void Toolbar1_ButtonClick(const QString& key);
 

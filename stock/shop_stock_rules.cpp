@@ -120,9 +120,9 @@ QString ShopStockShortText(double available, const QString& unit, const ShopShor
 EntryReading ReadShopSaleQuantity(const vb::Decimals& d, const QString& typed, double linePrice,
                                   bool returned) {
     const QString text = vb::Trim(typed);
-    const std::optional<double> read = vb::ReadNumber(text);
-    if (!read) return refused(TooLargeText);
-    double q = std::fabs(d.rounded(*read));
+    const vb::NumberReading read = vb::ReadNumber(text);
+    if (!read.ok()) return RefusedReading(read, text, TooLargeText);
+    double q = std::fabs(d.rounded(read.value));
     if (returned) q = -q;
     q += 0.0;
     if (linePrice * q > Cap) return refused(TooLargeText);
@@ -131,9 +131,10 @@ EntryReading ReadShopSaleQuantity(const vb::Decimals& d, const QString& typed, d
 }
 
 EntryReading ReadShopReturnQuantity(const vb::Decimals& d, const QString& typed) {
-    const std::optional<double> read = vb::ReadNumber(vb::Trim(typed));
-    if (!read) return refused(ReturnTooLargeText);
-    const double q = std::fabs(d.rounded(*read)) + 0.0;
+    const QString text = vb::Trim(typed);
+    const vb::NumberReading read = vb::ReadNumber(text);
+    if (!read.ok()) return RefusedReading(read, text, ReturnTooLargeText);
+    const double q = std::fabs(d.rounded(read.value)) + 0.0;
     if (q > Cap) return refused(ReturnTooLargeText);
     if (q == 0) return {};
     return {EntryReading::Outcome::Accepted, q, {}};
@@ -141,9 +142,9 @@ EntryReading ReadShopReturnQuantity(const vb::Decimals& d, const QString& typed)
 
 EntryReading ReadShopSalePrice(const vb::Decimals& d, const QString& typed, double lineQuantity) {
     const QString text = vb::Trim(typed);
-    const std::optional<double> read = vb::ReadNumber(text);
-    if (!read) return refused(ZeroPriceText);
-    const double p = std::fabs(d.rounded(*read)) + 0.0;
+    const vb::NumberReading read = vb::ReadNumber(text);
+    if (!read.ok()) return RefusedReading(read, text, ZeroPriceText);
+    const double p = std::fabs(d.rounded(read.value)) + 0.0;
     if (lineQuantity * p > Cap) return refused(IssuePriceTooLargeText);
     if (p != 0 && p <= Cap) return {EntryReading::Outcome::Accepted, p, {}};
     return text.isEmpty() ? EntryReading{} : refused(ZeroPriceText);

@@ -61,9 +61,10 @@ class Transfer : public StockEffect {
     // The leading number as typed, negative ones included, at the pattern; no cap but the one of the
     // books. Zero (also after rounding), blank text and no number at all change nothing.
     EntryReading readQuantity(const QString& typed, double, bool) const override {
-        const std::optional<double> read = vb::ReadNumber(vb::Trim(typed));
-        if (!read) return {EntryReading::Outcome::Refused, 0, TransferQuantityRefusedText};
-        const double n = rules_.rounded(*read) + 0.0;
+        const QString text = vb::Trim(typed);
+        const vb::NumberReading read = vb::ReadNumber(text);
+        if (!read.ok()) return RefusedReading(read, text, TransferQuantityRefusedText);
+        const double n = rules_.rounded(read.value) + 0.0;
         if (rules_.decimals().isZero(n)) return {};
         return {EntryReading::Outcome::Accepted, n, {}};
     }

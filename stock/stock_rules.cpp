@@ -35,13 +35,19 @@ EntryReading refused(const QString& text) {
 
 } // namespace
 
+EntryReading RefusedReading(const vb::NumberReading& read, const QString& typed,
+                            const QString& outOfRangeText) {
+    if (read.kind == vb::NumberReading::Kind::Unreadable) return refused(vb::UnreadableNumberText.arg(typed));
+    return refused(outOfRangeText);
+}
+
 StockRules::StockRules(db::Database& db, QString decimalPattern) : db_(db), d_(decimalPattern) {}
 
 EntryReading StockRules::readQuantity(const QString& typed, double linePrice, Sign sign) const {
     const QString text = vb::Trim(typed);
-    const std::optional<double> read = vb::ReadNumber(text);
-    if (!read) return refused(TooLargeText);
-    double n = rounded(*read);
+    const vb::NumberReading read = vb::ReadNumber(text);
+    if (!read.ok()) return RefusedReading(read, text, TooLargeText);
+    double n = rounded(read.value);
     if (sign == Sign::Negative) n = -std::fabs(n) + 0.0;
     if (sign == Sign::Positive) n = std::fabs(n);
     if (linePrice * n > Cap) return refused(TooLargeText);
@@ -52,9 +58,9 @@ EntryReading StockRules::readQuantity(const QString& typed, double linePrice, Si
 EntryReading StockRules::readPrice(const QString& typed, double lineQuantity, const QString& zeroText,
                                    const QString& tooLargeText) const {
     const QString text = vb::Trim(typed);
-    const std::optional<double> read = vb::ReadNumber(text);
-    if (!read) return refused(zeroText);
-    const double r = rounded(*read);
+    const vb::NumberReading read = vb::ReadNumber(text);
+    if (!read.ok()) return RefusedReading(read, text, zeroText);
+    const double r = rounded(read.value);
     if (lineQuantity * r > Cap) return refused(tooLargeText);
     if (r == 0 || r > Cap) return text.isEmpty() ? EntryReading{} : refused(zeroText);
     return {EntryReading::Outcome::Accepted, r, {}};

@@ -50,6 +50,11 @@ struct [[nodiscard]] EntryReading {
     bool accepted() const { return outcome == Outcome::Accepted; }
 };
 
+// The refusal of a typed number that did not read (vb::ReadNumber): the unreadable one names the text
+// typed (vb::UnreadableNumberText), one out of range gets `outOfRangeText`.
+EntryReading RefusedReading(const vb::NumberReading& read, const QString& typed,
+                            const QString& outOfRangeText);
+
 inline const QString TooLargeText = QStringLiteral("请正确输入数量，“数量×单价”不能大于壹万亿！");
 inline const QString ZeroQuantityText = QStringLiteral("请正确输入产品数量,不能为零！");
 inline const QString ZeroPriceText = QStringLiteral("请正确输入产品单价,不能为零亿！");

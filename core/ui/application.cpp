@@ -1,16 +1,23 @@
 #include "core/ui/application.h"
 
 #include "core/error_messages.h"
+#include "core/messages.h"
 #include "core/skipped_steps.h"
 #include "platform/db/db_error.h"
+#include "platform/os/program.h"
 #include "platform/prompts/busy.h"
 #include "platform/ui/busy_notice.h"
 
 namespace core::ui {
 namespace {
 
-// A database error's number in the unknown-error message; any other exception has none (0).
+// A database error's number in the unknown-error message; any other exception has none (0). A settings
+// file that cannot be read is told as such, with the file and the key.
 void ShowEscapedError(const std::exception& e) {
+    if (dynamic_cast<const os::SettingsError*>(&e)) {
+        core::tell(QString::fromStdString(e.what()), prompts::Icon::Error);
+        return;
+    }
     const auto* dbError = dynamic_cast<const db::DbError*>(&e);
     core::ShowUnknownError(dbError ? dbError->code() : 0);
 }

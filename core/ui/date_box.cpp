@@ -4,8 +4,12 @@
 #include "platform/vb/vb.h"
 
 #include <QEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMetaObject>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 
 namespace core::ui {
 
@@ -37,12 +41,148 @@ void DateBox::changeEvent(QEvent* event) {
 }
 
 void DateBox::keyPressEvent(QKeyEvent* event) {
+    const QString text = event->text();
+    const bool printable = !text.isEmpty() && text.at(0).isPrint() &&
+                           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (printable && (whole_ || wholeTextSelected())) {
+        typeWhole(text);
+        event->accept();
+        return;
+    }
+    if (whole_) {
+        if (event->key() == Qt::Key_Backspace) {
+            typeWhole(QString());
+            event->accept();
+            return;
+        }
+        if (event->key() == Qt::Key_Escape) {
+            whole_ = false;
+            setDate(before_);
+            event->accept();
+            return;
+        }
+        // Any other key ends the typing first; a refused date stops it there.
+        if (!takeTyping()) {
+            event->accept();
+            return;
+        }
+    }
     typing_ = true;
     QDateEdit::keyPressEvent(event);
     typing_ = false;
 }
 
+// The spin box hands an input method's text to its editor before any handler of its own sees it.
+bool DateBox::event(QEvent* event) {
+    if (event->type() == QEvent::InputMethod) {
+        // What an input method hands over at once ("２０２７－０１－０１" in full-width mode).
+        auto* typed = static_cast<QInputMethodEvent*>(event);
+        if (!typed->commitString().isEmpty() && typed->preeditString().isEmpty() &&
+            (whole_ || wholeTextSelected())) {
+            typeWhole(typed->commitString());
+            event->accept();
+            return true;
+        }
+    }
+    return QDateEdit::event(event);
+}
+
+void DateBox::focusOutEvent(QFocusEvent* event) {
+    if (whole_) {
+        whole_ = false;
+        // Not from inside the focus change: the message waits for it to finish.
+        if (const std::optional<QString> refused = endWhole()) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, shown = *refused] {
+                    core::tell(vb::NoSuchDateText.arg(shown), prompts::Icon::Exclamation);
+                },
+                Qt::QueuedConnection);
+        }
+    }
+    QDateEdit::focusOutEvent(event);
+}
+
+void DateBox::mousePressEvent(QMouseEvent* event) {
+    if (whole_ && !takeTyping()) return;
+    QDateEdit::mousePressEvent(event);
+}
+
+// Tab moves between the parts of a date; a date typed whole is ended first, and a refused one keeps it.
+bool DateBox::focusNextPrevChild(bool next) {
+    if (whole_ && !takeTyping()) return true;
+    return QDateEdit::focusNextPrevChild(next);
+}
+
+bool DateBox::wholeTextSelected() const {
+    const QLineEdit* edit = lineEdit();
+    return edit->hasSelectedText() && edit->selectedText() == edit->text();
+}
+
+vb::WholeDateReading DateBox::readWhole() const {
+    const QString format = displayFormat();
+    QString order;
+    for (const QChar part : {u'y', u'M', u'd'}) {
+        const qsizetype at = format.indexOf(part);
+        if (at < 0) return {std::nullopt, wholeText_};
+        qsizetype place = 0;
+        while (place < order.size() && format.indexOf(order[place]) < at)
+            ++place;
+        order.insert(place, part);
+    }
+    vb::WholeDateReading r = vb::ReadWholeDate(wholeText_, order);
+    // A day the box cannot hold would be moved to its nearest end.
+    if (r.date && (*r.date < minimumDate() || *r.date > maximumDate())) r.date.reset();
+    return r;
+}
+
+// `text` added to the date typed whole (the last character taken off when it is empty); the box takes the
+// date as soon as it reads.
+void DateBox::typeWhole(const QString& text) {
+    if (!whole_) {
+        whole_ = true;
+        wholeText_.clear();
+    }
+    if (text.isEmpty())
+        wholeText_.chop(1);
+    else
+        wholeText_ += text;
+    const vb::WholeDateReading r = readWhole();
+    if (r.date && *r.date != date()) {
+        typing_ = true;
+        setDate(*r.date);
+        typing_ = false;
+    }
+    // Shown without the editor's own reading of its parts, which would put the held date back.
+    const QSignalBlocker quiet(lineEdit());
+    lineEdit()->setText(wholeText_);
+}
+
+std::optional<QString> DateBox::endWhole() {
+    const vb::WholeDateReading r = readWhole();
+    if (vb::Trim(wholeText_).isEmpty()) {
+        setDate(before_); // nothing typed: the date stays
+        return std::nullopt;
+    }
+    if (r.date) {
+        setDate(*r.date);
+        return std::nullopt;
+    }
+    setDate(before_);
+    return r.shown;
+}
+
+bool DateBox::takeTyping() {
+    if (!whole_) return true;
+    whole_ = false;
+    const std::optional<QString> refused = endWhole();
+    if (refused) core::tell(vb::NoSuchDateText.arg(*refused), prompts::Icon::Exclamation);
+    return !refused;
+}
+
 QValidator::State DateBox::validate(QString& input, int& pos) const {
+    // A date typed whole is read when its typing ends.
+    if (whole_) return QValidator::Intermediate;
     const QString typed = input;
     const QValidator::State state = QDateEdit::validate(input, pos);
     if (state == QValidator::Acceptable && input == typed) return state;

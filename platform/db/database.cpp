@@ -279,6 +279,8 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& pas
         throw DbError(10000 + SQLITE_CANTOPEN, QStringLiteral("数据库文件已存在：%1").arg(path));
     if (!fi.absoluteDir().exists())
         throw DbError(DriveNotReady, QStringLiteral("找不到文件夹：%1").arg(fi.absolutePath()));
+    // Without a key the engine would make or read a file in the clear.
+    if (password.isEmpty()) throw DbError(NotValidPassword, QStringLiteral("没有数据库密码：%1").arg(path));
     sqlite3* raw = nullptr;
     const int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY
                                              : SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE);

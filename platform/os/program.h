@@ -3,6 +3,7 @@
 // immediate end that skips every window's close handling.
 #include <QString>
 #include <functional>
+#include <stdexcept>
 
 namespace os {
 
@@ -10,13 +11,32 @@ namespace os {
 QString programFolder();
 void setProgramFolder(const QString& folder);
 
-// A value of the settings file "Numora.ini" in the program folder, or the default when it has none.
+// The settings file "Numora.ini" in the program folder, read as written: `[Section]` lines, `key=value`
+// lines and whole-line comments (`;` or `#` first). A value is the text after "=" without the blanks around
+// it, commas, semicolons and inner spaces included; a value in double quotes is the text inside them (\"
+// and \\ in it a quote and a backslash). A key before any section, or in [General], is a top-level key.
+QString settingsPath();
+
+// A settings file the program cannot read as written: what it names and why.
+class SettingsError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// A value of the settings file ("Database/Password", or a top-level "MaintenanceCode"), or the default
+// when it has none. Throws SettingsError, naming the file and the key, when the file cannot be read or the
+// key's line cannot (a quote left open, text after the closing quote, the key twice, not UTF-8).
 QString setting(const QString& key, const QString& defaultValue);
 
-// The password of every database and exchange file.
+// What keeps the program from using its settings, naming the file and the key; empty when nothing does.
+// Checked before the programs open or create any file.
+[[nodiscard]] QString settingsProblem();
+
+// The password of every database and exchange file: setting "Password" of [Database], "384961" when the
+// file has none; an empty one is refused (SettingsError).
 QString databasePassword();
 // The code a maintenance gesture asks for: setting "MaintenanceCode" of [Database] (or, in a file that
-// has it there, at the top of Numora.ini); the database password unless set.
+// has it there, at the top of Numora.ini); the database password unless set. An empty one is refused.
 QString maintenanceCode();
 
 // Ends the program at once: no window is closed through its own close handling. Callers return right

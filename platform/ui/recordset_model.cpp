@@ -249,10 +249,13 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
     switch (rs_.fieldType(index.column())) {
     case db::FieldType::Double:
     case db::FieldType::Long: {
-        bool ok = false;
-        const double d = typed.trimmed().toDouble(&ok);
-        // A number the books cannot hold (1e309 reads as infinity) is refused like text.
-        if (!ok || !std::isfinite(d) || std::fabs(d) > vb::NumberLimit) return false;
+        // The whole text a number, read as every typed number is (groups of thousands, full-width
+        // forms); one the books cannot hold or cannot read is refused like text.
+        bool whole = false;
+        (void)vb::NarrowForms(typed).remove(u',').trimmed().toDouble(&whole); // only whether it is all number
+        const vb::NumberReading read = vb::ReadNumber(typed);
+        if (!whole || !read.ok()) return false;
+        const double d = read.value;
         v = rs_.fieldType(index.column()) == db::FieldType::Long ? QVariant(qint64(d)) : QVariant(d);
         break;
     }

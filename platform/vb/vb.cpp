@@ -6,42 +6,101 @@
 
 namespace vb {
 
-double Val(const QString& text) {
-    // Blanks count nowhere: " 1 615 198th" reads 1615198.
+namespace {
+
+QString withoutBlanks(const QString& text) {
     QString t;
     t.reserve(text.size());
     for (QChar c : text)
         if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r') t += c;
-    int i = 0;
-    const int n = t.size();
-    QString num;
-    if (i < n && (t[i] == u'-' || t[i] == u'+')) num += t[i++];
-    bool digits = false;
-    while (i < n && (t[i].isDigit() && t[i].unicode() < 128))
-        num += t[i++], digits = true;
-    if (i < n && t[i] == u'.') {
-        num += t[i++];
-        while (i < n && (t[i].isDigit() && t[i].unicode() < 128))
-            num += t[i++], digits = true;
-    }
-    if (!digits) return 0.0;
-    if (i < n && (t[i] == u'e' || t[i] == u'E')) {
-        int j = i + 1;
-        QString exp = QStringLiteral("e");
-        if (j < n && (t[j] == u'-' || t[j] == u'+')) exp += t[j++];
-        bool expDigits = false;
-        while (j < n && t[j].isDigit() && t[j].unicode() < 128)
-            exp += t[j++], expDigits = true;
-        if (expDigits) num += exp;
-    }
-    // An exponent past the range gives the infinity of its sign (ReadNumber refuses it).
-    return num.toDouble();
+    return t;
 }
 
-std::optional<double> ReadNumber(const QString& text) {
-    const double v = Val(text);
-    if (!std::isfinite(v) || std::fabs(v) > NumberLimit) return std::nullopt;
-    return v;
+bool isDigit(const QString& t, qsizetype i) {
+    return i >= 0 && i < t.size() && t[i] >= u'0' && t[i] <= u'9';
+}
+
+// The leading number of a text without blanks, as Val reads it (empty when there is none), and where it
+// ends.
+struct Leading {
+    QString number;
+    qsizetype end = 0;
+};
+
+Leading leadingNumber(const QString& t) {
+    qsizetype i = 0;
+    QString num;
+    if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) num += t[i++];
+    bool digits = false;
+    while (isDigit(t, i))
+        num += t[i++], digits = true;
+    if (i < t.size() && t[i] == u'.') {
+        num += t[i++];
+        while (isDigit(t, i))
+            num += t[i++], digits = true;
+    }
+    if (!digits) return {};
+    if (i < t.size() && (t[i] == u'e' || t[i] == u'E')) {
+        qsizetype j = i + 1;
+        QString exp = QStringLiteral("e");
+        if (j < t.size() && (t[j] == u'-' || t[j] == u'+')) exp += t[j++];
+        bool expDigits = false;
+        while (isDigit(t, j))
+            exp += t[j++], expDigits = true;
+        if (expDigits) num += exp, i = j;
+    }
+    return {num, i};
+}
+
+} // namespace
+
+double Val(const QString& text) {
+    // Blanks count nowhere: " 1 615 198th" reads 1615198.
+    const Leading l = leadingNumber(withoutBlanks(text));
+    // An exponent past the range gives the infinity of its sign (ReadNumber refuses it).
+    return l.number.isEmpty() ? 0.0 : l.number.toDouble();
+}
+
+QString NarrowForms(const QString& text) {
+    QString t = text;
+    for (QChar& c : t) {
+        const char16_t u = c.unicode();
+        if (u >= 0xFF01 && u <= 0xFF5E)
+            c = QChar(char16_t(u - 0xFEE0));
+        else if (u == 0x3000)
+            c = u' ';
+        else if (u == 0x3002)
+            c = u'.';
+    }
+    return t;
+}
+
+NumberReading ReadNumber(const QString& text) {
+    constexpr NumberReading unreadable{NumberReading::Kind::Unreadable, 0};
+    QString t = withoutBlanks(NarrowForms(text));
+    qsizetype i = !t.isEmpty() && (t[0] == u'-' || t[0] == u'+') ? 1 : 0;
+    const qsizetype first = i;
+    while (isDigit(t, i))
+        ++i;
+    // Thousands: a first group of one to three digits that is no lone 0, then groups of exactly three.
+    if (i < t.size() && t[i] == u',' && isDigit(t, i - 1) && isDigit(t, i + 1)) {
+        if (i - first > 3 || t[first] == u'0') return unreadable;
+        while (i < t.size() && t[i] == u',' && isDigit(t, i + 1)) {
+            t.remove(i, 1);
+            qsizetype end = i;
+            while (isDigit(t, end))
+                ++end;
+            if (end - i != 3) return unreadable;
+            i = end;
+        }
+    }
+    const Leading l = leadingNumber(t);
+    // A comma right after the number with a digit behind it would cut the number short ("1.5,3").
+    if (l.end < t.size() && t[l.end] == u',' && isDigit(t, l.end - 1) && isDigit(t, l.end + 1))
+        return unreadable;
+    const double v = l.number.isEmpty() ? 0.0 : l.number.toDouble();
+    if (!std::isfinite(v) || std::fabs(v) > NumberLimit) return {NumberReading::Kind::OutOfRange, 0};
+    return {NumberReading::Kind::Number, v};
 }
 
 QString LTrim(const QString& text) {
@@ -215,6 +274,30 @@ std::optional<QDate> ReadDate(const QString& text) {
     const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
     if (!d.isValid()) return std::nullopt;
     return d;
+}
+
+WholeDateReading ReadWholeDate(const QString& text, const QString& partOrder) {
+    static const QRegularExpression runs(
+        QStringLiteral("^([0-9]+)[-/. 年月日]+([0-9]+)[-/. 年月日]+([0-9]+)[ 年月日]*$"));
+    static const QRegularExpression eight(QStringLiteral("^([0-9]{4})([0-9]{2})([0-9]{2})$"));
+    const QString t = Trim(NarrowForms(text));
+    WholeDateReading r{std::nullopt, text};
+    const qsizetype year = partOrder.indexOf(u'y'), month = partOrder.indexOf(u'M'),
+                    day = partOrder.indexOf(u'd');
+    if (partOrder.size() != 3 || year < 0 || month < 0 || day < 0) return r;
+    QStringList parts;
+    if (const QRegularExpressionMatch m = runs.match(t); m.hasMatch()) {
+        parts = {m.captured(1), m.captured(2), m.captured(3)};
+    } else if (year == 0 && eight.match(t).hasMatch()) {
+        // Eight digits only where the year comes first: the parts then fall at 4, 2 and 2.
+        parts = {t.left(4), t.mid(4, 2), t.mid(6, 2)};
+    } else {
+        return r;
+    }
+    if (parts[year].size() != 4 || parts[month].size() > 2 || parts[day].size() > 2) return r;
+    r.shown = TypedDateText(parts[year].toInt(), parts[month].toInt(), parts[day].toInt());
+    r.date = ReadDate(r.shown);
+    return r;
 }
 
 QString TypedDateText(int year, int month, int day) {

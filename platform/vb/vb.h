@@ -12,12 +12,32 @@ namespace vb {
 // line breaks are ignored wherever they stand ("1 2" -> 12, "- 1 . 5" -> -1.5).
 double Val(const QString& text);
 
+// The text with the full-width forms an input method gives ("１２．５", "－３", "１，０００", the
+// ideographic space) as the ASCII characters they stand for, and the ideographic full stop "。" as a point.
+QString NarrowForms(const QString& text);
+
 // The largest magnitude a typed number may have: beyond it a figure is no longer shown to its last
 // whole digit (15 significant digits).
 constexpr double NumberLimit = 1e15;
-// Val of a typed text, or none when it is not a number the books can hold: not finite ("1e309") or
-// beyond ±NumberLimit. Every number typed into a prompt is read through here.
-std::optional<double> ReadNumber(const QString& text);
+// How a typed number reads.
+struct [[nodiscard]] NumberReading {
+    enum class Kind {
+        Number,     // `value` is the number
+        Unreadable, // a comma stands between digits where no group of thousands can: "1,00", "12,5"
+        OutOfRange, // not finite ("1e309") or beyond ±NumberLimit
+    };
+    Kind kind = Kind::Number;
+    double value = 0;
+    bool ok() const { return kind == Kind::Number; }
+};
+// The one reading of a typed number (every document line, prompt, record entry and slip): the leading
+// number as Val reads it ("12abc" -> 12, blank or no number -> 0), after NarrowForms, with commas between
+// groups of three digits before the point taken as thousands ("1,000" -> 1000, "1,500.50" -> 1500.5). A
+// comma with digits on both sides anywhere else makes the text unreadable, never a number cut short.
+// Stored values are read by Val, which this does not change.
+NumberReading ReadNumber(const QString& text);
+// The word that refuses a typed number that cannot be read, with the text typed.
+inline const QString UnreadableNumberText = QStringLiteral("输入的数字“%1”无法识别，请重新输入！");
 
 // Removes ASCII spaces only, not the ideographic space U+3000.
 QString Trim(const QString& text);
@@ -58,6 +78,16 @@ QDateTime ToDateTime(const QVariant& value);
 // 12 ("2026-13-01", "2026-00-10") is refused like a day outside its month ("2026-02-30"), never moved to
 // another day.
 std::optional<QDate> ReadDate(const QString& text);
+// A date typed whole in a date box over its selected text: year, month and day in the order `partOrder`
+// gives them (three of 'y', 'M', 'd'), as three runs of digits between separators ("2027-01-01",
+// "2027年1月1日", "2027/1/1", after NarrowForms) or eight digits ("20270101"). `shown` is what the refusal
+// names: the date as typed when the parts exist but the day does not, the text itself otherwise. Nothing
+// read when the text is no such date.
+struct WholeDateReading {
+    std::optional<QDate> date;
+    QString shown;
+};
+WholeDateReading ReadWholeDate(const QString& text, const QString& partOrder);
 // The three parts as the date that was typed ("2026-13-01"), for the word that refuses it.
 QString TypedDateText(int year, int month, int day);
 // The word that refuses a typed date that does not exist, with TypedDateText or the text typed.

@@ -5,6 +5,8 @@
 #include "tests/support/shown_whole.h"
 
 #include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -77,6 +79,89 @@ TEST(DateBoxTest, ATypedDateThatDoesNotExistIsRefused) {
             EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'\n').toStdString();
         }
     }
+}
+
+// A date typed over the box's whole text (Ctrl+A, then the date) is taken whole when the typing ends, or
+// refused with the box's message and the box back at its date; the old year never stays beside the new
+// month and day.
+TEST(DateBoxTest, ADateTypedOverTheWholeTextIsTakenWholeOrRefused) {
+    core::session().AppTitle = QStringLiteral("进销存");
+    const QDate start(2026, 5, 10);
+    const struct {
+        const char* format;
+        const char* keys;
+        Qt::Key end; // the key that ends the typing: Enter, Tab (on to the next part) or Escape
+        QDate after;
+        const char* refused; // as told, or nullptr
+    } cases[] = {
+        {"yyyy-MM-dd", "2027-01-01", Qt::Key_Return, QDate(2027, 1, 1), nullptr},
+        {"yyyy-MM-dd", "2027-1-1", Qt::Key_Return, QDate(2027, 1, 1), nullptr},
+        {"yyyy-MM-dd", "20270101", Qt::Key_Return, QDate(2027, 1, 1), nullptr},
+        {"yyyy-MM-dd", "2027/12/31", Qt::Key_Tab, QDate(2027, 12, 31), nullptr},
+        {"yyyy-MM-dd", "2024-02-29", Qt::Key_Return, QDate(2024, 2, 29), nullptr},
+        {"yyyy-MM-dd", "2027-02-30", Qt::Key_Return, start, "2027-02-30"},
+        {"yyyy-MM-dd", "2027-13-01", Qt::Key_Tab, start, "2027-13-01"},
+        {"yyyy-MM-dd", "2027-01", Qt::Key_Return, start, "2027-01"},
+        {"yyyy-MM-dd", "1", Qt::Key_Return, start, "1"},
+        {"yyyy-MM-dd", "2027-01-01", Qt::Key_Escape, start, nullptr},
+        {"yyyy年M月d日", "2027-01-01", Qt::Key_Return, QDate(2027, 1, 1), nullptr},
+        {"yyyy年M月d日", "20271231", Qt::Key_Tab, QDate(2027, 12, 31), nullptr},
+        {"yyyy年M月d日", "2027-02-29", Qt::Key_Return, start, "2027-02-29"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " " + c.keys + " " + std::to_string(c.end));
+        ui::ScriptedPrompts prompts;
+        QWidget window;
+        auto* box = new core::ui::DateBox(&window);
+        auto* next = new QLineEdit(&window);
+        next->move(0, 40);
+        box->setDisplayFormat(QString::fromUtf8(c.format));
+        box->setDate(start);
+        QList<QDate> changes;
+        QObject::connect(box, &QDateEdit::dateChanged, [&](const QDate& d) { changes << d; });
+        window.show();
+        window.activateWindow();
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QString::fromLatin1(c.keys));
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.keys)) << "what is typed shows as typed";
+        QTest::keyClick(box, c.end);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(box->date(), c.after);
+        EXPECT_EQ(box->text(), box->date().toString(box->displayFormat()));
+        for (const QDate& d : changes)
+            EXPECT_TRUE(d == start || d.year() == 2027 || d.year() == 2024)
+                << d.toString(Qt::ISODate).toStdString();
+        if (c.refused) {
+            ASSERT_EQ(prompts.texts(), QStringList{vb::NoSuchDateText.arg(QLatin1String(c.refused))});
+            EXPECT_EQ(prompts.shown()[0].icon, prompts::Icon::Exclamation);
+        } else {
+            EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'\n').toStdString();
+        }
+        // The typing over, the box types part by part again.
+        box->setFocus();
+        box->setCurrentSection(QDateTimeEdit::DaySection);
+        box->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(box, "09");
+        EXPECT_EQ(box->date().day(), 9);
+        EXPECT_EQ(box->date().year(), c.after.year());
+    }
+}
+
+// What a Chinese input method in full-width mode hands over at once, over the whole text.
+TEST(DateBoxTest, AFullWidthDateFromAnInputMethodIsTakenWhole) {
+    ui::ScriptedPrompts prompts;
+    core::ui::DateBox box;
+    box.setDate(QDate(2026, 5, 10));
+    box.show();
+    box.setFocus();
+    QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("２０２７－０１－０１"));
+    QCoreApplication::sendEvent(&box, &commit);
+    QTest::keyClick(&box, Qt::Key_Return);
+    EXPECT_EQ(box.date(), QDate(2027, 1, 1));
+    EXPECT_TRUE(prompts.texts().isEmpty());
 }
 
 // Whatever width a window gives it, the box keeps room for the longest date of its format in its font,

@@ -1,4 +1,6 @@
+#include "dialogs/input_source.h"
 #include "dialogs/pick_list.h"
+#include "platform/vb/vb.h"
 #include "tests/support/program_fixture.h"
 
 using namespace core;
@@ -118,6 +120,12 @@ TEST_F(PickListTest, RulesOfChoosing) {
          QStringLiteral("12abc"), std::nullopt, false, QVariant(12.0)},
         {"a Double field without a leading number gives 0", QStringLiteral("产品明细"),
          QStringLiteral("数量"), QStringLiteral("abc"), std::nullopt, false, QVariant(0.0)},
+        {"a Double field takes groups of thousands", QStringLiteral("产品明细"), QStringLiteral("数量"),
+         QStringLiteral("1,500.50"), std::nullopt, false, QVariant(1500.5)},
+        {"a Double field takes full-width forms", QStringLiteral("产品明细"), QStringLiteral("数量"),
+         QStringLiteral("１２．５"), std::nullopt, false, QVariant(12.5)},
+        {"a Double field whose number cannot be read writes nothing", QStringLiteral("产品明细"),
+         QStringLiteral("数量"), QStringLiteral("1,00"), std::nullopt, false, std::nullopt},
         {"text is compared ignoring case", QStringLiteral("产品明细"), QStringLiteral("单位"),
          QStringLiteral("abc"), std::nullopt, false, QVariant(QStringLiteral("abc"))},
         {"a typed type word is looked up in 数据类型", TypeListSource, QStringLiteral("数据类型"),
@@ -137,6 +145,37 @@ TEST_F(PickListTest, RulesOfChoosing) {
             EXPECT_EQ(*got, *c.expected) << c.what;
             EXPECT_EQ(got->typeId(), c.expected->typeId()) << c.what;
         }
+    }
+}
+
+// The word that keeps the list open on a typed number it cannot read; other fields and texts pass.
+TEST_F(PickListTest, ANumberThatCannotBeReadIsRefusedWithAWord) {
+    const QString products = QStringLiteral("产品明细"), quantity = QStringLiteral("数量");
+    EXPECT_EQ(PickedNumberRefusal(*db, products, quantity, QStringLiteral(" 1,00 ")),
+              vb::UnreadableNumberText.arg(QStringLiteral("1,00")));
+    EXPECT_EQ(PickedNumberRefusal(*db, products, quantity, QStringLiteral("1,000")), QString());
+    EXPECT_EQ(PickedNumberRefusal(*db, products, quantity, QStringLiteral("  ")), QString());
+    EXPECT_EQ(PickedNumberRefusal(*db, products, QStringLiteral("单位"), QStringLiteral("1,00")), QString());
+}
+
+// What the number prompt's answer gives, typed as an input method gives it.
+TEST(NumberAnswerTest, TypedAnswersTable) {
+    using K = NumberAnswer::Kind;
+    const struct {
+        std::optional<QString> answer;
+        K kind;
+        double value;
+    } cases[] = {
+        {QStringLiteral("1,000"), K::Number, 1000}, {QStringLiteral("１２．５"), K::Number, 12.5},
+        {QStringLiteral("－0.7"), K::Number, -0.7}, {QStringLiteral("2.35箱"), K::Number, 2.35},
+        {QStringLiteral("1,00"), K::Refused, 0},    {QStringLiteral("12,5"), K::Refused, 0},
+        {QStringLiteral("abc"), K::Refused, 0},     {QStringLiteral("1e309"), K::Refused, 0},
+        {QStringLiteral(" "), K::Cancelled, 0},     {std::nullopt, K::Cancelled, 0},
+    };
+    for (const auto& c : cases) {
+        const NumberAnswer a = ReadNumberAnswer(c.answer);
+        EXPECT_EQ(a.kind, c.kind) << c.answer.value_or("(cancel)").toStdString();
+        EXPECT_DOUBLE_EQ(a.value, c.value) << c.answer.value_or("(cancel)").toStdString();
     }
 }
 

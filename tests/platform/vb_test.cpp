@@ -18,16 +18,103 @@ TEST(Vb, ValReadsTheLeadingNumber) {
     EXPECT_TRUE(std::isinf(vb::Val(QStringLiteral("1e309"))));
 }
 
-TEST(Vb, ReadNumberRefusesWhatTheBooksCannotHold) {
+// The reading of every typed number: the leading number, full-width forms as their ASCII characters, commas
+// between groups of thousands taken out; a comma between digits anywhere else is unreadable, never a cut.
+TEST(Vb, ReadNumberTable) {
+    using K = vb::NumberReading::Kind;
     const struct {
         const char* text;
-        std::optional<double> value;
-    } cases[] = {{"12abc", 12},  {"abc", 0},       {"", 0},
-                 {"1e15", 1e15}, {"-1e15", -1e15}, {"1e309", {}},
-                 {"-1e309", {}}, {"1.1e15", {}},   {"99999999999999999", {}},
-                 {"1 2 3", 123}};
-    for (const auto& c : cases)
-        EXPECT_EQ(vb::ReadNumber(QString::fromUtf8(c.text)), c.value) << c.text;
+        K kind;
+        double value;
+    } cases[] = {
+        {"12abc", K::Number, 12},
+        {"abc", K::Number, 0},
+        {"", K::Number, 0},
+        {"1 2 3", K::Number, 123},
+        {"1e15", K::Number, 1e15},
+        {"-1e15", K::Number, -1e15},
+        {"1e309", K::OutOfRange, 0},
+        {"-1e309", K::OutOfRange, 0},
+        {"1.1e15", K::OutOfRange, 0},
+        {"99999999999999999", K::OutOfRange, 0},
+        // groups of thousands
+        {"1,000", K::Number, 1000},
+        {"1,500.50", K::Number, 1500.5},
+        {"-12,345,678.9", K::Number, -12345678.9},
+        {"1, 000", K::Number, 1000},
+        {"1,000kg", K::Number, 1000},
+        {"10,000,000,000,000,000", K::OutOfRange, 0},
+        {"1,", K::Number, 1}, // no digit behind the comma: the number ends there
+        {"1,a", K::Number, 1},
+        {"1,00", K::Unreadable, 0},
+        {"12,5", K::Unreadable, 0}, // a decimal comma
+        {"0,5", K::Unreadable, 0},
+        {"1,0000", K::Unreadable, 0},
+        {"1000,000", K::Unreadable, 0},
+        {"1,000,00", K::Unreadable, 0},
+        {"1.5,3", K::Unreadable, 0},
+        {"1.000,50", K::Unreadable, 0},
+        {"1e3,5", K::Unreadable, 0},
+        {",5", K::Number, 0},
+        // what an input method gives
+        {"12．5", K::Number, 12.5},
+        {"3．5", K::Number, 3.5},
+        {"１２.５", K::Number, 12.5},
+        {"１２．５", K::Number, 12.5},
+        {"－３", K::Number, -3},
+        {"－0.7", K::Number, -0.7},
+        {"＋2.35", K::Number, 2.35},
+        {"１，０００", K::Number, 1000},
+        {"1，500.50", K::Number, 1500.5},
+        {"１２，５", K::Unreadable, 0},
+        {"12。5", K::Number, 12.5},
+        {"１　０００", K::Number, 1000},
+        {"２．３５ｋｇ", K::Number, 2.35},
+        {"１ｅ３", K::Number, 1000},
+    };
+    for (const auto& c : cases) {
+        const vb::NumberReading r = vb::ReadNumber(QString::fromUtf8(c.text));
+        EXPECT_EQ(r.kind, c.kind) << c.text;
+        EXPECT_DOUBLE_EQ(r.value, c.value) << c.text;
+    }
+    // Stored values are read as before.
+    EXPECT_DOUBLE_EQ(vb::Val(QStringLiteral("1,000")), 1);
+    EXPECT_DOUBLE_EQ(vb::Val(QStringLiteral("１２")), 0);
+}
+
+// A date typed whole over a date box: three runs of digits in the box's order of parts, or eight digits.
+TEST(Vb, ReadWholeDateTable) {
+    const struct {
+        const char* text;
+        const char* order;
+        std::optional<QDate> date;
+        const char* shown;
+    } cases[] = {
+        {"2027-01-01", "yMd", QDate(2027, 1, 1), "2027-01-01"},
+        {"2027-1-1", "yMd", QDate(2027, 1, 1), "2027-01-01"},
+        {"2027/12/31", "yMd", QDate(2027, 12, 31), "2027-12-31"},
+        {"2027.3.5", "yMd", QDate(2027, 3, 5), "2027-03-05"},
+        {"2027年1月1日", "yMd", QDate(2027, 1, 1), "2027-01-01"},
+        {" 20270101 ", "yMd", QDate(2027, 1, 1), "2027-01-01"},
+        {"２０２７－０１－０１", "yMd", QDate(2027, 1, 1), "2027-01-01"},
+        {"2027-02-30", "yMd", {}, "2027-02-30"},
+        {"2027-13-01", "yMd", {}, "2027-13-01"},
+        {"20271301", "yMd", {}, "2027-13-01"},
+        {"2027-01", "yMd", {}, "2027-01"},
+        {"27-01-01", "yMd", {}, "27-01-01"},
+        {"2027-001-01", "yMd", {}, "2027-001-01"},
+        {"2027-01-01x", "yMd", {}, "2027-01-01x"},
+        {"2027", "yMd", {}, "2027"},
+        {"", "yMd", {}, ""},
+        {"01/02/2027", "dMy", QDate(2027, 2, 1), "2027-02-01"},
+        {"01022027", "dMy", {}, "01022027"},
+    };
+    for (const auto& c : cases) {
+        const vb::WholeDateReading r =
+            vb::ReadWholeDate(QString::fromUtf8(c.text), QString::fromLatin1(c.order));
+        EXPECT_EQ(r.date, c.date) << c.text;
+        EXPECT_EQ(r.shown, QString::fromUtf8(c.shown)) << c.text;
+    }
 }
 
 // A typed date names a day that exists or is refused whole: no month or day is moved to another one.

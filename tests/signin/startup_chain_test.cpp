@@ -1,5 +1,6 @@
 #include "company/company_lock.h"
 #include "company/parameter_database.h"
+#include "core/ui/date_box.h"
 #include "company/password_hash.h"
 #include "platform/db/database.h"
 #include "platform/os/file_lock.h"
@@ -581,4 +582,156 @@ TEST_F(StartupTest, StartUpWindowsStayThroughEscapeAndCloseRequests) {
     EXPECT_EQ(visibleWindows(), QStringList{QStringLiteral("Form3")});
     loginWindow()->Toolbar2->press(QStringLiteral("NO"));
     EXPECT_EQ(programEnds, 1);
+}
+
+namespace {
+
+void writeSettings(const QString& folder, const QByteArray& text) {
+    QFile ini(QDir(folder).filePath(QStringLiteral("Numora.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write(text);
+}
+
+} // namespace
+
+// Numora.ini's values are read exactly as written: commas, semicolons and inner spaces are part of them,
+// quoted ones are what the quotes hold; a line that cannot be read so names the file and the key.
+TEST_F(StartupTest, SettingsAreReadAsWrittenOrRefusedNamingFileAndKey) {
+    const struct {
+        const char* what;
+        QByteArray ini;
+        const char* password; // nullptr: refused
+        const char* code;
+        const char* key; // as the refusal names it
+    } cases[] = {
+        {"a comma", "[Database]\r\nPassword=38,4961\r\n", "38,4961", "38,4961", nullptr},
+        {"a semicolon", "[Database]\nPassword=38;4961\nMaintenanceCode=维护;2024\n", "38;4961", "维护;2024",
+         nullptr},
+        {"inner spaces", "[Database]\nPassword =  38 49 61  \n", "38 49 61", "38 49 61", nullptr},
+        {"quotes", "[Database]\nPassword=\" 38,4961 \"\nMaintenanceCode=\"a\\\"b\\\\c\"\n", " 38,4961 ",
+         "a\"b\\c", nullptr},
+        {"a code with a comma at the top", "MaintenanceCode=维护,2025\n[Database]\nPassword=1,2\n", "1,2",
+         "维护,2025", nullptr},
+        {"comments and [General]", "; Password=no\n# x\n[General]\nMaintenanceCode=a,b\n", "384961", "a,b",
+         nullptr},
+        {"a byte order mark", "\xEF\xBB\xBF[Database]\nPassword=3,8\n", "3,8", "3,8", nullptr},
+        {"no file's key", "[Other]\nPassword=9\n", "384961", "384961", nullptr},
+        {"an empty password", "[Database]\nPassword=\n", nullptr, nullptr, "[Database] Password"},
+        {"empty quotes", "[Database]\nPassword=\"\"\n", nullptr, nullptr, "[Database] Password"},
+        {"an open quote", "[Database]\nPassword=\"38,4961\n", nullptr, nullptr, "[Database] Password"},
+        {"text after the quote", "[Database]\nPassword=\"38\",4961\n", nullptr, nullptr,
+         "[Database] Password"},
+        {"twice", "[Database]\nPassword=1\nPassword=2\n", nullptr, nullptr, "[Database] Password"},
+        {"not UTF-8", "[Database]\nPassword=\xCE\xAC\xBB\xA4\n", nullptr, nullptr, "[Database] Password"},
+        {"an empty code", "[Database]\nPassword=1\nMaintenanceCode=\n", "1", nullptr,
+         "[Database] MaintenanceCode"},
+    };
+    const QString file =
+        QDir::toNativeSeparators(QDir(programFolder()).filePath(QStringLiteral("Numora.ini")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeSettings(programFolder(), c.ini);
+        const QString problem = os::settingsProblem();
+        if (c.key) {
+            EXPECT_TRUE(problem.contains(file)) << problem.toStdString();
+            EXPECT_TRUE(problem.contains(QStringLiteral("“%1”").arg(QString::fromUtf8(c.key))))
+                << problem.toStdString();
+        } else {
+            EXPECT_EQ(problem, QString());
+        }
+        if (c.password) {
+            EXPECT_EQ(os::databasePassword(), QString::fromUtf8(c.password));
+        } else {
+            EXPECT_THROW(os::databasePassword(), os::SettingsError);
+        }
+        if (c.code) {
+            EXPECT_EQ(os::maintenanceCode(), QString::fromUtf8(c.code));
+        } else {
+            EXPECT_THROW(os::maintenanceCode(), os::SettingsError);
+        }
+    }
+}
+
+// The programs' start uses the password as written, and makes nothing with one it cannot read.
+TEST_F(StartupTest, TheStartMakesTheBooksWithThePasswordAsWrittenOrRefusesTheSettings) {
+    writeSettings(programFolder(), "[Database]\nPassword=38,4961\n");
+    Main();
+    ASSERT_TRUE(topLevel<CompanyWindow>());
+    const QString paramDb = parameterDbPath();
+    EXPECT_EQ(programEnds, 0);
+    EXPECT_NO_THROW(db::Database::open(paramDb, QStringLiteral("38,4961")));
+    EXPECT_THROW(db::Database::open(paramDb, QStringLiteral("38")), db::DbError);
+    resetStartup();
+    session().Db.reset();
+
+    for (const QByteArray& ini :
+         {QByteArray("[Database]\nPassword=\n"), QByteArray("[Database]\nPassword=\"38\n")}) {
+        SCOPED_TRACE(ini.toStdString());
+        QDir(dataPath()).removeRecursively();
+        writeSettings(programFolder(), ini);
+        prompts.clear();
+        const int ends = programEnds;
+        Main();
+        EXPECT_EQ(programEnds, ends + 1);
+        ASSERT_EQ(prompts.texts().size(), 1);
+        EXPECT_TRUE(prompts.texts()[0].contains(QStringLiteral("Numora.ini")));
+        EXPECT_TRUE(prompts.texts()[0].contains(QStringLiteral("“[Database] Password”")));
+        EXPECT_FALSE(QFileInfo::exists(paramDb)) << "no file made with a key nobody wrote";
+        resetStartup();
+    }
+    EXPECT_THROW(db::Database::open(paramDb, QString(), db::Database::Mode::OpenOrCreate), db::DbError);
+    EXPECT_FALSE(QFileInfo::exists(paramDb));
+}
+
+// A date typed whole over the working date's box (Ctrl+A) is the working date, or refused with the box's
+// message while the window stays; never the old year with the new month and day.
+TEST_F(StartupTest, AWorkingDateTypedWholeIsTakenWholeOrRefused) {
+    const struct {
+        const char* keys;
+        Qt::Key end;
+        bool byMouse;   // 确定 clicked instead of a key
+        QDate workDate; // invalid: refused
+    } cases[] = {
+        {"2027-01-01", Qt::Key_Return, false, QDate(2027, 1, 1)},
+        {"2027-1-1", Qt::Key_Space, false, QDate(2027, 1, 1)},
+        {"20271231", Qt::Key_Return, true, QDate(2027, 12, 31)},
+        {"2027-02-30", Qt::Key_Return, false, {}},
+        {"2027-02-30", Qt::Key_Return, true, {}},
+        {"2027-01", Qt::Key_Return, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.keys) + (c.byMouse ? " clicked" : " key"));
+        session().WorkDate = QDate();
+        prompts.clear();
+        auto* f20 = new WorkDateWindow;
+        f20->show();
+        f20->activateWindow();
+        f20->DTPicker1->setDate(QDate(2026, 5, 10));
+        f20->DTPicker1->setFocus();
+        QTest::keyClick(f20->DTPicker1, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(f20->DTPicker1, QString::fromLatin1(c.keys));
+        if (&c == &cases[0]) testing_support::screenshot(f20, QStringLiteral("Form20-typed-whole"));
+        if (c.byMouse) {
+            QWidget* ok = f20->Toolbar1->widgetForAction(f20->Toolbar1->button(QStringLiteral("OK")));
+            ASSERT_TRUE(ok);
+            QTest::mouseClick(ok, Qt::LeftButton);
+        } else {
+            QTest::keyClick(f20->DTPicker1, c.end);
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(session().WorkDate, c.workDate);
+        if (c.workDate.isValid()) {
+            EXPECT_EQ(prompts.texts(), QStringList{});
+            EXPECT_FALSE(f20->isVisible());
+        } else {
+            EXPECT_EQ(prompts.texts().size(), 1);
+            EXPECT_TRUE(prompts.texts().value(0).contains(QStringLiteral("不存在")))
+                << prompts.texts().join(u'|').toStdString();
+            EXPECT_TRUE(f20->isVisible());
+            EXPECT_EQ(f20->DTPicker1->date(), QDate(2026, 5, 10));
+            f20->hide();
+            delete f20;
+        }
+        resetStartup();
+    }
 }

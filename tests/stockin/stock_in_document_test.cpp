@@ -14,6 +14,7 @@
 #include "stock/stock_rules.h"
 #include "stockin/stock_in_document.h"
 #include "tests/support/document_books.h"
+#include "tests/support/keyed_input.h"
 #include "tests/support/printed_whole.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/screenshot.h"
@@ -183,6 +184,44 @@ TEST_F(StockInDocumentTest, LineButtonRefusalsAndInputCases) {
     EXPECT_EQ(stock("螺丝"), (StockRow{10, 5, 50}));
     EXPECT_EQ(db().scalar("SELECT 数量 FROM 进货数据 WHERE rowid=?", {blank}).toDouble(), 0);
     EXPECT_EQ(db().scalar("SELECT sum(数量) FROM 进货数据").toDouble(), 0);
+}
+
+// Numbers typed into the line's input boxes with the keys, as a Chinese input method gives them: groups of
+// thousands and full-width forms book the number typed; a comma that cannot be a thousands mark is refused
+// with the word that the number cannot be read, and nothing is booked.
+TEST_F(StockInDocumentTest, NumbersTypedTheWayAnInputMethodGivesThemBookWhole) {
+    line("2024050001", "螺丝");
+    StockInDocument w;
+    w.show();
+    w.LoadStockInDocument("2024050001");
+    testing_support::KeyedInputPrompts keyed;
+    const struct {
+        int column; // 10 数量, 11 单价
+        const char* typed;
+        double quantity, price; // the line afterwards
+        const char* refused;    // the text the refusal names, or nullptr
+    } cases[] = {
+        {10, "1,000", 1000, 0, nullptr},      {11, "1,500.50", 1000, 1500.5, nullptr},
+        {10, "12．5", 12.5, 1500.5, nullptr}, {10, "１，２００", 1200, 1500.5, nullptr},
+        {10, "1,00", 1200, 1500.5, "1,00"},   {11, "３．５", 1200, 3.5, nullptr},
+        {11, "12,5", 1200, 3.5, "12,5"},      {10, "１２.５", 12.5, 3.5, nullptr},
+        {10, "－0.7", -0.7, 3.5, nullptr},    {10, "２．３５ｋｇ", 2.35, 3.5, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        keyed.clear();
+        keyed.typeKeys(QString::fromUtf8(c.typed));
+        testing_support::clickCellButton(*w.DBGrid1, 0, c.column);
+        EXPECT_EQ(keyed.keysLeft(), 0u);
+        const QStringList refused =
+            c.refused ? QStringList{vb::UnreadableNumberText.arg(QString::fromUtf8(c.refused))}
+                      : QStringList{};
+        EXPECT_EQ(keyed.texts(), refused);
+        EXPECT_NEAR(db().scalar("SELECT 数量 FROM 进货数据").toDouble(), c.quantity, 0.005);
+        EXPECT_NEAR(db().scalar("SELECT 单价 FROM 进货数据").toDouble(), c.price, 0.005);
+    }
+    EXPECT_NEAR(stock("螺丝").quantity, 12.35, 0.005);
+    testing_support::screenshot(&w, "Form18-typed-numbers");
 }
 
 TEST_F(StockInDocumentTest, PurchaseReturnStoresNegativeQuantities) {

@@ -15,6 +15,7 @@
 #include "store/sales_slip_rules.h"
 #include "store/store_shell.h"
 #include "tests/store/shop_slip_fixture.h"
+#include "tests/support/keyed_input.h"
 #include "tests/support/program_log_lines.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/table_rows.h"
@@ -361,6 +362,45 @@ TEST_F(ShopSalesTest, SentSlipsNoLongerChange) {
     press(w, 0, Quantity);
     EXPECT_TRUE(prompts.texts() == QStringList{"请输入数量"});
     EXPECT_EQ(stock("螺丝").quantity, 11);
+}
+
+// A sales line's numbers typed with the keys into the slip's input boxes, as a Chinese input method gives
+// them: booked whole, or refused with the word that the number cannot be read.
+TEST_F(ShopSalesTest, NumbersTypedTheWayAnInputMethodGivesThemBookWhole) {
+    bindShop();
+    product("螺丝", 5000, 2, 10000);
+    SalesSlip w;
+    w.show();
+    w.Check1->click();
+    w.Text1[3]->setText("张三");
+    w.Toolbar1->press("append2");
+    stockListGives("螺丝");
+    press(w, 0, ProductName);
+    testing_support::KeyedInputPrompts keyed;
+    const struct {
+        const char* field;
+        const char* typed;
+        double quantity, price; // the line afterwards
+        const char* refused;
+    } cases[] = {
+        {"数量", "1,000", 1000, 0, nullptr},    {"单价", "1,500.50", 1000, 1500.5, nullptr},
+        {"数量", "1,00", 1000, 1500.5, "1,00"}, {"数量", "１２．５", 12.5, 1500.5, nullptr},
+        {"单价", "３．５", 12.5, 3.5, nullptr}, {"单价", "12,5", 12.5, 3.5, "12,5"},
+        {"数量", "2．35", 2.35, 3.5, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        keyed.clear();
+        keyed.typeKeys(QString::fromUtf8(c.typed));
+        testing_support::clickCellButton(*w.DBGrid1, 0, w.DBGrid1->fieldColumn(QString::fromUtf8(c.field)));
+        EXPECT_EQ(keyed.keysLeft(), 0u);
+        EXPECT_EQ(keyed.texts(), c.refused
+                                     ? QStringList{vb::UnreadableNumberText.arg(QString::fromUtf8(c.refused))}
+                                     : QStringList{});
+        EXPECT_NEAR(db().scalar("SELECT 数量 FROM 销售出货").toDouble(), c.quantity, 0.005);
+        EXPECT_NEAR(db().scalar("SELECT 单价 FROM 销售出货").toDouble(), c.price, 0.005);
+    }
+    EXPECT_NEAR(stock("螺丝").quantity, 5000 - 2.35, 0.005);
 }
 
 TEST_F(ShopSalesTest, LinesThroughTheGridWithDecimals) {

@@ -1,5 +1,6 @@
 #include "company/parameter_database.h"
 #include "company/password_hash.h"
+#include "core/ui/date_box.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/picture_button.h"
 #include "platform/os/program.h"
