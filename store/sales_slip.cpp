@@ -207,13 +207,15 @@ const documents::DocumentTable& SalesSlip::documentTable() const {
     return SalesSlipTable();
 }
 
-void SalesSlip::showDocumentLines() {
+void SalesSlip::readDocumentLines() {
     if (!core::session().Db) return;
     const documents::NumberCondition c = documents::LinesOfNumber(SalesSlipTable(), shownNumber_);
+    DBGrid1->setRecordset(shopDb().table(core::tables::SalesLines, c.where, c.params));
+}
+
+void SalesSlip::showDocumentLines() {
     // A failing read leaves the grid with what it showed.
-    core::SkipIfFails("sales slip: lines", [&] {
-        DBGrid1->setRecordset(shopDb().table(core::tables::SalesLines, c.where, c.params));
-    });
+    core::SkipIfFails("sales slip: lines", [&] { readDocumentLines(); });
 }
 
 void SalesSlip::ApplySalesGridLayout() {
