@@ -274,9 +274,10 @@ void SlipWindow::ShowSlipHeader() {
 }
 
 void SlipWindow::showNumber(const QString& number) {
+    // Lines that cannot be read are told, and the slip shown stays.
+    if (!showLinesOf(number)) return;
     box(layout_.table.number)->setText(number);
-    shownNumber_ = number;
-    ApplySlipGridLayout();
+    layOutGrid();
     ShowSlipHeader();
 }
 

@@ -220,6 +220,10 @@ void SalesSlip::showDocumentLines() {
 
 void SalesSlip::ApplySalesGridLayout() {
     showDocumentLines();
+    layOutSalesGrid();
+}
+
+void SalesSlip::layOutSalesGrid() {
     if (DBGrid1->rowCount() > 0) DBGrid1->moveLast();
     DBGrid1->setFocus();
     if (DBGrid1->currentRow() >= 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), nameColumn());
@@ -237,9 +241,10 @@ void SalesSlip::ShowSalesHeader() {
 }
 
 void SalesSlip::LoadSalesSlip(const QString& n) {
+    // Lines that cannot be read are told, and the slip shown stays.
+    if (!showLinesOf(n)) return;
     Text1[2]->setText(n);
-    shownNumber_ = n;
-    ApplySalesGridLayout();
+    layOutSalesGrid();
     ShowSalesHeader();
 }
 
