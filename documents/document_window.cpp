@@ -803,7 +803,8 @@ std::optional<qint64> DocumentWindow::currentLineRowId() const {
 }
 
 void DocumentWindow::lineWritten(qint64 rowId) {
-    if (!showLinesOf(shownNumber_)) return;
+    // Logged: the reread when the picker has closed tells a failure.
+    showDocumentLines();
     DBGrid1->setCurrentRowId(rowId);
     if (DBGrid1->currentRow() >= 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), nameColumn());
 }

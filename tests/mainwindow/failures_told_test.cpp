@@ -21,6 +21,7 @@
 #include "stocklists/product_distribution.h"
 #include "stockout/stock_out_document.h"
 #include "tests/mainwindow/main_window_fixture.h"
+#include "tests/support/document_books.h"
 #include "tests/support/refused_access.h"
 #include "tests/support/stock_out_books.h"
 #include "tests/support/table_rows.h"
@@ -187,6 +188,52 @@ const FailureCase Cases[] = {
     {"StockOutByNumberLines",
      [](FailureToldTest& t) { stockOutStep(t, {"指定", First, LinesOnly, Second}); },
      toldAfter("请输入出库单号")},
+    // A line deleted whose document's lines cannot be read again: the grid still shows it, so it is told.
+    {"StockInDeletedLine",
+     [](FailureToldTest& t) {
+         t.open(core::CommercialKind);
+         testing_support::insertProducts(t.db(), {{"螺丝", "M6", "个", 10, 5}});
+         testing_support::storeStockInLine(t.db(), First, QStringLiteral("螺丝"));
+         stockin::StockInDocument w;
+         w.show();
+         w.LoadStockInDocument(First);
+         w.DBGrid1->setCurrentRow(0, w.DBGrid1->columnOf(QStringLiteral("产品名称")));
+         ASSERT_TRUE(w.PrepareLineMenu());
+         t.told().clear();
+         t.told().yes();
+         {
+             RefusedAccess refused(t.db(), core::tables::StockInLines, RefusedAccess::Kind::Read,
+                                   core::columns::Remark);
+             w.Dele_rol->trigger();
+         }
+         EXPECT_EQ(t.db().scalar(QStringLiteral("SELECT count(*) FROM 进货数据")).toInt(), 0);
+     },
+     [](const QStringList& told) {
+         EXPECT_EQ(told, (QStringList{QStringLiteral("你要删除这一行吗？删除后数据将不能恢复！"),
+                                      core::UnknownErrorText(db::NotAuthorized)}));
+     }},
+    // The same after a quantity is entered: the grid still shows the quantity before.
+    {"StockInQuantity",
+     [](FailureToldTest& t) {
+         t.open(core::CommercialKind);
+         testing_support::insertProducts(t.db(), {{"螺丝", "M6", "个", 10, 5}});
+         testing_support::storeStockInLine(t.db(), First, QStringLiteral("螺丝"));
+         stockin::StockInDocument w;
+         w.show();
+         w.LoadStockInDocument(First);
+         t.told().clear();
+         t.told().type(QStringLiteral("2.35"));
+         {
+             RefusedAccess refused(t.db(), core::tables::StockInLines, RefusedAccess::Kind::Read,
+                                   core::columns::Remark);
+             testing_support::pressCellButton(w, 0, w.DBGrid1->columnOf(core::columns::Quantity));
+         }
+         EXPECT_NEAR(t.db().scalar(QStringLiteral("SELECT 数量 FROM 进货数据")).toDouble(), 2.35, 0.005);
+     },
+     [](const QStringList& told) {
+         ASSERT_EQ(told.size(), 2);
+         EXPECT_EQ(told[1], core::UnknownErrorText(db::NotAuthorized));
+     }},
     // A new document's number that cannot be read: the box stays empty, the numbers of stored documents
     // are not taken for none.
     {"StockInNewNumber",
