@@ -646,12 +646,15 @@ void DocumentWindow::setCashBox(bool ticked) {
     Check1->blockSignals(was);
 }
 
+bool DocumentWindow::showLinesAgain(OnFailure onFailure) {
+    if (onFailure == OnFailure::Tell) return showLinesOf(shownNumber_);
+    showDocumentLines();
+    return true;
+}
+
 void DocumentWindow::reread(int column, OnFailure onFailure) {
     const qint64 id = DBGrid1->currentRowId();
-    if (onFailure == OnFailure::Log)
-        showDocumentLines();
-    else if (!showLinesOf(shownNumber_))
-        return;
+    if (!showLinesAgain(onFailure)) return;
     if (id >= 0) DBGrid1->setCurrentRowId(id);
     if (DBGrid1->currentRow() >= 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), column);
 }

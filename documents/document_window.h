@@ -303,10 +303,12 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     // The lines of a new document's number: lines that cannot be read are told (logged without a number,
     // whose failure has been told) and none are shown, so that no other document's lines stand under it.
     void showNewDocumentLines(const QString& number);
-    // Shows the lines again and puts the cursor back on the same line, in the given column. A failure is
-    // told (after a change the grid would show the lines as they were), or logged where the read follows
+    // The lines of shownNumber_ again. A failure is told (after a change the grid would show the lines as
+    // they were: false), or logged (showDocumentLines) where nothing false is shown or the read follows
     // the focus (a message would take the focus and give it back).
     enum class OnFailure { Tell, Log };
+    [[nodiscard]] bool showLinesAgain(OnFailure onFailure);
+    // Shows the lines again and puts the cursor back on the same line, in the given column.
     void reread(int column, OnFailure onFailure = OnFailure::Tell);
     // A modal window of ours has closed: the window is active again.
     void afterChildWindow();

@@ -232,10 +232,7 @@ void StockInDocument::showDocumentLines() {
 }
 
 void StockInDocument::ApplyStockInGridLayout(OnFailure onFailure) {
-    if (onFailure == OnFailure::Log)
-        showDocumentLines();
-    else if (!showLinesOf(shownNumber_))
-        return;
+    if (!showLinesAgain(onFailure)) return;
     if (DBGrid1->rowCount() > 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), nameColumn());
 }
 

@@ -266,10 +266,7 @@ void StockOutDocument::showDocumentLines() {
 
 void StockOutDocument::ApplyStockOutGridLayout(OnFailure onFailure) {
     const int row = DBGrid1->currentRow();
-    if (onFailure == OnFailure::Log)
-        showDocumentLines();
-    else if (!showLinesOf(shownNumber_))
-        return;
+    if (!showLinesAgain(onFailure)) return;
     if (DBGrid1->rowCount() > 0) DBGrid1->setCurrentRow(std::clamp(row, 0, DBGrid1->rowCount() - 1), NamePos);
 }
 
