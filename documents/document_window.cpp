@@ -424,14 +424,40 @@ bool DocumentWindow::openNumber(const QString& number, const QString& lengthRefu
         tell(lengthRefusal);
         return false;
     }
-    shownNumber_ = n;
-    showDocumentLines();
+    if (!showLinesOf(n)) return false;
     if (DBGrid1->rowCount() == 0) {
         tell(missingText);
         return false;
     }
     DBGrid1->setCurrentRow(0, nameColumn());
     return true;
+}
+
+bool DocumentWindow::showLinesOf(const QString& number) {
+    const QString before = shownNumber_;
+    shownNumber_ = number;
+    try {
+        readDocumentLines();
+        return true;
+    } catch (const db::DbError& e) {
+        shownNumber_ = before;
+        core::ShowUnknownError(e.code());
+        return false;
+    }
+}
+
+void DocumentWindow::showNewDocumentLines(const QString& number) {
+    bool shown = false;
+    if (number.isEmpty()) {
+        // No number could be read, which has been told.
+        shownNumber_ = number;
+        shown = core::SkipIfFails("document: new document's lines", [&] { readDocumentLines(); });
+    } else {
+        shown = showLinesOf(number);
+    }
+    if (shown) return;
+    shownNumber_ = number;
+    DBGrid1->setRecordset(db::Recordset());
 }
 
 std::optional<QString> DocumentWindow::storedNumber(const QString& from, company::NumberStep step) const {
@@ -620,9 +646,15 @@ void DocumentWindow::setCashBox(bool ticked) {
     Check1->blockSignals(was);
 }
 
-void DocumentWindow::reread(int column) {
-    const qint64 id = DBGrid1->currentRowId();
+bool DocumentWindow::showLinesAgain(OnFailure onFailure) {
+    if (onFailure == OnFailure::Tell) return showLinesOf(shownNumber_);
     showDocumentLines();
+    return true;
+}
+
+void DocumentWindow::reread(int column, OnFailure onFailure) {
+    const qint64 id = DBGrid1->currentRowId();
+    if (!showLinesAgain(onFailure)) return;
     if (id >= 0) DBGrid1->setCurrentRowId(id);
     if (DBGrid1->currentRow() >= 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), column);
 }
@@ -706,7 +738,7 @@ void DocumentWindow::wireLineSearch() {
 }
 
 void DocumentWindow::Combo1_GotFocus() {
-    reread(DBGrid1->currentColumn());
+    reread(DBGrid1->currentColumn(), OnFailure::Log);
     offerColumnValues(DBGrid1->columnOf(vb::Trim(Combo2->currentText())));
 }
 
@@ -774,6 +806,7 @@ std::optional<qint64> DocumentWindow::currentLineRowId() const {
 }
 
 void DocumentWindow::lineWritten(qint64 rowId) {
+    // Logged: the reread when the picker has closed tells a failure.
     showDocumentLines();
     DBGrid1->setCurrentRowId(rowId);
     if (DBGrid1->currentRow() >= 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), nameColumn());

@@ -267,7 +267,8 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     void textCell(int column);
 
     // Shows the lines of a typed or listed number with the cursor on the first; false (told, unless the
-    // number is empty) when its length is refused or it has no lines.
+    // number is empty) when its length is refused, its lines cannot be read (the window keeps what it
+    // showed) or it has no lines.
     [[nodiscard]] bool openNumber(const QString& number, const QString& lengthRefusal,
                                   const QString& missingText);
     // 上张 and 下张 over the stored numbers up to the working month, asked of the number's index: the one
@@ -290,9 +291,25 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     void writeHeaderBox(QLineEdit* box, const QString& oldValue,
                         const std::function<void(const QString& value)>& write);
 
+    // Reads the lines of shownNumber_ into the grid; a database error is thrown, the grid keeping what it
+    // showed.
+    virtual void readDocumentLines() = 0;
+    // The lines of shownNumber_ read again where a failure shows nothing false (before and after a command,
+    // a search, the close): the window logs or tells it, and the grid keeps what it showed.
     virtual void showDocumentLines() = 0;
+    // Shows the lines of `number` and works on it. When they cannot be read it is told, and the window keeps
+    // the number and the lines it showed (false).
+    [[nodiscard]] bool showLinesOf(const QString& number);
+    // The lines of a new document's number: lines that cannot be read are told (logged without a number,
+    // whose failure has been told) and none are shown, so that no other document's lines stand under it.
+    void showNewDocumentLines(const QString& number);
+    // The lines of shownNumber_ again. A failure is told (after a change the grid would show the lines as
+    // they were: false), or logged (showDocumentLines) where nothing false is shown or the read follows
+    // the focus (a message would take the focus and give it back).
+    enum class OnFailure { Tell, Log };
+    [[nodiscard]] bool showLinesAgain(OnFailure onFailure);
     // Shows the lines again and puts the cursor back on the same line, in the given column.
-    void reread(int column);
+    void reread(int column, OnFailure onFailure = OnFailure::Tell);
     // A modal window of ours has closed: the window is active again.
     void afterChildWindow();
     void setCashBox(bool ticked);

@@ -227,18 +227,19 @@ bool SlipWindow::hasLines() const {
 
 // ---- the lines shown ----
 
-void SlipWindow::showDocumentLines() {
+void SlipWindow::readDocumentLines() {
     if (!core::session().Db) return;
     const NumberCondition c = LinesOfNumber(layout_.table, shownNumber_);
-    const auto read = [&] {
-        DBGrid1->setRecordset(database().table(layout_.table.table, c.where, c.params));
-    };
+    DBGrid1->setRecordset(database().table(layout_.table.table, c.where, c.params));
+}
+
+void SlipWindow::showDocumentLines() {
     if (layout_.skipGridErrors) {
-        core::SkipIfFails("slip: lines", read);
+        core::SkipIfFails("slip: lines", [&] { readDocumentLines(); });
         return;
     }
     try {
-        read();
+        readDocumentLines();
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code()); // the grid keeps what it showed
     }
@@ -273,9 +274,10 @@ void SlipWindow::ShowSlipHeader() {
 }
 
 void SlipWindow::showNumber(const QString& number) {
+    // Lines that cannot be read are told, and the slip shown stays.
+    if (!showLinesOf(number)) return;
     box(layout_.table.number)->setText(number);
-    shownNumber_ = number;
-    ApplySlipGridLayout();
+    layOutGrid();
     ShowSlipHeader();
 }
 
@@ -387,8 +389,7 @@ void SlipWindow::OpenSlipByNumber() {
     }
     // The typed number's lines are shown; without lines the slip shown before comes back.
     const QString before = shownNumber_;
-    shownNumber_ = n;
-    showDocumentLines();
+    if (!showLinesOf(n)) return;
     if (!hasLines()) {
         shownNumber_ = before;
         ApplySlipGridLayout();

@@ -163,6 +163,7 @@ class SlipWindow : public DocumentWindow {
 
   private:
     void buildControls() override;
+    void readDocumentLines() override;
     void showDocumentLines() override;
     void showNumber(const QString& number);
     // The cursor on the last line shown, in the product column.

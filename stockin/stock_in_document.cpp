@@ -178,8 +178,7 @@ void StockInDocument::Form_Load() {
     if (!s.Db) return;
     const QString lastNumber =
         numberNewDocument(Text1[3], [&] { return NumberNewStockIn(database(), s.WorkDate); });
-    shownNumber_ = Text1[3]->text();
-    showDocumentLines();
+    showNewDocumentLines(Text1[3]->text());
     if (DBGrid1->rowCount() > 0) LoadStockInDocument(lastNumber);
     if (vb::Trim(s.OperatorLevel) == QLatin1String("1") || !core::edition().hasOperatorLevel)
         core::SkipIfFails("stock-in load: product sources", [&] { EnsureProductSources(database()); });
@@ -221,20 +220,19 @@ QString StockInDocument::category() const {
 
 // ---- the lines shown ----
 
-void StockInDocument::showLines(const QString& where, const QVariantList& params) {
-    // A failing read leaves the grid with what it showed.
-    core::SkipIfFails("stock-in: document lines",
-                      [&] { DBGrid1->setRecordset(database().table(LineTable, where, params)); });
+void StockInDocument::readDocumentLines() {
+    if (!core::session().Db) return;
+    const documents::NumberCondition c = documents::LinesOfNumber(StockInTable(), shownNumber_);
+    DBGrid1->setRecordset(database().table(LineTable, c.where, c.params));
 }
 
 void StockInDocument::showDocumentLines() {
-    if (!core::session().Db) return;
-    const documents::NumberCondition c = documents::LinesOfNumber(StockInTable(), shownNumber_);
-    showLines(c.where, c.params);
+    // A failing read leaves the grid with what it showed.
+    core::SkipIfFails("stock-in: document lines", [&] { readDocumentLines(); });
 }
 
-void StockInDocument::ApplyStockInGridLayout() {
-    showDocumentLines();
+void StockInDocument::ApplyStockInGridLayout(OnFailure onFailure) {
+    if (!showLinesAgain(onFailure)) return;
     if (DBGrid1->rowCount() > 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), nameColumn());
 }
 
@@ -398,7 +396,7 @@ void StockInDocument::DTPicker1_Change() {
 
 void StockInDocument::Combo1_GotFocus() {
     const int column = DBGrid1->currentColumn();
-    reread(column);
+    reread(column, OnFailure::Log);
     offerColumnValues(DBGrid1->columnOf(Combo2->currentText()));
 }
 
@@ -437,7 +435,7 @@ void StockInDocument::DeleteStockInLine() {
     if (!mayWrite()) return;
     if (!deleteCurrentLine()) return;
     DBGrid1->setFocus();
-    ApplyStockInGridLayout();
+    ApplyStockInGridLayout(OnFailure::Tell);
 }
 
 // ---- the toolbar ----
@@ -508,8 +506,7 @@ void StockInDocument::AddStockInLine() {
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
     }
-    shownNumber_ = number;
-    showDocumentLines();
+    if (!showLinesOf(number)) return;
     DBGrid1->moveLast();
     if (DBGrid1->currentRow() >= 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), nameColumn());
     DBGrid1->setFocus();

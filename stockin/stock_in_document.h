@@ -36,7 +36,9 @@ class StockInDocument : public documents::DocumentWindow {
 
     // Opening a document and the line status.
     void LoadStockInDocument(const QString& number);
-    void ApplyStockInGridLayout();
+    // The lines shown again with the cursor in the name column; a failure is logged unless told (after a
+    // line is deleted).
+    void ApplyStockInGridLayout(OnFailure onFailure = OnFailure::Log);
     void Command5_Click();
     void DBGrid1_Click();
     void DBGrid1_DblClick();
@@ -76,7 +78,7 @@ class StockInDocument : public documents::DocumentWindow {
 
   private:
     void buildControls() override;
-    void showLines(const QString& where, const QVariantList& params);
+    void readDocumentLines() override;
     void showDocumentLines() override;
     void setTitle(const QString& title);
     void writeHeader(int index, const QString& oldValue);

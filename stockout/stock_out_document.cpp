@@ -193,8 +193,7 @@ void StockOutDocument::Form_Load() {
     Toolbar1->button(QStringLiteral("WL"))->setEnabled(!IsRequisitionTable(s.CompanyKind, layout_.table));
     const QString lastNumber =
         numberNewDocument(Text1[1], [&] { return NumberNewStockOut(database(), layout_, s.WorkDate); });
-    shownNumber_ = Text1[1]->text();
-    showDocumentLines();
+    showNewDocumentLines(Text1[1]->text());
     for (const QString& f : layout_.hidden)
         DBGrid1->keepColumnHidden(columnOf(f));
     for (const QString& f : layout_.buttons)
@@ -254,17 +253,20 @@ QString StockOutDocument::boxField(int index) const {
 
 // ---- the lines shown ----
 
-void StockOutDocument::showDocumentLines() {
+void StockOutDocument::readDocumentLines() {
     if (!core::session().Db || layout_.table.isEmpty()) return;
     const documents::NumberCondition c = documents::LinesOfNumber(layout_, shownNumber_);
-    // A failing read leaves the grid with what it showed.
-    core::SkipIfFails("stock-out: document lines",
-                      [&] { DBGrid1->setRecordset(database().table(layout_.table, c.where, c.params)); });
+    DBGrid1->setRecordset(database().table(layout_.table, c.where, c.params));
 }
 
-void StockOutDocument::ApplyStockOutGridLayout() {
+void StockOutDocument::showDocumentLines() {
+    // A failing read leaves the grid with what it showed.
+    core::SkipIfFails("stock-out: document lines", [&] { readDocumentLines(); });
+}
+
+void StockOutDocument::ApplyStockOutGridLayout(OnFailure onFailure) {
     const int row = DBGrid1->currentRow();
-    showDocumentLines();
+    if (!showLinesAgain(onFailure)) return;
     if (DBGrid1->rowCount() > 0) DBGrid1->setCurrentRow(std::clamp(row, 0, DBGrid1->rowCount() - 1), NamePos);
 }
 
@@ -378,8 +380,7 @@ void StockOutDocument::AddStockOutLine() {
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
     }
-    shownNumber_ = vb::Trim(Text1[1]->text());
-    showDocumentLines();
+    if (!showLinesOf(vb::Trim(Text1[1]->text()))) return;
     DBGrid1->moveLast();
     DBGrid1->setFocus();
     if (DBGrid1->currentRow() >= 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), NamePos);
@@ -622,7 +623,7 @@ void StockOutDocument::DeleteStockOutLine() {
     if (!mayWrite() || !StoreSalesReadOnlyGuard()) return;
     if (!deleteCurrentLine()) return;
     DBGrid1->setFocus();
-    ApplyStockOutGridLayout();
+    ApplyStockOutGridLayout(OnFailure::Tell);
 }
 
 void StockOutDocument::ShowLineDistribution() {

@@ -40,7 +40,9 @@ class StockOutDocument : public documents::DocumentWindow {
 
     // Opening a document.
     void LoadStockOutDocument(const QString& number);
-    void ApplyStockOutGridLayout();
+    // The lines shown again with the cursor in the name column; a failure is logged unless told (after a
+    // line is deleted).
+    void ApplyStockOutGridLayout(OnFailure onFailure = OnFailure::Log);
     [[nodiscard]] bool StoreSalesReadOnlyGuard();
     void DTPicker1_Change();
 
@@ -80,6 +82,7 @@ class StockOutDocument : public documents::DocumentWindow {
 
   private:
     void buildControls() override;
+    void readDocumentLines() override;
     void showDocumentLines() override;
     void setTitle(const QString& title);
     QString boxField(int index) const;

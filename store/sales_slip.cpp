@@ -207,17 +207,23 @@ const documents::DocumentTable& SalesSlip::documentTable() const {
     return SalesSlipTable();
 }
 
-void SalesSlip::showDocumentLines() {
+void SalesSlip::readDocumentLines() {
     if (!core::session().Db) return;
     const documents::NumberCondition c = documents::LinesOfNumber(SalesSlipTable(), shownNumber_);
+    DBGrid1->setRecordset(shopDb().table(core::tables::SalesLines, c.where, c.params));
+}
+
+void SalesSlip::showDocumentLines() {
     // A failing read leaves the grid with what it showed.
-    core::SkipIfFails("sales slip: lines", [&] {
-        DBGrid1->setRecordset(shopDb().table(core::tables::SalesLines, c.where, c.params));
-    });
+    core::SkipIfFails("sales slip: lines", [&] { readDocumentLines(); });
 }
 
 void SalesSlip::ApplySalesGridLayout() {
     showDocumentLines();
+    layOutSalesGrid();
+}
+
+void SalesSlip::layOutSalesGrid() {
     if (DBGrid1->rowCount() > 0) DBGrid1->moveLast();
     DBGrid1->setFocus();
     if (DBGrid1->currentRow() >= 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), nameColumn());
@@ -235,9 +241,10 @@ void SalesSlip::ShowSalesHeader() {
 }
 
 void SalesSlip::LoadSalesSlip(const QString& n) {
+    // Lines that cannot be read are told, and the slip shown stays.
+    if (!showLinesOf(n)) return;
     Text1[2]->setText(n);
-    shownNumber_ = n;
-    ApplySalesGridLayout();
+    layOutSalesGrid();
     ShowSalesHeader();
 }
 

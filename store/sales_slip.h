@@ -34,6 +34,8 @@ class SalesSlip : public documents::DocumentWindow {
     const documents::DocumentTable& documentTable() const override;
 
     void ApplySalesGridLayout();
+    // The cursor on the last line, in the name column.
+    void layOutSalesGrid();
     void ShowSalesHeader();
     void LoadSalesSlip(const QString& number);
     // False (after its message) when the slip shown was sent to head office.
@@ -64,6 +66,7 @@ class SalesSlip : public documents::DocumentWindow {
 
   private:
     void buildControls() override;
+    void readDocumentLines() override;
     void showDocumentLines() override;
     QString number() const;
     void quantityOfLine();

@@ -25,6 +25,7 @@ class PolicyWindow : public DocumentWindow {
 
   protected:
     void buildControls() override {}
+    void readDocumentLines() override {}
     void showDocumentLines() override {}
 
   private:

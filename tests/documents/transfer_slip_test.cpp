@@ -1,5 +1,6 @@
 #include "company/company_paths.h"
 #include "company/crash_journal.h"
+#include "core/error_messages.h"
 #include "core/hand_over.h"
 #include "core/schema_names.h"
 #include "core/session.h"
@@ -13,6 +14,7 @@
 #include "tests/documents/slip_dialogs.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/program_log_lines.h"
+#include "tests/support/refused_access.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/table_rows.h"
 #include "tests/support/toolbar_as_shown.h"
@@ -180,6 +182,48 @@ TEST_F(TransferSlipTest, LinesThatCannotBeReadArePassedOverAndLogged) {
     EXPECT_EQ(testing_support::SkippedLines("slip: lines").size(), 1);
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.DBGrid1->rowCount(), 1);
+}
+
+// The number is known, the lines of the slip it names cannot be read: told with the engine's number, and
+// the slip shown stays, number, header and lines.
+TEST_F(TransferSlipTest, AStepThatCannotReadTheLinesIsToldAndTheSlipStays) {
+    line("000000001", "螺丝", 1, "0", "第一张");
+    line("000000002", "螺母", 2, "0", "第二张");
+    struct Case {
+        const char* caption;
+        const char* loaded;
+        QStringList asked; // the questions before the error
+    };
+    const Case cases[] = {
+        {"指定", "000000002", {"请输入调拔单号"}}, {"上张", "000000002", {}}, {"下张", "000000001", {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        SlipWindow w(nullptr, TransferSlipLayout());
+        w.show();
+        prompts.type(c.loaded);
+        w.Toolbar1->press("append4");
+        const int name = w.DBGrid1->fieldColumn(QStringLiteral("产品名称"));
+        ASSERT_EQ(w.DBGrid1->rowCount(), 1);
+        const QString remark = text(w, Remark);
+        const QString product = w.DBGrid1->text(0, name);
+        prompts.clear();
+        if (!c.asked.isEmpty()) prompts.type("000000001");
+        {
+            testing_support::RefusedAccess refused(db(), tables::TransferSlips,
+                                                   testing_support::RefusedAccess::Kind::Read,
+                                                   QStringLiteral("产品名称"));
+            testing_support::clickFace(testing_support::shownButton(w.Toolbar1, QString::fromUtf8(c.caption)));
+        }
+        EXPECT_EQ(prompts.texts(), c.asked + QStringList{core::UnknownErrorText(db::NotAuthorized)});
+        EXPECT_EQ(text(w, Number), QString::fromUtf8(c.loaded));
+        EXPECT_EQ(text(w, Remark), remark);
+        // 保存 reads the lines of the slip the window works on.
+        testing_support::clickFace(testing_support::shownButton(w.Toolbar1, QStringLiteral("保存")));
+        ASSERT_EQ(w.DBGrid1->rowCount(), 1);
+        EXPECT_EQ(w.DBGrid1->text(0, name), product);
+        prompts.clear();
+        w.close();
+    }
 }
 
 TEST_F(TransferSlipTest, TheToolbarShowsItsButtonsInGroups) {

@@ -21,6 +21,7 @@
 #include "stocklists/product_distribution.h"
 #include "stockout/stock_out_document.h"
 #include "tests/mainwindow/main_window_fixture.h"
+#include "tests/support/document_books.h"
 #include "tests/support/refused_access.h"
 #include "tests/support/stock_out_books.h"
 #include "tests/support/table_rows.h"
@@ -100,8 +101,33 @@ void clickToolbar(QToolBar* bar, const QString& caption) {
     testing_support::clickFace(b);
 }
 
-// 上张 or 下张 on the stock-in window, its document table not readable.
-void stockInStep(FailureToldTest& t, const QString& loaded, const QString& caption) {
+// A step of a stock document window's toolbar (上张, 下张, or 指定 typing `typed`) with `refused` of its
+// document table not readable (every column when none): the window shows what it showed, or `after`
+// where given, also when its lines are read again after the refusal.
+struct DocumentStep {
+    const char* caption;
+    QString loaded;
+    QString refused = {};
+    QString typed = {};
+    QString after = {};
+};
+
+template <class Window> void documentStep(FailureToldTest& t, Window& w, QLineEdit* number, const QString& table,
+                                          const DocumentStep& step) {
+    const QString before = step.after.isEmpty() ? shown(w, number) : step.after;
+    t.told().clear();
+    if (!step.typed.isEmpty()) t.told().type(step.typed);
+    {
+        RefusedAccess refused(t.db(), table, RefusedAccess::Kind::Read, step.refused);
+        clickToolbar(w.Toolbar1, QString::fromUtf8(step.caption));
+    }
+    EXPECT_EQ(shown(w, number), before);
+    // 保存 shows the lines of the number the window works on, and tells nothing more.
+    clickToolbar(w.Toolbar1, QStringLiteral("保存"));
+    EXPECT_EQ(shown(w, number), before);
+}
+
+void stockInStep(FailureToldTest& t, const DocumentStep& step) {
     t.open(core::CommercialKind);
     core::handOver().DocTypeName = QStringLiteral("采购入库单");
     testing_support::insertProducts(t.db(), {{"螺丝", "M6", "个", 10, 5}, {"螺母", "M6", "个", 0, 0}});
@@ -109,17 +135,11 @@ void stockInStep(FailureToldTest& t, const QString& loaded, const QString& capti
     testing_support::storeStockInLine(t.db(), QStringLiteral("2024050002"), QStringLiteral("螺母"));
     stockin::StockInDocument w;
     w.show();
-    w.LoadStockInDocument(loaded);
-    const QString before = shown(w, w.Text1[3]);
-    t.told().clear();
-    {
-        RefusedAccess refused(t.db(), core::tables::StockInLines, RefusedAccess::Kind::Read);
-        clickToolbar(w.Toolbar1, caption);
-    }
-    EXPECT_EQ(shown(w, w.Text1[3]), before);
+    w.LoadStockInDocument(step.loaded);
+    documentStep(t, w, w.Text1[3], core::tables::StockInLines, step);
 }
 
-void stockOutStep(FailureToldTest& t, const QString& loaded, const QString& caption) {
+void stockOutStep(FailureToldTest& t, const DocumentStep& step) {
     t.open(core::CommercialKind);
     core::session().StockOutTable = stockout::IssueTable;
     core::handOver().DocTypeName = QStringLiteral("销售出库单");
@@ -128,23 +148,92 @@ void stockOutStep(FailureToldTest& t, const QString& loaded, const QString& capt
     testing_support::storeStockOutLine(t.db(), QStringLiteral("2024050002"), QStringLiteral("垫圈"));
     stockout::StockOutDocument w;
     w.show();
-    w.LoadStockOutDocument(loaded);
-    const QString before = shown(w, w.Text1[1]);
-    t.told().clear();
-    {
-        RefusedAccess refused(t.db(), stockout::IssueTable, RefusedAccess::Kind::Read);
-        clickToolbar(w.Toolbar1, caption);
-    }
-    EXPECT_EQ(shown(w, w.Text1[1]), before);
+    w.LoadStockOutDocument(step.loaded);
+    documentStep(t, w, w.Text1[1], stockout::IssueTable, step);
+}
+
+const QString First = QStringLiteral("2024050001");
+const QString Second = QStringLiteral("2024050002");
+// The number is read, the lines of its document are not.
+const QString LinesOnly = QStringLiteral("产品名称");
+
+// 指定 asks for the number first.
+std::function<void(const QStringList&)> toldAfter(const char* prompt) {
+    return [prompt](const QStringList& told) {
+        EXPECT_EQ(told, (QStringList{QString::fromUtf8(prompt), core::UnknownErrorText(db::NotAuthorized)}));
+    };
 }
 
 const FailureCase Cases[] = {
-    {"StockInNext", [](FailureToldTest& t) { stockInStep(t, QStringLiteral("2024050001"), "下张"); }, {}},
-    {"StockInPrevious", [](FailureToldTest& t) { stockInStep(t, QStringLiteral("2024050002"), "上张"); }, {}},
-    {"StockOutNext", [](FailureToldTest& t) { stockOutStep(t, QStringLiteral("2024050001"), "下张"); }, {}},
-    {"StockOutPrevious",
-     [](FailureToldTest& t) { stockOutStep(t, QStringLiteral("2024050002"), "上张"); },
+    {"StockInNext", [](FailureToldTest& t) { stockInStep(t, {"下张", First}); }, {}},
+    {"StockInPrevious", [](FailureToldTest& t) { stockInStep(t, {"上张", Second}); }, {}},
+    {"StockOutNext", [](FailureToldTest& t) { stockOutStep(t, {"下张", First}); }, {}},
+    {"StockOutPrevious", [](FailureToldTest& t) { stockOutStep(t, {"上张", Second}); }, {}},
+    {"StockInNextLines", [](FailureToldTest& t) { stockInStep(t, {"下张", First, LinesOnly}); }, {}},
+    {"StockInPreviousLines", [](FailureToldTest& t) { stockInStep(t, {"上张", Second, LinesOnly}); }, {}},
+    {"StockInByNumberLines",
+     [](FailureToldTest& t) { stockInStep(t, {"指定", First, LinesOnly, Second}); },
+     toldAfter("请输入进货单号")},
+    // 下张 after the last document starts a new one, which shows none of the last one's lines.
+    {"StockInNextToNewLines",
+     [](FailureToldTest& t) { stockInStep(t, {"下张", Second, LinesOnly, {}, QStringLiteral("2024050003/0/")}); },
      {}},
+    {"StockOutNextLines", [](FailureToldTest& t) { stockOutStep(t, {"下张", First, LinesOnly}); }, {}},
+    {"StockOutPreviousLines", [](FailureToldTest& t) { stockOutStep(t, {"上张", Second, LinesOnly}); }, {}},
+    {"StockOutNextToNewLines",
+     [](FailureToldTest& t) {
+         stockOutStep(t, {"下张", Second, LinesOnly, {}, QStringLiteral("2024050003/0/")});
+     },
+     {}},
+    {"StockOutByNumberLines",
+     [](FailureToldTest& t) { stockOutStep(t, {"指定", First, LinesOnly, Second}); },
+     toldAfter("请输入出库单号")},
+    // A line deleted whose document's lines cannot be read again: the grid still shows it, so it is told.
+    {"StockInDeletedLine",
+     [](FailureToldTest& t) {
+         t.open(core::CommercialKind);
+         testing_support::insertProducts(t.db(), {{"螺丝", "M6", "个", 10, 5}});
+         testing_support::storeStockInLine(t.db(), First, QStringLiteral("螺丝"));
+         stockin::StockInDocument w;
+         w.show();
+         w.LoadStockInDocument(First);
+         w.DBGrid1->setCurrentRow(0, w.DBGrid1->columnOf(QStringLiteral("产品名称")));
+         ASSERT_TRUE(w.PrepareLineMenu());
+         t.told().clear();
+         t.told().yes();
+         {
+             RefusedAccess refused(t.db(), core::tables::StockInLines, RefusedAccess::Kind::Read,
+                                   core::columns::Remark);
+             w.Dele_rol->trigger();
+         }
+         EXPECT_EQ(t.db().scalar(QStringLiteral("SELECT count(*) FROM 进货数据")).toInt(), 0);
+     },
+     [](const QStringList& told) {
+         EXPECT_EQ(told, (QStringList{QStringLiteral("你要删除这一行吗？删除后数据将不能恢复！"),
+                                      core::UnknownErrorText(db::NotAuthorized)}));
+     }},
+    // The same after a quantity is entered: the grid still shows the quantity before.
+    {"StockInQuantity",
+     [](FailureToldTest& t) {
+         t.open(core::CommercialKind);
+         testing_support::insertProducts(t.db(), {{"螺丝", "M6", "个", 10, 5}});
+         testing_support::storeStockInLine(t.db(), First, QStringLiteral("螺丝"));
+         stockin::StockInDocument w;
+         w.show();
+         w.LoadStockInDocument(First);
+         t.told().clear();
+         t.told().type(QStringLiteral("2.35"));
+         {
+             RefusedAccess refused(t.db(), core::tables::StockInLines, RefusedAccess::Kind::Read,
+                                   core::columns::Remark);
+             testing_support::pressCellButton(w, 0, w.DBGrid1->columnOf(core::columns::Quantity));
+         }
+         EXPECT_NEAR(t.db().scalar(QStringLiteral("SELECT 数量 FROM 进货数据")).toDouble(), 2.35, 0.005);
+     },
+     [](const QStringList& told) {
+         ASSERT_EQ(told.size(), 2);
+         EXPECT_EQ(told[1], core::UnknownErrorText(db::NotAuthorized));
+     }},
     // A new document's number that cannot be read: the box stays empty, the numbers of stored documents
     // are not taken for none.
     {"StockInNewNumber",

@@ -17,6 +17,7 @@
 #include "tests/store/shop_slip_fixture.h"
 #include "tests/support/keyed_input.h"
 #include "tests/support/program_log_lines.h"
+#include "tests/support/refused_access.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/table_rows.h"
 #include "tests/support/toolbar_as_shown.h"
@@ -558,6 +559,47 @@ TEST_F(ShopSalesTest, AStepThatCannotReadTheNumbersIsToldAndTheSlipStays) {
         EXPECT_EQ(w.DBGrid1->rowCount(), 1);
         // The table back, empty, for the window's close.
         (void)db::createMissingTables(db(), core::storeSchema(core::session().WorkDate));
+        prompts.clear();
+        w.close();
+        EXPECT_EQ(programEnds, 0);
+    }
+}
+
+// The number is read, the lines of the slip it names are not: the slip shown stays, number and lines.
+TEST_F(ShopSalesTest, AStepThatCannotReadTheLinesIsToldAndTheSlipStays) {
+    struct Case {
+        const char* caption;
+        const char* loaded;
+        QStringList asked; // the questions before the error
+    };
+    const Case cases[] = {
+        {"指定", "XS00000002", {"请正确输入销售单号："}}, {"上张", "XS00000002", {}}, {"下张", "XS00000001", {}}};
+    bindShop();
+    line("XS00000001", "螺丝", 2.35, 0.7);
+    line("XS00000002", "垫圈", 0.1, 0.7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        SalesSlip w;
+        w.show();
+        prompts.type(c.loaded);
+        w.Toolbar1->press("append4");
+        const int name = w.DBGrid1->columnOf(QStringLiteral("产品名称"));
+        ASSERT_EQ(w.DBGrid1->rowCount(), 1);
+        const QString product = w.DBGrid1->text(0, name);
+        prompts.clear();
+        if (!c.asked.isEmpty()) prompts.type("XS00000001");
+        {
+            testing_support::RefusedAccess refused(db(), core::tables::SalesLines,
+                                                   testing_support::RefusedAccess::Kind::Read,
+                                                   QStringLiteral("产品名称"));
+            testing_support::clickFace(testing_support::shownButton(w.Toolbar1, QString::fromUtf8(c.caption)));
+        }
+        EXPECT_EQ(prompts.texts(), c.asked + QStringList{core::UnknownErrorText(db::NotAuthorized)});
+        EXPECT_EQ(w.Text1[2]->text(), QString::fromUtf8(c.loaded));
+        // The lines read again are still the shown slip's.
+        w.ApplySalesGridLayout();
+        ASSERT_EQ(w.DBGrid1->rowCount(), 1);
+        EXPECT_EQ(w.DBGrid1->text(0, name), product);
         prompts.clear();
         w.close();
         EXPECT_EQ(programEnds, 0);
