@@ -168,7 +168,7 @@ TEST_F(CrashJournalTest, NoCopyToPutBackIsToldAndTheFlagStays) {
     EXPECT_EQ(programEnds, 1);
     ASSERT_EQ(prompts.texts().size(), 1);
     EXPECT_TRUE(prompts.last().contains(journalCopy())) << prompts.last().toStdString();
-    EXPECT_EQ(bytes(live), before);
+    EXPECT_TRUE(bytes(live) == before) << "the live file was changed";
 }
 
 // The new copy takes the old one's place in one rename: there is no moment without a journal copy, so no

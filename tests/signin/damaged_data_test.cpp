@@ -324,8 +324,8 @@ TEST_F(DamagedDataTest, ADamagedJournalCopyIsNotPutInTheBooksPlaceAtTheSignIn) {
         EXPECT_EQ(prompts.shown().back().icon, prompts::Icon::Error);
         EXPECT_EQ(programEnds, 1);
         EXPECT_FALSE(session().Db);
-        EXPECT_EQ(bytesOf(live()), books) << "the books were changed";
-        EXPECT_EQ(bytesOf(journalCopy()), copy);
+        EXPECT_TRUE(bytesOf(live()) == books) << "the books were changed";
+        EXPECT_TRUE(bytesOf(journalCopy()) == copy) << "the copy was changed";
         resetStartup();
         session().reset();
     }

@@ -263,8 +263,8 @@ TEST_F(StoreStartupTest, ADamagedJournalCopyIsNotPutInTheBooksPlaceAtTheSignIn) 
                                   .arg(copy, c.cause, storeFile())});
         EXPECT_EQ(programEnds, 1);
         EXPECT_FALSE(session().Db);
-        EXPECT_EQ(testing_support::bytesOf(storeFile()), books) << "the books were changed";
-        EXPECT_EQ(testing_support::bytesOf(copy), copied);
+        EXPECT_TRUE(testing_support::bytesOf(storeFile()) == books) << "the books were changed";
+        EXPECT_TRUE(testing_support::bytesOf(copy) == copied) << "the copy was changed";
         resetStartup();
         session().reset();
     }
@@ -288,5 +288,5 @@ TEST_F(StoreStartupTest, AnOperatorTableInAnotherShapeIsToldAtTheLogin) {
               QStringList{QStringLiteral("数据文件“%1”已损坏：表“甲店”缺少字段“密码”，本系统将自动退出！")
                               .arg(parameterFile())});
     EXPECT_EQ(programEnds, 1);
-    EXPECT_EQ(testing_support::bytesOf(parameterFile()), before);
+    EXPECT_TRUE(testing_support::bytesOf(parameterFile()) == before) << "the parameter database was changed";
 }
