@@ -63,18 +63,17 @@ QString OpenFailureText(const QString& path, const db::DbError& e) {
 
 namespace {
 
-// The kind of value a declared type holds, in the words of the layout messages.
-QString valueKindWord(db::FieldType type) {
-    switch (type) {
-    case db::FieldType::Text:
-    case db::FieldType::Memo:
+// The kind of value a column holds, in the words of the layout messages.
+QString valueKindWord(db::LayoutDifference::ValueKind kind) {
+    using V = db::LayoutDifference::ValueKind;
+    switch (kind) {
+    case V::Text:
         return QStringLiteral("文字");
-    case db::FieldType::Double:
-    case db::FieldType::Long:
+    case V::Number:
         return QStringLiteral("数字");
-    case db::FieldType::Date:
+    case V::Date:
         return QStringLiteral("日期");
-    case db::FieldType::Other:
+    case V::Other:
         break;
     }
     return QStringLiteral("其他类型");

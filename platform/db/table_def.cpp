@@ -77,22 +77,22 @@ void ensureIndexes(Database& db, const TableDef& t) {
 
 namespace {
 
-// The kind of value a declared type holds as the engine stores it and the program reads it: text (Text,
-// Memo), numbers (Double, Long), dates, or anything else.
-int valueKind(FieldType type) {
+// The kind of value a declared type holds as the engine stores it and the program reads it.
+LayoutDifference::ValueKind valueKind(FieldType type) {
+    using V = LayoutDifference::ValueKind;
     switch (type) {
     case FieldType::Text:
     case FieldType::Memo:
-        return 0;
+        return V::Text;
     case FieldType::Double:
     case FieldType::Long:
-        return 1;
+        return V::Number;
     case FieldType::Date:
-        return 2;
+        return V::Date;
     case FieldType::Other:
         break;
     }
-    return 3;
+    return V::Other;
 }
 
 // The first place where `present` leaves `layout`, or none when it begins with the layout's columns, each
@@ -118,8 +118,8 @@ std::optional<LayoutDifference> differenceFrom(const ColumnList& layout, const C
         LayoutDifference d;
         d.column = layout[i].name;
         d.kind = LayoutDifference::Kind::OtherType;
-        d.expected = layout[i].type;
-        d.found = present[i].type;
+        d.expected = valueKind(layout[i].type);
+        d.found = valueKind(present[i].type);
         return d;
     }
     return std::nullopt;

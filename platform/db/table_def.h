@@ -25,11 +25,13 @@ using Schema = std::vector<TableDef>;
 // numbers belong, or numbers where text belongs); or the name held by something that is no table.
 struct LayoutDifference {
     enum class Kind { Missing, Moved, OtherType, NotATable };
+    // The kind of value a declared type holds: text (Text, Memo), numbers (Double, Long), dates, other.
+    enum class ValueKind { Text, Number, Date, Other };
     QString table;  // as the schema names it
     QString column; // as the layout names it; empty for NotATable
     Kind kind = Kind::Missing;
-    FieldType expected = FieldType::Other; // OtherType: the layout's type
-    FieldType found = FieldType::Other;    // OtherType: the type the file declares
+    ValueKind expected = ValueKind::Other; // OtherType: the layout's
+    ValueKind found = ValueKind::Other;    // OtherType: the file's
     QString object;                        // NotATable: what the file holds under the name ("view", "index")
 };
 

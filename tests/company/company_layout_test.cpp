@@ -198,12 +198,14 @@ TEST(LayoutDifference, TheFirstDifferingTableAndColumnAreNamed) {
                       {QStringLiteral("表二"), abc, {}, {}, {}, {}}};
     schema[1].otherLayouts = {db::columnsFromText(QStringLiteral("甲 Text, 丁 Double"))};
     using Kind = db::LayoutDifference::Kind;
+    using V = db::LayoutDifference::ValueKind;
     const struct {
         const char* one;
         const char* two; // nullptr: no such table
         const char* table;
         const char* column;
         Kind kind;
+        V expected = V::Other, found = V::Other; // OtherType
     } cases[] = {
         {"甲 Text, 乙 Double, 丙 Memo", nullptr, nullptr, nullptr, Kind::Missing},
         {"甲 Text, 乙 Double, 丙 Memo, 戊 Text", "甲 Text, 丁 Double", nullptr, nullptr, Kind::Missing},
@@ -214,10 +216,11 @@ TEST(LayoutDifference, TheFirstDifferingTableAndColumnAreNamed) {
         {"甲 Text, 乙 Double, 丙 Memo", "甲 Text", "表二", "乙", Kind::Missing},
         {"甲 Text, 乙 Double, 丙 Memo", "丁 Double, 甲 Text", "表二", "甲", Kind::Moved},
         {"甲 Memo, 乙 Long, 丙 Text", "甲 Memo, 丁 Long", nullptr, nullptr, Kind::Missing},
-        {"甲 Text, 乙 Text, 丙 Memo", nullptr, "表一", "乙", Kind::OtherType},
-        {"甲 Double, 乙 Double, 丙 Memo", nullptr, "表一", "甲", Kind::OtherType},
-        {"甲 Text, 乙 Date, 丙 Memo", nullptr, "表一", "乙", Kind::OtherType},
-        {"甲 Text, 乙 Double, 丙 Memo", "甲 Text, 丁 Text", "表二", "丁", Kind::OtherType},
+        {"甲 Text, 乙 Text, 丙 Memo", nullptr, "表一", "乙", Kind::OtherType, V::Number, V::Text},
+        {"甲 Double, 乙 Double, 丙 Memo", nullptr, "表一", "甲", Kind::OtherType, V::Text, V::Number},
+        {"甲 Text, 乙 Date, 丙 Memo", nullptr, "表一", "乙", Kind::OtherType, V::Number, V::Date},
+        {"甲 Text, 乙 Double, 丙 Memo", "甲 Text, 丁 Text", "表二", "丁", Kind::OtherType, V::Number,
+         V::Text},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.one) + " / " + (c.two ? c.two : "-"));
@@ -236,13 +239,8 @@ TEST(LayoutDifference, TheFirstDifferingTableAndColumnAreNamed) {
         EXPECT_EQ(found->column, QString::fromUtf8(c.column));
         EXPECT_EQ(found->kind, c.kind);
         if (c.kind == Kind::OtherType) {
-            const db::ColumnList& layout =
-                QString::fromUtf8(c.table) == QStringLiteral("表一") ? abc : schema[1].otherLayouts[0];
-            const auto at = std::find_if(layout.begin(), layout.end(),
-                                         [&](const db::ColumnDef& l) { return l.name == found->column; });
-            ASSERT_NE(at, layout.end());
-            EXPECT_EQ(found->expected, at->type);
-            EXPECT_EQ(found->found, d->columns(found->table)[size_t(at - layout.begin())].type);
+            EXPECT_EQ(found->expected, c.expected);
+            EXPECT_EQ(found->found, c.found);
         }
     }
     // A view or an index under a table's name; a trigger does not take it.
