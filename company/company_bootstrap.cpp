@@ -56,6 +56,11 @@ db::Schema schemaOfCompany() {
 
 } // namespace
 
+QString CompanyLayoutProblem(const db::Database& db) {
+    const auto difference = db::firstLayoutDifference(db, schemaOfCompany());
+    return difference ? LayoutDifferenceText(*difference) : QString();
+}
+
 QString DamagedCompanyFileText(const db::Database& db) {
     const auto difference = db::firstLayoutDifference(db, schemaOfCompany());
     if (!difference) return QString();
@@ -128,9 +133,20 @@ bool LoadCompanyDatabase() {
         return false;
     }
     // A table the file holds in another shape is refused before anything is added or put back: the
-    // statements take columns by name and by position, and would read or book the wrong ones. (A journal
-    // copy is taken of the file open here, so one put back has passed the same check.)
+    // statements take columns by name and by position, and would read or book the wrong ones. A journal
+    // copy put back passes the same check first.
     if (refuseDamaged()) return false;
+    // An unfinished change is undone before anything is written to the books, so that a journal copy that
+    // cannot stand in for them leaves them byte for byte as they are (told, the program ended). A file
+    // without the flag table has no unfinished change: the table is made below, reading "1".
+    try {
+        if (s.Db->hasTable(core::edition().journalFlagTable) &&
+            !RecoverIfModifyFailed(core::edition().journalFlagTable, core::edition().journalFolderSuffix) &&
+            !s.Db)
+            return false;
+    } catch (const db::DbError& e) {
+        if (fail(e.code())) return false;
+    }
     // A missing backup folder is no reason to stop: it is only where the manual backup's file dialog
     // starts.
     if (!core::edition().manualBackupFolderSuffix.isEmpty())
@@ -147,15 +163,6 @@ bool LoadCompanyDatabase() {
         s.JetProvider = QStringLiteral("Microsoft.Jet.OLEDB.4.0");
     } catch (const db::DbError& e) {
         if (fail(e.code())) return false;
-    }
-    if (RecoverIfModifyFailed(core::edition().journalFlagTable, core::edition().journalFolderSuffix)) {
-        // The copy put back may be older than the tables just added, and hold another pattern.
-        try {
-            db::createMissingTables(*s.Db, schemaOfCompany());
-            readDecimalPattern(*s.Db);
-        } catch (const db::DbError& e) {
-            if (fail(e.code())) return false;
-        }
     }
     return true;
 }

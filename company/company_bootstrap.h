@@ -19,9 +19,14 @@ inline const QString& SalesTableIndustrial = core::tables::SalesLines;
 // (the failure is shown first; tables are added all or none).
 [[nodiscard]] bool LoadCompanyDatabase();
 
-// Why the open company file cannot be worked on as it stands: a table of the edition's schema lacks a
-// column or holds one out of its place (the message names the file, the table and the column, and the
-// company's newest backup). Empty when every table is whole. Reads the tables' columns only.
+// What keeps an open file from being the company's books as they stand: the first table of the
+// edition's schema that lacks a column, holds one out of its place or of another kind, or whose name the
+// file gives to a view or an index (LayoutDifferenceText). Empty when every table is whole. Reads the
+// schema only.
+[[nodiscard]] QString CompanyLayoutProblem(const db::Database& db);
+
+// Why the open company file cannot be worked on as it stands (CompanyLayoutProblem): the message names the
+// file, the table and the column, and the company's newest backup. Empty when every table is whole.
 [[nodiscard]] QString DamagedCompanyFileText(const db::Database& db);
 
 } // namespace company

@@ -1,7 +1,9 @@
 #include "company/crash_journal.h"
 #include "core/error_messages.h"
 
+#include "company/company_bootstrap.h"
 #include "company/company_paths.h"
+#include "company/data_files.h"
 #include "core/edition.h"
 #include "core/session.h"
 #include "core/skipped_steps.h"
@@ -137,6 +139,23 @@ void AbortOperation() {
     core::EndWithMessage(core::edition().abortOperationText);
 }
 
+namespace {
+
+// Why a journal copy cannot stand in for the books: it does not open with the password, fails the
+// engine's check of its pages, or a table of the edition's schema differs from its layout
+// (CompanyLayoutProblem); empty when it can, `source` then open on it.
+QString copyDamage(const QString& copy, std::unique_ptr<db::Database>& source) {
+    try {
+        source = db::Database::open(copy, os::databasePassword(), db::Database::Mode::ReadOnly);
+        if (!source->quickCheck().isEmpty()) return QStringLiteral("文件内容已损坏，没有通过完整性检查");
+        return CompanyLayoutProblem(*source);
+    } catch (const db::DbError& e) {
+        return QStringLiteral("不能打开（%1，错误编号：%2）").arg(OpenFailureCause(e)).arg(e.code());
+    }
+}
+
+} // namespace
+
 bool RecoverIfModifyFailed(const QString& flagTable, const QString& folderSuffix) {
     auto& s = core::session();
     QString flag;
@@ -158,11 +177,21 @@ bool RecoverIfModifyFailed(const QString& flagTable, const QString& folderSuffix
         (void)os::replaceFile(finished, copy); // one that does not take its place leaves no copy: told below
     bool restored = false;
     if (os::fileExists(copy)) {
+        // The copy is checked as the books are at their open, and put back from the connection checked.
+        std::unique_ptr<db::Database> source;
+        if (const QString damage = copyDamage(copy, source); !damage.isEmpty()) {
+            prompts::prompts().message(DamagedJournalCopyText(copy, damage, s.Db->path()),
+                                       prompts::Icon::Error, s.AppTitle);
+            s.closeDatabases();
+            os::endProgram(1);
+            return false;
+        }
         // The report connection is closed so that the engine can replace the file's content in one write.
         s.AdoConn.reset();
         // The recovery goes on past a failing step. A restore that fails leaves the live file as it was and
         // is told below; a print that needs the report connection says so.
-        restored = core::SkipIfFails("journal recovery: restore", [&] { s.Db->restoreFrom(copy); });
+        restored = core::SkipIfFails("journal recovery: restore", [&] { s.Db->restoreFrom(*source); });
+        source.reset();
         core::SkipIfFails("journal recovery: report connection",
                           [&] { s.AdoConn = db::Database::open(s.Db->path(), os::databasePassword()); });
     }

@@ -38,7 +38,10 @@ void AbortOperation();
 // the flag reads "1", without a message. A whole copy left finished beside its place (".part") counts as
 // the copy. When the copy is missing or cannot be put back the live file stays
 // as it is, the flag stays "0" and the user is told. A flag that cannot be read is told with the engine's
-// number, and nothing is put back. True when a copy was put back.
+// number, and nothing is put back. A copy that is not whole books (it does not open, fails the engine's
+// check, or a table differs from its layout as at the books' open) is not put back: the user is told which
+// copy, why and where the books are, the databases are closed (`Db` empty) and the program ends, the books
+// and the flag as they were. True when a copy was put back.
 [[nodiscard]] bool RecoverIfModifyFailed(const QString& flagTable, const QString& folderSuffix);
 
 } // namespace company

@@ -40,37 +40,76 @@ QString DataFileProblem(const QString& path) {
     return QString();
 }
 
-QString OpenFailureText(const QString& path, const db::DbError& e) {
-    QString cause;
+QString OpenFailureCause(const db::DbError& e) {
     switch (e.code()) {
     case db::NotValidPassword:
-        cause = QStringLiteral("数据库密码不对或文件已损坏");
-        break;
+        return QStringLiteral("数据库密码不对或文件已损坏");
     case db::DriveNotReady:
-        cause = QStringLiteral("文件或文件夹不能访问");
-        break;
+        return QStringLiteral("文件或文件夹不能访问");
     case db::DiskFull:
-        cause = QStringLiteral("磁盘空间不足");
-        break;
+        return QStringLiteral("磁盘空间不足");
     case 10000 + 8: // the engine's "read-only"
-        cause = QStringLiteral("文件是只读的");
-        break;
+        return QStringLiteral("文件是只读的");
     default:
-        cause = QStringLiteral("出现未知错误");
+        return QStringLiteral("出现未知错误");
     }
-    return QStringLiteral("不能打开“%1”（%2），本系统将自动退出！错误编号：%3").arg(path, cause).arg(e.code());
 }
 
+QString OpenFailureText(const QString& path, const db::DbError& e) {
+    return QStringLiteral("不能打开“%1”（%2），本系统将自动退出！错误编号：%3")
+        .arg(path, OpenFailureCause(e))
+        .arg(e.code());
+}
+
+namespace {
+
+// The kind of value a column holds, in the words of the layout messages.
+QString valueKindWord(db::LayoutDifference::ValueKind kind) {
+    using V = db::LayoutDifference::ValueKind;
+    switch (kind) {
+    case V::Text:
+        return QStringLiteral("文字");
+    case V::Number:
+        return QStringLiteral("数字");
+    case V::Date:
+        return QStringLiteral("日期");
+    case V::Other:
+        break;
+    }
+    return QStringLiteral("其他类型");
+}
+
+} // namespace
+
 QString LayoutDifferenceText(const db::LayoutDifference& difference) {
-    const QString what = difference.kind == db::LayoutDifference::Kind::Missing
-                             ? QStringLiteral("表“%1”缺少字段“%2”")
-                             : QStringLiteral("表“%1”的字段“%2”不在原来的位置");
-    return what.arg(difference.table, difference.column);
+    using Kind = db::LayoutDifference::Kind;
+    switch (difference.kind) {
+    case Kind::Missing:
+        return QStringLiteral("表“%1”缺少字段“%2”").arg(difference.table, difference.column);
+    case Kind::Moved:
+        return QStringLiteral("表“%1”的字段“%2”不在原来的位置").arg(difference.table, difference.column);
+    case Kind::OtherType:
+        return QStringLiteral("表“%1”的字段“%2”的类型不对（应存%3，却存%4）")
+            .arg(difference.table, difference.column, valueKindWord(difference.expected),
+                 valueKindWord(difference.found));
+    case Kind::NotATable:
+        break;
+    }
+    const QString object = difference.object == QLatin1String("view")    ? QStringLiteral("视图")
+                           : difference.object == QLatin1String("index") ? QStringLiteral("索引")
+                                                                         : difference.object;
+    return QStringLiteral("“%1”不是数据表（是%2）").arg(difference.table, object);
 }
 
 QString DamagedLayoutText(const QString& path, const db::LayoutDifference& difference) {
     return QStringLiteral("数据文件“%1”已损坏：%2，本系统将自动退出！")
         .arg(path, LayoutDifferenceText(difference));
+}
+
+QString DamagedJournalCopyText(const QString& copy, const QString& cause, const QString& books) {
+    return QStringLiteral("上次修改数据没有正常完成，但修改前的备份“%1”已损坏：%2。数据文件“%3”没有用它恢复，"
+                          "仍保持原样，本系统将自动退出！")
+        .arg(copy, cause, books);
 }
 
 QString MissingCompanyFileText(const QString& path, const QString& newestBackup) {

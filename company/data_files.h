@@ -14,13 +14,19 @@ namespace company {
 // Why an existing data file cannot be opened as it stands (a folder in its place, 0 bytes, cannot be
 // read or written); empty when it can.
 [[nodiscard]] QString DataFileProblem(const QString& path);
+// Why a database file failed to open, in the user's words ("数据库密码不对或文件已损坏").
+QString OpenFailureCause(const db::DbError& e);
 // The message for a database file that failed to open.
 QString OpenFailureText(const QString& path, const db::DbError& e);
-// What a table lacks or holds out of its place: "表“…”缺少字段“…”" / "表“…”的字段“…”不在原来的位置".
+// What a table lacks, holds out of its place or holds of another kind, or a name held by no table:
+// "表“…”缺少字段“…”" / "表“…”的字段“…”不在原来的位置" / "表“…”的字段“…”的类型不对（应存数字，却存文字）" /
+// "“…”不是数据表（是视图）".
 QString LayoutDifferenceText(const db::LayoutDifference& difference);
-// A data file one of whose tables lacks a column of its layout or holds it out of its place, refused at
-// its open.
+// A data file one of whose tables differs from its layout (LayoutDifferenceText), refused at its open.
 QString DamagedLayoutText(const QString& path, const db::LayoutDifference& difference);
+// A journal copy that cannot be put in the books' place: the copy, why (`cause`), and the books, left as
+// they are.
+QString DamagedJournalCopyText(const QString& copy, const QString& cause, const QString& books);
 // A company file that is missing although the company has a backup.
 QString MissingCompanyFileText(const QString& path, const QString& newestBackup);
 // The sentence added to the refusal of a company file that names the company's newest backup; empty

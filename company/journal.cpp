@@ -97,7 +97,7 @@ bool JournalBracket::failed(const db::DbError& error) const {
         core::EndWithMessage(t.failedBeforeFlag);
     else if (RecoverIfModifyFailed(e.journalFlagTable, e.journalFolderSuffix))
         core::EndWithMessage(t.workFailed);
-    else
+    else if (core::session().Db)               // a damaged copy has ended the program with its own message
         core::EndWithMessage(t.restoreFailed); // the flag stays "0": the next start tries again
     return true;
 }

@@ -21,7 +21,7 @@ std::unique_ptr<db::Database> openParameterDatabase() {
     return db::Database::open(parameterDbPath(), os::databasePassword(), db::Database::Mode::OpenOrCreate);
 }
 
-QStringList companyNames(db::Database& db) {
+QStringList companyNames(const db::Database& db) {
     QStringList out;
     for (const QString& t : db.tables())
         if (!t.startsWith(QLatin1String("MSys"))) out << t;
@@ -131,6 +131,13 @@ void insertOperator(db::Database& db, const QString& company, const QString& ope
                 {company, operatorName, hashPassword(password), QStringLiteral("1")});
 }
 } // namespace
+
+std::optional<db::LayoutDifference> operatorTableDifference(const db::Database& db) {
+    db::Schema operatorTables;
+    for (const QString& company : companyNames(db))
+        operatorTables.push_back({company, operatorColumns(), {}, {}, {}, {}});
+    return db::firstLayoutDifference(db, operatorTables);
+}
 
 void createCompany(db::Database& db, const QString& name, const QString& operatorName,
                    const QString& password, const QString& kind) {

@@ -2,10 +2,12 @@
 // The parameter database: one operator table per company, named after the company. Listing companies
 // and operators, checking a sign-in, creating companies, adding operators and changing passwords.
 #include "platform/db/database.h"
+#include "platform/db/table_def.h"
 
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 namespace company {
 
@@ -15,7 +17,11 @@ QString parameterDbPath();
 std::unique_ptr<db::Database> openParameterDatabase();
 
 // Names of the operator tables, in the order the database lists them; names beginning "MSys" left out.
-QStringList companyNames(db::Database& db);
+QStringList companyNames(const db::Database& db);
+// The first operator table whose columns are not the edition's (单位名称, 操作人员, 密码, head office's
+// 单位属性, 级别, all text) by name, in order and by kind of value (db::firstLayoutDifference); none when
+// every one is whole. Reads the schema only.
+std::optional<db::LayoutDifference> operatorTableDifference(const db::Database& db);
 // The 操作人员 value of every row of the company's table, first row to last.
 QStringList operatorNames(db::Database& db, const QString& company);
 

@@ -111,6 +111,11 @@ void LoginDialog::OpeningSequence() {
     }
     try {
         s.Db = company::openParameterDatabase();
+        // An operator table in another shape would be read by the wrong columns, or not at all.
+        if (const auto difference = company::operatorTableDifference(*s.Db)) {
+            refuse(company::DamagedLayoutText(company::parameterDbPath(), *difference));
+            return;
+        }
     } catch (const db::DbError& e) {
         refuse(company::OpenFailureText(company::parameterDbPath(), e));
         return;

@@ -1,17 +1,18 @@
 #include "signin/operator_windows.h"
 #include "core/error_messages.h"
 
-#include "signin/company_window.h"
-#include "core/level_guard.h"
 #include "company/company_bootstrap.h"
 #include "company/company_lock.h"
+#include "company/data_files.h"
 #include "company/parameter_database.h"
+#include "core/level_guard.h"
 #include "core/session.h"
 #include "platform/os/program.h"
+#include "platform/prompts/prompts.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/modal.h"
-#include "platform/prompts/prompts.h"
 #include "platform/vb/vb.h"
+#include "signin/company_window.h"
 
 namespace signin {
 
@@ -82,6 +83,14 @@ void OpenParameterWindow(ParameterWindow which, QWidget* owner) {
     auto& s = core::session();
     try {
         s.Db = company::openParameterDatabase();
+        // Changed by another tool since the sign-in, the file is refused as at the login.
+        if (const auto difference = company::operatorTableDifference(*s.Db)) {
+            prompts::prompts().message(company::DamagedLayoutText(company::parameterDbPath(), *difference),
+                                       prompts::Icon::Error, s.AppTitle);
+            s.closeDatabases();
+            os::endProgram(1);
+            return;
+        }
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
         s.Db.reset();

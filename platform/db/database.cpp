@@ -456,6 +456,21 @@ std::vector<SchemaObject> Database::schemaObjects() const {
     return out;
 }
 
+QString Database::objectKind(const QString& name) const {
+    sqlite3_stmt* st = nullptr;
+    const char* sql = "SELECT type FROM sqlite_master WHERE name=?1 COLLATE NOCASE AND "
+                      "type IN ('table','view','index') ORDER BY rowid LIMIT 1";
+    int rc = sqlite3_prepare_v2(db_, sql, -1, &st, nullptr);
+    if (rc != SQLITE_OK) fail(rc, QString::fromUtf8(sql));
+    StmtGuard g{st};
+    const QByteArray n = name.toUtf8();
+    sqlite3_bind_text(st, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
+    rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    if (rc != SQLITE_DONE) fail(rc, QString::fromUtf8(sql));
+    return QString();
+}
+
 QString Database::storedTableName(const QString& name) const {
     return lookUpTableName(name, schemaCacheValid());
 }
@@ -811,16 +826,19 @@ QString Database::quickCheckFile(const QString& path, const QString& password) {
 }
 
 void Database::restoreFrom(const QString& sourcePath) {
+    restoreFrom(*open(sourcePath, password_, Mode::OpenExisting));
+}
+
+void Database::restoreFrom(const Database& source) {
     ++commits_; // whatever happens below, the content may differ from before
     forgetSchema();
     finalizeAll(idle_);
-    const auto source = open(sourcePath, password_, Mode::OpenExisting);
-    sqlite3_backup* b = sqlite3_backup_init(db_, "main", source->db_, "main");
-    if (!b) fail(sqlite3_errcode(db_), sourcePath);
+    sqlite3_backup* b = sqlite3_backup_init(db_, "main", source.db_, "main");
+    if (!b) fail(sqlite3_errcode(db_), source.path_);
     const int rc = sqlite3_backup_step(b, -1);
     const int fin = sqlite3_backup_finish(b);
-    if (rc != SQLITE_DONE) fail(rc, sourcePath);
-    if (fin != SQLITE_OK) fail(fin, sourcePath);
+    if (rc != SQLITE_DONE) fail(rc, source.path_);
+    if (fin != SQLITE_OK) fail(fin, source.path_);
 }
 
 void Database::attach(const QString& path, const QString& alias, const QString& password) {

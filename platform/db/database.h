@@ -62,6 +62,9 @@ class Database {
     // the order it was created, the engine's own tables and indexes included.
     std::vector<SchemaObject> schemaObjects() const;
     bool hasTable(const QString& name) const; // exact name, ignoring case as the engine does
+    // What holds a name among the names tables take, as the engine lists it: "table", "view" or "index";
+    // empty when none does (a trigger's name is of its own). Names compare as the engine compares them.
+    QString objectKind(const QString& name) const;
     // The table's name as the database holds it, or an empty text when there is no such table. A scratch
     // table of this connection (temp schema) is found first, as statements find it; tables() lists none.
     QString storedTableName(const QString& name) const;
@@ -117,6 +120,8 @@ class Database {
     // Replaces the whole content of this open database with that of a copy (same password), inside one
     // write of the engine: a failure or a crash on the way leaves the content as it was.
     void restoreFrom(const QString& sourcePath);
+    // The same from a copy already open (the one that was checked), in any mode.
+    void restoreFrom(const Database& source);
 
     // Makes another file's tables reachable as alias.table inside statements.
     void attach(const QString& path, const QString& alias, const QString& password);

@@ -77,7 +77,27 @@ void ensureIndexes(Database& db, const TableDef& t) {
 
 namespace {
 
-// The first place where `present` leaves `layout`, or none when it begins with the layout's columns.
+// The kind of value a declared type holds as the engine stores it and the program reads it.
+LayoutDifference::ValueKind valueKind(FieldType type) {
+    using V = LayoutDifference::ValueKind;
+    switch (type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+        return V::Text;
+    case FieldType::Double:
+    case FieldType::Long:
+        return V::Number;
+    case FieldType::Date:
+        return V::Date;
+    case FieldType::Other:
+        break;
+    }
+    return V::Other;
+}
+
+// The first place where `present` leaves `layout`, or none when it begins with the layout's columns, each
+// declared for the kind of value the layout gives it. `at` tells how far the table follows the layout: the
+// columns matched by name, and past them the columns also matched by kind.
 std::optional<LayoutDifference> differenceFrom(const ColumnList& layout, const ColumnList& present,
                                                qsizetype* at) {
     auto same = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
@@ -86,8 +106,21 @@ std::optional<LayoutDifference> differenceFrom(const ColumnList& layout, const C
         *at = static_cast<qsizetype>(i);
         const bool elsewhere = std::any_of(present.begin(), present.end(),
                                            [&](const ColumnDef& c) { return same(c.name, layout[i].name); });
-        return LayoutDifference{QString(), layout[i].name,
-                                elsewhere ? LayoutDifference::Kind::Moved : LayoutDifference::Kind::Missing};
+        LayoutDifference d;
+        d.column = layout[i].name;
+        d.kind = elsewhere ? LayoutDifference::Kind::Moved : LayoutDifference::Kind::Missing;
+        return d;
+    }
+    // Every name in its place: a table of this layout, told by its first column of another kind.
+    for (size_t i = 0; i < layout.size(); ++i) {
+        if (valueKind(present[i].type) == valueKind(layout[i].type)) continue;
+        *at = static_cast<qsizetype>(layout.size() + i);
+        LayoutDifference d;
+        d.column = layout[i].name;
+        d.kind = LayoutDifference::Kind::OtherType;
+        d.expected = valueKind(layout[i].type);
+        d.found = valueKind(present[i].type);
+        return d;
     }
     return std::nullopt;
 }
@@ -100,7 +133,18 @@ std::optional<LayoutDifference> firstLayoutDifference(const Database& db, const 
         const auto stored = std::find_if(existing.begin(), existing.end(), [&](const QString& e) {
             return e.compare(t.name, Qt::CaseInsensitive) == 0;
         });
-        if (stored == existing.end()) continue;
+        if (stored == existing.end()) {
+            // A view or an index of the table's name stands where the table would be read or made.
+            const QString object = db.objectKind(t.name);
+            if (object == QLatin1String("view") || object == QLatin1String("index")) {
+                LayoutDifference d;
+                d.table = t.name;
+                d.kind = LayoutDifference::Kind::NotATable;
+                d.object = object;
+                return d;
+            }
+            continue;
+        }
         const ColumnList present = db.columns(*stored);
         // Told against the layout the table follows furthest.
         std::optional<LayoutDifference> told;

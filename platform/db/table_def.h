@@ -20,13 +20,19 @@ struct TableDef {
 };
 using Schema = std::vector<TableDef>;
 
-// Where an existing table of the schema differs from its layout: the first column of the layout that the
-// table lacks, or that stands elsewhere in it.
+// Where a table of the schema in a file differs from its layout: the first column of the layout that the
+// table lacks, that stands elsewhere in it or whose declared type holds another kind of value (text where
+// numbers belong, or numbers where text belongs); or the name held by something that is no table.
 struct LayoutDifference {
-    enum class Kind { Missing, Moved };
+    enum class Kind { Missing, Moved, OtherType, NotATable };
+    // The kind of value a declared type holds: text (Text, Memo), numbers (Double, Long), dates, other.
+    enum class ValueKind { Text, Number, Date, Other };
     QString table;  // as the schema names it
-    QString column; // as the layout names it
+    QString column; // as the layout names it; empty for NotATable
     Kind kind = Kind::Missing;
+    ValueKind expected = ValueKind::Other; // OtherType: the layout's
+    ValueKind found = ValueKind::Other;    // OtherType: the file's
+    QString object;                        // NotATable: what the file holds under the name ("view", "index")
 };
 
 // The schema's table of that name (exact), or none.
@@ -42,9 +48,10 @@ ColumnList columnsFromText(const QString& text);
 QStringList createMissingTables(Database& db, const Schema& schema);
 
 // The first table of the schema, in schema order, whose columns are not its layout's (or one of its
-// `otherLayouts`) by name and in order; none when every table present is whole. Columns after the layout's
-// are let be, and so are tables the schema does not name and tables not there (created later). Reads the
-// table list and each table's columns only, never a row.
+// `otherLayouts`) by name, in order and by the kind of value their declared types hold (text: Text and
+// Memo; numbers: Double and Long; dates), or whose name the file gives to a view or an index; none when
+// every table present is whole. Columns after the layout's are let be, and so are tables the schema does
+// not name and tables not there (created later). Reads the schema only, never a row.
 std::optional<LayoutDifference> firstLayoutDifference(const Database& db, const Schema& schema);
 
 } // namespace db

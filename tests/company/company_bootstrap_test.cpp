@@ -285,9 +285,11 @@ TEST_F(CompanyBootstrapTest, AFailingTableLeavesNothingOfTheRunAndEndsTheProgram
         keep.removeAll(QString::fromUtf16(t));
     makeOlderFile(keep, CommercialKind);
     {
-        // Something that is not a table holds a missing table's name, so creating it fails.
+        // A table of its own holds the name of an index the load adds after the missing tables, so adding
+        // that index fails.
         auto d = reopen();
-        d->exec(QStringLiteral("CREATE VIEW 主仓库 AS SELECT 1 AS 名称"));
+        d->exec(QStringLiteral("DROP INDEX `产品明细_产品名称`"));
+        d->exec(QStringLiteral("CREATE TABLE `产品明细_产品名称` (名称 TEXT)"));
     }
     signIn(QStringLiteral("甲公司"), CommercialKind);
     EXPECT_FALSE(LoadCompanyDatabase());

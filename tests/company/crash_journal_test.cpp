@@ -153,16 +153,22 @@ TEST_F(CrashJournalTest, NoCopyToPutBackIsToldAndTheFlagStays) {
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT 数量 FROM 产品明细")).toDouble(), 7.0)
         << "live file untouched";
 
-    // A copy that is no database of ours is not put back either.
+    // A copy that is no database of ours is not put back either: it is named, and the program ends with
+    // the live file as it was.
     QFile f(journalCopy());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(4096, 'x'));
     f.close();
     prompts.clear();
-    ASSERT_TRUE(restart());
-    EXPECT_EQ(prompts.texts(), QStringList{RestoreFailedText});
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT 数量 FROM 产品明细")).toDouble(), 7.0);
-    EXPECT_EQ(flag(db()), QStringLiteral("0"));
+    const QString live = session().DatabasePath;
+    session().reset();
+    const QByteArray before = bytes(live);
+    programEnds = 0;
+    EXPECT_FALSE(restart());
+    EXPECT_EQ(programEnds, 1);
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_TRUE(prompts.last().contains(journalCopy())) << prompts.last().toStdString();
+    EXPECT_TRUE(bytes(live) == before) << "the live file was changed";
 }
 
 // The new copy takes the old one's place in one rename: there is no moment without a journal copy, so no

@@ -4,15 +4,22 @@
 #include "company/company_bootstrap.h"
 #include "company/company_paths.h"
 #include "company/crash_journal.h"
-#include "signin/login_dialog.h"
 #include "company/parameter_database.h"
+#include "hqshell/hq_shell.h"
+#include "mainwindow/main_window.h"
+#include "platform/os/program.h"
+#include "signin/login_dialog.h"
 #include "signin/startup.h"
+#include "tests/signin/signin_fixture.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/file_rights.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/table_reshape.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <functional>
 #include <map>
 
 using namespace core;
@@ -174,6 +181,32 @@ TEST_F(DamagedDataTest, TheLoginTellsAnUnusableDataFolderOrParameterDatabase) {
     QFile::remove(paramDb);
     QFile::rename(paramDb + QStringLiteral(".good"), paramDb);
 
+    // A company's operator table in another shape: the file, the table and the column named.
+    const struct {
+        std::function<void(db::Database&)> change;
+        const char16_t* told;
+    } operatorTables[] = {
+        {[](db::Database& d) {
+             testing_support::reshapeTable(
+                 d, QStringLiteral("甲公司"),
+                 testing_support::without(d, QStringLiteral("甲公司"), QStringLiteral("单位属性")));
+         },
+         u"表“甲公司”缺少字段“单位属性”"},
+        {[](db::Database& d) {
+             testing_support::retypeColumn(d, QStringLiteral("甲公司"), QStringLiteral("操作人员"),
+                                           QStringLiteral("INTEGER"));
+         },
+         u"表“甲公司”的字段“操作人员”的类型不对（应存文字，却存数字）"},
+    };
+    QFile::copy(paramDb, paramDb + QStringLiteral(".good"));
+    for (const auto& c : operatorTables) {
+        c.change(*db::Database::open(paramDb, os::databasePassword()));
+        start(QStringLiteral("数据文件“%1”已损坏：%2，本系统将自动退出！")
+                  .arg(paramDb, QString::fromUtf16(c.told)));
+        QFile::remove(paramDb);
+        QFile::copy(paramDb + QStringLiteral(".good"), paramDb);
+    }
+
     // A file where the data folder should be.
     QDir(data).removeRecursively();
     write(data, "x");
@@ -202,4 +235,146 @@ TEST_F(DamagedDataTest, TheLongestAllowedCompanyNameFitsEveryFileMadeFromIt) {
     EXPECT_TRUE(QFile::exists(ExitBackupFolder() + u'/' + PreviousExitBackupName()));
     EXPECT_TRUE(QFile::exists(ExitBackupFolder() + u'/' + companyDatabaseName()));
     EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(u'\n').toStdString();
+}
+
+// A change that did not finish leaves the flag "0" and the journal copy. A copy that is not whole books is
+// never put in their place at the sign-in: the user is told which copy, why, and where the books are; the
+// program ends with the books and the copy byte for byte as they were.
+TEST_F(DamagedDataTest, ADamagedJournalCopyIsNotPutInTheBooksPlaceAtTheSignIn) {
+    usedCompany();
+    session().reset();
+    setMainWindowFactory([] { return static_cast<QWidget*>(hqshell::MakeMainWindow()); });
+    using testing_support::bytesOf;
+    const auto reshaped = [](const std::function<QStringList(db::Database&)>& columns, const QString& table) {
+        return [=](const QString& copy) {
+            auto d = db::Database::open(copy, os::databasePassword());
+            testing_support::reshapeTable(*d, table, columns(*d));
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void(const QString& copy)> damage;
+        QString cause;
+    } cases[] = {
+        {"a column lacking",
+         reshaped(
+             [](db::Database& d) {
+                 return testing_support::without(d, QStringLiteral("发出存货"), QStringLiteral("经办人员"));
+             },
+             QStringLiteral("发出存货")),
+         QStringLiteral("表“发出存货”缺少字段“经办人员”")},
+        {"columns moved",
+         reshaped(
+             [](db::Database& d) {
+                 QStringList names = d.columnNames(QStringLiteral("进货数据"));
+                 names.swapItemsAt(names.indexOf(QStringLiteral("数量")),
+                                   names.indexOf(QStringLiteral("单价")));
+                 return names;
+             },
+             QStringLiteral("进货数据")),
+         QStringLiteral("表“进货数据”的字段“数量”不在原来的位置")},
+        {"a quantity declared as text",
+         [](const QString& copy) {
+             auto d = db::Database::open(copy, os::databasePassword());
+             testing_support::retypeColumn(*d, QStringLiteral("进货数据"), QStringLiteral("数量"),
+                                           QStringLiteral("TEXT"));
+         },
+         QStringLiteral("表“进货数据”的字段“数量”的类型不对（应存数字，却存文字）")},
+        {"not a database",
+         [](const QString& copy) { write(copy, QByteArray("这不是数据库文件").repeated(512)); },
+         QStringLiteral("不能打开（数据库密码不对或文件已损坏，错误编号：3031）")},
+        {"a page of a table damaged",
+         [](const QString& copy) {
+             qint64 at = 0;
+             {
+                 auto d = db::Database::open(copy, os::databasePassword());
+                 const qint64 page = d->scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+                 at = (d->scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name='产品明细'"))
+                           .toLongLong() -
+                       1) *
+                          page +
+                      page / 2;
+             }
+             QFile f(copy);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.seek(at);
+             f.write(QByteArray(64, '\x5a'));
+         },
+         QStringLiteral("文件内容已损坏，没有通过完整性检查")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            auto books = db::Database::open(live(), os::databasePassword());
+            books->exec(QStringLiteral("UPDATE 修改数据成功否 SET 成功否='0'"));
+            books->copyFileTo(journalCopy());
+            books->exec(QStringLiteral("INSERT INTO 产品明细 (产品名称) VALUES ('改到一半')"));
+        }
+        c.damage(journalCopy());
+        const QByteArray books = bytesOf(live()), copy = bytesOf(journalCopy());
+        prompts.clear();
+        programEnds = 0;
+        testing_support::signInThroughTheWindows(QStringLiteral("张三"), QStringLiteral("pw"));
+        EXPECT_EQ(prompts.texts(),
+                  QStringList{QStringLiteral(
+                                  "上次修改数据没有正常完成，但修改前的备份“%1”已损坏：%2。数据文件“%3”没有用"
+                                  "它恢复，仍保持原样，本系统将自动退出！")
+                                  .arg(journalCopy(), c.cause, live())});
+        ASSERT_FALSE(prompts.shown().empty());
+        EXPECT_EQ(prompts.shown().back().icon, prompts::Icon::Error);
+        EXPECT_EQ(programEnds, 1);
+        EXPECT_FALSE(session().Db);
+        EXPECT_TRUE(bytesOf(live()) == books) << "the books were changed";
+        EXPECT_TRUE(bytesOf(journalCopy()) == copy) << "the copy was changed";
+        resetStartup();
+        session().reset();
+    }
+    setMainWindowFactory({});
+}
+
+// A whole copy is put back at the sign-in as before: the half-done change is gone and the flag reads "1".
+TEST_F(DamagedDataTest, AWholeJournalCopyIsPutBackAtTheSignIn) {
+    usedCompany();
+    session().reset();
+    {
+        auto books = db::Database::open(live(), os::databasePassword());
+        books->exec(QStringLiteral("UPDATE 修改数据成功否 SET 成功否='0'"));
+        books->copyFileTo(journalCopy());
+        books->exec(QStringLiteral("INSERT INTO 产品明细 (产品名称) VALUES ('改到一半')"));
+    }
+    setMainWindowFactory([] { return static_cast<QWidget*>(hqshell::MakeMainWindow()); });
+    testing_support::signInThroughTheWindows(QStringLiteral("张三"), QStringLiteral("pw"));
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'\n').toStdString();
+    EXPECT_EQ(programEnds, 0);
+    ASSERT_TRUE(session().Db);
+    EXPECT_EQ(session()
+                  .Db->scalar(QStringLiteral("SELECT count(*) FROM 产品明细 WHERE 产品名称='改到一半'"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(ReadModifyFlag(QStringLiteral("修改数据成功否")), QStringLiteral("1"));
+    setMainWindowFactory({});
+}
+
+// The parameter windows of 【系统设置】 open the parameter database again: an operator table changed since
+// the sign-in is told there as at the login, and the program ends.
+TEST_F(DamagedDataTest, AnOperatorTableChangedAfterTheSignInIsToldByTheParameterWindows) {
+    usedCompany();
+    session().reset();
+    setMainWindowFactory([] { return static_cast<QWidget*>(hqshell::MakeMainWindow()); });
+    testing_support::signInThroughTheWindows(QStringLiteral("张三"), QStringLiteral("pw"));
+    auto* main = qobject_cast<mainwindow::MainWindow*>(mainWindow());
+    ASSERT_TRUE(main && session().Db);
+    const QString paramDb = dataPath() + QStringLiteral("总店_控制系统参数数据库.mdb");
+    testing_support::reshapeTable(*openParameterDatabase(), QStringLiteral("甲公司"),
+                                  QStringList{QStringLiteral("单位名称"), QStringLiteral("操作人员")});
+    prompts.clear();
+    main->item(QStringLiteral("menu_system_edit"))->trigger();
+    EXPECT_EQ(
+        prompts.texts(),
+        QStringList{
+            QStringLiteral("数据文件“%1”已损坏：表“甲公司”缺少字段“密码”，本系统将自动退出！").arg(paramDb)});
+    EXPECT_TRUE(modals.opened().isEmpty());
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_FALSE(session().Db);
+    setMainWindowFactory({});
 }

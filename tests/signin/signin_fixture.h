@@ -4,12 +4,17 @@
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/scripted_prompts.h"
 #include "signin/company_window.h"
+#include "signin/login_dialog.h"
 #include "signin/operator_windows.h"
+#include "signin/startup.h"
+#include "signin/startup_screens.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QStringList>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <optional>
@@ -41,6 +46,26 @@ inline void fillCompanyWindow(signin::CompanyWindow& w, const QString& name, con
     w.Text1[1]->setText(op);
     w.Text1[2]->setText(pw);
     w.Text1[3]->setText(confirm);
+}
+
+// The sign-in as a user goes through it: the program's start, the operator picked in the login window,
+// the password typed and Enter, Enter in the date window; then the splash's tick makes the main window
+// (the factory set), whose load opens the company file.
+inline void signInThroughTheWindows(const QString& operatorName, const QString& password) {
+    signin::Main();
+    signin::LoginDialog* login = signin::loginWindow();
+    ASSERT_TRUE(login);
+    login->Combo2->setCurrentIndex(login->Combo2->findText(operatorName));
+    QTest::keyClicks(login->Text2, password);
+    QTest::keyClick(login->Text2, Qt::Key_Return);
+    QApplication::processEvents();
+    auto* date = topLevel<signin::WorkDateWindow>();
+    ASSERT_TRUE(date) << "the login did not go on to the date window";
+    QTest::keyClick(date->DTPicker1, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_TRUE(signin::splashWindow());
+    signin::splashWindow()->Timer1_Timer();
+    QApplication::processEvents();
 }
 
 // One entry of the add-operator window: operator, password, its confirmation, and the message shown.

@@ -106,7 +106,9 @@ TEST_F(StoreTest, AMissingTableComesBackWithItsSeedsAndNothingElseChanges) {
 TEST_F(StoreTest, ATableOfASchemaNameWithOtherColumnsIsRefusedAndLeftAsItIs) {
     const struct {
         const char16_t* table;
-        const char* columns; // the table made over with these, in this order
+        // The table made over with these columns, in this order; "TEXT <column>": that column declared
+        // "TEXT" in its place; "VIEW": a view of the table's name in its place.
+        const char* columns;
         const char16_t* told;
     } cases[] = {
         {u"属性", "别的", u"表“属性”缺少字段“表名”"},
@@ -118,13 +120,22 @@ TEST_F(StoreTest, ATableOfASchemaNameWithOtherColumnsIsRefusedAndLeftAsItIs) {
          "规格型号,"
          "单位,经办人员,数量,备注,发送否",
          u"表“已接收数据”的字段“数量”不在原来的位置"},
+        {u"销售出货", "TEXT 数量", u"表“销售出货”的字段“数量”的类型不对（应存数字，却存文字）"},
+        {u"产品明细", "TEXT 单价", u"表“产品明细”的字段“单价”的类型不对（应存数字，却存文字）"},
+        {u"销售出货", "VIEW", u"“销售出货”不是数据表（是视图）"},
     };
     for (const auto& c : cases) {
         const QString table = QString::fromUtf16(c.table);
         SCOPED_TRACE(table.toStdString());
         QFile::remove(storeFile());
         ASSERT_TRUE(loadShop());
-        testing_support::reshapeTable(*session().Db, table, QString::fromUtf8(c.columns).split(u','));
+        const QString columns = QString::fromUtf8(c.columns);
+        if (columns == QLatin1String("VIEW"))
+            testing_support::replaceByView(*session().Db, table);
+        else if (columns.startsWith(QLatin1String("TEXT ")))
+            testing_support::retypeColumn(*session().Db, table, columns.mid(5), QStringLiteral("TEXT"));
+        else
+            testing_support::reshapeTable(*session().Db, table, columns.split(u','));
         session().Db->dropTable(QStringLiteral("客户资料")); // a missing table is not made either
         session().closeDatabases();
         const QByteArray before = bytesOf(storeFile());

@@ -575,21 +575,14 @@ TEST_F(StoreMainWindowTest, ClosingTheWindowWhileAListIsCountedStopsTheCountAndL
     EXPECT_TRUE(copiedWhileShown);
 }
 
-// A load error the window cannot name is told, and the shop goes on with the pattern it had read.
+// A load error the window cannot name is told, and the shop goes on with the pattern it had.
 TEST_F(StoreMainWindowTest, AnErrorOnTheLoadPathKeepsThePatternAlreadyRead) {
     ASSERT_TRUE(loadShop());
     db::Database& live = *session().Db;
-    // The journal copy: a file whose 小数位数 cannot be read (its layout whole, its rows without row
-    // numbers).
+    // A 小数位数 that cannot be read: its layout whole, its rows without row numbers.
     live.exec(QStringLiteral("DROP TABLE 小数位数"));
     live.exec(QStringLiteral("CREATE TABLE 小数位数 (位数 TEXT PRIMARY KEY) WITHOUT ROWID"));
-    ASSERT_TRUE(CopyFileToFolder(storeDataPath() + QStringLiteral("甲店数据交换前备份"), live.path(),
-                                 QStringLiteral("甲店门店数据.mdb")));
-    live.exec(QStringLiteral("DROP TABLE 小数位数"));
-    live.exec(QStringLiteral("CREATE TABLE 小数位数 (位数 TEXT)"));
-    live.exec(QStringLiteral("INSERT INTO 小数位数 (位数) VALUES ('0.000')"));
-    ASSERT_TRUE(SetModifyFlag(QStringLiteral("0")));
-    session().DecimalPattern.clear();
+    session().DecimalPattern = QStringLiteral("0.000");
 
     prompts.clear();
     ASSERT_TRUE(loadShop()) << "the store goes on after such an error";

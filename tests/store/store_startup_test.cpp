@@ -13,7 +13,9 @@
 #include "store/store_shell.h"
 #include "tests/signin/signin_fixture.h"
 #include "tests/store/store_fixture.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/table_reshape.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +27,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <functional>
 
 using namespace core;
 using namespace company;
@@ -200,4 +203,92 @@ TEST_F(StoreStartupTest, TheLoginSignsInAnOperatorWhosePasswordIsStillPlainAndHa
     auto param = openParameterDatabase();
     EXPECT_TRUE(isPasswordHash(
         param->scalar(QStringLiteral("SELECT 密码 FROM 甲店 WHERE 操作人员='老王'")).toString()));
+}
+
+// A receipt that did not finish leaves the flag "0" and the copy taken before it. A copy that is not whole
+// books is never put in their place at the sign-in: the user is told which copy, why, and where the books
+// are; the program ends with the books and the copy byte for byte as they were.
+TEST_F(StoreStartupTest, ADamagedJournalCopyIsNotPutInTheBooksPlaceAtTheSignIn) {
+    signInShop();
+    createCompany(*openParameterDatabase(), QStringLiteral("甲店"), QStringLiteral("张三"),
+                  QStringLiteral("pw"), QString());
+    ASSERT_TRUE(loadShop());
+    session().reset();
+    const QString copy = storeDataPath() + QStringLiteral("甲店数据交换前备份/甲店门店数据.mdb");
+    const auto salesReshaped = [](const std::function<QStringList(db::Database&)>& columns) {
+        return [=](const QString& file) {
+            auto d = db::Database::open(file, os::databasePassword());
+            testing_support::reshapeTable(*d, QStringLiteral("销售出货"), columns(*d));
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void(const QString& file)> damage;
+        QString cause;
+    } cases[] = {
+        {"a column lacking", salesReshaped([](db::Database& d) {
+             return testing_support::without(d, QStringLiteral("销售出货"), QStringLiteral("数量"));
+         }),
+         QStringLiteral("表“销售出货”缺少字段“数量”")},
+        {"columns moved", salesReshaped([](db::Database& d) {
+             QStringList names = d.columnNames(QStringLiteral("销售出货"));
+             names.swapItemsAt(names.indexOf(QStringLiteral("数量")), names.indexOf(QStringLiteral("单价")));
+             return names;
+         }),
+         QStringLiteral("表“销售出货”的字段“数量”不在原来的位置")},
+        {"not a database",
+         [](const QString& file) {
+             QFile f(file);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write(QByteArray("这不是数据库文件").repeated(512));
+         },
+         QStringLiteral("不能打开（数据库密码不对或文件已损坏，错误编号：3031）")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            auto books = db::Database::open(storeFile(), os::databasePassword());
+            books->exec(QStringLiteral("UPDATE 接收数据成功否 SET 成功否='0'"));
+            books->copyFileTo(copy);
+            books->exec(QStringLiteral("INSERT INTO 客户资料 (单位名称) VALUES ('接收到一半')"));
+        }
+        c.damage(copy);
+        const QByteArray books = testing_support::bytesOf(storeFile()),
+                         copied = testing_support::bytesOf(copy);
+        prompts.clear();
+        programEnds = 0;
+        testing_support::signInThroughTheWindows(QStringLiteral("张三"), QStringLiteral("pw"));
+        EXPECT_EQ(prompts.texts(),
+                  QStringList{QStringLiteral(
+                                  "上次修改数据没有正常完成，但修改前的备份“%1”已损坏：%2。数据文件“%3”没有用"
+                                  "它恢复，仍保持原样，本系统将自动退出！")
+                                  .arg(copy, c.cause, storeFile())});
+        EXPECT_EQ(programEnds, 1);
+        EXPECT_FALSE(session().Db);
+        EXPECT_TRUE(testing_support::bytesOf(storeFile()) == books) << "the books were changed";
+        EXPECT_TRUE(testing_support::bytesOf(copy) == copied) << "the copy was changed";
+        resetStartup();
+        session().reset();
+    }
+}
+
+// The store's operator tables are checked at its login as head office's are.
+TEST_F(StoreStartupTest, AnOperatorTableInAnotherShapeIsToldAtTheLogin) {
+    signInShop();
+    {
+        auto param = openParameterDatabase();
+        createCompany(*param, QStringLiteral("甲店"), QStringLiteral("张三"), QStringLiteral("pw"),
+                      QString());
+        testing_support::reshapeTable(
+            *param, QStringLiteral("甲店"),
+            testing_support::without(*param, QStringLiteral("甲店"), QStringLiteral("密码")));
+    }
+    session().reset();
+    const QByteArray before = testing_support::bytesOf(parameterFile());
+    Main();
+    EXPECT_EQ(prompts.texts(),
+              QStringList{QStringLiteral("数据文件“%1”已损坏：表“甲店”缺少字段“密码”，本系统将自动退出！")
+                              .arg(parameterFile())});
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_TRUE(testing_support::bytesOf(parameterFile()) == before) << "the parameter database was changed";
 }
