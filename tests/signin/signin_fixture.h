@@ -1,6 +1,7 @@
 #pragma once
 // What the start-up tests of both editions look at: the windows shown, the new-company window's boxes,
 // and the add-operator window's answers to a table of entries.
+#include "core/ui/date_box.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/scripted_prompts.h"
 #include "signin/company_window.h"
