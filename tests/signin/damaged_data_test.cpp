@@ -7,6 +7,7 @@
 #include "company/parameter_database.h"
 #include "hqshell/hq_shell.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/shell.h"
 #include "platform/os/program.h"
 #include "signin/login_dialog.h"
 #include "signin/startup.h"
@@ -243,6 +244,7 @@ TEST_F(DamagedDataTest, TheLongestAllowedCompanyNameFitsEveryFileMadeFromIt) {
 TEST_F(DamagedDataTest, ADamagedJournalCopyIsNotPutInTheBooksPlaceAtTheSignIn) {
     usedCompany();
     session().reset();
+    mainwindow::setShell(hqshell::hqShell()); // as head office's main sets it
     setMainWindowFactory([] { return static_cast<QWidget*>(hqshell::MakeMainWindow()); });
     using testing_support::bytesOf;
     const auto reshaped = [](const std::function<QStringList(db::Database&)>& columns, const QString& table) {
@@ -342,6 +344,7 @@ TEST_F(DamagedDataTest, AWholeJournalCopyIsPutBackAtTheSignIn) {
         books->copyFileTo(journalCopy());
         books->exec(QStringLiteral("INSERT INTO 产品明细 (产品名称) VALUES ('改到一半')"));
     }
+    mainwindow::setShell(hqshell::hqShell()); // as head office's main sets it
     setMainWindowFactory([] { return static_cast<QWidget*>(hqshell::MakeMainWindow()); });
     testing_support::signInThroughTheWindows(QStringLiteral("张三"), QStringLiteral("pw"));
     EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'\n').toStdString();
@@ -360,6 +363,7 @@ TEST_F(DamagedDataTest, AWholeJournalCopyIsPutBackAtTheSignIn) {
 TEST_F(DamagedDataTest, AnOperatorTableChangedAfterTheSignInIsToldByTheParameterWindows) {
     usedCompany();
     session().reset();
+    mainwindow::setShell(hqshell::hqShell()); // as head office's main sets it
     setMainWindowFactory([] { return static_cast<QWidget*>(hqshell::MakeMainWindow()); });
     testing_support::signInThroughTheWindows(QStringLiteral("张三"), QStringLiteral("pw"));
     auto* main = qobject_cast<mainwindow::MainWindow*>(mainWindow());
