@@ -26,7 +26,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QPrintDialog>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
