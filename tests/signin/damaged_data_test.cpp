@@ -332,12 +332,8 @@ TEST_F(DamagedDataTest, ADamagedJournalCopyIsNotPutInTheBooksPlaceAtTheSignIn) {
 TEST_F(DamagedDataTest, AWholeJournalCopyIsPutBackAtTheSignIn) {
     usedCompany();
     session().reset();
-    {
-        auto books = db::Database::open(live(), os::databasePassword());
-        books->exec(QStringLiteral("UPDATE 修改数据成功否 SET 成功否='0'"));
-        books->copyFileTo(journalCopy());
-        books->exec(QStringLiteral("INSERT INTO 产品明细 (产品名称) VALUES ('改到一半')"));
-    }
+    testing_support::leaveChangeUnfinished(live(), QStringLiteral("修改数据成功否"), journalCopy(),
+                                           QStringLiteral("INSERT INTO 产品明细 (产品名称) VALUES ('改到一半')"));
     mainwindow::setShell(hqshell::hqShell()); // as head office's main sets it
     setMainWindowFactory([] { return static_cast<QWidget*>(hqshell::MakeMainWindow()); });
     testing_support::signInThroughTheWindows(QStringLiteral("张三"), QStringLiteral("pw"));
