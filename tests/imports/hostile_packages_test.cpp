@@ -264,9 +264,7 @@ class HostilePackagesTest : public ExchangeTest {
         const QString received = inFolder(c.file);
         EXPECT_TRUE(QFile::copy(kept + u'/' + c.package, received));
         sent = bytesOf(received);
-        openHeadOffice(Company);
-        hqshell::registerWindows();
-        mainwindow::setShell(hqshell::hqShell());
+        openHeadOfficeShell();
         mainwindow::MainWindow w;
         chooseFolder();
         modals.on(c.form, [&](QDialog& d) {
@@ -284,6 +282,12 @@ class HostilePackagesTest : public ExchangeTest {
         EXPECT_EQ(programEnds, ends + 1);
         EXPECT_EQ(ReadModifyFlag(core::edition().journalFlagTable), "0");
         return prompts.texts().mid(c.questions);
+    }
+    // Head office's books under its own shell, its windows registered, as its main opens them.
+    void openHeadOfficeShell() {
+        openHeadOffice(Company);
+        hqshell::registerWindows();
+        mainwindow::setShell(hqshell::hqShell());
     }
     // The next start puts the books back.
     void restartHeadOffice() {
@@ -403,9 +407,7 @@ TEST_F(HostilePackagesTest, EveryReaderRefusesAValueNoWindowWritesBeforeAnything
     session().closeDatabases();
 
     // Head office's imports from its main window.
-    openHeadOffice(Company);
-    hqshell::registerWindows();
-    mainwindow::setShell(hqshell::hqShell());
+    openHeadOfficeShell();
     mainwindow::MainWindow w;
     chooseFolder();
     const QString sales = tables::StockOutLines; // the table a commercial company books
@@ -637,6 +639,11 @@ TEST_F(HostilePackagesTest, APipeInTheReceivedFilesPlaceIsNamedAsNoRegularFileBy
         QString file, entry, form;
         std::function<std::unique_ptr<mainwindow::MainWindow>()> open;
     };
+    const auto headOffice = [this] {
+        closeHeadOffice();
+        openHeadOfficeShell();
+        return std::make_unique<mainwindow::MainWindow>();
+    };
     const std::vector<Reader> readers{
         {TransferFile, "System_SetData_OneDoorData_GetData", "Form2",
          [this] {
@@ -645,22 +652,8 @@ TEST_F(HostilePackagesTest, APipeInTheReceivedFilesPlaceIsNamedAsNoRegularFileBy
              mainwindow::setShell(store::storeShell());
              return std::make_unique<mainwindow::MainWindow>();
          }},
-        {SalesFile, "Door_Data_GoIn_Sale", "Form9",
-         [this] {
-             closeHeadOffice();
-             openHeadOffice(Company);
-             hqshell::registerWindows();
-             mainwindow::setShell(hqshell::hqShell());
-             return std::make_unique<mainwindow::MainWindow>();
-         }},
-        {ReturnsFile, "Door_Data_GoIn_Ware", "Form14",
-         [this] {
-             closeHeadOffice();
-             openHeadOffice(Company);
-             hqshell::registerWindows();
-             mainwindow::setShell(hqshell::hqShell());
-             return std::make_unique<mainwindow::MainWindow>();
-         }},
+        {SalesFile, "Door_Data_GoIn_Sale", "Form9", headOffice},
+        {ReturnsFile, "Door_Data_GoIn_Ware", "Form14", headOffice},
     };
     for (const Reader& r : readers) {
         SCOPED_TRACE(r.file.toStdString());

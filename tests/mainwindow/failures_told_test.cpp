@@ -164,6 +164,19 @@ std::function<void(const QStringList&)> toldAfter(const char* prompt) {
     };
 }
 
+// A header's pick button pressed while the registry of pick lists cannot be written: the box keeps what it
+// held and no pick list opens.
+void openWithEmptyRegistry(FailureToldTest& t) {
+    t.open(core::CommercialKind);
+    t.db().exec(QStringLiteral("DELETE FROM %1").arg(db::Database::quote(dialogs::RegistryTable)));
+}
+
+void pickWithRegistryRefused(FailureToldTest& t, QAbstractButton* button) {
+    t.told().clear();
+    RefusedAccess refused(t.db(), dialogs::RegistryTable, RefusedAccess::Kind::Insert);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
 const FailureCase Cases[] = {
     {"StockInNext", [](FailureToldTest& t) { stockInStep(t, {"下张", First}); }, {}},
     {"StockInPrevious", [](FailureToldTest& t) { stockInStep(t, {"上张", Second}); }, {}},
@@ -330,32 +343,22 @@ const FailureCase Cases[] = {
      {}},
     {"LedgerHeaderPick",
      [](FailureToldTest& t) {
-         t.open(core::CommercialKind);
-         t.db().exec(QStringLiteral("DELETE FROM %1").arg(db::Database::quote(dialogs::RegistryTable)));
+         openWithEmptyRegistry(t);
          core::handOver().AccountParty = QStringLiteral("甲厂");
          accounts::AccountLedger w(accounts::LedgerKind::Payables);
          w.show();
-         t.told().clear();
-         {
-             RefusedAccess refused(t.db(), dialogs::RegistryTable, RefusedAccess::Kind::Insert);
-             QTest::mouseClick(w.Command2[0], Qt::LeftButton);
-         }
+         pickWithRegistryRefused(t, w.Command2[0]);
          EXPECT_EQ(w.Text1[0]->text(), QStringLiteral("甲厂"));
          EXPECT_FALSE(t.script().opened().contains(QStringLiteral("Form8")));
      },
      {}},
     {"CashJournalHeaderPick",
      [](FailureToldTest& t) {
-         t.open(core::CommercialKind);
-         t.db().exec(QStringLiteral("DELETE FROM %1").arg(db::Database::quote(dialogs::RegistryTable)));
+         openWithEmptyRegistry(t);
          accounts::CashBankJournal w;
          w.show();
          w.Text1[1]->setText(QStringLiteral("王五"));
-         t.told().clear();
-         {
-             RefusedAccess refused(t.db(), dialogs::RegistryTable, RefusedAccess::Kind::Insert);
-             QTest::mouseClick(w.Command2[1], Qt::LeftButton);
-         }
+         pickWithRegistryRefused(t, w.Command2[1]);
          EXPECT_EQ(w.Text1[1]->text(), QStringLiteral("王五"));
          EXPECT_FALSE(t.script().opened().contains(QStringLiteral("Form8")));
      },

@@ -26,7 +26,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QPrintDialog>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
@@ -61,10 +60,7 @@ class ChooserTest : public ReportsTest {
             pages = preview.pages();
             design = preview.design();
             rsOpenDuringPreview = reports::ReportRs().isOpen();
-            const QString pdf = testing_support::screenshotPath(QStringLiteral("DataReport3.pdf"));
-            if (keepPdf && !pdf.isEmpty()) {
-                EXPECT_TRUE(preview.writePdf(pdf));
-            }
+            if (keepPdf) testing_support::keepPreviewPdf(preview, QStringLiteral("DataReport3.pdf"));
         });
     }
     // The preview's recorder serves the tests that get as far as the preview.

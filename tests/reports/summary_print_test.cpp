@@ -10,6 +10,7 @@
 #include "stocklists/group_totals_window.h"
 #include "stocklists/scratch_list.h"
 #include "tests/reports/reports_fixture.h"
+#include "tests/support/print_to_pdf.h"
 #include "tests/support/screenshot.h"
 
 #include <QCheckBox>
@@ -56,10 +57,7 @@ TEST_F(SummaryPrintTest, TheSortedSummaryPrintsInTheOrderOnScreen) {
     modals.on(QStringLiteral("DataReport3"), [&](QDialog& d) {
         auto& preview = static_cast<report::ReportPreview&>(d);
         pages = preview.pages();
-        const QString pdf = testing_support::screenshotPath(QStringLiteral("DataReport3_发出存货汇总表.pdf"));
-        if (!pdf.isEmpty()) {
-            EXPECT_TRUE(preview.writePdf(pdf));
-        }
+        testing_support::keepPreviewPdf(preview, QStringLiteral("DataReport3_发出存货汇总表.pdf"));
     });
     w.Toolbar1->press(QStringLiteral("print"));
     EXPECT_EQ(modals.opened(),

@@ -12,6 +12,7 @@
 #include "signin/login_dialog.h"
 #include "signin/startup.h"
 #include "tests/signin/signin_fixture.h"
+#include "tests/support/damaged_journal_copy.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/file_rights.h"
 #include "tests/support/program_fixture.h"
@@ -306,22 +307,15 @@ TEST_F(DamagedDataTest, ADamagedJournalCopyIsNotPutInTheBooksPlaceAtTheSignIn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        {
-            auto books = db::Database::open(live(), os::databasePassword());
-            books->exec(QStringLiteral("UPDATE 修改数据成功否 SET 成功否='0'"));
-            books->copyFileTo(journalCopy());
-            books->exec(QStringLiteral("INSERT INTO 产品明细 (产品名称) VALUES ('改到一半')"));
-        }
+        testing_support::leaveChangeUnfinished(live(), QStringLiteral("修改数据成功否"), journalCopy(),
+                                               QStringLiteral("INSERT INTO 产品明细 (产品名称) VALUES ('改到一半')"));
         c.damage(journalCopy());
         const QByteArray books = bytesOf(live()), copy = bytesOf(journalCopy());
         prompts.clear();
         programEnds = 0;
         testing_support::signInThroughTheWindows(QStringLiteral("张三"), QStringLiteral("pw"));
         EXPECT_EQ(prompts.texts(),
-                  QStringList{QStringLiteral(
-                                  "上次修改数据没有正常完成，但修改前的备份“%1”已损坏：%2。数据文件“%3”没有用"
-                                  "它恢复，仍保持原样，本系统将自动退出！")
-                                  .arg(journalCopy(), c.cause, live())});
+                  QStringList{testing_support::damagedJournalCopyMessage(journalCopy(), c.cause, live())});
         ASSERT_FALSE(prompts.shown().empty());
         EXPECT_EQ(prompts.shown().back().icon, prompts::Icon::Error);
         EXPECT_EQ(programEnds, 1);
@@ -338,12 +332,8 @@ TEST_F(DamagedDataTest, ADamagedJournalCopyIsNotPutInTheBooksPlaceAtTheSignIn) {
 TEST_F(DamagedDataTest, AWholeJournalCopyIsPutBackAtTheSignIn) {
     usedCompany();
     session().reset();
-    {
-        auto books = db::Database::open(live(), os::databasePassword());
-        books->exec(QStringLiteral("UPDATE 修改数据成功否 SET 成功否='0'"));
-        books->copyFileTo(journalCopy());
-        books->exec(QStringLiteral("INSERT INTO 产品明细 (产品名称) VALUES ('改到一半')"));
-    }
+    testing_support::leaveChangeUnfinished(live(), QStringLiteral("修改数据成功否"), journalCopy(),
+                                           QStringLiteral("INSERT INTO 产品明细 (产品名称) VALUES ('改到一半')"));
     mainwindow::setShell(hqshell::hqShell()); // as head office's main sets it
     setMainWindowFactory([] { return static_cast<QWidget*>(hqshell::MakeMainWindow()); });
     testing_support::signInThroughTheWindows(QStringLiteral("张三"), QStringLiteral("pw"));

@@ -15,6 +15,7 @@
 #include "stockin/stock_in_document.h"
 #include "tests/support/document_books.h"
 #include "tests/support/keyed_input.h"
+#include "tests/support/print_to_pdf.h"
 #include "tests/support/printed_whole.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/screenshot.h"
@@ -782,10 +783,7 @@ TEST_F(StockInDocumentTest, PrintShowsOnlyThisDocumentWithItsSettingsSumsAndPage
         pages = preview.pages();
         rsOpen = reports::ReportRs().isOpen();
         EXPECT_EQ(d.windowTitle(), "打印预览");
-        const QString pdf = testing_support::screenshotPath("DataReport1.pdf");
-        if (keepPdf && !pdf.isEmpty()) {
-            EXPECT_TRUE(preview.writePdf(pdf));
-        }
+        if (keepPdf) testing_support::keepPreviewPdf(preview, "DataReport1.pdf");
     });
     StockInDocument w;
     w.show();
@@ -859,10 +857,7 @@ TEST_F(StockInDocumentTest, NamesOfTwoHundredCharactersPrintWholeOnTheForm) {
     modals.on("DataReport1", [&](QDialog& d) {
         auto& preview = static_cast<report::ReportPreview&>(d);
         pages = preview.pages();
-        const QString pdf = testing_support::screenshotPath("DataReport1_long_names.pdf");
-        if (!pdf.isEmpty()) {
-            EXPECT_TRUE(preview.writePdf(pdf));
-        }
+        testing_support::keepPreviewPdf(preview, "DataReport1_long_names.pdf");
     });
     StockInDocument w;
     w.show();

@@ -10,6 +10,7 @@
 #include "stock/stock_rules.h"
 #include "stockout/stock_out_document.h"
 #include "tests/support/document_books.h"
+#include "tests/support/print_to_pdf.h"
 #include "tests/support/printed_whole.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/screenshot.h"
@@ -645,10 +646,7 @@ TEST_F(StockOutDocumentTest, SaleOfThreeLines) {
     modals.on("DataReport2", [&](QDialog& d) {
         auto& preview = static_cast<report::ReportPreview&>(d);
         pages = preview.pages();
-        const QString pdf = testing_support::screenshotPath("DataReport2.pdf");
-        if (!pdf.isEmpty()) {
-            EXPECT_TRUE(preview.writePdf(pdf));
-        }
+        testing_support::keepPreviewPdf(preview, "DataReport2.pdf");
     });
     w.Toolbar1->press("append5");
     ASSERT_EQ(pages.pages.size(), 1u);

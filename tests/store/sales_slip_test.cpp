@@ -61,6 +61,13 @@ class ShopSalesTest : public ShopSlipTest {
     void stockListGives(const QString& name) {
         ShopSlipTest::stockListGives(name, SalesLines, {Quantity, UnitPrice, TotalPrice});
     }
+    // Shows the slip as a cash sale by 张三 and asks for a line from the toolbar.
+    static void appendCashSaleLine(SalesSlip& w) {
+        w.show();
+        w.Check1->click();
+        w.Text1[3]->setText("张三");
+        w.Toolbar1->press("append2");
+    }
 };
 
 TEST_F(ShopSalesTest, ReadingsOfTypedQuantitiesAndPrices) {
@@ -257,10 +264,7 @@ TEST_F(ShopSalesTest, SlipNumbersTheirStepsAndTheirLimit) {
 
 TEST_F(ShopSalesTest, NoLineBeforeTheShopIsBoundAndTheHeaderAskedInTurn) {
     SalesSlip w;
-    w.show();
-    w.Check1->click();
-    w.Text1[3]->setText("张三");
-    w.Toolbar1->press("append2");
+    appendCashSaleLine(w);
     EXPECT_EQ(prompts.last(), "还未接收到总店的商品数据，不能填制销售单！");
     EXPECT_EQ(db().scalar("SELECT count(*) FROM 销售出货").toInt(), 0);
     w.close();
@@ -371,10 +375,7 @@ TEST_F(ShopSalesTest, NumbersTypedTheWayAnInputMethodGivesThemBookWhole) {
     bindShop();
     product("螺丝", 5000, 2, 10000);
     SalesSlip w;
-    w.show();
-    w.Check1->click();
-    w.Text1[3]->setText("张三");
-    w.Toolbar1->press("append2");
+    appendCashSaleLine(w);
     stockListGives("螺丝");
     press(w, 0, ProductName);
     testing_support::KeyedInputPrompts keyed;
@@ -409,10 +410,7 @@ TEST_F(ShopSalesTest, LinesThroughTheGridWithDecimals) {
     product("螺丝", 2.35, 2, 4.7);
     product("螺母", 1, 3, 3);
     SalesSlip w;
-    w.show();
-    w.Check1->click();
-    w.Text1[3]->setText("张三");
-    w.Toolbar1->press("append2");
+    appendCashSaleLine(w);
     // Quantity and price wait for the product.
     press(w, 0, Quantity);
     EXPECT_EQ(prompts.last(), "请先输入“产品名称”！");

@@ -13,6 +13,7 @@
 #include "store/store_shell.h"
 #include "tests/signin/signin_fixture.h"
 #include "tests/store/store_fixture.h"
+#include "tests/support/damaged_journal_copy.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/table_reshape.h"
@@ -246,12 +247,8 @@ TEST_F(StoreStartupTest, ADamagedJournalCopyIsNotPutInTheBooksPlaceAtTheSignIn) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        {
-            auto books = db::Database::open(storeFile(), os::databasePassword());
-            books->exec(QStringLiteral("UPDATE 接收数据成功否 SET 成功否='0'"));
-            books->copyFileTo(copy);
-            books->exec(QStringLiteral("INSERT INTO 客户资料 (单位名称) VALUES ('接收到一半')"));
-        }
+        testing_support::leaveChangeUnfinished(storeFile(), QStringLiteral("接收数据成功否"), copy,
+                                               QStringLiteral("INSERT INTO 客户资料 (单位名称) VALUES ('接收到一半')"));
         c.damage(copy);
         const QByteArray books = testing_support::bytesOf(storeFile()),
                          copied = testing_support::bytesOf(copy);
@@ -259,10 +256,7 @@ TEST_F(StoreStartupTest, ADamagedJournalCopyIsNotPutInTheBooksPlaceAtTheSignIn) 
         programEnds = 0;
         testing_support::signInThroughTheWindows(QStringLiteral("张三"), QStringLiteral("pw"));
         EXPECT_EQ(prompts.texts(),
-                  QStringList{QStringLiteral(
-                                  "上次修改数据没有正常完成，但修改前的备份“%1”已损坏：%2。数据文件“%3”没有用"
-                                  "它恢复，仍保持原样，本系统将自动退出！")
-                                  .arg(copy, c.cause, storeFile())});
+                  QStringList{testing_support::damagedJournalCopyMessage(copy, c.cause, storeFile())});
         EXPECT_EQ(programEnds, 1);
         EXPECT_FALSE(session().Db);
         EXPECT_TRUE(testing_support::bytesOf(storeFile()) == books) << "the books were changed";

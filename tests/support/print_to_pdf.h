@@ -1,6 +1,8 @@
 #pragma once
-// Printing a report's preview to a PDF file as a user does, and reading the file's text back.
+// Printing a report's preview to a PDF file as a user does, and reading the file's text back; keeping a
+// preview's pages as PDF for looking at.
 #include "platform/report/report_preview.h"
+#include "tests/support/screenshot.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,6 +19,15 @@
 #include <gtest/gtest.h>
 
 namespace testing_support {
+
+// Writes the preview's pages as PDF under that name ("DataReport1.pdf") when NUMORA_SCREENSHOTS names a
+// folder; nothing otherwise.
+inline void keepPreviewPdf(report::ReportPreview& preview, const QString& fileName) {
+    const QString pdf = screenshotPath(fileName);
+    if (!pdf.isEmpty()) {
+        EXPECT_TRUE(preview.writePdf(pdf));
+    }
+}
 
 // Prints the preview as a user does: its print button, then in the print dialog the file printer with the
 // file's path, and 打印. Returns the texts of message boxes the print dialog raised (each one closed, its
