@@ -32,6 +32,14 @@ db::FieldType typeOf(db::Database& db, const QString& table, const QString& fiel
     throw db::DbError(db::NoSuchObject, QStringLiteral("数据表“%1”中没有此字段：%2").arg(table, field));
 }
 
+// Whether a choice writes into a Double field; an unknown table or field is none.
+bool isDoubleField(db::Database& db, const QString& table, const QString& field) {
+    bool isDouble = false;
+    core::SkipIfFails("pick list choice: field type",
+                      [&] { isDouble = typeOf(db, table, field) == db::FieldType::Double; });
+    return isDouble;
+}
+
 } // namespace
 
 QStringList PickListValues(db::Database& db, const QString& table, const QString& field,
@@ -61,11 +69,7 @@ QString PickedNumberRefusal(db::Database& db, const QString& table, const QStrin
     const QString text = vb::Trim(searchText);
     if (text.isEmpty()) return {};
     const vb::NumberReading n = vb::ReadNumber(text);
-    if (n.ok()) return {};
-    bool isDouble = false;
-    core::SkipIfFails("pick list choice: field type",
-                      [&] { isDouble = typeOf(db, table, field) == db::FieldType::Double; });
-    if (!isDouble) return {};
+    if (n.ok() || !isDoubleField(db, table, field)) return {};
     return n.kind == vb::NumberReading::Kind::Unreadable ? vb::UnreadableNumberText.arg(text)
                                                          : QStringLiteral("请正确输入数量");
 }
@@ -77,11 +81,7 @@ std::optional<QVariant> PickedValue(db::Database& db, const QString& table, cons
         if (listEntry) return QVariant(*listEntry);
         return std::nullopt;
     }
-    // An unknown table or field is no Double field.
-    bool isDouble = false;
-    core::SkipIfFails("pick list choice: field type",
-                      [&] { isDouble = typeOf(db, table, field) == db::FieldType::Double; });
-    if (isDouble) {
+    if (isDoubleField(db, table, field)) {
         const vb::NumberReading n = vb::ReadNumber(searchText);
         return n.ok() ? std::optional<QVariant>(n.value) : std::nullopt;
     }

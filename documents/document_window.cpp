@@ -447,17 +447,12 @@ bool DocumentWindow::showLinesOf(const QString& number) {
 }
 
 void DocumentWindow::showNewDocumentLines(const QString& number) {
-    bool shown = false;
-    if (number.isEmpty()) {
-        // No number could be read, which has been told.
-        shownNumber_ = number;
-        shown = core::SkipIfFails("document: new document's lines", [&] { readDocumentLines(); });
-    } else {
-        shown = showLinesOf(number);
-    }
-    if (shown) return;
     shownNumber_ = number;
-    DBGrid1->setRecordset(db::Recordset());
+    // Without a number (its failure has been told) the lines' failure is only logged.
+    const bool shown = number.isEmpty()
+                           ? core::SkipIfFails("document: new document's lines", [&] { readDocumentLines(); })
+                           : showLinesOf(number);
+    if (!shown) DBGrid1->setRecordset(db::Recordset());
 }
 
 std::optional<QString> DocumentWindow::storedNumber(const QString& from, company::NumberStep step) const {
@@ -485,13 +480,20 @@ void DocumentWindow::showPreviousNumber(const QString& shown, const std::functio
     tell(firstText);
 }
 
-DocumentWindow::NextNumber DocumentWindow::showNextNumber(const QString& shown,
-                                                          const std::function<void(const QString&)>& load) {
+bool DocumentWindow::showNextNumber(const QString& shown, const std::function<void(const QString&)>& load,
+                                    const QString& fullText, const std::function<void()>& startNew) {
+    if (vb::Right(vb::Trim(shown), 4) == QLatin1String("9999")) {
+        tell(fullText, prompts::Icon::Error);
+        return false;
+    }
     const std::optional<QString> next = storedNumber(shown, company::NumberStep::Next);
-    if (!next) return NextNumber::Failed;
-    if (next->isEmpty()) return NextNumber::None;
+    if (!next) return false;
+    if (next->isEmpty()) {
+        startNew();
+        return false;
+    }
     if (IsPolicyNumber(setup_.numberPolicy, *next)) load(*next);
-    return NextNumber::Shown;
+    return true;
 }
 
 QAction* DocumentWindow::buildLineMenu() {

@@ -273,14 +273,13 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
                                   const QString& missingText);
     // 上张 and 下张 over the stored numbers up to the working month, asked of the number's index: the one
     // before `shown` is loaded, or, when there is none, the first one again and `firstText` told; the one
-    // after `shown` is loaded, None when there is none (the window then starts a new document). A number
-    // not of the window's number policy is not loaded. A database error is told and loads nothing: the
-    // window stays as it was (Failed).
+    // after `shown` is loaded (true), or, when there is none, `startNew` starts a new document; after the
+    // month's last number (9999) `fullText` is told. A number not of the window's number policy is not
+    // loaded. A database error is told and loads nothing: the window stays as it was.
     void showPreviousNumber(const QString& shown, const std::function<void(const QString&)>& load,
                             const QString& firstText);
-    enum class NextNumber { Shown, None, Failed };
-    [[nodiscard]] NextNumber showNextNumber(const QString& shown,
-                                            const std::function<void(const QString&)>& load);
+    [[nodiscard]] bool showNextNumber(const QString& shown, const std::function<void(const QString&)>& load,
+                                      const QString& fullText, const std::function<void()>& startNew);
 
     // Header boxes: asks before a filled box is changed (true: go on); takes the new value from where
     // the field's values come from, the text entry starting from entryText (false when a typed number

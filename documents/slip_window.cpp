@@ -238,11 +238,7 @@ void SlipWindow::showDocumentLines() {
         core::SkipIfFails("slip: lines", [&] { readDocumentLines(); });
         return;
     }
-    try {
-        readDocumentLines();
-    } catch (const db::DbError& e) {
-        core::ShowUnknownError(e.code()); // the grid keeps what it showed
-    }
+    (void)showLinesOf(shownNumber_); // told; the grid keeps what it showed
 }
 
 void SlipWindow::ApplySlipGridLayout() {

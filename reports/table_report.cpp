@@ -123,12 +123,14 @@ void LayOutTableReport(report::ReportDesign& design, const QStringList& fields,
         boxes.push_back(&box);
     }
     std::vector<int> twips, needed;
+    std::vector<report::Element*> headings;
     for (size_t i = 0; i < boxes.size(); ++i) {
         twips.push_back(static_cast<int>(std::lround(widths.at(i) * TwipsPerWidthUnit)));
         report::Element* heading =
             design.element(ReportDesign::PageHeader, QStringLiteral("Label%1").arg(i + 1));
         if (heading) heading->caption = fields.at(static_cast<int>(i));
         needed.push_back(heading ? NeededWidth(*heading, *boxes[i], rows) : 0);
+        headings.push_back(heading);
     }
     // The rows' frame closes the last column.
     const report::Element* frame = design.element(ReportDesign::Detail, QStringLiteral("Shape1"));
@@ -145,8 +147,7 @@ void LayOutTableReport(report::ReportDesign& design, const QStringList& fields,
         box.width = width;
         box.left = x;
         box.visible = true;
-        if (report::Element* heading =
-                design.element(ReportDesign::PageHeader, QStringLiteral("Label%1").arg(i))) {
+        if (report::Element* heading = headings[i - 1]) {
             heading->width = width;
             heading->left = x;
             heading->visible = true;

@@ -535,22 +535,17 @@ void StockInDocument::ShowPreviousStockIn() {
 }
 
 void StockInDocument::ShowNextStockIn() {
-    if (vb::Right(vb::Trim(Text1[3]->text()), 4) == QLatin1String("9999")) {
-        tell(QStringLiteral("本月已填制了9999张入库单,已达到最大限制,不能再填制！"), prompts::Icon::Error);
-        return;
-    }
-    const NextNumber next =
-        showNextNumber(Text1[3]->text(), [this](const QString& n) { LoadStockInDocument(n); });
-    if (next == NextNumber::Failed) return;
-    if (next == NextNumber::None) {
+    const auto startNew = [this] {
         for (QLineEdit* t : Text1)
             t->clear();
         Text5->clear();
         Form_Load();
         Form_Activate();
-        return;
-    }
-    DBGrid1->setFocus();
+    };
+    if (showNextNumber(
+            Text1[3]->text(), [this](const QString& n) { LoadStockInDocument(n); },
+            QStringLiteral("本月已填制了9999张入库单,已达到最大限制,不能再填制！"), startNew))
+        DBGrid1->setFocus();
 }
 
 void StockInDocument::CloseStockInWindow() {

@@ -406,18 +406,15 @@ void StockOutDocument::ShowPreviousStockOutDocument() {
 }
 
 void StockOutDocument::ShowNextStockOutDocument() {
-    if (vb::Right(vb::Trim(Text1[1]->text()), 4) == QLatin1String("9999")) {
-        tell(FullMonthText, prompts::Icon::Error);
-        return;
-    }
-    if (showNextNumber(Text1[1]->text(), [this](const QString& n) { LoadStockOutDocument(n); }) !=
-        NextNumber::None)
-        return;
-    for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 10})
-        Text1[i]->clear();
-    Text5->clear();
-    Form_Load();
-    Form_Activate();
+    const auto startNew = [this] {
+        for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 10})
+            Text1[i]->clear();
+        Text5->clear();
+        Form_Load();
+        Form_Activate();
+    };
+    (void)showNextNumber(
+        Text1[1]->text(), [this](const QString& n) { LoadStockOutDocument(n); }, FullMonthText, startNew);
 }
 
 void StockOutDocument::ExportStockOutLines() {
