@@ -103,20 +103,6 @@ bool LoadCompanyDatabase() {
     }
     const QString password = os::databasePassword();
     s.closeDatabases();
-    // True when the open file was refused (told, the program ended) or could not be checked.
-    auto refuseDamaged = [&] {
-        QString damage;
-        try {
-            damage = DamagedCompanyFileText(*s.Db);
-        } catch (const db::DbError& e) {
-            return fail(e.code());
-        }
-        if (damage.isEmpty()) return false;
-        prompts::prompts().message(damage, prompts::Icon::Error, s.AppTitle);
-        s.closeDatabases();
-        os::endProgram(1);
-        return true;
-    };
     // Before anything is written: another program on this file ends this one untouched.
     if (!LockCompanyFile()) return false;
     try {
@@ -135,7 +121,18 @@ bool LoadCompanyDatabase() {
     // A table the file holds in another shape is refused before anything is added or put back: the
     // statements take columns by name and by position, and would read or book the wrong ones. A journal
     // copy put back passes the same check first.
-    if (refuseDamaged()) return false;
+    QString damage;
+    try {
+        damage = DamagedCompanyFileText(*s.Db);
+    } catch (const db::DbError& e) {
+        if (fail(e.code())) return false;
+    }
+    if (!damage.isEmpty()) {
+        prompts::prompts().message(damage, prompts::Icon::Error, s.AppTitle);
+        s.closeDatabases();
+        os::endProgram(1);
+        return false;
+    }
     // An unfinished change is undone before anything is written to the books, so that a journal copy that
     // cannot stand in for them leaves them byte for byte as they are (told, the program ended). A file
     // without the flag table has no unfinished change: the table is made below, reading "1".

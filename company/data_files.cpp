@@ -81,6 +81,14 @@ QString valueKindWord(db::LayoutDifference::ValueKind kind) {
 
 } // namespace
 
+QString SchemaObjectWord(const QString& type) {
+    if (type == QLatin1String("table")) return QStringLiteral("表");
+    if (type == QLatin1String("index")) return QStringLiteral("索引");
+    if (type == QLatin1String("view")) return QStringLiteral("视图");
+    if (type == QLatin1String("trigger")) return QStringLiteral("触发器");
+    return QStringLiteral("对象");
+}
+
 QString LayoutDifferenceText(const db::LayoutDifference& difference) {
     using Kind = db::LayoutDifference::Kind;
     switch (difference.kind) {
@@ -95,10 +103,7 @@ QString LayoutDifferenceText(const db::LayoutDifference& difference) {
     case Kind::NotATable:
         break;
     }
-    const QString object = difference.object == QLatin1String("view")    ? QStringLiteral("视图")
-                           : difference.object == QLatin1String("index") ? QStringLiteral("索引")
-                                                                         : difference.object;
-    return QStringLiteral("“%1”不是数据表（是%2）").arg(difference.table, object);
+    return QStringLiteral("“%1”不是数据表（是%2）").arg(difference.table, SchemaObjectWord(difference.object));
 }
 
 QString DamagedLayoutText(const QString& path, const db::LayoutDifference& difference) {

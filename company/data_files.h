@@ -18,6 +18,8 @@ namespace company {
 QString OpenFailureCause(const db::DbError& e);
 // The message for a database file that failed to open.
 QString OpenFailureText(const QString& path, const db::DbError& e);
+// What the engine's schema calls an object ("table", "index", "view", "trigger"), in the user's words.
+QString SchemaObjectWord(const QString& type);
 // What a table lacks, holds out of its place or holds of another kind, or a name held by no table:
 // "表“…”缺少字段“…”" / "表“…”的字段“…”不在原来的位置" / "表“…”的字段“…”的类型不对（应存数字，却存文字）" /
 // "“…”不是数据表（是视图）".

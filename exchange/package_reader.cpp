@@ -1,5 +1,6 @@
 #include "exchange/package_reader.h"
 
+#include "company/data_files.h"
 #include "core/skipped_steps.h"
 #include "exchange/received_values.h"
 #include "platform/os/program.h"
@@ -99,15 +100,6 @@ class OpenedFile {
     struct stat st_ {};
 };
 
-// What the schema calls an object, in the user's words.
-QString objectWord(const QString& type) {
-    if (type == QLatin1String("table")) return QStringLiteral("表");
-    if (type == QLatin1String("index")) return QStringLiteral("索引");
-    if (type == QLatin1String("view")) return QStringLiteral("视图");
-    if (type == QLatin1String("trigger")) return QStringLiteral("触发器");
-    return QStringLiteral("对象");
-}
-
 // The refusal of the first object of the file that the sending program does not write: anything but the
 // layout's tables (使用单位 among them) and their indexes. A trigger or a view would rewrite or make up the
 // values the reader checked once a replay or a booking touches them, and a unique index can make a replay
@@ -132,7 +124,7 @@ std::optional<PackageRefusal> foreignObject(db::Database& d, const company::Pack
             continue;
         return refusal(PackageRefusal::Kind::ForeignObject,
                        QStringLiteral("数据文件“%1”中有本系统不写入的%2“%3”，不能接收！")
-                           .arg(fileName, objectWord(o.type), o.name));
+                           .arg(fileName, company::SchemaObjectWord(o.type), o.name));
     }
     return std::nullopt;
 }
