@@ -10,6 +10,7 @@
 #include <QMetaObject>
 #include <QRegularExpression>
 #include <QSignalBlocker>
+#include <algorithm>
 
 namespace core::ui {
 
@@ -104,13 +105,13 @@ void DateBox::focusOutEvent(QFocusEvent* event) {
 }
 
 void DateBox::mousePressEvent(QMouseEvent* event) {
-    if (whole_ && !takeTyping()) return;
+    if (!takeTyping()) return;
     QDateEdit::mousePressEvent(event);
 }
 
 // Tab moves between the parts of a date; a date typed whole is ended first, and a refused one keeps it.
 bool DateBox::focusNextPrevChild(bool next) {
-    if (whole_ && !takeTyping()) return true;
+    if (!takeTyping()) return true;
     return QDateEdit::focusNextPrevChild(next);
 }
 
@@ -121,15 +122,11 @@ bool DateBox::wholeTextSelected() const {
 
 vb::WholeDateReading DateBox::readWhole() const {
     const QString format = displayFormat();
-    QString order;
-    for (const QChar part : {u'y', u'M', u'd'}) {
-        const qsizetype at = format.indexOf(part);
-        if (at < 0) return {std::nullopt, wholeText_};
-        qsizetype place = 0;
-        while (place < order.size() && format.indexOf(order[place]) < at)
-            ++place;
-        order.insert(place, part);
-    }
+    QString order = QStringLiteral("yMd");
+    for (const QChar part : order)
+        if (!format.contains(part)) return {std::nullopt, wholeText_};
+    std::sort(order.begin(), order.end(),
+              [&format](QChar a, QChar b) { return format.indexOf(a) < format.indexOf(b); });
     vb::WholeDateReading r = vb::ReadWholeDate(wholeText_, order);
     // A day the box cannot hold would be moved to its nearest end.
     if (r.date && (*r.date < minimumDate() || *r.date > maximumDate())) r.date.reset();

@@ -426,17 +426,22 @@ Recordset Database::table(const QString& table, const QString& where, const QVar
     return rs;
 }
 
+namespace {
+
+// A name as the engine's NOCASE collation sees it: ASCII letters folded, every other character kept.
+QString engineFolded(QString name) {
+    for (QChar& c : name)
+        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + (u'a' - u'A'));
+    return name;
+}
+
+} // namespace
+
 QStringList Database::tables() const {
     QStringList out;
-    sqlite3_stmt* st = nullptr;
-    const char* sql = "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' "
-                      "ESCAPE '\\' ORDER BY rowid";
-    int rc = sqlite3_prepare_v2(db_, sql, -1, &st, nullptr);
-    if (rc != SQLITE_OK) fail(rc, QString::fromUtf8(sql));
-    StmtGuard g{st};
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    if (rc != SQLITE_DONE) fail(rc, QString::fromUtf8(sql));
+    for (const SchemaObject& o : schemaObjects())
+        if (o.type == QLatin1String("table") && !engineFolded(o.name).startsWith(QLatin1String("sqlite_")))
+            out << o.name;
     return out;
 }
 
@@ -457,17 +462,10 @@ std::vector<SchemaObject> Database::schemaObjects() const {
 }
 
 QString Database::objectKind(const QString& name) const {
-    sqlite3_stmt* st = nullptr;
-    const char* sql = "SELECT type FROM sqlite_master WHERE name=?1 COLLATE NOCASE AND "
-                      "type IN ('table','view','index') ORDER BY rowid LIMIT 1";
-    int rc = sqlite3_prepare_v2(db_, sql, -1, &st, nullptr);
-    if (rc != SQLITE_OK) fail(rc, QString::fromUtf8(sql));
-    StmtGuard g{st};
-    const QByteArray n = name.toUtf8();
-    sqlite3_bind_text(st, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
-    rc = sqlite3_step(st);
-    if (rc == SQLITE_ROW) return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    if (rc != SQLITE_DONE) fail(rc, QString::fromUtf8(sql));
+    const QString wanted = engineFolded(name);
+    static const QStringList kinds{QStringLiteral("table"), QStringLiteral("view"), QStringLiteral("index")};
+    for (const SchemaObject& o : schemaObjects())
+        if (kinds.contains(o.type) && engineFolded(o.name) == wanted) return o.type;
     return QString();
 }
 

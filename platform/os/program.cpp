@@ -128,6 +128,13 @@ QString passwordIn(const QHash<QString, SettingLine>& keys) {
     return secret(keys, QStringLiteral("Database/Password"), QStringLiteral("384961"));
 }
 
+QString maintenanceCodeIn(const QHash<QString, SettingLine>& keys) {
+    // Beside the password in [Database]; a file that holds it as a top-level key still works.
+    for (const QString& key : {QStringLiteral("Database/MaintenanceCode"), QStringLiteral("MaintenanceCode")})
+        if (keys.contains(key)) return secret(keys, key, QString());
+    return passwordIn(keys);
+}
+
 } // namespace
 
 QString setting(const QString& key, const QString& defaultValue) {
@@ -139,17 +146,14 @@ QString databasePassword() {
 }
 
 QString maintenanceCode() {
-    // Beside the password in [Database]; a file that holds it as a top-level key still works.
-    const auto keys = readSettings();
-    for (const QString& key : {QStringLiteral("Database/MaintenanceCode"), QStringLiteral("MaintenanceCode")})
-        if (keys.contains(key)) return secret(keys, key, QString());
-    return passwordIn(keys);
+    return maintenanceCodeIn(readSettings());
 }
 
 QString settingsProblem() {
     try {
-        databasePassword();
-        maintenanceCode();
+        const auto keys = readSettings();
+        passwordIn(keys);
+        maintenanceCodeIn(keys);
     } catch (const SettingsError& e) {
         return QString::fromStdString(e.what());
     }

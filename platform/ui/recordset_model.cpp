@@ -251,10 +251,8 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
     case db::FieldType::Long: {
         // The whole text a number, read as every typed number is (groups of thousands, full-width
         // forms); one the books cannot hold or cannot read is refused like text.
-        bool whole = false;
-        (void)vb::NarrowForms(typed).remove(u',').trimmed().toDouble(&whole); // only whether it is all number
         const vb::NumberReading read = vb::ReadNumber(typed);
-        if (!whole || !read.ok()) return false;
+        if (!read.ok() || !read.whole) return false;
         const double d = read.value;
         v = rs_.fieldType(index.column()) == db::FieldType::Long ? QVariant(qint64(d)) : QVariant(d);
         break;

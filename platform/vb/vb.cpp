@@ -100,7 +100,7 @@ NumberReading ReadNumber(const QString& text) {
         return unreadable;
     const double v = l.number.isEmpty() ? 0.0 : l.number.toDouble();
     if (!std::isfinite(v) || std::fabs(v) > NumberLimit) return {NumberReading::Kind::OutOfRange, 0};
-    return {NumberReading::Kind::Number, v};
+    return {NumberReading::Kind::Number, v, !l.number.isEmpty() && l.end == t.size()};
 }
 
 QString LTrim(const QString& text) {

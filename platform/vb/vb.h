@@ -28,6 +28,7 @@ struct [[nodiscard]] NumberReading {
     };
     Kind kind = Kind::Number;
     double value = 0;
+    bool whole = false; // the number is the whole text, blanks and groups of thousands aside
     bool ok() const { return kind == Kind::Number; }
 };
 // The one reading of a typed number (every document line, prompt, record entry and slip): the leading

@@ -147,6 +147,9 @@ TEST_F(GridFixture, ReadOnlyGridReportsKeysAndEditableGridWritesTheRow) {
         {1, QStringLiteral("abc"), QVariant()},
         {1, QStringLiteral("1e309"), QVariant()}, // past the range of a number
         {1, QStringLiteral("-1e309"), QVariant()},
+        {1, QStringLiteral("inf"), QVariant()}, // words the number reader of the runtime takes
+        {1, QStringLiteral("nan"), QVariant()},
+        {1, QStringLiteral(",,5"), QVariant()}, // no number before its commas
         {2, QStringLiteral("2001-02-03"), QDate(2001, 2, 3)},
         {2, QStringLiteral("昨天"), QVariant()},
         {2, QStringLiteral("2026-02-30"), QVariant()},

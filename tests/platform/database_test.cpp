@@ -62,6 +62,21 @@ TEST_F(DbFixture, TablesKeepColumnOrderAndTypes) {
     EXPECT_FALSE(d->hasTable(QStringLiteral("第三")));
 }
 
+TEST_F(DbFixture, ObjectKindComparesNamesAsTheEngineDoes) {
+    auto d = make();
+    d->exec(QStringLiteral("CREATE VIEW Émis AS SELECT 名称 FROM 产品"));
+    d->exec(QStringLiteral("CREATE INDEX Idx_A ON 产品 (名称)"));
+    d->exec(QStringLiteral("CREATE TRIGGER Trig AFTER INSERT ON 产品 BEGIN SELECT 1; END"));
+    struct Case {
+        const char* name;
+        const char* kind;
+    } const cases[] = {{"产品", "table"}, {"ÉMIS", "view"}, {"émis", ""}, {"idx_a", "index"},
+                       {"IDX_A", "index"}, {"trig", ""},     {"无", ""}};
+    for (const Case& c : cases)
+        EXPECT_EQ(d->objectKind(QString::fromUtf8(c.name)), QString::fromUtf8(c.kind)) << c.name;
+    EXPECT_EQ(d->tables(), QStringList{QStringLiteral("产品")});
+}
+
 TEST_F(DbFixture, ValuesAreBoundAndReadBackTyped) {
     auto d = make();
     const QString hostile = QStringLiteral("x'); DROP TABLE 产品; --");
