@@ -1,12 +1,12 @@
 #include "documents/document_window.h"
 
-#include "core/ui/date_box.h"
 #include "core/error_messages.h"
 #include "core/hand_over.h"
 #include "core/level_guard.h"
 #include "core/messages.h"
 #include "core/session.h"
 #include "core/skipped_steps.h"
+#include "core/ui/date_box.h"
 #include "core/ui/value_target.h"
 #include "core/window_openers.h"
 #include "dialogs/form_helpers.h"
@@ -15,12 +15,11 @@
 #include "dialogs/text_entry_box.h"
 #include "documents/slip_lines.h"
 #include "platform/db/db_error.h"
+#include "platform/prompts/prompts.h"
 #include "platform/report/report_preview.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/keyed_toolbar.h"
-#include "platform/ui/modal.h"
-#include "platform/prompts/prompts.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_setup.h"
 #include "platform/vb/vb.h"
@@ -724,8 +723,7 @@ bool DocumentWindow::previewStockOutReport(const std::function<db::BoundSql()>& 
 void DocumentWindow::previewReportRows(const report::ReportDesign& design) {
     const report::ReportData rows = reports::ReportRs().data();
     reports::ReportRs().close();
-    report::ReportPreview preview(design, rows, this);
-    ui::showModal(&preview);
+    report::showPreview(design, rows, this);
     afterChildWindow();
 }
 

@@ -25,9 +25,12 @@ struct Item {
     int section = 0; // its section's position
     QRect rect;      // on the page, twips; a text of several lines is that much taller than designed
     QString text;
-    QStringList lines; // the text as printed: one line, or the lines it wraps into (empty for no text)
+    QStringList lines; // the lines a text wraps into; empty when it prints on one line
     int alignment = AlignLeft;
     Font font;
+
+    // The text as printed: its one line, or the lines it wraps into (none for no text).
+    QStringList printedLines() const;
 };
 
 struct Page {
@@ -48,7 +51,8 @@ struct Layout {
 // footer once after the last row (on a new page when the last one is full). "%p" and "%P" in labels become
 // the page's number and the number of pages. A text wider than its box (less the inset on each side) is
 // never cut: it wraps in its box, which grows by a line each; its band grows as much, what lies below the
-// grown box moving down and the lines and frames that reach below it stretching. Throws
+// grown box moving down and the lines and frames that reach below it stretching. A page number is never
+// broken: its label widens to hold it on one line, what lies to its right moving right as much. Throws
 // std::invalid_argument when a shown text box names a column the data lacks.
 Layout paginate(const ReportDesign& design, const ReportData& data, const PageSetup& setup = {});
 

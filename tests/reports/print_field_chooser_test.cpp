@@ -204,6 +204,32 @@ TEST_F(ChooserTest, ALongReportHasItsFooterOnceAfterTheLastRow) {
     EXPECT_EQ(pages.pages.back().count(QStringLiteral("Label15")), 1);
 }
 
+// A list of more than a hundred pages prints its page numbers and page count whole, each on one line.
+TEST_F(ChooserTest, ALongListPrintsItsPageNumbersOnOneLine) {
+    db().exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4100) "
+                             "INSERT INTO 客户资料 SELECT ' ', '供货商' || i, ' ', ' ', '0571-8800' || i, ' ', ' ', "
+                             "' ', ' ', ' ', ' ', ' ', ' ', '2026-01-01', ' ', '供货单位', ' ' FROM n"));
+    core::handOver().PrintSql = {QStringLiteral("客户资料"), {}};
+    PrintFieldChooser w;
+    w.tick({QStringLiteral("单位名称"), QStringLiteral("电话号码")});
+    modals.on(QStringLiteral("Form33"),
+              [](QDialog& d) { static_cast<PrintSetupDialog&>(d).Toolbar1->press(QStringLiteral("OK")); });
+    w.Toolbar1->press(QStringLiteral("OK"));
+    const int n = static_cast<int>(pages.pages.size());
+    ASSERT_GE(n, 100);
+    EXPECT_EQ(testing_support::cutTexts(pages), QStringList());
+    for (int i = 0; i < n; ++i) {
+        const report::Page& p = pages.pages[i];
+        for (const char* label : {"Label41", "Label42", "Label43", "Label44", "Label45"})
+            EXPECT_EQ(p.find(QString::fromLatin1(label))->printedLines().size(), 1) << label << " page " << i + 1;
+        EXPECT_EQ(p.find(QStringLiteral("Label44"))->text, QString::number(n));
+    }
+    const QString pdf = testing_support::screenshotPath(QStringLiteral("DataReport3_长列表.pdf"));
+    if (!pdf.isEmpty()) {
+        EXPECT_TRUE(report::writePdf(pages, pdf));
+    }
+}
+
 TEST_F(ChooserTest, NothingTickedAndTooManyFieldsAreRefusedOrExported) {
     PrintFieldChooser w;
     w.Toolbar1->press(QStringLiteral("OK"));
@@ -348,7 +374,7 @@ TEST_F(ChooserTest, EveryListPrintsItsValuesWhole) {
                 if (QStringList{QStringLiteral("XS00000001"), QStringLiteral("收现金货款"),
                                 QStringLiteral("2026-12-31"), QStringLiteral("1234567.89")}
                         .contains(i.text)) {
-                    EXPECT_EQ(i.lines.size(), 1) << i.text.toStdString();
+                    EXPECT_EQ(i.printedLines().size(), 1) << i.text.toStdString();
                 }
             }
             for (int k = 1; k <= group.size(); ++k) {

@@ -869,7 +869,7 @@ TEST_F(StockInDocumentTest, NamesOfTwoHundredCharactersPrintWholeOnTheForm) {
     EXPECT_EQ(testing_support::cutTexts(pages), QStringList());
     const report::Page& p = pages.pages.front();
     EXPECT_EQ(p.find("Label17")->text, supplier);
-    EXPECT_GT(p.find("Label17")->lines.size(), 1);
+    EXPECT_GT(p.find("Label17")->printedLines().size(), 1);
     QStringList names, models, remarks;
     for (const report::Item& i : p.items) {
         if (i.name == "Text1") names << i.text;
@@ -884,7 +884,7 @@ TEST_F(StockInDocumentTest, NamesOfTwoHundredCharactersPrintWholeOnTheForm) {
     // The page line and the short values keep to one line each.
     for (const char* name : {"Label2", "Label3", "Label5", "Label6", "Label7", "Label18", "Label19",
                              "Label20", "Label23", "Function1", "Function2"})
-        EXPECT_EQ(p.find(name)->lines.size(), 1) << name;
+        EXPECT_EQ(p.find(name)->printedLines().size(), 1) << name;
 }
 
 TEST_F(StockInDocumentTest, PrintedPurchaseReturnSumsItsNegativeFigures) {
