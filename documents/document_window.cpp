@@ -14,6 +14,7 @@
 #include "dialogs/pick_list_dialog.h"
 #include "dialogs/text_entry_box.h"
 #include "documents/slip_lines.h"
+#include "documents/stock_in_report.h"
 #include "platform/db/db_error.h"
 #include "platform/report/report_preview.h"
 #include "platform/ui/data_grid.h"
@@ -721,9 +722,10 @@ bool DocumentWindow::previewStockOutReport(const std::function<db::BoundSql()>& 
     return true;
 }
 
-void DocumentWindow::previewReportRows(const report::ReportDesign& design) {
+void DocumentWindow::previewReportRows(report::ReportDesign design) {
     const report::ReportData rows = reports::ReportRs().data();
     reports::ReportRs().close();
+    FitColumnsToFigures(design, rows);
     report::ReportPreview preview(design, rows, this);
     ui::showModal(&preview);
     afterChildWindow();

@@ -155,9 +155,9 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     // read). False, after the error is told, when the rows cannot be read.
     bool previewStockOutReport(const std::function<db::BoundSql()>& lines, const StockOutReportHeader& header,
                                const QString& settingsTable);
-    // The rows open in reports::ReportRs() shown under `design` in the report preview (the rows closed
-    // first); the window is active again after it.
-    void previewReportRows(const report::ReportDesign& design);
+    // The rows open in reports::ReportRs() shown under `design` (a printed document's, its figure columns
+    // fitted to the rows) in the report preview (the rows closed first); the window is active again after it.
+    void previewReportRows(report::ReportDesign design);
     // The search's wiring: type-ahead in Combo1 (the first entry that begins with the typed text, letters
     // without case); Enter in Combo1 and 找 (Command3, while lines are shown) find Combo1's value.
     void wireLineSearch();

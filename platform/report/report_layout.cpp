@@ -83,21 +83,6 @@ struct Placer {
         return c;
     }
 
-    double sum(int column, const std::vector<int>* rows) const {
-        double total = 0;
-        auto add = [&](int r) {
-            const QVariant& v = data.rows[r].at(column);
-            if (!v.isNull()) total += vb::CDbl(v);
-        };
-        if (rows)
-            for (int r : *rows)
-                add(r);
-        else
-            for (int r = 0; r < static_cast<int>(data.rows.size()); ++r)
-                add(r);
-        return total;
-    }
-
     // Lays a section out; row is the detail row or -1, rows the page's rows for page sums (all rows
     // when null), numbers the page numbers of the labels (kept as "%p" and "%P" when null).
     Band band(int position, int row, const std::vector<int>* rows, const PageNumbers* numbers) {
@@ -126,7 +111,7 @@ struct Placer {
             } else if (e.kind == ElementKind::TextBox) {
                 const int c = column(e);
                 if (e.aggregate == Aggregate::Sum)
-                    it.text = displayText(sum(c, rows), e.format);
+                    it.text = displayText(data.sum(c, rows), e.format);
                 else if (row >= 0)
                     it.text = displayText(data.rows[row].at(c), e.format);
                 else if (!data.rows.empty())
@@ -134,7 +119,8 @@ struct Placer {
             }
             int extra = 0;
             if (!it.text.isEmpty()) {
-                it.lines = wrapLines(e.font, it.text, textRoom(e.width));
+                if (e.whole) it.font = fittingFont(e.font, it.text, textRoom(e.width));
+                it.lines = wrapLines(it.font, it.text, textRoom(e.width));
                 extra = static_cast<int>(it.lines.size() - 1) * lineHeight(e.font);
                 if (extra > 0) grown.push_back({e.top, e.top + e.height, extra});
             }
@@ -228,6 +214,8 @@ Layout paginateWith(const ReportDesign& design, const ReportData& data, const Pa
                 (it.section == ReportDesign::ReportHeader || it.section == ReportDesign::ReportFooter)) {
                 it.text.replace(QLatin1String("%p"), number);
                 it.text.replace(QLatin1String("%P"), count);
+                if (const Element* e = design.element(it.section, it.name); e && e->whole)
+                    it.font = fittingFont(e->font, it.text, textRoom(it.rect.width()));
                 it.lines = wrapLines(it.font, it.text, textRoom(it.rect.width()));
             }
     }

@@ -26,5 +26,8 @@ int textRoom(int boxWidth);
 // two characters; a line that holds a single character that is wider is left as it is). The lines put
 // back together give the text; a text that fits is its one line.
 QStringList wrapLines(const Font& font, const QString& text, int width);
+// The font, or the same in the largest smaller type (in quarter points) in which the text fits `width`
+// on one line.
+Font fittingFont(const Font& font, const QString& text, int width);
 
 } // namespace report

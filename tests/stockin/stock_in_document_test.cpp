@@ -16,6 +16,7 @@
 #include "tests/support/document_books.h"
 #include "tests/support/keyed_input.h"
 #include "tests/support/print_to_pdf.h"
+#include "tests/support/printed_document.h"
 #include "tests/support/printed_whole.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/screenshot.h"
@@ -885,6 +886,48 @@ TEST_F(StockInDocumentTest, NamesOfTwoHundredCharactersPrintWholeOnTheForm) {
     for (const char* name : {"Label2", "Label3", "Label5", "Label6", "Label7", "Label18", "Label19",
                              "Label20", "Label23", "Function1", "Function2"})
         EXPECT_EQ(p.find(name)->lines.size(), 1) << name;
+}
+
+// The widest figures the window takes (five places, fifteen digits and the sign; a total past 1e15
+// written with its exponent), the document number, the date and the page numbers print whole, each on one
+// line of the printed file; the texts beside them give up their room and wrap.
+TEST_F(StockInDocumentTest, FiguresDatesAndTheNumberPrintWholeAtTheWidestTheWindowTakes) {
+    core::session().DecimalPattern = "0.00000";
+    for (const char* name : {"螺丝", "螺母", "垫圈"})
+        line("2024050001", name);
+    const QString remark = QStringLiteral("月底前付清余款，到货后验收合格再付。");
+    db().exec("UPDATE 进货数据 SET 备注=?", {remark});
+    StockInDocument w;
+    w.show();
+    w.LoadStockInDocument("2024050001");
+    ASSERT_EQ(w.DBGrid1->rowCount(), 3);
+    prompts.type("-9999999999.99999").type("9999999999.99999");
+    prompts.type("0.7").type("12345678.9").type("2.35").type("0.1");
+    for (int row = 0; row < 3; ++row) {
+        press(w, row, 10);
+        press(w, row, 11);
+    }
+    EXPECT_EQ(prompts.unused(), 0u);
+    const auto booked = db().rows("SELECT 数量, 单价 FROM 进货数据 ORDER BY rowid");
+    ASSERT_EQ(booked.size(), 3u);
+    EXPECT_EQ(booked[0].value(0).toDouble(), -9999999999.99999) << "the window takes the widest figures";
+    EXPECT_EQ(booked[0].value(1).toDouble(), 9999999999.99999);
+    EXPECT_EQ(booked[1].value(1).toDouble(), 12345678.9);
+
+    const QString pdf = programFolder() + "/入库单.pdf";
+    report::Layout pages;
+    modals.on("DataReport1", [&](QDialog& d) {
+        auto& preview = static_cast<report::ReportPreview&>(d);
+        pages = preview.pages();
+        testing_support::keepPreviewPdf(preview, "DataReport1_widest_figures.pdf");
+        EXPECT_EQ(testing_support::printToPdfFile(preview, pdf), QStringList());
+    });
+    w.Toolbar1->press("append5");
+    testing_support::expectFiguresPrintedWhole(pages, pdf,
+                                               {"-9999999999.99999", "9999999999.99999",
+                                                "-9.99999999999998e+19", "0.7", "12345678.9", "8641975.23",
+                                                "2.35", "0.1", "2024050001", "2024年05月03日"});
+    EXPECT_GT(pages.pages[0].find("Text6")->lines.size(), 1) << "the remark gives up its room";
 }
 
 TEST_F(StockInDocumentTest, PrintedPurchaseReturnSumsItsNegativeFigures) {
