@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,6 +81,7 @@ PickListDialog::PickListDialog(core::ui::ValueTarget target, QWidget* owner, Typ
     ui::installFocusColours(Combo1);
     Combo1->installEventFilter(this);
     Combo1->view()->installEventFilter(this);
+    Combo1->view()->viewport()->installEventFilter(this);
 
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
@@ -256,6 +258,7 @@ bool PickListDialog::Combo1_KeyPress(QKeyEvent* e) {
     else
         return false;
     if (!Combo1->view()->isVisible() && Combo1->count() > 0) Combo1->showPopup();
+    DropDownMoved = false;
     TypeAheadText = ui::typedBeginning(Combo1, ch);
     TypeAheadIndex = key == Qt::Key_Backspace
                          ? -1
@@ -264,12 +267,29 @@ bool PickListDialog::Combo1_KeyPress(QKeyEvent* e) {
 }
 
 bool PickListDialog::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() != QEvent::KeyPress) return QDialog::eventFilter(o, e);
-    auto* key = static_cast<QKeyEvent*>(e);
-    if (o == Combo1) return Combo1_KeyPress(key);
-    // While the drop-down is open it has the keyboard: typing still goes to the search box.
-    if (o == Combo1->view())
-        return ui::forwardListKey(Combo1, key, [this](QKeyEvent* k) { return Combo1_KeyPress(k); });
+    const auto keyPress = [this](QKeyEvent* k) { return Combo1_KeyPress(k); };
+    QAbstractItemView* dropDown = Combo1->view();
+    if (o == Combo1 || o == dropDown) {
+        if (e->type() == QEvent::InputMethod &&
+            ui::typeCommittedText(Combo1, static_cast<QInputMethodEvent*>(e), keyPress))
+            return true;
+    }
+    if (o == Combo1 && e->type() == QEvent::KeyPress) return Combo1_KeyPress(static_cast<QKeyEvent*>(e));
+    if (o == dropDown || o == dropDown->viewport()) {
+        if (ui::movesInDropDown(Combo1, o, e)) DropDownMoved = true;
+        // While the drop-down is open it has the keyboard: typing still goes to the search box, and Enter
+        // chooses by the search box's text unless the user moved to an entry of the drop-down.
+        if (ui::holdsDropDownEnter(e)) return true;
+        if (o == dropDown && e->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(e);
+            const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+            if (enter && DropDownMoved && dropDown->currentIndex().isValid()) {
+                TypeAheadIndex = dropDown->currentIndex().row();
+                TypeAheadText = Combo1->itemText(TypeAheadIndex);
+            }
+            return ui::forwardListKey(Combo1, key, keyPress);
+        }
+    }
     return QDialog::eventFilter(o, e);
 }
 

@@ -37,6 +37,8 @@ class PickListDialog : public QDialog {
     QString TypeAheadText;
     int TypeAheadIndex = 0;
     int PickListCount = -1;
+    // The user moved to an entry of the open drop-down since the last typed key: Enter takes that entry.
+    bool DropDownMoved = false;
 
     // Builds the list; false when the dialog must not stay open (source missing, or an empty source
     // the user does not want to fill now).

@@ -5,7 +5,10 @@
 #include <functional>
 
 class QComboBox;
+class QEvent;
+class QInputMethodEvent;
 class QKeyEvent;
+class QObject;
 
 namespace ui {
 
@@ -30,5 +33,19 @@ bool takeCompletion(QComboBox* box, int index);
 // typing keys, goes to `keyPress` (true when it took the key); a typing key it left is typed into the
 // box. True when the key was taken here.
 bool forwardListKey(QComboBox* box, QKeyEvent* key, const std::function<bool(QKeyEvent*)>& keyPress);
+
+// Text an input method hands over (Chinese typed into the box, or into its open drop-down), typed into
+// `box` character by character as `forwardListKey` types keys, so the type-ahead reads it as it reads
+// keys. False for an event that hands nothing over yet (a composition still under way).
+bool typeCommittedText(QComboBox* box, QInputMethodEvent* input,
+                       const std::function<bool(QKeyEvent*)>& keyPress);
+
+// The drop-down's own Enter chooses its highlighted entry on the key's shortcut check, before the key
+// reaches `forwardListKey`: true for that check of Enter, which is then accepted as a key for the box.
+bool holdsDropDownEnter(QEvent* event);
+
+// Whether `event`, sent to the drop-down of `box` (`object`, its list or the list's viewport), moves the
+// highlight to an entry as the user does: an arrow, page, Home or End key, or the mouse over an entry.
+bool movesInDropDown(const QComboBox* box, const QObject* object, const QEvent* event);
 
 } // namespace ui

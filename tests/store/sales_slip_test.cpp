@@ -11,6 +11,7 @@
 #include "platform/report/report_preview.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
+#include "platform/vb/vb.h"
 #include "stock/shop_stock_rules.h"
 #include "store/sales_slip.h"
 #include "store/sales_slip_rules.h"
@@ -369,6 +370,30 @@ TEST_F(ShopSalesTest, SentSlipsNoLongerChange) {
     press(w, 0, Quantity);
     EXPECT_TRUE(prompts.texts() == QStringList{"请输入数量"});
     EXPECT_EQ(stock("螺丝").quantity, 11);
+}
+
+// 销售日期 typed whole twice in a row: the first taken and ended with Tab, which keeps the keyboard in the
+// box; the second refused or left with Esc. The box and every line go back to the date last taken.
+TEST_F(ShopSalesTest, ADateTypingRefusedOrLeftGoesBackToTheDateLastTaken) {
+    bindShop();
+    line("XS00000010", "螺丝", 2);
+    line("XS00000010", "螺丝", 0.7);
+    for (const testing_support::DateRetyping& second : testing_support::DateRetypings) {
+        SCOPED_TRACE(second.what);
+        db().exec("UPDATE 销售出货 SET 销售日期='2027-01-01'");
+        SalesSlip w;
+        w.show();
+        w.LoadSalesSlip("XS00000010");
+        ASSERT_EQ(w.DTPicker1->date(), QDate(2027, 1, 1));
+        prompts.clear();
+        testing_support::typeWholeDate(w.DTPicker1, "2026-12-16", Qt::Key_Tab);
+        EXPECT_EQ(column("SELECT 销售日期 FROM 销售出货"), QStringList(2, "2026-12-16"));
+        testing_support::typeWholeDate(w.DTPicker1, QString::fromLatin1(second.keys), second.end);
+        EXPECT_EQ(w.DTPicker1->date(), QDate(2026, 12, 16));
+        EXPECT_EQ(column("SELECT 销售日期 FROM 销售出货"), QStringList(2, "2026-12-16"));
+        EXPECT_EQ(prompts.texts(),
+                  second.refused ? QStringList{vb::NoSuchDateText.arg(second.refused)} : QStringList{});
+    }
 }
 
 // A sales line's numbers typed with the keys into the slip's input boxes, as a Chinese input method gives
