@@ -143,8 +143,9 @@ TEST(ReportLayout, ATextWiderThanItsBoxWrapsWholeAndItsRowGrows) {
             if (i.name == QLatin1String("Name")) names.push_back(&i);
             if (i.name == QLatin1String("Sep")) seps.push_back(&i);
             if (i.name == QLatin1String("Frame")) frames.push_back(&i);
-            if (i.section == ReportDesign::Detail)
+            if (i.section == ReportDesign::Detail) {
                 EXPECT_LE(i.rect.bottom(), bottom) << "a row that does not fit goes to the next page";
+            }
         }
         ASSERT_EQ(names.size(), seps.size());
         for (size_t r = 0; r < names.size(); ++r) {
@@ -156,7 +157,9 @@ TEST(ReportLayout, ATextWiderThanItsBoxWrapsWholeAndItsRowGrows) {
             EXPECT_EQ(seps[r]->rect.height(), high) << name.text.toStdString();
             EXPECT_EQ(frames[r]->rect.height(), high);
             EXPECT_EQ(name.rect.height(), high);
-            if (r + 1 < names.size()) EXPECT_EQ(names[r + 1]->rect.top(), name.rect.top() + high);
+            if (r + 1 < names.size()) {
+                EXPECT_EQ(names[r + 1]->rect.top(), name.rect.top() + high);
+            }
         }
     }
     QStringList expected;
