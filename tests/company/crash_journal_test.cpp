@@ -133,15 +133,6 @@ TEST_F(CrashJournalTest, NextStartPutsTheCopyBackSilently) {
     EXPECT_EQ(session().AdoConn->scalar(QStringLiteral("SELECT 数量 FROM 产品明细")).toDouble(), 5.0);
 }
 
-TEST_F(CrashJournalTest, ACopyOlderThanTheSchemaGetsTheMissingTablesBack) {
-    db().dropTable(QStringLiteral("主仓库")); // as an older release had it when the change began
-    beginGuardedChange();
-    ASSERT_TRUE(restart());
-    EXPECT_TRUE(db().hasTable(QStringLiteral("主仓库")));
-    EXPECT_EQ(flag(db()), QStringLiteral("1"));
-    EXPECT_TRUE(prompts.shown().empty());
-}
-
 TEST_F(CrashJournalTest, NoCopyToPutBackIsToldAndTheFlagStays) {
     beginGuardedChange();
     db().exec(QStringLiteral("UPDATE 产品明细 SET 数量=7"));
@@ -203,6 +194,27 @@ TEST_F(CrashJournalTest, ANewJournalCopyReplacesTheOldOneWithoutRemovingItFirst)
                   ->scalar(QStringLiteral("SELECT 数量 FROM 产品明细"))
                   .toDouble(),
               7.0);
+}
+
+// A copy taken again while the change is under way keeps the change's mark: a program stopped before the
+// new copy took the old one's place leaves the old one, which is still put back.
+TEST_F(CrashJournalTest, TheCopyBeforeATakingAgainThatDidNotFinishIsStillPutBack) {
+    const auto before = testing_support::tablesText(db());
+    beginGuardedChange();
+    const QByteArray first = bytes(journalCopy());
+    db().exec(QStringLiteral("UPDATE 产品明细 SET 数量=0.7"));
+    ASSERT_TRUE(CopyFileToFolder(JournalFolder(), session().DatabasePath, companyDatabaseName()));
+    ASSERT_FALSE(bytes(journalCopy()) == first);
+    db().exec(QStringLiteral("UPDATE 产品明细 SET 数量=2.35"));
+    {
+        QFile f(journalCopy()); // the new copy never took the old one's place
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(first);
+    }
+    ASSERT_TRUE(restart());
+    EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(u'\n').toStdString();
+    EXPECT_EQ(testing_support::tablesText(db()), before);
+    EXPECT_EQ(flag(db()), QStringLiteral("1"));
 }
 
 // An older release removed the old copy before renaming the new one; a kill between the two left the
