@@ -17,6 +17,7 @@
 #include <QRandomGenerator>
 #include <filesystem>
 #include <limits>
+#include <optional>
 
 namespace company {
 namespace {
@@ -63,14 +64,31 @@ int markOf(db::Database& d) {
     return value >= FirstMark ? value : 0;
 }
 
-// A new change begins: the books get a mark of their own before the copy is taken from them. While a
-// change is under way (the flag "0"), a copy taken again keeps its mark, so that whichever copy a crash
-// leaves in place, the one before or the one after, is still known as this change's copy.
+// A mark this program wrote into the books that no copy carries yet: the next change takes it as it is.
+struct FreshMark {
+    quint64 connection = 0;
+    int mark = 0;
+};
+std::optional<FreshMark> freshMark;
+
+// Writes a new mark into the books (in the caller's transaction, when one is open); it is fresh once
+// committed.
+int writeNewMark(db::Database& d) {
+    const int mark = QRandomGenerator::system()->bounded(FirstMark, std::numeric_limits<int>::max());
+    d.exec(QStringLiteral("PRAGMA user_version = %1").arg(mark)); // a number of ours, not outside input
+    return mark;
+}
+
+// A new change begins: the books carry a mark no earlier copy carries before the copy is taken from them
+// (the one the last change's end wrote, or a new one). While a change is under way (the flag "0"), a copy
+// taken again keeps its mark, so that whichever copy a crash leaves in place, the one before or the one
+// after, is still known as this change's copy.
 void markNewChange(db::Database& d) {
     const QString flagTable = core::edition().journalFlagTable;
     if (d.hasTable(flagTable) && vb::Trim(ModifyFlag(flagTable)) == QLatin1String("0")) return;
-    const int mark = QRandomGenerator::system()->bounded(FirstMark, std::numeric_limits<int>::max());
-    d.exec(QStringLiteral("PRAGMA user_version = %1").arg(mark)); // a number of ours, not outside input
+    const quint64 connection = d.changeStamp().connection;
+    if (freshMark && freshMark->connection == connection && markOf(d) == freshMark->mark) return;
+    freshMark = FreshMark{connection, writeNewMark(d)};
 }
 
 } // namespace
@@ -119,6 +137,7 @@ bool CopyFileToFolder(const QString& folder, const QString& sourceFile, const QS
             }
             s.Db->copyFileTo(target);
             if (journal) {
+                freshMark.reset(); // the copy carries it
                 const QFileInfo fi(target);
                 lastJournalCopy = {fi.canonicalFilePath(), stamp, fi.size(), fi.lastModified()};
             }
@@ -145,15 +164,18 @@ bool SetModifyFlag(const QString& value) {
                 .toBool();
         if (!holds) {
             // A journal copy taken just before differs from the file only in this flag, which a restore
-            // sets anyway: it stays current.
+            // sets anyway: it stays current. Otherwise the end of a change gives the books the next
+            // change's mark in the same write, so that the next copy needs no write of its own.
             const auto before = db.changeStamp();
+            const bool copyCurrent = lastJournalCopy.stamp == before;
             db::Transaction tx(db);
             if (db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(t)).toLongLong() == 0)
                 db.exec(QStringLiteral("INSERT INTO %1 (成功否) VALUES (?)").arg(t), {value});
             db.exec(QStringLiteral("UPDATE %1 SET 成功否=?").arg(t), {value});
+            const int mark = value == QLatin1String("1") && !copyCurrent ? writeNewMark(db) : 0;
             tx.commit();
-            if (lastJournalCopy.stamp == before && !db.inTransaction())
-                lastJournalCopy.stamp = db.changeStamp();
+            if (mark) freshMark = FreshMark{before.connection, mark};
+            if (copyCurrent && !db.inTransaction()) lastJournalCopy.stamp = db.changeStamp();
         }
         return ReadModifyFlag(core::edition().journalFlagTable) == value;
     } catch (const db::DbError& e) {

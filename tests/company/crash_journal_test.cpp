@@ -217,6 +217,44 @@ TEST_F(CrashJournalTest, TheCopyBeforeATakingAgainThatDidNotFinishIsStillPutBack
     EXPECT_EQ(flag(db()), QStringLiteral("1"));
 }
 
+// Each change begins with a mark no earlier copy carries, whether the last change ended with the books
+// changed (its flag "1" gave the next mark) or unchanged (the copy kept, and the next copy taken after a
+// write outside a change gets a new one): the copy of the earlier change is not put back.
+TEST_F(CrashJournalTest, TheCopyOfAnEarlierChangeIsNotPutBack) {
+    for (const bool earlierChangeWrote : {true, false}) {
+        SCOPED_TRACE(earlierChangeWrote ? "the earlier change wrote" : "the earlier change wrote nothing");
+        prompts.clear();
+        programEnds = 0;
+        ASSERT_TRUE(restart());
+        beginGuardedChange();
+        if (earlierChangeWrote) db().exec(QStringLiteral("UPDATE 产品明细 SET 数量=数量+0.1"));
+        ASSERT_TRUE(SetModifyFlag(QStringLiteral("1")));
+        const QByteArray earlier = bytes(journalCopy());
+        db().exec(QStringLiteral("UPDATE 产品明细 SET 数量=数量+0.7"));
+        beginGuardedChange();
+        db().exec(QStringLiteral("UPDATE 产品明细 SET 数量=2.35"));
+        {
+            QFile f(journalCopy());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(earlier);
+        }
+        const QString live = session().DatabasePath;
+        session().reset();
+        const QByteArray books = bytes(live);
+        EXPECT_FALSE(restart());
+        EXPECT_EQ(programEnds, 1);
+        ASSERT_EQ(prompts.texts().size(), 1);
+        EXPECT_TRUE(prompts.last().contains(QStringLiteral("它不是这次修改开始时从数据文件复制的备份")))
+            << prompts.last().toStdString();
+        EXPECT_TRUE(bytes(live) == books) << "the live file was changed";
+        ASSERT_TRUE(QFile::remove(journalCopy()));
+        session().reset();
+        signIn(QStringLiteral("甲公司"), CommercialKind);
+        ASSERT_TRUE(LoadCompanyDatabase()); // no copy: told, the flag stays "0"
+        ASSERT_TRUE(SetModifyFlag(QStringLiteral("1")));
+    }
+}
+
 // An older release removed the old copy before renaming the new one; a kill between the two left the
 // finished copy under its working name. It finishes the restore; a part copy does not.
 TEST_F(CrashJournalTest, AWholeCopyLeftUnderItsWorkingNameFinishesTheRestore) {
