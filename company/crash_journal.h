@@ -18,9 +18,9 @@ QString JournalFolder();
 
 // Copies a file into a folder (created, one level, when missing) under a new name, replacing a file of that
 // name. A copy of the open company database is a consistent copy taken through the engine, so the file
-// never catches a write half done. The journal copy carries the mark of its change, written into the books
-// just before unless the flag reads "0" (a change under way keeps its mark). True when the copy
-// succeeded; never throws.
+// never catches a write half done. The journal copy carries the books' mark, which is new for each change
+// (the one the last change's end wrote, else one written just before the copy) and kept while the flag
+// reads "0" (a change under way). True when the copy succeeded; never throws.
 [[nodiscard]] bool CopyFileToFolder(const QString& folder, const QString& sourceFile, const QString& newName);
 
 // 成功否 of the first row of the flag table of `Db` (empty without a database). Throws db::DbError when it
@@ -30,7 +30,8 @@ QString ModifyFlag(const QString& flagTable);
 QString ReadModifyFlag(const QString& flagTable);
 
 // Writes the value into the flag table of `Db` (a row is added when it has none) and reads it back; true
-// when the table now holds the value. Never throws.
+// when the table now holds the value. A "1" written after the books changed since the journal copy gives
+// them the next change's mark in the same write. Never throws.
 [[nodiscard]] bool SetModifyFlag(const QString& value);
 
 // The fatal message, then the end of the program; the flag keeps its value.
