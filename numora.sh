@@ -61,15 +61,16 @@ test)
     cd build
     # The tests run with a temporary folder and a runtime folder of their own. Every test removes what it
     # made, also what the programs it kills made: both folders are as empty after the run as before it.
-    scratch=$(mktemp -d --tmpdir numora-test.XXXXXX)
+    # Short names: the paths made from the longest company name come near the database engine's limit.
+    scratch=$(mktemp -d --tmpdir nt.XXXXXX)
     trap 'rm -rf "$scratch"' EXIT
-    mkdir -m 700 "$scratch/tmp" "$scratch/runtime"
+    mkdir -m 700 "$scratch/t" "$scratch/r"
     status=0
-    TMPDIR=$scratch/tmp XDG_RUNTIME_DIR=$scratch/runtime QT_QPA_PLATFORM=offscreen \
+    TMPDIR=$scratch/t XDG_RUNTIME_DIR=$scratch/r QT_QPA_PLATFORM=offscreen \
         ctest --output-on-failure --parallel "$(nproc)" --timeout 300 || status=$?
-    left=$(cd "$scratch" && find tmp runtime -mindepth 1 -maxdepth 1)
+    left=$(cd "$scratch" && find t r -mindepth 1 -maxdepth 1)
     if [ -n "$left" ]; then
-        echo "The tests left behind:" >&2
+        echo "The tests left behind, in their temporary folder (t) or runtime folder (r):" >&2
         echo "$left" >&2
         status=1
     fi

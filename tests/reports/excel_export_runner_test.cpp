@@ -30,8 +30,6 @@ class ExportTest : public ReportsTest {
   protected:
     void SetUp() override {
         ReportsTest::SetUp();
-        // The program leaves the user's workbooks in the temporary folder; the test's go with its folder.
-        excel::setExportRoot(programFolder());
         desktop::setDesktopOpener([this](const QString& path) {
             opened << path;
             return desktopHasApplication;
@@ -41,7 +39,8 @@ class ExportTest : public ReportsTest {
         // A statement the engine refuses never gets the window as far as its tickers.
         modals.off(QStringLiteral("Form41"));
         desktop::setDesktopOpener({});
-        excel::setExportRoot(QString());
+        for (const QString& f : opened)
+            QFile::remove(f);
         ReportsTest::TearDown();
     }
     // Runs the window as its tickers would: the bar steps to 5, the export runs, the window closes at 20.
