@@ -5,6 +5,7 @@
 #include "core/session.h"
 #include "platform/os/files.h"
 #include "tests/company/journal_fixture.h"
+#include "tests/support/file_watch.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/table_text.h"
 
@@ -12,9 +13,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <sys/inotify.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace core;
 using namespace company;
@@ -169,24 +168,14 @@ TEST_F(CrashJournalTest, ANewJournalCopyReplacesTheOldOneWithoutRemovingItFirst)
     ASSERT_TRUE(SetModifyFlag(QStringLiteral("1")));
     db().exec(QStringLiteral("UPDATE 产品明细 SET 数量=7")); // so the copy is taken again
 
-    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(JournalFolder()).constData(),
-                                IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO),
-              0);
+    testing_support::FileWatch watch(JournalFolder(), IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO);
+    ASSERT_TRUE(watch.isValid());
     beginGuardedChange();
     QStringList removed, movedIn;
-    alignas(inotify_event) char buffer[8192];
-    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
-        for (char* p = buffer; p < buffer + n;) {
-            const auto* e = reinterpret_cast<const inotify_event*>(p);
-            const QString name = e->len ? QString::fromUtf8(e->name) : QString();
-            if (e->mask & IN_DELETE) removed << name;
-            if (e->mask & IN_MOVED_TO) movedIn << name;
-            p += sizeof(inotify_event) + e->len;
-        }
+    for (const auto& e : watch.events()) {
+        if (e.mask & IN_DELETE) removed << e.name;
+        if (e.mask & IN_MOVED_TO) movedIn << e.name;
     }
-    ::close(watch);
     EXPECT_FALSE(removed.contains(companyDatabaseName()))
         << "the old copy was removed before the new one was in place";
     EXPECT_TRUE(movedIn.contains(companyDatabaseName()));

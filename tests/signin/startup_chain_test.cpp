@@ -26,6 +26,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocalServer>
 #include <QMenu>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -73,6 +74,29 @@ class StartupTest : public testing_support::ProgramFolderTest {
                      const QString& confirm) {
         testing_support::fillCompanyWindow(*w, name, op, pw, confirm, kind);
     }
+};
+
+// The files of the claim that copies of an edition in a program folder hold: a copy killed by its id
+// leaves them for the next copy to take over. Removed when the test ends, after the copies it killed.
+class ClaimOfKilledCopies {
+  public:
+    ClaimOfKilledCopies(const QString& edition, const QString& folder) {
+        const QString own = os::programFolder();
+        os::setProgramFolder(folder);
+        const desktop::SingleInstance claim(edition, {});
+        socket_ = claim.serverName();
+        lock_ = claim.lockFilePath();
+        os::setProgramFolder(own);
+    }
+    ~ClaimOfKilledCopies() {
+        QLocalServer::removeServer(socket_);
+        QFile::remove(lock_);
+    }
+    ClaimOfKilledCopies(const ClaimOfKilledCopies&) = delete;
+    ClaimOfKilledCopies& operator=(const ClaimOfKilledCopies&) = delete;
+
+  private:
+    QString socket_, lock_;
 };
 
 } // namespace
@@ -384,6 +408,8 @@ TEST_F(StartupTest, SecondCopyIsToldAndEndsWithoutCreatingAnything) {
     ASSERT_TRUE(QFile::copy(exe, copy));
     QTemporaryDir otherFolder;
     ASSERT_TRUE(QFile::copy(exe, otherFolder.filePath(QStringLiteral("Numorahq"))));
+    const ClaimOfKilledCopies claim(Edition::hq().name, programFolder()),
+        otherClaim(Edition::hq().name, otherFolder.path());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     QProcess first, elsewhere;
@@ -433,6 +459,8 @@ TEST_F(StartupTest, SecondCopyIsToldAndEndsWithoutCreatingAnything) {
 // killed by its id and the next round starts on the same folder.
 TEST_F(StartupTest, OfCopiesStartedTogetherExactlyOneRuns) {
     const QString signal = programFolder() + QStringLiteral("/go");
+    // Each round's winner leaves its claim to the next round's copies.
+    const ClaimOfKilledCopies claim(Edition::hq().name, programFolder());
     for (int round = 0; round < 8; ++round) {
         const int copies = round % 2 ? 3 : 2;
         std::vector<std::unique_ptr<QProcess>> children;
@@ -509,6 +537,8 @@ TEST_F(StartupTest, ACopyClosedNormallyLeavesNoFileOfItsClaimAndTheNextStartRuns
 TEST_F(StartupTest, HeadOfficeAndStoreRunSideBySide) {
     const QString signal = programFolder() + QStringLiteral("/go");
     const QStringList editions = {QStringLiteral("hq"), QStringLiteral("store"), QStringLiteral("store")};
+    const ClaimOfKilledCopies hqClaim(Edition::hq().name, programFolder()),
+        storeClaim(Edition::store().name, programFolder());
     std::vector<std::unique_ptr<QProcess>> children;
     for (const QString& e : editions) {
         children.push_back(std::make_unique<QProcess>());
