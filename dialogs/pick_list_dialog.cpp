@@ -1,5 +1,6 @@
 #include "dialogs/pick_list_dialog.h"
 
+#include "core/error_messages.h"
 #include "core/skipped_steps.h"
 #include "core/window_openers.h"
 
@@ -145,12 +146,22 @@ bool PickListDialog::buildList() {
     auto say = [&](const QString& text) {
         prompts::prompts().message(text, prompts::Icon::Question, s.AppTitle);
     };
+    // A table or field the books do not hold is told as gone; any other failure (the file locked by
+    // another connection) by its number, never as a source that is not there.
+    auto failed = [&](const char* step, const db::DbError& e) {
+        if (e.code() != db::NoSuchObject) {
+            core::ShowUnknownError(e.code());
+            return false;
+        }
+        core::SkipFailedStep(step, e);
+        say(SourceGoneText);
+        return false;
+    };
     PickSourceState state = PickSourceState::Missing;
     try {
         if (s.Db) state = pickSourceState(*s.Db, table);
     } catch (const db::DbError& e) {
-        core::SkipFailedStep("pick list: source", e);
-        state = PickSourceState::Missing; // a source that cannot be read is told as missing
+        return failed("pick list: source", e);
     }
     if (state == PickSourceState::Missing) {
         say(SourceGoneText);
@@ -167,10 +178,7 @@ bool PickListDialog::buildList() {
             kind = PartnerKindOf(core::handOver().CustomerFilter);
         values = PickListValues(*s.Db, table, sourceField(), kind);
     } catch (const db::DbError& e) {
-        core::SkipFailedStep("pick list: values", e);
-        // a field the table does not hold: refused like a missing table
-        say(SourceGoneText);
-        return false;
+        return failed("pick list: values", e);
     }
     for (const QString& v : values)
         addEntry(v);

@@ -74,7 +74,7 @@ void DocumentWindow::textCell(int column) {
         DBGrid1->model()->index(DBGrid1->currentRow(), column).data(ui::FieldWidthRole).toLongLong();
     dialogs::ShowTextEntryBox(this, lineTextTarget(column).withMaxLength(width));
     afterChildWindow();
-    reread(column);
+    reread(column, OnFailure::Tell);
 }
 
 core::ui::ValueTarget DocumentWindow::lineTextTarget(int column) {
@@ -324,7 +324,7 @@ void DocumentWindow::productCell() {
         return;
     if (!core::openLinePicker(setup_.linePicker, this, *this)) return;
     afterChildWindow();
-    reread(nameColumn());
+    reread(nameColumn(), OnFailure::Tell);
 }
 
 std::optional<QString> DocumentWindow::askLineQuantity() {
@@ -379,7 +379,7 @@ void DocumentWindow::enterLineQuantity(const QString& typed, bool returned) {
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
     }
-    reread(columnOf(t.quantity));
+    reread(columnOf(t.quantity), OnFailure::Tell);
 }
 
 void DocumentWindow::priceCell() {
@@ -398,7 +398,7 @@ void DocumentWindow::enterLinePrice(const QString& typed, double lineQuantity) {
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
     }
-    reread(columnOf(t.price));
+    reread(columnOf(t.price), OnFailure::Tell);
 }
 
 bool DocumentWindow::deleteCurrentLine() {
@@ -425,7 +425,7 @@ bool DocumentWindow::openNumber(const QString& number, const QString& lengthRefu
         tell(lengthRefusal);
         return false;
     }
-    if (!showLinesOf(n)) return false;
+    if (!showLines(n, OnFailure::Tell)) return false;
     if (DBGrid1->rowCount() == 0) {
         tell(missingText);
         return false;
@@ -434,7 +434,7 @@ bool DocumentWindow::openNumber(const QString& number, const QString& lengthRefu
     return true;
 }
 
-bool DocumentWindow::showLinesOf(const QString& number) {
+bool DocumentWindow::showLines(const QString& number, OnFailure onFailure) {
     const QString before = shownNumber_;
     shownNumber_ = number;
     try {
@@ -442,18 +442,12 @@ bool DocumentWindow::showLinesOf(const QString& number) {
         return true;
     } catch (const db::DbError& e) {
         shownNumber_ = before;
-        core::ShowUnknownError(e.code());
+        if (onFailure == OnFailure::Tell)
+            core::ShowUnknownError(e.code());
+        else
+            core::SkipFailedStep(setup_.linesStep, e);
         return false;
     }
-}
-
-void DocumentWindow::showNewDocumentLines(const QString& number) {
-    shownNumber_ = number;
-    // Without a number (its failure has been told) the lines' failure is only logged.
-    const bool shown = number.isEmpty()
-                           ? core::SkipIfFails("document: new document's lines", [&] { readDocumentLines(); })
-                           : showLinesOf(number);
-    if (!shown) DBGrid1->setRecordset(db::Recordset());
 }
 
 std::optional<QString> DocumentWindow::storedNumber(const QString& from, company::NumberStep step) const {
@@ -576,7 +570,7 @@ void DocumentWindow::writeHeaderBox(QLineEdit* box, const QString& oldValue,
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
     }
-    reread(DBGrid1->currentColumn());
+    reread(DBGrid1->currentColumn(), OnFailure::Tell);
 }
 
 // ---- the crash journal ----
@@ -601,7 +595,7 @@ bool DocumentWindow::mayWrite() {
 }
 
 bool DocumentWindow::closeDocument() {
-    showDocumentLines();
+    (void)showLines(shownNumber_, setup_.refreshFailure);
     core::handOver().CustomerFilter = QStringLiteral("全部单位");
     const DocumentTable& t = documentTable();
     if (!core::session().Db || t.table.isEmpty()) return true;
@@ -649,15 +643,9 @@ void DocumentWindow::setCashBox(bool ticked) {
     Check1->blockSignals(was);
 }
 
-bool DocumentWindow::showLinesAgain(OnFailure onFailure) {
-    if (onFailure == OnFailure::Tell) return showLinesOf(shownNumber_);
-    showDocumentLines();
-    return true;
-}
-
 void DocumentWindow::reread(int column, OnFailure onFailure) {
     const qint64 id = DBGrid1->currentRowId();
-    if (!showLinesAgain(onFailure)) return;
+    if (!showLines(shownNumber_, onFailure)) return;
     if (id >= 0) DBGrid1->setCurrentRowId(id);
     if (DBGrid1->currentRow() >= 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), column);
 }
@@ -779,7 +767,7 @@ void DocumentWindow::changeDocumentDate(const std::function<bool()>& mayChange, 
         core::ShowUnknownError(e.code());
         setDate(DateBeforeEdit);
     }
-    reread(DBGrid1->currentColumn());
+    reread(DBGrid1->currentColumn(), OnFailure::Tell);
 }
 
 void DocumentWindow::Timer1_Timer() {
@@ -811,7 +799,7 @@ std::optional<qint64> DocumentWindow::currentLineRowId() const {
 
 void DocumentWindow::lineWritten(qint64 rowId) {
     // Logged: the reread when the picker has closed tells a failure.
-    showDocumentLines();
+    (void)showLines(shownNumber_, OnFailure::Log);
     DBGrid1->setCurrentRowId(rowId);
     if (DBGrid1->currentRow() >= 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), nameColumn());
 }

@@ -291,7 +291,7 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& pas
     const QByteArray key = utf8(password);
     rc = sqlite3_key(raw, key.constData(), key.size());
     if (rc != SQLITE_OK) d->fail(rc, path);
-    sqlite3_busy_timeout(raw, 5000);
+    sqlite3_busy_timeout(raw, BusyWaitMs);
     // Reading the schema proves the password: a wrong key reads as "not a database".
     rc = sqlite3_exec(raw, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) d->fail(rc, path);
@@ -484,9 +484,10 @@ QString Database::lookUpTableName(const QString& name, bool cached) const {
         "SELECT name FROM sqlite_temp_master WHERE type='table' AND name=?1 COLLATE NOCASE",
         "SELECT name FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE AND "
         "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid LIMIT 1"};
+    // A look-up that fails (the file locked by another connection, a read refused) throws: it is never
+    // taken for a table that is not there.
     const QByteArray n = name.toUtf8();
     QString found;
-    bool answered = true; // a lookup that failed is not kept
     for (const char* sql : lookups) {
         sqlite3_stmt* st = nullptr;
         int rc = sqlite3_prepare_v2(db_, sql, -1, &st, nullptr);
@@ -498,9 +499,9 @@ QString Database::lookUpTableName(const QString& name, bool cached) const {
             found = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
             break;
         }
-        if (rc != SQLITE_DONE) answered = false;
+        if (rc != SQLITE_DONE) fail(rc, QString::fromUtf8(sql));
     }
-    if (cached && answered) schema_.storedNames.insert(name, found);
+    if (cached) schema_.storedNames.insert(name, found);
     return found;
 }
 

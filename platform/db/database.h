@@ -32,6 +32,8 @@ class Database {
   public:
     // ReadOnly: an existing file, for reading only (a second connection for work on another thread).
     enum class Mode { OpenExisting, CreateNew, OpenOrCreate, ReadOnly };
+    // How long a statement waits for a file another connection has locked before it fails as busy.
+    static constexpr int BusyWaitMs = 5000;
 
     // Opens (or creates) the file with the password. Throws DbError: a missing file when it must exist,
     // a wrong password or a file that is no database (NotValidPassword), a folder that cannot be reached.
@@ -67,6 +69,8 @@ class Database {
     QString objectKind(const QString& name) const;
     // The table's name as the database holds it, or an empty text when there is no such table. A scratch
     // table of this connection (temp schema) is found first, as statements find it; tables() lists none.
+    // A look-up that fails throws DbError with the engine's number (a locked file is busy, not missing);
+    // so do hasTable and everything that finds a table by its name.
     QString storedTableName(const QString& name) const;
     ColumnList columns(const QString& table) const;
     QStringList columnNames(const QString& table) const;
