@@ -16,6 +16,7 @@
 #include "tests/support/damaged_journal_copy.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/settings_files.h"
 #include "tests/support/table_reshape.h"
 
 #include <QAction>
@@ -264,6 +265,16 @@ TEST_F(StoreStartupTest, ADamagedJournalCopyIsNotPutInTheBooksPlaceAtTheSignIn) 
         resetStartup();
         session().reset();
     }
+}
+
+// The store starts through the same reading of Numora.ini as head office.
+TEST_F(StoreStartupTest, NumoraIniIsReadWholeOrRefusedBeforeAnythingIsMade) {
+    testing_support::expectSettingsFilesReadOrRefused(
+        programFolder(), parameterFile(), prompts, programEnds, [] { Main(); },
+        [] {
+            resetStartup();
+            session().reset();
+        });
 }
 
 // The store's operator tables are checked at its login as head office's are.
