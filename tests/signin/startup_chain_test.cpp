@@ -1,11 +1,11 @@
 #include "company/company_lock.h"
 #include "company/parameter_database.h"
-#include "core/ui/date_box.h"
 #include "company/password_hash.h"
+#include "core/ui/date_box.h"
 #include "platform/db/database.h"
+#include "platform/desktop/single_instance.h"
 #include "platform/os/file_lock.h"
 #include "platform/os/program.h"
-#include "platform/desktop/single_instance.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "signin/company_window.h"
 #include "signin/login_dialog.h"
@@ -16,6 +16,7 @@
 #include "tests/support/program_fixture.h"
 #include "tests/support/program_log_lines.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/settings_files.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -645,7 +646,8 @@ TEST_F(StartupTest, SettingsAreReadAsWrittenOrRefusedNamingFileAndKey) {
         {"comments and [General]", "; Password=no\n# x\n[General]\nMaintenanceCode=a,b\n", "384961", "a,b",
          nullptr},
         {"a byte order mark", "\xEF\xBB\xBF[Database]\nPassword=3,8\n", "3,8", "3,8", nullptr},
-        {"no file's key", "[Other]\nPassword=9\n", "384961", "384961", nullptr},
+        {"another section's key", "[Other]\nPassword=9\n", nullptr, nullptr, "[Other] Password"},
+        {"a section's key at the top", "Database/Password=9\n", nullptr, nullptr, "Database/Password"},
         {"an empty password", "[Database]\nPassword=\n", nullptr, nullptr, "[Database] Password"},
         {"empty quotes", "[Database]\nPassword=\"\"\n", nullptr, nullptr, "[Database] Password"},
         {"an open quote", "[Database]\nPassword=\"38,4961\n", nullptr, nullptr, "[Database] Password"},
@@ -711,6 +713,18 @@ TEST_F(StartupTest, TheStartMakesTheBooksWithThePasswordAsWrittenOrRefusesTheSet
     }
     EXPECT_THROW(db::Database::open(paramDb, QString(), db::Database::Mode::OpenOrCreate), db::DbError);
     EXPECT_FALSE(QFileInfo::exists(paramDb));
+}
+
+// Numora.ini is read whole, in the encodings and cases users save it in, or refused naming the file and
+// the line before the start makes anything; a pipe or a device never holds the start up.
+TEST_F(StartupTest, NumoraIniIsReadWholeOrRefusedBeforeAnythingIsMade) {
+    testing_support::expectSettingsFilesReadOrRefused(
+        programFolder(), dataPath() + QStringLiteral("总店_控制系统参数数据库.mdb"), prompts, programEnds,
+        [] { Main(); },
+        [] {
+            resetStartup();
+            session().reset();
+        });
 }
 
 // A date typed whole over the working date's box (Ctrl+A) is the working date, or refused with the box's

@@ -18,6 +18,7 @@
 #include "tests/support/damaged_journal_copy.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/settings_files.h"
 #include "tests/support/table_reshape.h"
 
 #include <QAction>
@@ -333,6 +334,16 @@ TEST_F(StoreStartupTest, OnlyTheCopyTakenWhenTheUnfinishedChangeBeganIsPutInTheB
     EXPECT_EQ(session().Db->scalar(QStringLiteral("SELECT sum(数量) FROM 销售出货")).toDouble(), 0.7);
     EXPECT_EQ(session().Db->scalar(QStringLiteral("SELECT 数量 FROM 产品明细")).toDouble(), 2.35);
     EXPECT_EQ(ReadModifyFlag(QStringLiteral("接收数据成功否")), QStringLiteral("1"));
+}
+
+// The store starts through the same reading of Numora.ini as head office.
+TEST_F(StoreStartupTest, NumoraIniIsReadWholeOrRefusedBeforeAnythingIsMade) {
+    testing_support::expectSettingsFilesReadOrRefused(
+        programFolder(), parameterFile(), prompts, programEnds, [] { Main(); },
+        [] {
+            resetStartup();
+            session().reset();
+        });
 }
 
 // The store's operator tables are checked at its login as head office's are.
