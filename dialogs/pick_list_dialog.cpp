@@ -19,7 +19,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,9 +79,7 @@ PickListDialog::PickListDialog(core::ui::ValueTarget target, QWidget* owner, Typ
     Combo1->setCompleter(nullptr);
     Combo1->setMaxVisibleItems(12);
     ui::installFocusColours(Combo1);
-    Combo1->installEventFilter(this);
-    Combo1->view()->installEventFilter(this);
-    Combo1->view()->viewport()->installEventFilter(this);
+    typeAhead_ = new ui::DropDownTypeAhead(Combo1, [this](QKeyEvent* k) { return Combo1_KeyPress(k); });
 
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
@@ -249,6 +246,10 @@ bool PickListDialog::Combo1_KeyPress(QKeyEvent* e) {
     QLineEdit* box = Combo1->lineEdit();
     const int key = e->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (const int entry = typeAhead_->enteredEntry(); entry >= 0) {
+            TypeAheadIndex = entry;
+            TypeAheadText = Combo1->itemText(entry);
+        }
         if (TypeAheadIndex >= 0 && TypeAheadIndex < Combo1->count()) {
             const QString entry = Combo1->itemText(TypeAheadIndex);
             box->setText(entry);
@@ -266,39 +267,11 @@ bool PickListDialog::Combo1_KeyPress(QKeyEvent* e) {
     else
         return false;
     if (!Combo1->view()->isVisible() && Combo1->count() > 0) Combo1->showPopup();
-    DropDownMoved = false;
     TypeAheadText = ui::typedBeginning(Combo1, ch);
     TypeAheadIndex = key == Qt::Key_Backspace
                          ? -1
                          : ui::completeFromList(Combo1, TypeAheadText, ui::CompletionCaret::AfterTyped);
     return TypeAheadIndex >= 0;
-}
-
-bool PickListDialog::eventFilter(QObject* o, QEvent* e) {
-    const auto keyPress = [this](QKeyEvent* k) { return Combo1_KeyPress(k); };
-    QAbstractItemView* dropDown = Combo1->view();
-    if (o == Combo1 || o == dropDown) {
-        if (e->type() == QEvent::InputMethod &&
-            ui::typeCommittedText(Combo1, static_cast<QInputMethodEvent*>(e), keyPress))
-            return true;
-    }
-    if (o == Combo1 && e->type() == QEvent::KeyPress) return Combo1_KeyPress(static_cast<QKeyEvent*>(e));
-    if (o == dropDown || o == dropDown->viewport()) {
-        if (ui::movesInDropDown(Combo1, o, e)) DropDownMoved = true;
-        // While the drop-down is open it has the keyboard: typing still goes to the search box, and Enter
-        // chooses by the search box's text unless the user moved to an entry of the drop-down.
-        if (ui::holdsDropDownEnter(e)) return true;
-        if (o == dropDown && e->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(e);
-            const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-            if (enter && DropDownMoved && dropDown->currentIndex().isValid()) {
-                TypeAheadIndex = dropDown->currentIndex().row();
-                TypeAheadText = Combo1->itemText(TypeAheadIndex);
-            }
-            return ui::forwardListKey(Combo1, key, keyPress);
-        }
-    }
-    return QDialog::eventFilter(o, e);
 }
 
 void ShowPickList(QWidget* owner, const core::ui::ValueTarget& target, TypedText typed,

@@ -16,8 +16,9 @@ class QLabel;
 class QListWidget;
 
 namespace ui {
+class DropDownTypeAhead;
 class KeyedToolBar;
-}
+} // namespace ui
 
 namespace dialogs {
 
@@ -37,8 +38,6 @@ class PickListDialog : public QDialog {
     QString TypeAheadText;
     int TypeAheadIndex = 0;
     int PickListCount = -1;
-    // The user moved to an entry of the open drop-down since the last typed key: Enter takes that entry.
-    bool DropDownMoved = false;
 
     // Builds the list; false when the dialog must not stay open (source missing, or an empty source
     // the user does not want to fill now).
@@ -48,9 +47,6 @@ class PickListDialog : public QDialog {
     void Check2_Click();
     // The search box's keys; true when the key was consumed.
     bool Combo1_KeyPress(QKeyEvent* e);
-
-  protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
     [[nodiscard]] bool buildList();
@@ -62,6 +58,7 @@ class PickListDialog : public QDialog {
     core::ui::ValueTarget target_;
     TypedText typed_;
     core::PickListOptions options_;
+    ui::DropDownTypeAhead* typeAhead_;
 };
 
 // Shows the pick list over `owner` for the hand-over `SourceTable` and `SourceField`; the chosen value

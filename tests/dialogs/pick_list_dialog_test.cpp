@@ -346,7 +346,8 @@ TEST_F(PickListDialogTest, TypingWhileTheDropDownHasTheKeyboardStillGoesToTheSea
 }
 
 // Enter while the drop-down the typing opened is open ends the typing in the search box: the drop-down's
-// highlighted entry is taken only when the user moved to it, and a key typed after the move takes it back.
+// highlighted entry is taken only when the user moved to it, an entry clicked stays chosen, and a key typed
+// after the move takes it back.
 // Chinese from an input method is typed into the search box as keys are, also while the drop-down is open.
 TEST_F(PickListDialogTest, EnterInTheOpenDropDownTakesAnEntryOnlyWhenTheUserMovedToIt) {
     using testing_support::Chinese;
@@ -391,6 +392,14 @@ TEST_F(PickListDialogTest, EnterInTheOpenDropDownTakesAnEntryOnlyWhenTheUserMove
                               list->viewport()->mapToGlobal(QPoint()), Qt::NoButton, Qt::NoButton,
                               Qt::NoModifier);
              QCoreApplication::sendEvent(list->viewport(), &move);
+         },
+         "分仓"},
+        {"an entry clicked after a typing that found another",
+         [](PickListDialog& f, QWindow* w) {
+             typeOnKeyboard(w, "主");
+             QAbstractItemView* list = f.Combo1->view();
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                               list->visualRect(list->model()->index(1, 0)).center());
          },
          "分仓"},
         {"an input method's beginning completed",

@@ -47,6 +47,9 @@ inline void typeOnKeyboard(QWindow* window, const QString& text, Chinese chinese
         } else if (chinese == Chinese::Keys) {
             QTest::sendKeyEvent(QTest::Click, window, Qt::Key_unknown, QString(c), Qt::NoModifier);
         } else {
+            // What the desktop did before (a drop-down opened by the last character) is done before the
+            // input method hands over the next one, as it is for a key.
+            QCoreApplication::processEvents();
             QObject* focus = QGuiApplication::focusObject();
             if (!focus) focus = QApplication::focusWidget();
             if (!focus) {
