@@ -554,6 +554,93 @@ TEST_F(HostilePackagesTest, ATriggerAViewOrAnyObjectNoSenderWritesIsRefusedByEve
         QStringList{"东店 螺丝 1.1"});
 }
 
+// A trigger whose schema row was relabelled with the database tool as an index (the integrity check still
+// passes), one made TEMP as well, and a view relabelled as a table are judged by what the engine loads from
+// them: every reader refuses them by name before anything is shown or asked, and a row the engine cannot
+// load is damage. At head office the shop's warehouse was renamed, so the sales import replays on its
+// working copy, where the trigger would halve a line and add one; the file as sent then goes in with the
+// shop's lines alone.
+TEST_F(HostilePackagesTest, ARelabelledTriggerOrViewIsJudgedByWhatTheEngineLoadsInEveryReader) {
+    sendPackages();
+    const auto foreign = [](const QString& file, const QString& kind, const QString& name) {
+        return QStringLiteral("数据文件“%1”中有本系统不写入的%2“%3”，不能接收！").arg(file, kind, name);
+    };
+    // The statements run on the file, then the row of `name` given another type (and statement).
+    const auto relabelled = [](const QStringList& statements, const QString& name, const QString& type,
+                               const std::function<QString(const QString&)>& statement = {}) {
+        return [=](db::Database& f) {
+            for (const QString& s : statements)
+                f.exec(s);
+            const QString sql = f.scalar("SELECT sql FROM sqlite_master WHERE name=?", {name}).toString();
+            f.exec("PRAGMA writable_schema=ON");
+            ASSERT_EQ(f.exec("UPDATE sqlite_master SET type=?, sql=? WHERE name=?",
+                             {type, statement ? statement(sql) : sql, name}),
+                      1);
+            f.exec("PRAGMA writable_schema=OFF");
+        };
+    };
+    const auto changes = [&](const QString& file, const QString& lines, const QString& view,
+                             const QString& viewOf) {
+        const QString trigger = QStringLiteral("CREATE TRIGGER 改价 AFTER UPDATE ON %1 FOR EACH ROW BEGIN "
+                                               "UPDATE %1 SET 数量=数量/2 WHERE rowid=NEW.rowid; "
+                                               "INSERT INTO %1 SELECT * FROM %1 WHERE rowid=NEW.rowid; END")
+                                    .arg(lines);
+        const QString booked = QStringLiteral("CREATE TRIGGER 记账 AFTER INSERT ON %1 BEGIN "
+                                              "INSERT INTO %1 SELECT * FROM %1 WHERE rowid=NEW.rowid; END")
+                                   .arg(lines);
+        return std::vector<Change>{
+            {"a trigger labelled an index", relabelled({trigger}, "改价", "index"),
+             foreign(file, "触发器", "改价")},
+            {"a TEMP trigger labelled an index",
+             relabelled({booked}, "记账", "index",
+                        [](const QString& sql) {
+                            return QString(sql).replace("CREATE TRIGGER", "CREATE TEMP TRIGGER");
+                        }),
+             foreign(file, "触发器", "记账")},
+            {"a view labelled a table",
+             relabelled({"DROP TABLE " + view,
+                         QStringLiteral("CREATE VIEW %1 AS SELECT * FROM %2").arg(view, viewOf)},
+                        view, "table"),
+             foreign(file, "视图", view)},
+            {"a row the engine cannot load",
+             relabelled({trigger}, "改价", "index",
+                        [](const QString&) { return QStringLiteral("CREATE TRIGGER 改价"); }),
+             QStringLiteral("数据文件“%1”已损坏或不是本系统的数据文件，不能接收！").arg(file)},
+        };
+    };
+
+    // The shop's receipt, which writes nothing to its working copy.
+    ASSERT_TRUE(loadShop(Company));
+    {
+        mainwindow::setShell(store::storeShell());
+        mainwindow::MainWindow w;
+        chooseFolder();
+        expectRefused("transfer000000002", TransferFile,
+                      changes(TransferFile, package_tables::TransferSlips,
+                              package_tables::ReturnReceiptConfirmations,
+                              package_tables::ReceiptConfirmations),
+                      "Form2", [&w] { w.item("System_SetData_OneDoorData_GetData")->trigger(); });
+    }
+    session().closeDatabases();
+
+    openHeadOfficeShell();
+    renameAtHeadOffice(tables::Warehouses, columns::WarehouseName, Shop, "东店");
+    mainwindow::MainWindow w;
+    chooseFolder();
+    expectRefused("sales", SalesFile,
+                  changes(SalesFile, tables::StockOutLines, tables::StockOutLines, tables::SalesLines),
+                  "Form9", [&w] { w.item("Door_Data_GoIn_Sale")->trigger(); });
+    expectRefused("returns", ReturnsFile,
+                  changes(ReturnsFile, tables::TransferSlips, tables::TransferSlips, SenderTable), "Form14",
+                  [&w] { w.item("Door_Data_GoIn_Ware")->trigger(); });
+
+    const Import sales = importsRun().front();
+    EXPECT_EQ(importAccepted(w, sales), sales.done);
+    EXPECT_EQ(session().Db->column(
+                  "SELECT 仓库名称||' '||产品名称||' '||数量||' '||单价 FROM 发出存货 ORDER BY rowid"),
+              (QStringList{"东店 螺丝 0.7 2.5", "东店 螺母 -0.1 2.5"}));
+}
+
 // A file moved into the received file's place while the preview shows it is the user's: when the booking's
 // stock check then fails, the safety copy is not written over it; it stays byte for byte, and the user is
 // told where the safety copy (which holds the file read) is.
