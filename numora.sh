@@ -3,7 +3,7 @@
 #   ./numora.sh run          builds and starts the head-office program
 #   ./numora.sh run store    builds and starts the store program
 #   ./numora.sh test         builds the tests (and the benchmarks, so that they keep compiling) and runs
-#                            every test
+#                            every test; a file a test leaves in its temporary folder fails the run
 # Both use the one folder build/, configured once the same way: `run` builds only the program asked for,
 # `test` everything, so going from one to the other never reconfigures.
 set -euo pipefail
@@ -59,7 +59,22 @@ test)
     fi
     build
     cd build
-    QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --timeout 300 ;;
+    # The tests run with a temporary folder and a runtime folder of their own. Every test removes what it
+    # made, also what the programs it kills made: both folders are as empty after the run as before it.
+    # Short names: the paths made from the longest company name come near the database engine's limit.
+    scratch=$(mktemp -d --tmpdir nt.XXXXXX)
+    trap 'rm -rf "$scratch"' EXIT
+    mkdir -m 700 "$scratch/t" "$scratch/r"
+    status=0
+    TMPDIR=$scratch/t XDG_RUNTIME_DIR=$scratch/r QT_QPA_PLATFORM=offscreen \
+        ctest --output-on-failure --parallel "$(nproc)" --timeout 300 || status=$?
+    left=$(cd "$scratch" && find t r -mindepth 1 -maxdepth 1)
+    if [ -n "$left" ]; then
+        echo "The tests left behind, in their temporary folder (t) or runtime folder (r):" >&2
+        echo "$left" >&2
+        status=1
+    fi
+    exit "$status" ;;
 *)
     echo "usage: $0 run [store] | $0 test" >&2
     exit 2 ;;

@@ -146,5 +146,3 @@ void BM_NextDocNumber(benchmark::State& state) {
 BENCHMARK(BM_NextDocNumber)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

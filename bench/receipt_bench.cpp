@@ -10,8 +10,8 @@
 // in the same iteration: the package file copied, attached, its lines INSERT … SELECT into the staging
 // table and into 已接收数据, the five tables replaced, the stock raised with the engine's own sum (one
 // grouped pass joined to 产品明细 by the eight key fields, one UPDATE by rowid, one INSERT … SELECT of the
-// new products). Wall time. BM_BigTransferReceiptMemory/N: the peak memory (VmHWM) the receipt adds in a
-// fresh process.
+// new products). Wall time. BM_OpenReceivedPackage/N: the opening of that package alone, beside the bare
+// copy it makes. BM_BigTransferReceiptMemory/N: the peak memory (VmHWM) the receipt adds in a fresh process.
 #include "bench/bench_company.h"
 #include "bench/fresh_process.h"
 #include "company/backup_commands.h"
@@ -29,6 +29,7 @@
 #include "exchange/package_writer.h"
 #include "exchange/transfer_receipt.h"
 #include "platform/db/bound_sql.h"
+#include "platform/db/statement.h"
 #include "platform/os/program.h"
 
 #include <QDir>
@@ -363,6 +364,79 @@ BENCHMARK(BM_BigTransferReceipt)
     ->Arg(10000)
     ->Arg(100000)
     ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Opening the big transfer's package as the receive window opens it (its bytes copied once, the engine's
+// integrity check, every object of its schema looked at, the working copy made from the layout with the
+// package's values and every value checked there), beside its bare steps in the same iteration: the bytes
+// copied, the integrity check of the copy, a new file of the package's tables filled from it by INSERT …
+// SELECT through the attached copy, and every value of that file read once.
+void BM_OpenReceivedPackage(benchmark::State& state) {
+    const BigTransfer& b = bigTransfer(static_cast<int>(state.range(0)));
+    const company::PackageLayout& layout = company::transferPackage();
+    const QString bytes = b.folder + QStringLiteral("/bare_bytes.mdb");
+    const QString made = b.folder + QStringLiteral("/bare_made.mdb");
+    double open = 0, bare = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        {
+            auto opened = exchange::ReceivedPackage::open(b.package, layout, Shop);
+            if (!std::holds_alternative<std::unique_ptr<exchange::ReceivedPackage>>(opened))
+                state.SkipWithError("the package was refused");
+        }
+        const double o = seconds(start);
+        open += o;
+        start = Clock::now();
+        QFile::remove(bytes);
+        QFile::remove(made);
+        QFile::copy(b.package, bytes);
+        {
+            auto f = db::Database::open(bytes, os::databasePassword(), db::Database::Mode::ReadOnly);
+            if (f->column(QStringLiteral("PRAGMA integrity_check")) != QStringList{QStringLiteral("ok")})
+                state.SkipWithError("the bare copy is not whole");
+        }
+        {
+            auto f = db::Database::open(made, os::databasePassword(), db::Database::Mode::CreateNew);
+            f->exec(QStringLiteral("PRAGMA journal_mode=MEMORY"));
+            f->exec(QStringLiteral("PRAGMA synchronous=OFF"));
+            f->attach(bytes, QStringLiteral("pkg"), os::databasePassword());
+            {
+                db::Transaction t(*f);
+                for (const company::PackageTable& p : layout.tables) {
+                    f->createTable(p.name, p.columns);
+                    f->exec(QStringLiteral("INSERT INTO main.%1 SELECT * FROM pkg.%1 ORDER BY rowid")
+                                .arg(db::Database::quote(p.name)));
+                }
+                t.commit();
+            }
+            f->detach(QStringLiteral("pkg"));
+            qint64 cells = 0;
+            for (const company::PackageTable& p : layout.tables) {
+                db::Statement s(
+                    *f, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(f->checkedTable(p.name)));
+                while (s.next())
+                    for (int i = 0; i < s.columnCount(); ++i)
+                        cells += static_cast<int>(s.storage(i));
+            }
+            benchmark::DoNotOptimize(cells);
+        }
+        bare += seconds(start);
+        state.SetIterationTime(o);
+    }
+    QFile::remove(bytes);
+    QFile::remove(made);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["open_s"] = open / n;
+    state.counters["bare_s"] = bare / n;
+    state.counters["ratio"] = open / bare;
+    core::setEdition(core::Edition::hq());
+}
+BENCHMARK(BM_OpenReceivedPackage)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

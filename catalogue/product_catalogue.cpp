@@ -254,6 +254,7 @@ ProductCatalogue::ProductCatalogue(QWidget* parent, core::DocumentLineTarget* li
     connect(&Timer1, &QTimer::timeout, this, &ProductCatalogue::Timer1_Timer);
     connect(&Timer2, &QTimer::timeout, this, &ProductCatalogue::Timer2_Timer);
     Combo1->installEventFilter(this);
+    typeAhead_ = new ui::DropDownTypeAhead(Combo1, [this](QKeyEvent* k) { return Combo1_KeyPress(k); });
     DBGrid1->installEventFilter(this);
     TreeView1->installEventFilter(this);
     TreeView1->viewport()->installEventFilter(this);
@@ -430,6 +431,7 @@ void ProductCatalogue::Combo1_GotFocus() {
 
 bool ProductCatalogue::Combo1_KeyPress(QKeyEvent* e) {
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (const int entry = typeAhead_->enteredEntry(); entry >= 0) TypeAheadIndex = entry;
         if (ui::takeCompletion(Combo1, TypeAheadIndex)) rowSearch();
         return true;
     }
@@ -569,8 +571,7 @@ void ProductCatalogue::treeMouseUp(QMouseEvent* e) {
 
 bool ProductCatalogue::eventFilter(QObject* o, QEvent* e) {
     if (o == Combo1) {
-        if (e->type() == QEvent::FocusIn) Combo1_GotFocus();
-        if (e->type() == QEvent::KeyPress) return Combo1_KeyPress(static_cast<QKeyEvent*>(e));
+        if (ui::getsFocus(Combo1, o, e)) Combo1_GotFocus();
     } else if (o == TreeView1->viewport()) {
         if (e->type() == QEvent::MouseButtonPress) return treeMouseDown(static_cast<QMouseEvent*>(e));
         if (e->type() == QEvent::MouseButtonRelease) {

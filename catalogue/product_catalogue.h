@@ -25,6 +25,7 @@ class DocumentLineTarget;
 }
 namespace ui {
 class DataGrid;
+class DropDownTypeAhead;
 class KeyedToolBar;
 } // namespace ui
 
@@ -183,6 +184,7 @@ class ProductCatalogue : public QDialog {
     bool closed_ = false;
     bool labelEdit_ = false;
     QTreeWidgetItem* editedNode_ = nullptr;
+    ui::DropDownTypeAhead* typeAhead_;
     void setLabelEdit(bool on);
     // A product under the selected node, after the question unless the node is the unclassified root or
     // the only one; `offeredName` goes into the name box after that question. True when it was asked.

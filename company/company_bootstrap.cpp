@@ -61,6 +61,13 @@ QString CompanyLayoutProblem(const db::Database& db) {
     return difference ? LayoutDifferenceText(*difference) : QString();
 }
 
+QString CompanyCopyProblem(const db::Database& db) {
+    if (QString problem = CompanyLayoutProblem(db); !problem.isEmpty()) return problem;
+    for (const db::TableDef& t : schemaOfCompany())
+        if (!db.hasTable(t.name)) return QStringLiteral("缺少数据表“%1”").arg(t.name);
+    return QString();
+}
+
 QString DamagedCompanyFileText(const db::Database& db) {
     const auto difference = db::firstLayoutDifference(db, schemaOfCompany());
     if (!difference) return QString();

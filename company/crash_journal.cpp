@@ -14,6 +14,10 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <filesystem>
+#include <limits>
+#include <optional>
 
 namespace company {
 namespace {
@@ -47,6 +51,44 @@ bool stillCurrent(const JournalCopy& c, const QString& target, const db::Databas
     const QFileInfo fi(target);
     return c.size >= 0 && c.stamp == stamp && fi.exists() && fi.canonicalFilePath() == c.target &&
            fi.size() == c.size && fi.lastModified() == c.modified;
+}
+
+// The mark of the change a journal copy was taken for, in the file's user-version field of the engine's
+// header: the books and their copy carry the same mark, so that the recovery knows the copy as the one
+// taken when the unfinished change began. Files made before the mark hold 0 or 1 there (1 is written when a
+// file is made): no mark.
+constexpr int FirstMark = 2;
+
+int markOf(db::Database& d) {
+    const int value = d.scalar(QStringLiteral("PRAGMA user_version")).toInt();
+    return value >= FirstMark ? value : 0;
+}
+
+// A mark this program wrote into the books that no copy carries yet: the next change takes it as it is.
+struct FreshMark {
+    quint64 connection = 0;
+    int mark = 0;
+};
+std::optional<FreshMark> freshMark;
+
+// Writes a new mark into the books (in the caller's transaction, when one is open); it is fresh once
+// committed.
+int writeNewMark(db::Database& d) {
+    const int mark = QRandomGenerator::system()->bounded(FirstMark, std::numeric_limits<int>::max());
+    d.exec(QStringLiteral("PRAGMA user_version = %1").arg(mark)); // a number of ours, not outside input
+    return mark;
+}
+
+// A new change begins: the books carry a mark no earlier copy carries before the copy is taken from them
+// (the one the last change's end wrote, or a new one). While a change is under way (the flag "0"), a copy
+// taken again keeps its mark, so that whichever copy a crash leaves in place, the one before or the one
+// after, is still known as this change's copy.
+void markNewChange(db::Database& d) {
+    const QString flagTable = core::edition().journalFlagTable;
+    if (d.hasTable(flagTable) && vb::Trim(ModifyFlag(flagTable)) == QLatin1String("0")) return;
+    const quint64 connection = d.changeStamp().connection;
+    if (freshMark && freshMark->connection == connection && markOf(d) == freshMark->mark) return;
+    freshMark = FreshMark{connection, writeNewMark(d)};
 }
 
 } // namespace
@@ -87,11 +129,15 @@ bool CopyFileToFolder(const QString& folder, const QString& sourceFile, const QS
         if (samePath(target, s.Db->path())) return false;
         try {
             const bool journal = isJournalTarget(target);
-            const auto stamp = s.Db->changeStamp();
-            if (journal && !s.Db->inTransaction() && stillCurrent(lastJournalCopy, target, stamp))
-                return true;
+            auto stamp = s.Db->changeStamp();
+            if (journal && !s.Db->inTransaction()) {
+                if (stillCurrent(lastJournalCopy, target, stamp)) return true;
+                markNewChange(*s.Db);
+                stamp = s.Db->changeStamp();
+            }
             s.Db->copyFileTo(target);
             if (journal) {
+                freshMark.reset(); // the copy carries it
                 const QFileInfo fi(target);
                 lastJournalCopy = {fi.canonicalFilePath(), stamp, fi.size(), fi.lastModified()};
             }
@@ -118,15 +164,18 @@ bool SetModifyFlag(const QString& value) {
                 .toBool();
         if (!holds) {
             // A journal copy taken just before differs from the file only in this flag, which a restore
-            // sets anyway: it stays current.
+            // sets anyway: it stays current. Otherwise the end of a change gives the books the next
+            // change's mark in the same write, so that the next copy needs no write of its own.
             const auto before = db.changeStamp();
+            const bool copyCurrent = lastJournalCopy.stamp == before;
             db::Transaction tx(db);
             if (db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(t)).toLongLong() == 0)
                 db.exec(QStringLiteral("INSERT INTO %1 (成功否) VALUES (?)").arg(t), {value});
             db.exec(QStringLiteral("UPDATE %1 SET 成功否=?").arg(t), {value});
+            const int mark = value == QLatin1String("1") && !copyCurrent ? writeNewMark(db) : 0;
             tx.commit();
-            if (lastJournalCopy.stamp == before && !db.inTransaction())
-                lastJournalCopy.stamp = db.changeStamp();
+            if (mark) freshMark = FreshMark{before.connection, mark};
+            if (copyCurrent && !db.inTransaction()) lastJournalCopy.stamp = db.changeStamp();
         }
         return ReadModifyFlag(core::edition().journalFlagTable) == value;
     } catch (const db::DbError& e) {
@@ -141,14 +190,45 @@ void AbortOperation() {
 
 namespace {
 
-// Why a journal copy cannot stand in for the books: it does not open with the password, fails the
-// engine's check of its pages, or a table of the edition's schema differs from its layout
-// (CompanyLayoutProblem); empty when it can, `source` then open on it.
-QString copyDamage(const QString& copy, std::unique_ptr<db::Database>& source) {
+namespace fs = std::filesystem;
+
+// What stands at a path, looked at without opening or following it.
+fs::file_type kindAt(const QString& path) {
+    std::error_code ec;
+    return fs::symlink_status(fs::path(path.toStdU16String()), ec).type();
+}
+
+// Why what stands at the copy's place is no file to open: a link, a folder, a pipe; empty for a file.
+QString notAFile(fs::file_type kind) {
+    switch (kind) {
+    case fs::file_type::regular:
+        return QString();
+    case fs::file_type::symlink:
+        return QStringLiteral("它是一个链接，不是本系统复制的备份文件");
+    case fs::file_type::directory:
+        return QStringLiteral("它是一个文件夹，不是本系统复制的备份文件");
+    case fs::file_type::fifo:
+        return QStringLiteral("它是一个管道，不是本系统复制的备份文件");
+    default:
+        return QStringLiteral("它不是普通文件，不是本系统复制的备份文件");
+    }
+}
+
+// Why a journal copy cannot stand in for the books: it is no regular file or an empty one, does not open
+// with the password, fails the engine's check of its pages, lacks a table of the edition's schema or
+// holds one in another layout (CompanyCopyProblem), or is not the copy taken when the unfinished change
+// began (its mark is not the books'); empty when it can, `source` then open on it.
+QString copyDamage(const QString& copy, db::Database& books, std::unique_ptr<db::Database>& source) {
+    if (const QString what = notAFile(kindAt(copy)); !what.isEmpty()) return what;
+    if (QFileInfo(copy).size() == 0) return QStringLiteral("文件是空的（0字节）");
     try {
         source = db::Database::open(copy, os::databasePassword(), db::Database::Mode::ReadOnly);
         if (!source->quickCheck().isEmpty()) return QStringLiteral("文件内容已损坏，没有通过完整性检查");
-        return CompanyLayoutProblem(*source);
+        if (const QString problem = CompanyCopyProblem(*source); !problem.isEmpty()) return problem;
+        if (markOf(*source) != markOf(books))
+            return QStringLiteral(
+                "它不是这次修改开始时从数据文件复制的备份（可能是别的单位的数据，或以前的备份）");
+        return QString();
     } catch (const db::DbError& e) {
         return QStringLiteral("不能打开（%1，错误编号：%2）").arg(OpenFailureCause(e)).arg(e.code());
     }
@@ -169,17 +249,19 @@ bool RecoverIfModifyFailed(const QString& flagTable, const QString& folderSuffix
     if (vb::Trim(flag) != QLatin1String("0")) return false;
     const QString copy = companyFolder(folderSuffix) + u'/' + companyDatabaseName();
     // A copy finished but not yet in its place (an older release removed the old copy first and could be
-    // stopped before the rename) still holds the database as the change began: when it is whole it
-    // takes its place.
+    // stopped before the rename) still holds the database as the change began: when it is a whole file it
+    // takes its place, and is then judged as the copy.
     const QString finished = copy + QStringLiteral(".part");
-    if (!os::fileExists(copy) && os::fileExists(finished) &&
+    if (kindAt(copy) == fs::file_type::not_found && kindAt(finished) == fs::file_type::regular &&
+        QFileInfo(finished).size() > 0 &&
         db::Database::quickCheckFile(finished, os::databasePassword()).isEmpty())
         (void)os::replaceFile(finished, copy); // one that does not take its place leaves no copy: told below
     bool restored = false;
-    if (os::fileExists(copy)) {
+    if (kindAt(copy) != fs::file_type::not_found) {
         // The copy is checked as the books are at their open, and put back from the connection checked.
         std::unique_ptr<db::Database> source;
-        if (const QString damage = copyDamage(copy, source); !damage.isEmpty()) {
+        if (const QString damage = copyDamage(copy, *s.Db, source); !damage.isEmpty()) {
+            source.reset();
             prompts::prompts().message(DamagedJournalCopyText(copy, damage, s.Db->path()),
                                        prompts::Icon::Error, s.AppTitle);
             s.closeDatabases();

@@ -18,7 +18,9 @@ QString JournalFolder();
 
 // Copies a file into a folder (created, one level, when missing) under a new name, replacing a file of that
 // name. A copy of the open company database is a consistent copy taken through the engine, so the file
-// never catches a write half done. True when the copy succeeded; never throws.
+// never catches a write half done. The journal copy carries the books' mark, which is new for each change
+// (the one the last change's end wrote, else one written just before the copy) and kept while the flag
+// reads "0" (a change under way). True when the copy succeeded; never throws.
 [[nodiscard]] bool CopyFileToFolder(const QString& folder, const QString& sourceFile, const QString& newName);
 
 // 成功否 of the first row of the flag table of `Db` (empty without a database). Throws db::DbError when it
@@ -28,7 +30,8 @@ QString ModifyFlag(const QString& flagTable);
 QString ReadModifyFlag(const QString& flagTable);
 
 // Writes the value into the flag table of `Db` (a row is added when it has none) and reads it back; true
-// when the table now holds the value. Never throws.
+// when the table now holds the value. A "1" written after the books changed since the journal copy gives
+// them the next change's mark in the same write. Never throws.
 [[nodiscard]] bool SetModifyFlag(const QString& value);
 
 // The fatal message, then the end of the program; the flag keeps its value.
@@ -36,12 +39,14 @@ void AbortOperation();
 
 // Puts the journal copy back when the flag reads "0": both connections end up open on the restored file and
 // the flag reads "1", without a message. A whole copy left finished beside its place (".part") counts as
-// the copy. When the copy is missing or cannot be put back the live file stays
-// as it is, the flag stays "0" and the user is told. A flag that cannot be read is told with the engine's
-// number, and nothing is put back. A copy that is not whole books (it does not open, fails the engine's
-// check, or a table differs from its layout as at the books' open) is not put back: the user is told which
-// copy, why and where the books are, the databases are closed (`Db` empty) and the program ends, the books
-// and the flag as they were. True when a copy was put back.
+// the copy. When no copy is there or it cannot be put back the live file stays as it is, the flag stays
+// "0" and the user is told. A flag that cannot be read is told with the engine's number, and nothing is
+// put back. A copy that is not this change's copy of whole books (a link, a folder, a pipe or an empty
+// file at its place; it does not open, fails the engine's check, lacks a table of the layout or holds one
+// in another shape; its mark is not the books') is not put back: the user is told which copy, why and
+// where the books are, the databases are closed (`Db` empty) and the program ends, the books and the flag
+// as they were. A copy and books that both carry no mark (made before the mark) are judged by the other
+// rules. True when a copy was put back.
 [[nodiscard]] bool RecoverIfModifyFailed(const QString& flagTable, const QString& folderSuffix);
 
 } // namespace company

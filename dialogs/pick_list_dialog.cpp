@@ -1,5 +1,6 @@
 #include "dialogs/pick_list_dialog.h"
 
+#include "core/error_messages.h"
 #include "core/skipped_steps.h"
 #include "core/window_openers.h"
 
@@ -78,8 +79,7 @@ PickListDialog::PickListDialog(core::ui::ValueTarget target, QWidget* owner, Typ
     Combo1->setCompleter(nullptr);
     Combo1->setMaxVisibleItems(12);
     ui::installFocusColours(Combo1);
-    Combo1->installEventFilter(this);
-    Combo1->view()->installEventFilter(this);
+    typeAhead_ = new ui::DropDownTypeAhead(Combo1, [this](QKeyEvent* k) { return Combo1_KeyPress(k); });
 
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
@@ -143,12 +143,22 @@ bool PickListDialog::buildList() {
     auto say = [&](const QString& text) {
         prompts::prompts().message(text, prompts::Icon::Question, s.AppTitle);
     };
+    // A table or field the books do not hold is told as gone; any other failure (the file locked by
+    // another connection) by its number, never as a source that is not there.
+    auto failed = [&](const char* step, const db::DbError& e) {
+        if (e.code() != db::NoSuchObject) {
+            core::ShowUnknownError(e.code());
+            return false;
+        }
+        core::SkipFailedStep(step, e);
+        say(SourceGoneText);
+        return false;
+    };
     PickSourceState state = PickSourceState::Missing;
     try {
         if (s.Db) state = pickSourceState(*s.Db, table);
     } catch (const db::DbError& e) {
-        core::SkipFailedStep("pick list: source", e);
-        state = PickSourceState::Missing; // a source that cannot be read is told as missing
+        return failed("pick list: source", e);
     }
     if (state == PickSourceState::Missing) {
         say(SourceGoneText);
@@ -165,10 +175,7 @@ bool PickListDialog::buildList() {
             kind = PartnerKindOf(core::handOver().CustomerFilter);
         values = PickListValues(*s.Db, table, sourceField(), kind);
     } catch (const db::DbError& e) {
-        core::SkipFailedStep("pick list: values", e);
-        // a field the table does not hold: refused like a missing table
-        say(SourceGoneText);
-        return false;
+        return failed("pick list: values", e);
     }
     for (const QString& v : values)
         addEntry(v);
@@ -239,6 +246,10 @@ bool PickListDialog::Combo1_KeyPress(QKeyEvent* e) {
     QLineEdit* box = Combo1->lineEdit();
     const int key = e->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (const int entry = typeAhead_->enteredEntry(); entry >= 0) {
+            TypeAheadIndex = entry;
+            TypeAheadText = Combo1->itemText(entry);
+        }
         if (TypeAheadIndex >= 0 && TypeAheadIndex < Combo1->count()) {
             const QString entry = Combo1->itemText(TypeAheadIndex);
             box->setText(entry);
@@ -261,16 +272,6 @@ bool PickListDialog::Combo1_KeyPress(QKeyEvent* e) {
                          ? -1
                          : ui::completeFromList(Combo1, TypeAheadText, ui::CompletionCaret::AfterTyped);
     return TypeAheadIndex >= 0;
-}
-
-bool PickListDialog::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() != QEvent::KeyPress) return QDialog::eventFilter(o, e);
-    auto* key = static_cast<QKeyEvent*>(e);
-    if (o == Combo1) return Combo1_KeyPress(key);
-    // While the drop-down is open it has the keyboard: typing still goes to the search box.
-    if (o == Combo1->view())
-        return ui::forwardListKey(Combo1, key, [this](QKeyEvent* k) { return Combo1_KeyPress(k); });
-    return QDialog::eventFilter(o, e);
 }
 
 void ShowPickList(QWidget* owner, const core::ui::ValueTarget& target, TypedText typed,

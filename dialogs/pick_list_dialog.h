@@ -16,8 +16,9 @@ class QLabel;
 class QListWidget;
 
 namespace ui {
+class DropDownTypeAhead;
 class KeyedToolBar;
-}
+} // namespace ui
 
 namespace dialogs {
 
@@ -47,9 +48,6 @@ class PickListDialog : public QDialog {
     // The search box's keys; true when the key was consumed.
     bool Combo1_KeyPress(QKeyEvent* e);
 
-  protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
-
   private:
     [[nodiscard]] bool buildList();
     void rebuild();
@@ -60,6 +58,7 @@ class PickListDialog : public QDialog {
     core::ui::ValueTarget target_;
     TypedText typed_;
     core::PickListOptions options_;
+    ui::DropDownTypeAhead* typeAhead_;
 };
 
 // Shows the pick list over `owner` for the hand-over `SourceTable` and `SourceField`; the chosen value

@@ -1,12 +1,12 @@
 #include "documents/document_window.h"
 
+#include "core/ui/date_box.h"
 #include "core/error_messages.h"
 #include "core/hand_over.h"
 #include "core/level_guard.h"
 #include "core/messages.h"
 #include "core/session.h"
 #include "core/skipped_steps.h"
-#include "core/ui/date_box.h"
 #include "core/ui/value_target.h"
 #include "core/window_openers.h"
 #include "dialogs/form_helpers.h"
@@ -14,12 +14,13 @@
 #include "dialogs/pick_list_dialog.h"
 #include "dialogs/text_entry_box.h"
 #include "documents/slip_lines.h"
+#include "documents/stock_in_report.h"
 #include "platform/db/db_error.h"
-#include "platform/prompts/prompts.h"
 #include "platform/report/report_preview.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/keyed_toolbar.h"
+#include "platform/prompts/prompts.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_setup.h"
 #include "platform/vb/vb.h"
@@ -72,7 +73,7 @@ void DocumentWindow::textCell(int column) {
         DBGrid1->model()->index(DBGrid1->currentRow(), column).data(ui::FieldWidthRole).toLongLong();
     dialogs::ShowTextEntryBox(this, lineTextTarget(column).withMaxLength(width));
     afterChildWindow();
-    reread(column);
+    reread(column, OnFailure::Tell);
 }
 
 core::ui::ValueTarget DocumentWindow::lineTextTarget(int column) {
@@ -322,7 +323,7 @@ void DocumentWindow::productCell() {
         return;
     if (!core::openLinePicker(setup_.linePicker, this, *this)) return;
     afterChildWindow();
-    reread(nameColumn());
+    reread(nameColumn(), OnFailure::Tell);
 }
 
 std::optional<QString> DocumentWindow::askLineQuantity() {
@@ -377,7 +378,7 @@ void DocumentWindow::enterLineQuantity(const QString& typed, bool returned) {
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
     }
-    reread(columnOf(t.quantity));
+    reread(columnOf(t.quantity), OnFailure::Tell);
 }
 
 void DocumentWindow::priceCell() {
@@ -396,7 +397,7 @@ void DocumentWindow::enterLinePrice(const QString& typed, double lineQuantity) {
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
     }
-    reread(columnOf(t.price));
+    reread(columnOf(t.price), OnFailure::Tell);
 }
 
 bool DocumentWindow::deleteCurrentLine() {
@@ -423,7 +424,7 @@ bool DocumentWindow::openNumber(const QString& number, const QString& lengthRefu
         tell(lengthRefusal);
         return false;
     }
-    if (!showLinesOf(n)) return false;
+    if (!showLines(n, OnFailure::Tell)) return false;
     if (DBGrid1->rowCount() == 0) {
         tell(missingText);
         return false;
@@ -432,7 +433,7 @@ bool DocumentWindow::openNumber(const QString& number, const QString& lengthRefu
     return true;
 }
 
-bool DocumentWindow::showLinesOf(const QString& number) {
+bool DocumentWindow::showLines(const QString& number, OnFailure onFailure) {
     const QString before = shownNumber_;
     shownNumber_ = number;
     try {
@@ -440,18 +441,12 @@ bool DocumentWindow::showLinesOf(const QString& number) {
         return true;
     } catch (const db::DbError& e) {
         shownNumber_ = before;
-        core::ShowUnknownError(e.code());
+        if (onFailure == OnFailure::Tell)
+            core::ShowUnknownError(e.code());
+        else
+            core::SkipFailedStep(setup_.linesStep, e);
         return false;
     }
-}
-
-void DocumentWindow::showNewDocumentLines(const QString& number) {
-    shownNumber_ = number;
-    // Without a number (its failure has been told) the lines' failure is only logged.
-    const bool shown = number.isEmpty()
-                           ? core::SkipIfFails("document: new document's lines", [&] { readDocumentLines(); })
-                           : showLinesOf(number);
-    if (!shown) DBGrid1->setRecordset(db::Recordset());
 }
 
 std::optional<QString> DocumentWindow::storedNumber(const QString& from, company::NumberStep step) const {
@@ -574,7 +569,7 @@ void DocumentWindow::writeHeaderBox(QLineEdit* box, const QString& oldValue,
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
     }
-    reread(DBGrid1->currentColumn());
+    reread(DBGrid1->currentColumn(), OnFailure::Tell);
 }
 
 // ---- the crash journal ----
@@ -599,7 +594,7 @@ bool DocumentWindow::mayWrite() {
 }
 
 bool DocumentWindow::closeDocument() {
-    showDocumentLines();
+    (void)showLines(shownNumber_, setup_.refreshFailure);
     core::handOver().CustomerFilter = QStringLiteral("全部单位");
     const DocumentTable& t = documentTable();
     if (!core::session().Db || t.table.isEmpty()) return true;
@@ -647,15 +642,9 @@ void DocumentWindow::setCashBox(bool ticked) {
     Check1->blockSignals(was);
 }
 
-bool DocumentWindow::showLinesAgain(OnFailure onFailure) {
-    if (onFailure == OnFailure::Tell) return showLinesOf(shownNumber_);
-    showDocumentLines();
-    return true;
-}
-
 void DocumentWindow::reread(int column, OnFailure onFailure) {
     const qint64 id = DBGrid1->currentRowId();
-    if (!showLinesAgain(onFailure)) return;
+    if (!showLines(shownNumber_, onFailure)) return;
     if (id >= 0) DBGrid1->setCurrentRowId(id);
     if (DBGrid1->currentRow() >= 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), column);
 }
@@ -720,9 +709,10 @@ bool DocumentWindow::previewStockOutReport(const std::function<db::BoundSql()>& 
     return true;
 }
 
-void DocumentWindow::previewReportRows(const report::ReportDesign& design) {
+void DocumentWindow::previewReportRows(report::ReportDesign design) {
     const report::ReportData rows = reports::ReportRs().data();
     reports::ReportRs().close();
+    FitColumnsToFigures(design, rows);
     report::showPreview(design, rows, this);
     afterChildWindow();
 }
@@ -775,7 +765,7 @@ void DocumentWindow::changeDocumentDate(const std::function<bool()>& mayChange, 
         core::ShowUnknownError(e.code());
         setDate(DateBeforeEdit);
     }
-    reread(DBGrid1->currentColumn());
+    reread(DBGrid1->currentColumn(), OnFailure::Tell);
 }
 
 void DocumentWindow::Timer1_Timer() {
@@ -807,7 +797,7 @@ std::optional<qint64> DocumentWindow::currentLineRowId() const {
 
 void DocumentWindow::lineWritten(qint64 rowId) {
     // Logged: the reread when the picker has closed tells a failure.
-    showDocumentLines();
+    (void)showLines(shownNumber_, OnFailure::Log);
     DBGrid1->setCurrentRowId(rowId);
     if (DBGrid1->currentRow() >= 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), nameColumn());
 }

@@ -57,6 +57,13 @@ company::JournalPolicy
 DocumentJournal(const QString& closeFailed,
                 company::AfterCopyFailure afterCopyFailure = company::AfterCopyFailure::GoOn);
 
+// What a read of a document's lines does when it fails; either way the grid keeps the lines it showed and
+// the window the number it worked on. Tell: the engine's number is shown, where the grid would otherwise
+// stand for something false (another document's lines, or lines as they were before a change). Log: the
+// failure goes to the program's log only, where nothing false is shown, or where the read follows the
+// focus (a message would take the focus it follows).
+enum class OnFailure { Tell, Log };
+
 // What differs between the document windows that the base must know.
 struct DocumentWindowSetup {
     stock::StockEffectKind stockEffect = stock::StockEffectKind::Transfer; // what a line does to the stock
@@ -68,11 +75,17 @@ struct DocumentWindowSetup {
     ClosePurge closePurge = ClosePurge::BlankLines;
     // The picker the product cell opens for the current line.
     QString linePicker = QStringLiteral("ProductCatalogue");
+    // How the read of the shown lines at the close deals with a failure.
+    OnFailure refreshFailure = OnFailure::Log;
+    // The step the program's log names for a read of the lines whose failure is logged.
+    const char* linesStep = "document lines";
 };
 
 class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     Q_OBJECT
   public:
+    using OnFailure = documents::OnFailure;
+
     QLabel* Label7 = nullptr; // the document's title
     QCheckBox* Check1 = nullptr;
     ui::DataGrid* DBGrid1 = nullptr;
@@ -155,9 +168,9 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     // read). False, after the error is told, when the rows cannot be read.
     bool previewStockOutReport(const std::function<db::BoundSql()>& lines, const StockOutReportHeader& header,
                                const QString& settingsTable);
-    // The rows open in reports::ReportRs() shown under `design` in the report preview (the rows closed
-    // first); the window is active again after it.
-    void previewReportRows(const report::ReportDesign& design);
+    // The rows open in reports::ReportRs() shown under `design` (a printed document's, its figure columns
+    // fitted to the rows) in the report preview (the rows closed first); the window is active again after it.
+    void previewReportRows(report::ReportDesign design);
     // The search's wiring: type-ahead in Combo1 (the first entry that begins with the typed text, letters
     // without case); Enter in Combo1 and 找 (Command3, while lines are shown) find Combo1's value.
     void wireLineSearch();
@@ -290,25 +303,13 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     void writeHeaderBox(QLineEdit* box, const QString& oldValue,
                         const std::function<void(const QString& value)>& write);
 
-    // Reads the lines of shownNumber_ into the grid; a database error is thrown, the grid keeping what it
-    // showed.
-    virtual void readDocumentLines() = 0;
-    // The lines of shownNumber_ read again where a failure shows nothing false (before and after a command,
-    // a search, the close): the window logs or tells it, and the grid keeps what it showed.
-    virtual void showDocumentLines() = 0;
-    // Shows the lines of `number` and works on it. When they cannot be read it is told, and the window keeps
-    // the number and the lines it showed (false).
-    [[nodiscard]] bool showLinesOf(const QString& number);
-    // The lines of a new document's number: lines that cannot be read are told (logged without a number,
-    // whose failure has been told) and none are shown, so that no other document's lines stand under it.
-    void showNewDocumentLines(const QString& number);
-    // The lines of shownNumber_ again. A failure is told (after a change the grid would show the lines as
-    // they were: false), or logged (showDocumentLines) where nothing false is shown or the read follows
-    // the focus (a message would take the focus and give it back).
-    enum class OnFailure { Tell, Log };
-    [[nodiscard]] bool showLinesAgain(OnFailure onFailure);
-    // Shows the lines again and puts the cursor back on the same line, in the given column.
-    void reread(int column, OnFailure onFailure = OnFailure::Tell);
+    // The one step that shows a document's lines: the lines of `number` read into the grid, and the window
+    // works on that number from then on. False when they cannot be read: the failure told or logged as
+    // `onFailure` says, the grid and the number as they were. The lines shown read again are those of
+    // shownNumber_.
+    [[nodiscard]] bool showLines(const QString& number, OnFailure onFailure);
+    // The lines shown read again (showLines), and the cursor back on the line it was on, in `column`.
+    void reread(int column, OnFailure onFailure);
     // A modal window of ours has closed: the window is active again.
     void afterChildWindow();
     void setCashBox(bool ticked);
@@ -323,6 +324,9 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     QString ledger_;      // the registered ledger the accounts menu opens
 
   private:
+    // Reads the lines of shownNumber_ into the grid; a database error is thrown, the grid keeping what it
+    // showed. Only showLines reads through it.
+    virtual void readDocumentLines() = 0;
     // The stored number one step from `from`, empty when there is none; nothing when it could not be read
     // (told).
     std::optional<QString> storedNumber(const QString& from, company::NumberStep step) const;

@@ -5,7 +5,6 @@
 #include "core/hand_over.h"
 #include "core/messages.h"
 #include "core/session.h"
-#include "core/skipped_steps.h"
 #include "core/ui/value_target.h"
 #include "core/window_openers.h"
 #include "dialogs/form_helpers.h"
@@ -13,10 +12,10 @@
 #include "dialogs/text_entry_box.h"
 #include "documents/slip_lines.h"
 #include "platform/db/db_error.h"
+#include "platform/prompts/prompts.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/keyed_toolbar.h"
-#include "platform/prompts/prompts.h"
 #include "platform/ui/twips.h"
 #include "platform/vb/vb.h"
 #include "stock/stock_effects.h"
@@ -49,12 +48,14 @@ bool ask(const QString& question) {
 }
 
 DocumentWindowSetup setupOf(const SlipLayout& l) {
-    return {l.stockEffect,
-            QPalette::Window,
-            NumberPolicy::NineDigits, // every slip's
-            l.journal,
-            false,
-            ClosePurge::ZeroQuantityLines};
+    return {.stockEffect = l.stockEffect,
+            .blinkOff = QPalette::Window,
+            .numberPolicy = NumberPolicy::NineDigits, // every slip's
+            .journal = l.journal,
+            .namesDamagedLine = false,
+            .closePurge = ClosePurge::ZeroQuantityLines,
+            .refreshFailure = l.refreshFailure,
+            .linesStep = "slip: lines"};
 }
 
 } // namespace
@@ -233,16 +234,8 @@ void SlipWindow::readDocumentLines() {
     DBGrid1->setRecordset(database().table(layout_.table.table, c.where, c.params));
 }
 
-void SlipWindow::showDocumentLines() {
-    if (layout_.skipGridErrors) {
-        core::SkipIfFails("slip: lines", [&] { readDocumentLines(); });
-        return;
-    }
-    (void)showLinesOf(shownNumber_); // told; the grid keeps what it showed
-}
-
 void SlipWindow::ApplySlipGridLayout() {
-    showDocumentLines();
+    (void)showLines(shownNumber_, layout_.refreshFailure);
     layOutGrid();
 }
 
@@ -271,7 +264,7 @@ void SlipWindow::ShowSlipHeader() {
 
 void SlipWindow::showNumber(const QString& number) {
     // Lines that cannot be read are told, and the slip shown stays.
-    if (!showLinesOf(number)) return;
+    if (!showLines(number, OnFailure::Tell)) return;
     box(layout_.table.number)->setText(number);
     layOutGrid();
     ShowSlipHeader();
@@ -385,7 +378,7 @@ void SlipWindow::OpenSlipByNumber() {
     }
     // The typed number's lines are shown; without lines the slip shown before comes back.
     const QString before = shownNumber_;
-    if (!showLinesOf(n)) return;
+    if (!showLines(n, OnFailure::Tell)) return;
     if (!hasLines()) {
         shownNumber_ = before;
         ApplySlipGridLayout();
@@ -452,7 +445,7 @@ void SlipWindow::writeHeader(int index, const QString& oldValue) {
         core::ShowUnknownError(e.code());
     }
     if (layout_.boxes[index].picker == SlipHeaderBox::Picker::TextEntry) RemarkBeforeEdit = b->text();
-    reread(DBGrid1->currentColumn());
+    reread(DBGrid1->currentColumn(), OnFailure::Tell);
 }
 
 void SlipWindow::Text1_GotFocus(int index) {
@@ -489,7 +482,7 @@ void SlipWindow::DTPicker1_Change() {
         core::ShowUnknownError(e.code());
         setDate(DateBeforeEdit);
     }
-    reread(DBGrid1->currentColumn());
+    reread(DBGrid1->currentColumn(), OnFailure::Tell);
 }
 
 bool SlipWindow::eventFilter(QObject* o, QEvent* e) {
@@ -579,7 +572,7 @@ void SlipWindow::productCell() {
         layout_.pickWarehouse.isEmpty() ? QString() : box(layout_.pickWarehouse)->text();
     if (!core::openLinePicker(layout_.linePicker, this, *this)) return;
     afterChildWindow();
-    reread(nameColumn());
+    reread(nameColumn(), OnFailure::Tell);
 }
 
 void SlipWindow::slipQuantityCell() {
@@ -610,7 +603,7 @@ void SlipWindow::slipQuantityCell() {
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
     }
-    reread(columnOf(layout_.table.quantity));
+    reread(columnOf(layout_.table.quantity), OnFailure::Tell);
 }
 
 void SlipWindow::DeleteSlipLine() {

@@ -89,8 +89,8 @@ struct SlipLayout {
     QStringList lowerNotes;
 
     stock::StockEffectKind stockEffect = stock::StockEffectKind::Transfer;
-    // The lines that cannot be read: passed over and logged (the grid keeps what it showed), or shown.
-    bool skipGridErrors = false;
+    // How the reads of the shown lines around a command and at the close deal with a failure.
+    OnFailure refreshFailure = OnFailure::Tell;
     // The journal: its close message is the close's of a damaged line or a failed clean-up.
     company::JournalPolicy journal = DocumentJournal(QString());
 };
@@ -164,7 +164,6 @@ class SlipWindow : public DocumentWindow {
   private:
     void buildControls() override;
     void readDocumentLines() override;
-    void showDocumentLines() override;
     void showNumber(const QString& number);
     // The cursor on the last line shown, in the product column.
     void layOutGrid();

@@ -1,7 +1,16 @@
 #include "documents/stock_in_report.h"
 
+#include "platform/report/report_data.h"
+#include "platform/report/report_layout.h"
+#include "platform/report/report_text.h"
 #include "platform/vb/vb.h"
 #include "reports/settings_tables.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <stdexcept>
+#include <vector>
 
 namespace documents {
 
@@ -23,17 +32,21 @@ struct Column {
     const char* boxName;
     const char* field;
     int boxLeft, boxWidth;
-    int alignment;
+    bool figure; // right-aligned and never broken; a text column wraps
 };
 const Column Columns[] = {
-    {"产品名称", "Label1", 390, 2835, "Text1", "产品名称", 465, 2310, report::AlignLeft},
-    {"规格型号", "Label12", 2835, 4890, "Text2", "规格型号", 2925, 1905, report::AlignLeft},
-    {"单位", "Label13", 4890, 5640, "Text3", "单位", 4935, 660, report::AlignLeft},
-    {"数量", "Label14", 5640, 6645, "Text4", "数量", 5700, 900, report::AlignRight},
-    {"单价", "Label22", 6645, 7635, "Text7", "单价", 6720, 870, report::AlignRight},
-    {"总价", "Label15", 7635, 9030, "Text5", "总价", 7695, 1305, report::AlignRight},
-    {"备    注", "Label16", 9030, 11265, "Text6", "备注", 9105, 2130, report::AlignLeft},
+    {"产品名称", "Label1", 390, 2835, "Text1", "产品名称", 465, 2310, false},
+    {"规格型号", "Label12", 2835, 4890, "Text2", "规格型号", 2925, 1905, false},
+    {"单位", "Label13", 4890, 5640, "Text3", "单位", 4935, 660, false},
+    {"数量", "Label14", 5640, 6645, "Text4", "数量", 5700, 900, true},
+    {"单价", "Label22", 6645, 7635, "Text7", "单价", 6720, 870, true},
+    {"总价", "Label15", 7635, 9030, "Text5", "总价", 7695, 1305, true},
+    {"备    注", "Label16", 9030, 11265, "Text6", "备注", 9105, 2130, false},
 };
+constexpr int ColumnCount = static_cast<int>(std::size(Columns));
+// The columns the report footer's rules close: the sum of 数量 ends with the first, the sum of 总价 with
+// the second.
+constexpr int QuantityColumn = 3, TotalColumn = 5;
 constexpr int BoxLeft = 390, BoxWidth = 10875, BandHeight = 345;
 
 QString u(const char* text) {
@@ -54,6 +67,52 @@ const QStringList& ItemsOfSwitch(const QString& column) {
     static const QStringList none;
     const auto it = items.find(vb::Trim(column));
     return it == items.end() ? none : *it;
+}
+
+// The rule that closes a column (every column but the last).
+QByteArray RuleName(const char* kind, int column) {
+    return QByteArray(kind) + QByteArray::number(column + 1);
+}
+
+using Widths = std::array<int, ColumnCount>;
+
+// The width a box needs to hold the text on one line.
+int NeededWidth(const Font& font, const QString& text) {
+    return static_cast<int>(std::ceil(report::textWidth(font, text))) + 2 * report::TextInset;
+}
+
+// Takes `wanted` twips from the columns of `from`, the widest first: they are cut down to one level, none
+// below its least. Returns what they could not give.
+int GiveUpRoom(Widths& width, const Widths& least, const std::vector<int>& from, int wanted) {
+    if (wanted <= 0) return 0;
+    auto given = [&](int level) {
+        int room = 0;
+        for (int i : from)
+            room += width[i] - std::max(least[i], std::min(width[i], level));
+        return room;
+    };
+    int level = 0;
+    if (given(0) > wanted) {
+        // The highest level that gives enough: given(low) >= wanted > given(high).
+        int low = 0, high = BoxWidth;
+        while (high - low > 1) {
+            const int middle = (low + high) / 2;
+            (given(middle) >= wanted ? low : high) = middle;
+        }
+        level = low;
+    }
+    int over = given(level) - wanted;
+    const Widths before = width;
+    for (int i : from)
+        width[i] = std::max(least[i], std::min(width[i], level));
+    if (over <= 0) return -over;
+    // Fewer twips over than columns cut to the level: each of the first keeps one.
+    for (int i : from)
+        if (over > 0 && width[i] == level && before[i] > level) {
+            ++width[i];
+            --over;
+        }
+    return 0;
 }
 
 } // namespace
@@ -87,17 +146,21 @@ ReportDesign StockInReportDesign() {
     page.push_back(label("Label17", 1515, 1140, 8130, 240, u("供货单位：1"), Value));
     page.push_back(label("Label8", 435, 1605, 1275, 240, u("入库单号："), Caption));
     page.push_back(label("Label18", 1500, 1605, 1890, 240, u("供货单位：2"), Value));
+    page.back().whole = true;
     page.push_back(label("Label10", 3465, 1590, 1275, 240, u("供货日期："), Caption));
     page.push_back(label("Label19", 4515, 1590, 2160, 240, u("供货单位：3"), Value));
+    page.back().whole = true;
     page.push_back(label("Label11", 6840, 1575, 1275, 240, u("经办人员："), Caption));
     page.push_back(label("Label20", 7905, 1575, 1125, 240, u("供货单位：4"), Value));
     // The page line holds its captions and page numbers of three digits on one line each.
     page.push_back(label("Label2", 9105, 1740, 420, 180, u("第："), PageNumber));
     page.push_back(
         label("Label3", 9525, 1740, 360, 180, QStringLiteral("%p"), PageNumber, report::AlignCentre));
+    page.back().whole = true;
     page.push_back(label("Label5", 9885, 1740, 660, 180, u("页 共："), PageNumber));
     page.push_back(
         label("Label6", 10545, 1740, 360, 180, QStringLiteral("%P"), PageNumber, report::AlignCentre));
+    page.back().whole = true;
     page.push_back(label("Label7", 10905, 1740, 360, 180, u("页"), PageNumber));
     page.push_back(report::line("Line1", 405, 1920, BoxLeft + BoxWidth - 405, 0));
     page.push_back(report::line("Line2", 405, 1935, BoxLeft + BoxWidth - 405, 0));
@@ -105,30 +168,32 @@ ReportDesign StockInReportDesign() {
 
     auto& detail = d.section(ReportDesign::Detail).elements;
     detail.push_back(report::shape("Shape2", BoxLeft, 0, BoxWidth, BandHeight));
-    int rule = 0;
-    for (const Column& c : Columns) {
+    for (int i = 0; i < ColumnCount; ++i) {
+        const Column& c = Columns[i];
         page.push_back(label(u(c.headingName), c.from, 2085, c.to - c.from, 255, u(c.heading), Caption,
                              report::AlignCentre));
-        detail.push_back(
-            report::textBox(u(c.boxName), c.boxLeft, 90, c.boxWidth, 255, u(c.field), Value, c.alignment));
-        if (c.to == BoxLeft + BoxWidth) continue;
-        ++rule;
-        page.push_back(report::line(QStringLiteral("HeadRule%1").arg(rule), c.to, 2010, 0, BandHeight));
-        detail.push_back(report::line(QStringLiteral("LineRule%1").arg(rule), c.to, 0, 0, BandHeight));
+        detail.push_back(report::textBox(u(c.boxName), c.boxLeft, 90, c.boxWidth, 255, u(c.field), Value,
+                                         c.figure ? report::AlignRight : report::AlignLeft));
+        detail.back().whole = c.figure;
+        if (i + 1 == ColumnCount) continue;
+        page.push_back(report::line(u(RuleName("HeadRule", i).constData()), c.to, 2010, 0, BandHeight));
+        detail.push_back(report::line(u(RuleName("LineRule", i).constData()), c.to, 0, 0, BandHeight));
     }
 
     auto& footer = d.section(ReportDesign::ReportFooter).elements;
     footer.push_back(report::shape("Shape3", BoxLeft, 0, BoxWidth, BandHeight));
-    footer.push_back(report::line("Line3", 6645, 0, 0, BandHeight));
-    footer.push_back(report::line("Line4", 9030, 0, 0, BandHeight));
+    footer.push_back(report::line("Line3", Columns[QuantityColumn].to, 0, 0, BandHeight));
+    footer.push_back(report::line("Line4", Columns[TotalColumn].to, 0, 0, BandHeight));
     footer.push_back(label("Label21", 2265, 75, 1935, 240, u("合       计："), Font{Song, 12, true}));
     report::Element quantity =
         report::textBox("Function1", 4545, 90, 2085, 255, u("数量"), Caption, report::AlignRight);
     quantity.aggregate = report::Aggregate::Sum;
+    quantity.whole = true;
     footer.push_back(quantity);
     report::Element total =
         report::textBox("Function2", 6795, 75, 2220, 255, u("总价"), Caption, report::AlignRight);
     total.aggregate = report::Aggregate::Sum;
+    total.whole = true;
     footer.push_back(total);
     footer.push_back(label("Label24", BoxLeft, 495, 10860, 225, QString(), Value));
     footer.push_back(label("Label23", 9255, 810, 2025, 210, u("【Numora】进销存软件"), PageNumber));
@@ -148,6 +213,96 @@ void ApplyStockInReportSettings(ReportDesign& design, const reports::PrintLayout
     for (int i = 0; i < layout.columns.size() && i < static_cast<int>(layout.switches.size()); ++i)
         for (const QString& item : ItemsOfSwitch(layout.columns.at(i)))
             setVisible(design, item, layout.switches[i]);
+}
+
+void FitColumnsToFigures(ReportDesign& d, const report::ReportData& rows) {
+    auto element = [&](int section, const char* name) {
+        report::Element* e = d.element(section, u(name));
+        if (!e) throw std::logic_error(std::string("printed document without ") + name);
+        return e;
+    };
+    auto sumText = [&](const report::Element& e) {
+        const int field = rows.fieldIndex(e.dataField);
+        return field < 0 ? QString() : report::displayText(rows.sum(field), e.format);
+    };
+    // Each column's width, and the least it keeps: a text column its heading's width (and before that the
+    // width of its widest text), a figure column its designed width.
+    Widths width{}, least{}, used{};
+    std::vector<int> texts, figures;
+    for (int i = 0; i < ColumnCount; ++i) {
+        const Column& c = Columns[i];
+        width[i] = c.to - c.from;
+        const report::Element* heading = element(ReportDesign::PageHeader, c.headingName);
+        const report::Element* box = element(ReportDesign::Detail, c.boxName);
+        least[i] = c.figure ? width[i] : std::min(width[i], NeededWidth(heading->font, heading->caption));
+        (c.figure ? figures : texts).push_back(i);
+        int widest = least[i];
+        const int beside = width[i] - box->width; // the column's room outside its box
+        const int field = rows.fieldIndex(box->dataField);
+        if (field >= 0) // else the layout names the missing column
+            for (const QVariantList& row : rows.rows)
+                widest = std::max(
+                    widest, NeededWidth(box->font, report::displayText(row.at(field), box->format)) + beside);
+        if (c.figure)
+            width[i] = widest;
+        else
+            used[i] = std::min(width[i], widest);
+    }
+
+    // The report footer as designed: the sum of 总价 between the rules closing 数量 and 总价, the sum of
+    // 数量 ending at the first rule, its caption before it.
+    report::Element* quantityRule = element(ReportDesign::ReportFooter, "Line3");
+    report::Element* totalRule = element(ReportDesign::ReportFooter, "Line4");
+    report::Element* quantitySum = element(ReportDesign::ReportFooter, "Function1");
+    report::Element* totalSum = element(ReportDesign::ReportFooter, "Function2");
+    report::Element* caption = element(ReportDesign::ReportFooter, "Label21");
+    const int quantityGap = quantityRule->left - (quantitySum->left + quantitySum->width);
+    const int totalBefore = totalSum->left - quantityRule->left;
+    const int totalAfter = totalRule->left - (totalSum->left + totalSum->width);
+    const int totalNeeds = NeededWidth(totalSum->font, sumText(*totalSum)) + totalBefore + totalAfter;
+    int between = 0;
+    for (int i = QuantityColumn + 1; i <= TotalColumn; ++i)
+        between += width[i];
+    if (totalNeeds > between) width[TotalColumn] += totalNeeds - between;
+
+    // The text columns give the room, first what their texts leave unused, then what makes them wrap;
+    // what they cannot give the figure columns give back.
+    int wanted = -BoxWidth;
+    for (int w : width)
+        wanted += w;
+    wanted = GiveUpRoom(width, used, texts, wanted);
+    wanted = GiveUpRoom(width, least, texts, wanted);
+    GiveUpRoom(width, least, figures, wanted);
+
+    int x = BoxLeft;
+    for (int i = 0; i < ColumnCount; ++i) {
+        const Column& c = Columns[i];
+        report::Element* heading = element(ReportDesign::PageHeader, c.headingName);
+        heading->left = x;
+        heading->width = width[i];
+        report::Element* box = element(ReportDesign::Detail, c.boxName);
+        box->left = x + (c.boxLeft - c.from);
+        box->width = width[i] - (c.to - c.from - c.boxWidth);
+        x += width[i];
+        if (i + 1 < ColumnCount) {
+            element(ReportDesign::PageHeader, RuleName("HeadRule", i).constData())->left = x;
+            element(ReportDesign::Detail, RuleName("LineRule", i).constData())->left = x;
+        }
+        if (i == QuantityColumn) quantityRule->left = x;
+        if (i == TotalColumn) totalRule->left = x;
+    }
+    totalSum->left = quantityRule->left + totalBefore;
+    totalSum->width = totalRule->left - totalAfter - totalSum->left;
+    // The sum of 数量 reaches left as far as it needs, its caption moving before it.
+    const int quantityEnd = quantityRule->left - quantityGap;
+    quantitySum->width =
+        std::min(std::max(quantitySum->width, NeededWidth(quantitySum->font, sumText(*quantitySum))),
+                 quantityEnd - BoxLeft);
+    quantitySum->left = quantityEnd - quantitySum->width;
+    if (caption->left + caption->width > quantitySum->left) {
+        caption->width = std::min(caption->width, quantitySum->left - BoxLeft);
+        caption->left = quantitySum->left - caption->width;
+    }
 }
 
 } // namespace documents

@@ -3,6 +3,7 @@
 #include "company/data_files.h"
 #include "core/skipped_steps.h"
 #include "exchange/received_values.h"
+#include "platform/db/statement.h"
 #include "platform/os/program.h"
 
 #include <QCryptographicHash>
@@ -101,26 +102,33 @@ class OpenedFile {
 };
 
 // The refusal of the first object of the file that the sending program does not write: anything but the
-// layout's tables (使用单位 among them) and their indexes. A trigger or a view would rewrite or make up the
-// values the reader checked once a replay or a booking touches them, and a unique index can make a replay
-// drop lines; none is ever written by a sender.
+// layout's tables (使用单位 among them) and their plain indexes, each judged by what the engine loads (its
+// statement), never by the type and name stored beside it. A trigger or a view would rewrite or make up the
+// values the reader checked once a replay or a booking touches them, a unique index can make a replay drop
+// lines, a virtual table runs its module's code when it is read, and an object made TEMP loads into the
+// scratch schema of any connection the file is opened or attached in, where it reaches that connection's
+// tables; none is ever written by a sender.
 std::optional<PackageRefusal> foreignObject(db::Database& d, const company::PackageLayout& layout,
                                             const QString& fileName) {
     QStringList names{company::SenderTable};
     for (const company::PackageTable& t : layout.tables)
         names << t.name;
+    const std::vector<db::SchemaObject> objects = d.schemaObjects();
+    const auto plainTable = [&names](const db::SchemaObject& o) {
+        return o.type == QLatin1String("table") && !o.temporary && names.contains(o.name);
+    };
     QStringList tables, uniqueIndexes;
-    for (const QString& name : names) {
-        const QString stored = d.storedTableName(name);
-        if (stored.isEmpty()) continue;
-        tables << stored;
+    for (const db::SchemaObject& o : objects) {
+        if (!plainTable(o)) continue;
+        tables << o.name;
         for (const db::Row& index :
-             d.rows(QStringLiteral("PRAGMA index_list(%1)").arg(db::Database::quote(stored))))
+             d.rows(QStringLiteral("PRAGMA main.index_list(%1)").arg(db::Database::quote(o.name))))
             if (index.value(2).toInt() != 0) uniqueIndexes << index.value(1).toString();
     }
-    for (const db::SchemaObject& o : d.schemaObjects()) {
-        if (o.type == QLatin1String("table") && tables.contains(o.name)) continue;
-        if (o.type == QLatin1String("index") && tables.contains(o.table) && !uniqueIndexes.contains(o.name))
+    for (const db::SchemaObject& o : objects) {
+        if (plainTable(o)) continue;
+        if (o.type == QLatin1String("index") && !o.temporary && tables.contains(o.table) &&
+            !uniqueIndexes.contains(o.name))
             continue;
         return refusal(PackageRefusal::Kind::ForeignObject,
                        QStringLiteral("数据文件“%1”中有本系统不写入的%2“%3”，不能接收！")
@@ -143,6 +151,37 @@ std::optional<PackageRefusal> absentTableOrColumn(db::Database& d, const QString
                            QStringLiteral("数据文件“%1”的“%2”表中没有“%3”字段，不能接收！")
                                .arg(fileName, table, c.name));
     return std::nullopt;
+}
+
+// The working copy, made from the layout: its tables (使用单位 last) with their columns as a sender writes
+// them and nothing else, filled in table order with the received file's values of those columns. The file
+// is read in a read-only connection of its own and each value bound into the copy's connection, so that
+// nothing of the file's schema (whatever type its rows claim) is ever loaded where anything is written:
+// a trigger stored in it, even one made TEMP, has nothing to fire on. Without `tables` only 使用单位 is
+// filled (a table of the layout is missing from the file). The copy's connection, kept for reading only.
+std::unique_ptr<db::Database> makeWorkingCopy(db::Database& received, const QString& path,
+                                              const company::PackageLayout& layout, bool tables) {
+    auto copy = db::Database::open(path, os::databasePassword(), db::Database::Mode::CreateNew);
+    // A private file made anew, thrown away when anything fails: nothing of it need outlive a crash.
+    copy->exec(QStringLiteral("PRAGMA journal_mode=MEMORY"));
+    copy->exec(QStringLiteral("PRAGMA synchronous=OFF"));
+    db::Transaction t(*copy);
+    const auto fill = [&](const QString& table, const db::ColumnList& columns, bool rows) {
+        copy->createTable(table, columns);
+        if (!rows) return;
+        const QString quoted = QStringLiteral("main.") + db::Database::quote(table);
+        db::Statement values(
+            received, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(quotedColumns(columns), quoted));
+        const QStringList marks(static_cast<qsizetype>(columns.size()), QStringLiteral("?"));
+        values.insertEach(*copy, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                     .arg(quoted, quotedColumns(columns), marks.join(u',')));
+    };
+    for (const company::PackageTable& table : layout.tables)
+        fill(table.name, table.columns, tables);
+    fill(company::SenderTable, layout.sender, true);
+    t.commit();
+    copy->exec(QStringLiteral("PRAGMA query_only=1"));
+    return copy;
 }
 
 // The layout's tables and columns, then every value of them and of 使用单位.
@@ -214,11 +253,12 @@ ReceivedPackage::open(const QString& receivedPath, const company::PackageLayout&
     p->hold_ = std::move(hold);
     if (!p->dir_.isValid()) return refusal(Kind::Unreadable, unreadableText(name));
     p->copy_ = p->dir_.filePath(name);
-    // One reading of the file makes the copy and tells which file it was and what it held, so that only
+    // One reading of the file copies its bytes and tells which file it was and what it held, so that only
     // that file is removed once it has been taken in.
+    const QString bytes = p->dir_.filePath(QStringLiteral("received"));
     OpenedFile source(receivedPath);
     if (!source.isOpen()) return unreadable(receivedPath);
-    QFile copy(p->copy_);
+    QFile copy(bytes);
     if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return refusal(Kind::Unreadable, unreadableText(name));
     const auto read =
@@ -228,21 +268,37 @@ ReceivedPackage::open(const QString& receivedPath, const company::PackageLayout&
     p->read_ = *read;
 
     const QString damaged = damagedText(name);
+    std::unique_ptr<db::Database> received;
     try {
-        p->db_ = db::Database::open(p->copy_, os::databasePassword(), db::Database::Mode::ReadOnly);
-        const QStringList check = p->db_->column(QStringLiteral("PRAGMA integrity_check"));
+        received = db::Database::open(bytes, os::databasePassword(), db::Database::Mode::ReadOnly);
+        const QStringList check = received->column(QStringLiteral("PRAGMA integrity_check"));
         if (check != QStringList{QStringLiteral("ok")}) return refusal(Kind::Damaged, damaged);
     } catch (const db::DbError& e) {
         core::SkipFailedStep("received package: open", e);
         return refusal(Kind::Damaged, damaged);
     }
 
-    db::Database& d = *p->db_;
+    // A table or column of the layout that the file lacks, told once the sender has been checked.
+    std::optional<PackageRefusal> absent;
     try {
         // Nothing but the tables a sender writes, before anything of them is read.
-        if (auto r = foreignObject(d, layout, name)) return *r;
+        if (auto r = foreignObject(*received, layout, name)) return *r;
+        if (auto r = absentTableOrColumn(*received, name, company::SenderTable, layout.sender)) return *r;
+        for (const company::PackageTable& t : layout.tables)
+            if ((absent = absentTableOrColumn(*received, name, t.name, t.columns))) break;
+        p->db_ = makeWorkingCopy(*received, p->copy_, layout, !absent);
+        received.reset();
+        QFile::remove(bytes);
+    } catch (const db::DbError& e) {
+        core::SkipFailedStep("received package: working copy", e);
+        // A full disk stops the copy as it stops the file's bytes.
+        if (e.code() == db::DiskFull) return refusal(Kind::Unreadable, unreadableText(name));
+        return refusal(Kind::Damaged, damaged);
+    }
+
+    db::Database& d = *p->db_;
+    try {
         // The sender first, before anything else is looked at.
-        if (auto r = absentTableOrColumn(d, name, company::SenderTable, layout.sender)) return *r;
         const auto senders =
             d.rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid LIMIT 1")
                        .arg(quotedColumns(layout.sender), d.checkedTable(company::SenderTable)));
@@ -257,6 +313,7 @@ ReceivedPackage::open(const QString& receivedPath, const company::PackageLayout&
             return refusal(Kind::OtherCompany, QStringLiteral("此时门店版的使用单位是“") + company +
                                                    QStringLiteral("”\r发来商品数据的单位是“") + from +
                                                    QStringLiteral("”\r   使用单位不一样！不能接收数据！"));
+        if (absent) return *absent;
         if (auto r = tablesAndValues(d, layout, name)) return *r;
     } catch (const db::DbError& e) {
         core::SkipFailedStep("received package: check", e);

@@ -1,12 +1,15 @@
 #pragma once
-// Reads a received exchange file without ever changing it: the file is copied to a private working copy,
-// the copy must pass the engine's integrity check, and it is opened read-only; the file must hold nothing
-// but the tables a sender writes (no trigger, view or other object, which could rewrite or make up values
-// after they were checked), then the sender's company (使用单位) and the file's shape (its tables and their
-// columns) are checked before anything is asked or written, and then every value of the tables a reader
-// takes in (exchange/received_values.h). The preview, the checks and a replay of the change log work on
-// that copy, and a copy written to by a replay is checked again. While a reader works on a received file
-// it holds the file's advisory lock, so that a sender does not replace it meanwhile.
+// Reads a received exchange file without ever changing it: the file's bytes are copied to a private folder,
+// the copy must pass the engine's integrity check, and it is opened read-only in a connection of its own;
+// it must hold nothing but the tables a sender writes, each object judged by the statement the engine
+// loads (no trigger, view or other object, which could rewrite or make up values after they were checked),
+// and the tables and columns of the layout. The private working copy is then made from this program's own
+// layout (its tables and columns, nothing else) and filled with the file's values of those columns alone,
+// so that nothing of the file's schema ever runs; the sender's company (使用单位), the tables and every value
+// of the tables a reader takes in (exchange/received_values.h) are checked on it before anything is asked
+// or written. The preview, the checks and a replay of the change log work on that copy, and a copy written
+// to by a replay is checked again. While a reader works on a received file it holds the file's advisory
+// lock, so that a sender does not replace it meanwhile.
 #include "company/exchange_packages.h"
 #include "platform/db/database.h"
 #include "platform/os/file_lock.h"
@@ -70,7 +73,8 @@ bool StillTheFileRead(const QString& path, const ReadFile& read);
 class ReceivedPackage {
   public:
     // Holds `receivedPath` (the hold given, taken from HoldReceivedFile for the same path, or a new one),
-    // copies it, checks the copy and opens it read-only; the file stays held until the object goes.
+    // copies it, checks it, makes the working copy from the layout with its values and checks that; the
+    // file stays held until the object goes.
     // `company` is the receiving program's company; the sender's 单位名称, trimmed, must equal it.
     static std::variant<std::unique_ptr<ReceivedPackage>, PackageRefusal>
     open(const QString& receivedPath, const company::PackageLayout& layout, const QString& company,
@@ -80,7 +84,7 @@ class ReceivedPackage {
     ReceivedPackage& operator=(const ReceivedPackage&) = delete;
 
     const company::PackageLayout& layout() const { return layout_; }
-    // The read-only connection to the working copy.
+    // The connection to the working copy (the layout's tables and columns only), which only reads.
     db::Database& database() { return *db_; }
     // 使用单位's value of a column ("单位名称" as stored, untrimmed), a null value when it has none.
     QVariant sender(const QString& column) const;

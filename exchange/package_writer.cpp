@@ -1,6 +1,7 @@
 #include "exchange/package_writer.h"
 
 #include "platform/db/database.h"
+#include "platform/db/table_def.h"
 #include "platform/os/file_lock.h"
 #include "platform/os/program.h"
 
@@ -49,7 +50,7 @@ QString temporaryName(const QString& folder, const QString& fileName) {
     }
 }
 
-// The source table's columns must be the layout's, in its order and of its types.
+// The source table's columns must be the layout's, in its order and of its kinds of value.
 void checkSourceColumns(db::Database& pkg, const company::PackageTable& t) {
     // The engine's table_info rows: cid, name, type, ...
     const auto rows = pkg.rows(QStringLiteral("PRAGMA %1.table_info(%2)")
@@ -57,7 +58,8 @@ void checkSourceColumns(db::Database& pkg, const company::PackageTable& t) {
     bool same = rows.size() == t.columns.size();
     for (size_t i = 0; same && i < rows.size(); ++i)
         same = rows[i].value(1).toString() == t.columns[i].name &&
-               db::fieldTypeOf(rows[i].value(2).toString()) == t.columns[i].type;
+               db::valueKindOf(db::fieldTypeOf(rows[i].value(2).toString())) ==
+                   db::valueKindOf(t.columns[i].type);
     if (!same)
         throw db::DbError(db::NoSuchObject,
                           QStringLiteral("“%1”表的字段与交换文件的格式不一致").arg(t.source));

@@ -217,7 +217,7 @@ BaseDataBrowser::BaseDataBrowser(QWidget* parent, BrowserOptions options)
     connect(Command1, &QPushButton::clicked, this, &BaseDataBrowser::Command1_Click);
     connect(&Timer2, &QTimer::timeout, this, &BaseDataBrowser::Timer2_Timer);
     Combo1->installEventFilter(this);
-    Combo1->view()->installEventFilter(this);
+    typeAhead_ = new ui::DropDownTypeAhead(Combo1, [this](QKeyEvent* k) { return Combo1_KeyPress(k); });
 
     setFixedSize(ui::twips(ClientWidth), ui::twips(ClientHeight));
     ui::setupFixedDialog(this, ui::CloseBox::Shown);
@@ -394,13 +394,7 @@ void BaseDataBrowser::DBGrid1_MouseUp(const QPoint& globalPos) {
 }
 
 bool BaseDataBrowser::eventFilter(QObject* o, QEvent* e) {
-    if (o == Combo1) {
-        if (e->type() == QEvent::FocusIn) Combo1_GotFocus();
-        if (e->type() == QEvent::KeyPress) return Combo1_KeyPress(static_cast<QKeyEvent*>(e));
-    }
-    if (o == Combo1->view() && e->type() == QEvent::KeyPress)
-        return ui::forwardListKey(Combo1, static_cast<QKeyEvent*>(e),
-                                  [this](QKeyEvent* key) { return Combo1_KeyPress(key); });
+    if (ui::getsFocus(Combo1, o, e)) Combo1_GotFocus();
     return QDialog::eventFilter(o, e);
 }
 
@@ -429,6 +423,7 @@ void BaseDataBrowser::Combo1_GotFocus() {
 
 bool BaseDataBrowser::Combo1_KeyPress(QKeyEvent* e) {
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (const int entry = typeAhead_->enteredEntry(); entry >= 0) TypeAheadIndex = entry;
         if (ui::takeCompletion(Combo1, TypeAheadIndex)) rowSearch();
         return true;
     }

@@ -22,6 +22,7 @@ class QTabBar;
 
 namespace ui {
 class DataGrid;
+class DropDownTypeAhead;
 class KeyedToolBar;
 } // namespace ui
 
@@ -155,6 +156,7 @@ class BaseDataBrowser : public QDialog {
     bool fromMenu_ = false;
     int pictureTop_ = 2600;
     bool closed_ = false;
+    ui::DropDownTypeAhead* typeAhead_;
 };
 
 } // namespace masterdata

@@ -59,9 +59,12 @@ using core::tell;
 } // namespace
 
 StockInDocument::StockInDocument(QWidget* owner)
-    : DocumentWindow(owner,
-                     {stock::StockEffectKind::Receipt, QPalette::Window, documents::NumberPolicy::Monthly,
-                      documents::DocumentJournal(DamageText), false}) {
+    : DocumentWindow(owner, {.stockEffect = stock::StockEffectKind::Receipt,
+                             .blinkOff = QPalette::Window,
+                             .numberPolicy = documents::NumberPolicy::Monthly,
+                             .journal = documents::DocumentJournal(DamageText),
+                             .namesDamagedLine = false,
+                             .linesStep = "stock-in: document lines"}) {
     start(QStringLiteral("Form18"), QStringLiteral("入库单"));
 }
 
@@ -178,7 +181,13 @@ void StockInDocument::Form_Load() {
     if (!s.Db) return;
     const QString lastNumber =
         numberNewDocument(Text1[3], [&] { return NumberNewStockIn(database(), s.WorkDate); });
-    showNewDocumentLines(Text1[3]->text());
+    // The new number's lines, or none: no other document's lines stand under it. Without a number (its
+    // failure has been told) a failure is only logged.
+    const QString number = Text1[3]->text();
+    if (!showLines(number, number.isEmpty() ? OnFailure::Log : OnFailure::Tell)) {
+        shownNumber_ = number;
+        DBGrid1->setRecordset(db::Recordset());
+    }
     if (DBGrid1->rowCount() > 0) LoadStockInDocument(lastNumber);
     if (vb::Trim(s.OperatorLevel) == QLatin1String("1") || !core::edition().hasOperatorLevel)
         core::SkipIfFails("stock-in load: product sources", [&] { EnsureProductSources(database()); });
@@ -226,13 +235,8 @@ void StockInDocument::readDocumentLines() {
     DBGrid1->setRecordset(database().table(LineTable, c.where, c.params));
 }
 
-void StockInDocument::showDocumentLines() {
-    // A failing read leaves the grid with what it showed.
-    core::SkipIfFails("stock-in: document lines", [&] { readDocumentLines(); });
-}
-
 void StockInDocument::ApplyStockInGridLayout(OnFailure onFailure) {
-    if (!showLinesAgain(onFailure)) return;
+    if (!showLines(shownNumber_, onFailure)) return;
     if (DBGrid1->rowCount() > 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), nameColumn());
 }
 
@@ -314,7 +318,7 @@ void StockInDocument::Check1_Click() {
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
     }
-    reread(DBGrid1->currentColumn());
+    reread(DBGrid1->currentColumn(), OnFailure::Tell);
 }
 
 void StockInDocument::setBoxFocusColour(int index) {
@@ -391,7 +395,7 @@ void StockInDocument::DTPicker1_Change() {
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
     }
-    reread(DBGrid1->currentColumn());
+    reread(DBGrid1->currentColumn(), OnFailure::Tell);
 }
 
 void StockInDocument::Combo1_GotFocus() {
@@ -443,10 +447,10 @@ void StockInDocument::DeleteStockInLine() {
 void StockInDocument::Toolbar1_ButtonClick(const QString& key) {
     // Common preparation; the common closing is the focus on the grid.
     if (!company::CheckDiskSpace()) return;
-    showDocumentLines();
+    (void)showLines(shownNumber_, OnFailure::Log);
     if (key == QLatin1String("append1")) {
         if (!mayWrite()) return;
-        showDocumentLines();
+        (void)showLines(shownNumber_, OnFailure::Log);
     } else if (key == QLatin1String("append2")) {
         AddStockInLine();
         return;
@@ -470,7 +474,7 @@ void StockInDocument::Toolbar1_ButtonClick(const QString& key) {
         h.PrintSql = documents::LinesStatement(StockInTable(), shownNumber_);
         core::openRegisteredWindow(core::windows::PrintFieldChooser, this);
         afterChildWindow();
-        showDocumentLines();
+        (void)showLines(shownNumber_, OnFailure::Log);
     } else if (key == QLatin1String("Help")) {
         dialogs::ShowHelp();
     } else if (key == QLatin1String("append3")) {
@@ -506,7 +510,7 @@ void StockInDocument::AddStockInLine() {
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
     }
-    if (!showLinesOf(number)) return;
+    if (!showLines(number, OnFailure::Tell)) return;
     DBGrid1->moveLast();
     if (DBGrid1->currentRow() >= 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), nameColumn());
     DBGrid1->setFocus();
@@ -570,7 +574,7 @@ void StockInDocument::PrintStockInDocument() {
             design, reports::ReadPrintLayout(database(), documents::PrintSettingsTable));
     });
     previewReportRows(design);
-    showDocumentLines();
+    (void)showLines(shownNumber_, OnFailure::Log);
 }
 
 // ---- the account links ----

@@ -79,7 +79,6 @@ class StockInDocument : public documents::DocumentWindow {
   private:
     void buildControls() override;
     void readDocumentLines() override;
-    void showDocumentLines() override;
     void setTitle(const QString& title);
     void writeHeader(int index, const QString& oldValue);
     void setBoxFocusColour(int index);

@@ -60,8 +60,12 @@ QString labelField(const QLabel* l) {
 } // namespace
 
 StockOutDocument::StockOutDocument(QWidget* owner)
-    : DocumentWindow(owner, {stock::StockEffectKind::Issue, QPalette::Base, documents::NumberPolicy::Monthly,
-                             documents::DocumentJournal(DamageText), true}) {
+    : DocumentWindow(owner, {.stockEffect = stock::StockEffectKind::Issue,
+                             .blinkOff = QPalette::Base,
+                             .numberPolicy = documents::NumberPolicy::Monthly,
+                             .journal = documents::DocumentJournal(DamageText),
+                             .namesDamagedLine = true,
+                             .linesStep = "stock-out: document lines"}) {
     start(QStringLiteral("Form7"), QStringLiteral("发出存货"));
 }
 
@@ -193,7 +197,13 @@ void StockOutDocument::Form_Load() {
     Toolbar1->button(QStringLiteral("WL"))->setEnabled(!IsRequisitionTable(s.CompanyKind, layout_.table));
     const QString lastNumber =
         numberNewDocument(Text1[1], [&] { return NumberNewStockOut(database(), layout_, s.WorkDate); });
-    showNewDocumentLines(Text1[1]->text());
+    // The new number's lines, or none: no other document's lines stand under it. Without a number (its
+    // failure has been told) a failure is only logged.
+    const QString number = Text1[1]->text();
+    if (!showLines(number, number.isEmpty() ? OnFailure::Log : OnFailure::Tell)) {
+        shownNumber_ = number;
+        DBGrid1->setRecordset(db::Recordset());
+    }
     for (const QString& f : layout_.hidden)
         DBGrid1->keepColumnHidden(columnOf(f));
     for (const QString& f : layout_.buttons)
@@ -259,14 +269,9 @@ void StockOutDocument::readDocumentLines() {
     DBGrid1->setRecordset(database().table(layout_.table, c.where, c.params));
 }
 
-void StockOutDocument::showDocumentLines() {
-    // A failing read leaves the grid with what it showed.
-    core::SkipIfFails("stock-out: document lines", [&] { readDocumentLines(); });
-}
-
 void StockOutDocument::ApplyStockOutGridLayout(OnFailure onFailure) {
     const int row = DBGrid1->currentRow();
-    if (!showLinesAgain(onFailure)) return;
+    if (!showLines(shownNumber_, onFailure)) return;
     if (DBGrid1->rowCount() > 0) DBGrid1->setCurrentRow(std::clamp(row, 0, DBGrid1->rowCount() - 1), NamePos);
 }
 
@@ -322,7 +327,7 @@ void StockOutDocument::afterToolbarCommand() {
 
 documents::DocumentWindow::AfterCommand StockOutDocument::toolbarCommand(const QString& key) {
     if (key == QLatin1String("append1")) {
-        reread(DBGrid1->currentColumn());
+        reread(DBGrid1->currentColumn(), OnFailure::Tell);
     } else if (key == QLatin1String("append2")) {
         AddStockOutLine();
         return AfterCommand::Skip;
@@ -380,7 +385,7 @@ void StockOutDocument::AddStockOutLine() {
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
     }
-    if (!showLinesOf(vb::Trim(Text1[1]->text()))) return;
+    if (!showLines(vb::Trim(Text1[1]->text()), OnFailure::Tell)) return;
     DBGrid1->moveLast();
     DBGrid1->setFocus();
     if (DBGrid1->currentRow() >= 0) DBGrid1->setCurrentRow(DBGrid1->currentRow(), NamePos);
@@ -418,7 +423,7 @@ void StockOutDocument::ShowNextStockOutDocument() {
 }
 
 void StockOutDocument::ExportStockOutLines() {
-    showDocumentLines();
+    (void)showLines(shownNumber_, OnFailure::Log);
     auto& h = core::handOver();
     h.PrintTable = layout_.table;
     const documents::NumberCondition c = documents::LinesOfNumber(layout_, shownNumber_);
@@ -484,7 +489,7 @@ void StockOutDocument::Check1_Click() {
     } catch (const db::DbError& e) {
         core::ShowUnknownError(e.code());
     }
-    reread(DBGrid1->currentColumn());
+    reread(DBGrid1->currentColumn(), OnFailure::Tell);
 }
 
 void StockOutDocument::PickHeaderValue(int index) {
@@ -587,7 +592,7 @@ void StockOutDocument::shipperCell(int column) {
     h.SourceField = core::columns::PartnerName;
     dialogs::ShowPickList(this, lineTextTarget(column));
     afterChildWindow();
-    reread(column);
+    reread(column, OnFailure::Tell);
 }
 
 void StockOutDocument::ShowLineProductStock() {

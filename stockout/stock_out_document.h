@@ -83,7 +83,6 @@ class StockOutDocument : public documents::DocumentWindow {
   private:
     void buildControls() override;
     void readDocumentLines() override;
-    void showDocumentLines() override;
     void setTitle(const QString& title);
     QString boxField(int index) const;
     void commitHeader(int index, int label, const QString& oldValue);

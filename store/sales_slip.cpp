@@ -51,6 +51,7 @@ documents::DocumentWindowSetup setup() {
     s.numberPolicy = documents::NumberPolicy::ShopSales;
     s.journal = ShopDocumentJournal();
     s.linePicker = QStringLiteral("WarehouseStockList");
+    s.linesStep = "sales slip: lines";
     return s;
 }
 
@@ -213,13 +214,8 @@ void SalesSlip::readDocumentLines() {
     DBGrid1->setRecordset(shopDb().table(core::tables::SalesLines, c.where, c.params));
 }
 
-void SalesSlip::showDocumentLines() {
-    // A failing read leaves the grid with what it showed.
-    core::SkipIfFails("sales slip: lines", [&] { readDocumentLines(); });
-}
-
 void SalesSlip::ApplySalesGridLayout() {
-    showDocumentLines();
+    (void)showLines(shownNumber_, OnFailure::Log);
     layOutSalesGrid();
 }
 
@@ -242,7 +238,7 @@ void SalesSlip::ShowSalesHeader() {
 
 void SalesSlip::LoadSalesSlip(const QString& n) {
     // Lines that cannot be read are told, and the slip shown stays.
-    if (!showLinesOf(n)) return;
+    if (!showLines(n, OnFailure::Tell)) return;
     Text1[2]->setText(n);
     layOutSalesGrid();
     ShowSalesHeader();

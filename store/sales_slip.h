@@ -67,7 +67,6 @@ class SalesSlip : public documents::DocumentWindow {
   private:
     void buildControls() override;
     void readDocumentLines() override;
-    void showDocumentLines() override;
     QString number() const;
     void quantityOfLine();
     void priceOfLine();

@@ -73,7 +73,7 @@ documents::SlipLayout TransferSlipLayout(std::function<void(documents::SlipWindo
                        "据退回总店，"),
         QStringLiteral("再由总店将该商品数据调拔到另一销售门店。")};
     l.stockEffect = stock::StockEffectKind::Transfer;
-    l.skipGridErrors = true;
+    l.refreshFailure = documents::OnFailure::Log;
     l.journal =
         documents::DocumentJournal(QStringLiteral("此次操作失败，系统将自动退出，请重新登陆后再操作！"));
     return l;

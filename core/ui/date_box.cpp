@@ -68,9 +68,13 @@ void DateBox::keyPressEvent(QKeyEvent* event) {
             return;
         }
     }
-    typing_ = true;
+    // A key that types into a part goes on with the typing; any other key (Tab, an arrow, Enter) ends it
+    // and the date shown is taken.
+    const bool typingKey = printable || event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
+    typing_ = typingKey;
     QDateEdit::keyPressEvent(event);
     typing_ = false;
+    if (!typingKey) takeShown();
 }
 
 // The spin box hands an input method's text to its editor before any handler of its own sees it.
@@ -106,13 +110,21 @@ void DateBox::focusOutEvent(QFocusEvent* event) {
 
 void DateBox::mousePressEvent(QMouseEvent* event) {
     if (!takeTyping()) return;
+    takeShown();
     QDateEdit::mousePressEvent(event);
 }
 
-// Tab moves between the parts of a date; a date typed whole is ended first, and a refused one keeps it.
+// Tab moves between the parts of a date, inside the box: a date typed whole is ended first (a refused one
+// keeps the focus), and the date shown is taken.
 bool DateBox::focusNextPrevChild(bool next) {
     if (!takeTyping()) return true;
-    return QDateEdit::focusNextPrevChild(next);
+    const bool moved = QDateEdit::focusNextPrevChild(next);
+    takeShown();
+    return moved;
+}
+
+void DateBox::takeShown() {
+    if (!whole_ && !refusing_) before_ = date();
 }
 
 bool DateBox::wholeTextSelected() const {
@@ -163,6 +175,7 @@ std::optional<QString> DateBox::endWhole() {
     }
     if (r.date) {
         setDate(*r.date);
+        before_ = *r.date;
         return std::nullopt;
     }
     setDate(before_);

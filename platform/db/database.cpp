@@ -3,6 +3,7 @@
 #include "platform/db/jet_functions.h"
 #include "platform/db/ordered_sum.h"
 #include "platform/db/recordset.h"
+#include "platform/db/schema_sql.h"
 
 #include <QDir>
 #include <QFile>
@@ -291,7 +292,7 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& pas
     const QByteArray key = utf8(password);
     rc = sqlite3_key(raw, key.constData(), key.size());
     if (rc != SQLITE_OK) d->fail(rc, path);
-    sqlite3_busy_timeout(raw, 5000);
+    sqlite3_busy_timeout(raw, BusyWaitMs);
     // Reading the schema proves the password: a wrong key reads as "not a database".
     rc = sqlite3_exec(raw, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) d->fail(rc, path);
@@ -440,7 +441,8 @@ QString engineFolded(QString name) {
 QStringList Database::tables() const {
     QStringList out;
     for (const SchemaObject& o : schemaObjects())
-        if (o.type == QLatin1String("table") && !engineFolded(o.name).startsWith(QLatin1String("sqlite_")))
+        if (o.type == QLatin1String("table") && !o.temporary &&
+            !engineFolded(o.name).startsWith(QLatin1String("sqlite_")))
             out << o.name;
     return out;
 }
@@ -448,24 +450,36 @@ QStringList Database::tables() const {
 std::vector<SchemaObject> Database::schemaObjects() const {
     std::vector<SchemaObject> out;
     sqlite3_stmt* st = nullptr;
-    const char* sql = "SELECT type, name, tbl_name FROM main.sqlite_master ORDER BY rowid";
+    const char* sql = "SELECT type, name, tbl_name, sql FROM main.sqlite_master ORDER BY rowid";
     int rc = sqlite3_prepare_v2(db_, sql, -1, &st, nullptr);
     if (rc != SQLITE_OK) fail(rc, QString::fromUtf8(sql));
     StmtGuard g{st};
     const auto text = [st](int i) {
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
     };
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-        out.push_back({text(0), text(1), text(2)});
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        // The engine loads a row by its statement; only an index it made for a constraint has none.
+        const QString statement = text(3);
+        if (statement.isEmpty()) {
+            out.push_back({text(0), text(1), text(2)});
+            continue;
+        }
+        const CreatedObject o = createdObject(statement);
+        if (o.type.isEmpty())
+            out.push_back({QString(), text(1), text(2)}); // a statement of no kind the engine loads
+        else
+            out.push_back({o.type, o.name, o.table, o.temporary});
+    }
     if (rc != SQLITE_DONE) fail(rc, QString::fromUtf8(sql));
     return out;
 }
 
 QString Database::objectKind(const QString& name) const {
     const QString wanted = engineFolded(name);
-    static const QStringList kinds{QStringLiteral("table"), QStringLiteral("view"), QStringLiteral("index")};
+    static const QStringList kinds{QStringLiteral("table"), QStringLiteral("virtual table"),
+                                   QStringLiteral("view"), QStringLiteral("index")};
     for (const SchemaObject& o : schemaObjects())
-        if (kinds.contains(o.type) && engineFolded(o.name) == wanted) return o.type;
+        if (kinds.contains(o.type) && !o.temporary && engineFolded(o.name) == wanted) return o.type;
     return QString();
 }
 
@@ -484,9 +498,10 @@ QString Database::lookUpTableName(const QString& name, bool cached) const {
         "SELECT name FROM sqlite_temp_master WHERE type='table' AND name=?1 COLLATE NOCASE",
         "SELECT name FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE AND "
         "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid LIMIT 1"};
+    // A look-up that fails (the file locked by another connection, a read refused) throws: it is never
+    // taken for a table that is not there.
     const QByteArray n = name.toUtf8();
     QString found;
-    bool answered = true; // a lookup that failed is not kept
     for (const char* sql : lookups) {
         sqlite3_stmt* st = nullptr;
         int rc = sqlite3_prepare_v2(db_, sql, -1, &st, nullptr);
@@ -498,9 +513,9 @@ QString Database::lookUpTableName(const QString& name, bool cached) const {
             found = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
             break;
         }
-        if (rc != SQLITE_DONE) answered = false;
+        if (rc != SQLITE_DONE) fail(rc, QString::fromUtf8(sql));
     }
-    if (cached && answered) schema_.storedNames.insert(name, found);
+    if (cached) schema_.storedNames.insert(name, found);
     return found;
 }
 

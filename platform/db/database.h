@@ -20,11 +20,14 @@ namespace db {
 class Recordset;
 using Row = QVariantList;
 
-// One object stored in a database file's schema: a table, an index, a view or a trigger.
+// One object stored in a database file's schema, as the engine loads it (db::createdObject): a table, a
+// virtual table, an index, a view or a trigger.
 struct SchemaObject {
-    QString type;  // "table", "index", "view" or "trigger", as the engine names it
-    QString name;  // as stored
+    // "table", "virtual table", "index", "view" or "trigger"; empty for a statement that is none of them
+    QString type;
+    QString name;  // as its statement writes it
     QString table; // the table an index or a trigger belongs to; a table's or a view's own name
+    bool temporary = false; // loaded into the connection's scratch schema (CREATE TEMP …)
     bool operator==(const SchemaObject&) const = default;
 };
 
@@ -32,6 +35,8 @@ class Database {
   public:
     // ReadOnly: an existing file, for reading only (a second connection for work on another thread).
     enum class Mode { OpenExisting, CreateNew, OpenOrCreate, ReadOnly };
+    // How long a statement waits for a file another connection has locked before it fails as busy.
+    static constexpr int BusyWaitMs = 5000;
 
     // Opens (or creates) the file with the password. Throws DbError: a missing file when it must exist,
     // a wrong password or a file that is no database (NotValidPassword), a folder that cannot be reached.
@@ -59,14 +64,19 @@ class Database {
     // Tables in the order they were created, the engine's own tables left out.
     QStringList tables() const;
     // Every object stored in the file's schema (the main one, not this connection's scratch objects), in
-    // the order it was created, the engine's own tables and indexes included.
+    // the order it was created, the engine's own tables and indexes included. Each is what its statement
+    // makes, whatever the stored row's type and name say; an index the engine makes for a table's
+    // constraint (no statement) as the row names it.
     std::vector<SchemaObject> schemaObjects() const;
     bool hasTable(const QString& name) const; // exact name, ignoring case as the engine does
-    // What holds a name among the names tables take, as the engine lists it: "table", "view" or "index";
-    // empty when none does (a trigger's name is of its own). Names compare as the engine compares them.
+    // What holds a name among the names tables take, as the engine loads it: "table", "virtual table",
+    // "view" or "index"; empty when none does (a trigger's name is of its own). Names compare as the
+    // engine compares them.
     QString objectKind(const QString& name) const;
     // The table's name as the database holds it, or an empty text when there is no such table. A scratch
     // table of this connection (temp schema) is found first, as statements find it; tables() lists none.
+    // A look-up that fails throws DbError with the engine's number (a locked file is busy, not missing);
+    // so do hasTable and everything that finds a table by its name.
     QString storedTableName(const QString& name) const;
     ColumnList columns(const QString& table) const;
     QStringList columnNames(const QString& table) const;

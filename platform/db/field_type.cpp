@@ -1,5 +1,7 @@
 #include "platform/db/field_type.h"
 
+#include <QByteArray>
+
 namespace db {
 
 // Text and Memo must both keep TEXT affinity (so "0012" stays text) yet be told apart when read back;
@@ -27,18 +29,17 @@ qsizetype fieldWidth(FieldType type) {
 }
 
 FieldType fieldTypeOf(const QString& declared) {
-    const QString d = declared.trimmed().toUpper();
-    if (d.startsWith(QLatin1String("LONGTEXT")) || d.startsWith(QLatin1String("MEMO")))
-        return FieldType::Memo;
-    if (d.startsWith(QLatin1String("TEXT")) || d.startsWith(QLatin1String("VARCHAR")) ||
-        d.startsWith(QLatin1String("CHAR")))
-        return FieldType::Text;
-    if (d.startsWith(QLatin1String("DOUBLE")) || d.startsWith(QLatin1String("REAL")) ||
-        d.startsWith(QLatin1String("FLOAT")))
-        return FieldType::Double;
-    if (d.startsWith(QLatin1String("DATE"))) return FieldType::Date;
-    if (d.startsWith(QLatin1String("INT")) || d.startsWith(QLatin1String("LONG"))) return FieldType::Long;
-    return FieldType::Other;
+    // The engine's own reading of a declared type (its column affinity), in its order: a column keeps text
+    // as text only under TEXT affinity, and turns a number written as text into a number under the others
+    // but BLOB. Of NUMERIC affinity, DATE and DATETIME name the books' date columns, whose dates are
+    // written as text that no number reading takes.
+    const QByteArray d = declared.trimmed().toUtf8().toUpper(); // ASCII letters only, as the engine folds
+    if (d.contains("INT")) return FieldType::Long;
+    if (d.contains("CHAR") || d.contains("CLOB") || d.contains("TEXT"))
+        return d.startsWith("LONGTEXT") ? FieldType::Memo : FieldType::Text;
+    if (d.isEmpty() || d.contains("BLOB")) return FieldType::Other;
+    if (d.startsWith("DATE")) return FieldType::Date;
+    return FieldType::Double;
 }
 
 } // namespace db

@@ -20,7 +20,10 @@ qsizetype fieldWidth(FieldType type);
 
 // The declared type written in CREATE TABLE for a field type.
 QString declaredType(FieldType type);
-// The field type of a declared type read back from the engine.
+// The field type of a declared type read back from the engine, by the engine's rules of column affinity:
+// "INT" in it a whole number (Long); else "CHAR", "CLOB" or "TEXT" text (Text, LONGTEXT a Memo); else
+// "BLOB" or no type Other; else a date when it begins with DATE; else a number (Double: REAL, DOUBLE,
+// FLOAT, NUMERIC, DECIMAL(18,4), NUMBER, MONEY, also MEMO, which the engine holds as a number).
 FieldType fieldTypeOf(const QString& declared);
 
 } // namespace db

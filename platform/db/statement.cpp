@@ -60,4 +60,35 @@ QVariant Statement::value(int i) const {
     return fromColumn(st_, i, types_.at(i));
 }
 
+qint64 Statement::insertEach(Database& to, const QString& insert) {
+    to.requireOpenTransaction();
+    const QByteArray text = insert.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(to.db_, text.constData(), text.size(), &st, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(st);
+        to.fail(rc, insert);
+    }
+    struct Finalized {
+        sqlite3_stmt* st;
+        ~Finalized() { sqlite3_finalize(st); }
+    } g{st};
+    const int n = columnCount();
+    if (sqlite3_bind_parameter_count(st) != n)
+        throw DbError(10000 + SQLITE_RANGE, QStringLiteral("参数个数不符：%1 / %2 (%3)")
+                                                .arg(n)
+                                                .arg(sqlite3_bind_parameter_count(st))
+                                                .arg(insert));
+    qint64 rows = 0;
+    while (next()) {
+        for (int i = 0; i < n; ++i)
+            if ((rc = sqlite3_bind_value(st, i + 1, sqlite3_column_value(st_, i))) != SQLITE_OK)
+                to.fail(rc, insert);
+        if ((rc = sqlite3_step(st)) != SQLITE_DONE) to.fail(rc, insert);
+        sqlite3_reset(st);
+        ++rows;
+    }
+    return rows;
+}
+
 } // namespace db

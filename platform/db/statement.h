@@ -38,6 +38,12 @@ class Statement {
     // The value converted as Database::rows converts it.
     QVariant value(int i) const;
 
+    // Runs `insert` on `to`, a connection to another file, once for each remaining row of this query: its
+    // parameters take the row's columns in order, each value bound as the engine holds it (as an INSERT …
+    // SELECT would take it), so neither file's schema is ever loaded in the other's connection. Returns
+    // the rows inserted; throws DbError.
+    qint64 insertEach(Database& to, const QString& insert);
+
   private:
     const Database& db_;
     QString sql_;

@@ -75,10 +75,7 @@ void ensureIndexes(Database& db, const TableDef& t) {
 
 } // namespace
 
-namespace {
-
-// The kind of value a declared type holds as the engine stores it and the program reads it.
-LayoutDifference::ValueKind valueKind(FieldType type) {
+LayoutDifference::ValueKind valueKindOf(FieldType type) {
     using V = LayoutDifference::ValueKind;
     switch (type) {
     case FieldType::Text:
@@ -94,6 +91,8 @@ LayoutDifference::ValueKind valueKind(FieldType type) {
     }
     return V::Other;
 }
+
+namespace {
 
 // The first place where `present` leaves `layout`, or none when it begins with the layout's columns, each
 // declared for the kind of value the layout gives it. `at` tells how far the table follows the layout: the
@@ -113,13 +112,13 @@ std::optional<LayoutDifference> differenceFrom(const ColumnList& layout, const C
     }
     // Every name in its place: a table of this layout, told by its first column of another kind.
     for (size_t i = 0; i < layout.size(); ++i) {
-        if (valueKind(present[i].type) == valueKind(layout[i].type)) continue;
+        if (valueKindOf(present[i].type) == valueKindOf(layout[i].type)) continue;
         *at = static_cast<qsizetype>(layout.size() + i);
         LayoutDifference d;
         d.column = layout[i].name;
         d.kind = LayoutDifference::Kind::OtherType;
-        d.expected = valueKind(layout[i].type);
-        d.found = valueKind(present[i].type);
+        d.expected = valueKindOf(layout[i].type);
+        d.found = valueKindOf(present[i].type);
         return d;
     }
     return std::nullopt;

@@ -35,6 +35,9 @@ struct LayoutDifference {
     QString object;                        // NotATable: what the file holds under the name ("view", "index")
 };
 
+// The kind of value a field type holds as the engine stores it and the program reads it.
+LayoutDifference::ValueKind valueKindOf(FieldType type);
+
 // The schema's table of that name (exact), or none.
 const TableDef* findTable(const Schema& schema, const QString& name);
 

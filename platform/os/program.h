@@ -11,10 +11,12 @@ namespace os {
 QString programFolder();
 void setProgramFolder(const QString& folder);
 
-// The settings file "Numora.ini" in the program folder, read as written: `[Section]` lines, `key=value`
-// lines and whole-line comments (`;` or `#` first). A value is the text after "=" without the blanks around
-// it, commas, semicolons and inner spaces included; a value in double quotes is the text inside them (\"
-// and \\ in it a quote and a backslash). A key before any section, or in [General], is a top-level key.
+// The settings file "Numora.ini" in the program folder, read as written: `[Section]` lines (a comment after
+// the `]` let be), `key=value` lines and whole-line comments (`;` or `#` first), in UTF-8 or in UTF-16 with
+// its byte order mark. A value is the text after "=" without the blanks around it, commas, semicolons and
+// inner spaces included; a value in double quotes is the text inside them (\" and \\ in it a quote and a
+// backslash). A key before any section, or in [General], is a top-level key. Sections and keys are read in
+// any case. Only a regular file (a link judged by what it leads to) of at most 1 MB is read.
 QString settingsPath();
 
 // A settings file the program cannot read as written: what it names and why.
@@ -23,9 +25,12 @@ class SettingsError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// A value of the settings file ("Database/Password", or a top-level "MaintenanceCode"), or the default
-// when it has none. Throws SettingsError, naming the file and the key, when the file cannot be read or the
-// key's line cannot (a quote left open, text after the closing quote, the key twice, not UTF-8).
+// A value of the settings file ("Database/Password", "Database/MaintenanceCode" or a top-level
+// "MaintenanceCode", the only keys the file may hold), or the default when it has none. Throws
+// SettingsError naming the file and why: the file is no regular file, is bigger than 1 MB or cannot be
+// read; naming the line, when one is no comment, section or key=value (a full-width "＝" too) or holds a
+// key the programs do not read; naming the key, when its line cannot be read (a quote left open, text after
+// the closing quote, the key twice, not UTF-8).
 QString setting(const QString& key, const QString& defaultValue);
 
 // What keeps the program from using its settings, naming the file and the key; empty when nothing does.

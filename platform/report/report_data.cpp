@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/statement.h"
+#include "platform/vb/vb.h"
 
 namespace report {
 
@@ -9,6 +10,21 @@ int ReportData::fieldIndex(const QString& name) const {
     for (int i = 0; i < fields.size(); ++i)
         if (fields.at(i).compare(name, Qt::CaseInsensitive) == 0) return i;
     return -1;
+}
+
+double ReportData::sum(int column, const std::vector<int>* of) const {
+    double total = 0;
+    auto add = [&](size_t r) {
+        const QVariant& v = rows[r].at(column);
+        if (!v.isNull()) total += vb::CDbl(v);
+    };
+    if (of)
+        for (int r : *of)
+            add(r);
+    else
+        for (size_t r = 0; r < rows.size(); ++r)
+            add(r);
+    return total;
 }
 
 ReportData ReportData::read(db::Database& db, const db::BoundSql& source) {

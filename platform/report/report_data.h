@@ -17,6 +17,9 @@ struct ReportData {
     std::vector<QVariantList> rows;
 
     int fieldIndex(const QString& name) const; // -1 when absent (names compared ignoring case)
+    // The total of a column over the rows of those indexes (all rows when null); an empty value adds
+    // nothing.
+    double sum(int column, const std::vector<int>* of = nullptr) const;
 
     // Runs a statement with its bound values; a bare table name reads the whole table in table order.
     // Throws db::DbError when the engine refuses it.

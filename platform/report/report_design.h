@@ -28,7 +28,8 @@ struct Element {
     QString dataField; // a text box: the column it shows
     Aggregate aggregate = Aggregate::None; // Sum: the total of dataField over the report (page sections:
                                            // over the rows of that page)
-    QString format; // a text box: a number or date pattern (vb::Format); empty shows the value plainly
+    QString format;     // a text box: a number or date pattern (vb::Format); empty shows the value plainly
+    bool whole = false; // a number, a date or a document number: printed on one line, never broken
     bool visible = true;
     int alignment = AlignLeft;
     Font font;

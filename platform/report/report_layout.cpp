@@ -158,21 +158,6 @@ struct Placer {
         return out;
     }
 
-    double sum(int column, const std::vector<int>* rows) const {
-        double total = 0;
-        auto add = [&](int r) {
-            const QVariant& v = data.rows[r].at(column);
-            if (!v.isNull()) total += vb::CDbl(v);
-        };
-        if (rows)
-            for (int r : *rows)
-                add(r);
-        else
-            for (int r = 0; r < static_cast<int>(data.rows.size()); ++r)
-                add(r);
-        return total;
-    }
-
     // Sets an item's text and the lines it prints in; returns how much taller than its box they are.
     int setText(Item& it, const Shown& s, QString text) {
         it.text = std::move(text);
@@ -182,6 +167,10 @@ struct Placer {
         if (s.pageNumbers) widenForNumbers(it, m);
         const int room = textRoom(it.rect.width());
         if (m.fits(it.text, room)) return 0;
+        if (s.element->whole) {
+            it.font = fittingFont(it.font, it.text, room);
+            return 0;
+        }
         it.lines = m.lines(it.text, room);
         return static_cast<int>(it.lines.size() - 1) * m.lineHeight();
     }
@@ -230,7 +219,7 @@ struct Placer {
             } else if (e.kind == ElementKind::TextBox) {
                 const int c = s.column;
                 if (e.aggregate == Aggregate::Sum)
-                    extra = setText(it, s, displayText(sum(c, rows), e.format));
+                    extra = setText(it, s, displayText(data.sum(c, rows), e.format));
                 else if (row >= 0)
                     extra = setText(it, s, displayText(data.rows[row].at(c), e.format));
                 else if (!data.rows.empty())

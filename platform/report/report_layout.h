@@ -51,8 +51,10 @@ struct Layout {
 // footer once after the last row (on a new page when the last one is full). "%p" and "%P" in labels become
 // the page's number and the number of pages. A text wider than its box (less the inset on each side) is
 // never cut: it wraps in its box, which grows by a line each; its band grows as much, what lies below the
-// grown box moving down and the lines and frames that reach below it stretching. A page number is never
-// broken: its label widens to hold it on one line, what lies to its right moving right as much. Throws
+// grown box moving down and the lines and frames that reach below it stretching. A whole text
+// (Element::whole) never wraps: wider than its box, it prints on one line in the largest smaller type that
+// fits (fittingFont). A page number is never broken: its label widens to hold it on one line, what lies to
+// its right moving right as much. Throws
 // std::invalid_argument when a shown text box names a column the data lacks.
 Layout paginate(const ReportDesign& design, const ReportData& data, const PageSetup& setup = {});
 

@@ -125,4 +125,15 @@ QStringList TextMeasure::lines(const QString& text, int room) {
     return broken;
 }
 
+Font fittingFont(const Font& font, const QString& text, int width) {
+    Font f = font;
+    for (double wide = textWidth(f, text); wide > width && f.pointSize > 1;) {
+        // Widths grow with the size: scaled down, then a quarter point at a time while it is still wider.
+        const double smaller = std::floor(f.pointSize * width / wide * 4) / 4;
+        f.pointSize = std::max(1.0, std::min(smaller, f.pointSize - 0.25));
+        wide = textWidth(f, text);
+    }
+    return f;
+}
+
 } // namespace report

@@ -60,5 +60,8 @@ class TextMeasure {
     QHash<QString, double> widths_;
     QHash<int, QHash<QString, QStringList>> lines_;
 };
+// The font, or the same in the largest smaller type (in quarter points) in which the text fits `width`
+// on one line.
+Font fittingFont(const Font& font, const QString& text, int width);
 
 } // namespace report

@@ -5,6 +5,7 @@
 #include "core/session.h"
 #include "platform/os/files.h"
 #include "tests/company/journal_fixture.h"
+#include "tests/support/file_watch.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/table_text.h"
 
@@ -12,9 +13,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <sys/inotify.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace core;
 using namespace company;
@@ -133,15 +132,6 @@ TEST_F(CrashJournalTest, NextStartPutsTheCopyBackSilently) {
     EXPECT_EQ(session().AdoConn->scalar(QStringLiteral("SELECT 数量 FROM 产品明细")).toDouble(), 5.0);
 }
 
-TEST_F(CrashJournalTest, ACopyOlderThanTheSchemaGetsTheMissingTablesBack) {
-    db().dropTable(QStringLiteral("主仓库")); // as an older release had it when the change began
-    beginGuardedChange();
-    ASSERT_TRUE(restart());
-    EXPECT_TRUE(db().hasTable(QStringLiteral("主仓库")));
-    EXPECT_EQ(flag(db()), QStringLiteral("1"));
-    EXPECT_TRUE(prompts.shown().empty());
-}
-
 TEST_F(CrashJournalTest, NoCopyToPutBackIsToldAndTheFlagStays) {
     beginGuardedChange();
     db().exec(QStringLiteral("UPDATE 产品明细 SET 数量=7"));
@@ -178,24 +168,14 @@ TEST_F(CrashJournalTest, ANewJournalCopyReplacesTheOldOneWithoutRemovingItFirst)
     ASSERT_TRUE(SetModifyFlag(QStringLiteral("1")));
     db().exec(QStringLiteral("UPDATE 产品明细 SET 数量=7")); // so the copy is taken again
 
-    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(JournalFolder()).constData(),
-                                IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO),
-              0);
+    testing_support::FileWatch watch(JournalFolder(), IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO);
+    ASSERT_TRUE(watch.isValid());
     beginGuardedChange();
     QStringList removed, movedIn;
-    alignas(inotify_event) char buffer[8192];
-    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
-        for (char* p = buffer; p < buffer + n;) {
-            const auto* e = reinterpret_cast<const inotify_event*>(p);
-            const QString name = e->len ? QString::fromUtf8(e->name) : QString();
-            if (e->mask & IN_DELETE) removed << name;
-            if (e->mask & IN_MOVED_TO) movedIn << name;
-            p += sizeof(inotify_event) + e->len;
-        }
+    for (const auto& e : watch.events()) {
+        if (e.mask & IN_DELETE) removed << e.name;
+        if (e.mask & IN_MOVED_TO) movedIn << e.name;
     }
-    ::close(watch);
     EXPECT_FALSE(removed.contains(companyDatabaseName()))
         << "the old copy was removed before the new one was in place";
     EXPECT_TRUE(movedIn.contains(companyDatabaseName()));
@@ -203,6 +183,65 @@ TEST_F(CrashJournalTest, ANewJournalCopyReplacesTheOldOneWithoutRemovingItFirst)
                   ->scalar(QStringLiteral("SELECT 数量 FROM 产品明细"))
                   .toDouble(),
               7.0);
+}
+
+// A copy taken again while the change is under way keeps the change's mark: a program stopped before the
+// new copy took the old one's place leaves the old one, which is still put back.
+TEST_F(CrashJournalTest, TheCopyBeforeATakingAgainThatDidNotFinishIsStillPutBack) {
+    const auto before = testing_support::tablesText(db());
+    beginGuardedChange();
+    const QByteArray first = bytes(journalCopy());
+    db().exec(QStringLiteral("UPDATE 产品明细 SET 数量=0.7"));
+    ASSERT_TRUE(CopyFileToFolder(JournalFolder(), session().DatabasePath, companyDatabaseName()));
+    ASSERT_FALSE(bytes(journalCopy()) == first);
+    db().exec(QStringLiteral("UPDATE 产品明细 SET 数量=2.35"));
+    {
+        QFile f(journalCopy()); // the new copy never took the old one's place
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(first);
+    }
+    ASSERT_TRUE(restart());
+    EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(u'\n').toStdString();
+    EXPECT_EQ(testing_support::tablesText(db()), before);
+    EXPECT_EQ(flag(db()), QStringLiteral("1"));
+}
+
+// Each change begins with a mark no earlier copy carries, whether the last change ended with the books
+// changed (its flag "1" gave the next mark) or unchanged (the copy kept, and the next copy taken after a
+// write outside a change gets a new one): the copy of the earlier change is not put back.
+TEST_F(CrashJournalTest, TheCopyOfAnEarlierChangeIsNotPutBack) {
+    for (const bool earlierChangeWrote : {true, false}) {
+        SCOPED_TRACE(earlierChangeWrote ? "the earlier change wrote" : "the earlier change wrote nothing");
+        prompts.clear();
+        programEnds = 0;
+        ASSERT_TRUE(restart());
+        beginGuardedChange();
+        if (earlierChangeWrote) db().exec(QStringLiteral("UPDATE 产品明细 SET 数量=数量+0.1"));
+        ASSERT_TRUE(SetModifyFlag(QStringLiteral("1")));
+        const QByteArray earlier = bytes(journalCopy());
+        db().exec(QStringLiteral("UPDATE 产品明细 SET 数量=数量+0.7"));
+        beginGuardedChange();
+        db().exec(QStringLiteral("UPDATE 产品明细 SET 数量=2.35"));
+        {
+            QFile f(journalCopy());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(earlier);
+        }
+        const QString live = session().DatabasePath;
+        session().reset();
+        const QByteArray books = bytes(live);
+        EXPECT_FALSE(restart());
+        EXPECT_EQ(programEnds, 1);
+        ASSERT_EQ(prompts.texts().size(), 1);
+        EXPECT_TRUE(prompts.last().contains(QStringLiteral("它不是这次修改开始时从数据文件复制的备份")))
+            << prompts.last().toStdString();
+        EXPECT_TRUE(bytes(live) == books) << "the live file was changed";
+        ASSERT_TRUE(QFile::remove(journalCopy()));
+        session().reset();
+        signIn(QStringLiteral("甲公司"), CommercialKind);
+        ASSERT_TRUE(LoadCompanyDatabase()); // no copy: told, the flag stays "0"
+        ASSERT_TRUE(SetModifyFlag(QStringLiteral("1")));
+    }
 }
 
 // An older release removed the old copy before renaming the new one; a kill between the two left the

@@ -2,12 +2,15 @@
 #include "core/ui/date_box.h"
 #include "platform/ui/scripted_prompts.h"
 #include "platform/vb/vb.h"
+#include "tests/support/keyed_input.h"
 #include "tests/support/shown_whole.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -146,6 +149,97 @@ TEST(DateBoxTest, ADateTypedOverTheWholeTextIsTakenWholeOrRefused) {
         EXPECT_EQ(box->date().day(), 9);
         EXPECT_EQ(box->date().year(), c.after.year());
     }
+}
+
+// A typing refused or left with Esc goes back to the date the box last took, whichever key ended the typing
+// that took it: Tab moves between the parts inside the box, yet the date it leaves shown is taken.
+TEST(DateBoxTest, ARefusedOrAbandonedTypingGoesBackToTheDateLastTaken) {
+    core::session().AppTitle = QStringLiteral("进销存");
+    const QDate start(2027, 1, 1), taken(2026, 12, 16);
+    struct Ending {
+        const char* what;
+        std::function<void(QDateEdit*)> first; // the typing that takes `taken`
+    };
+    const auto whole = [](Qt::Key end) {
+        return
+            [end](QDateEdit* box) { testing_support::typeWholeDate(box, QStringLiteral("2026-12-16"), end); };
+    };
+    // The parts typed from the year on, the box moving from part to part by itself.
+    const auto byParts = [](Qt::Key end) {
+        return [end](QDateEdit* box) {
+            box->setFocus();
+            box->setCurrentSection(QDateTimeEdit::YearSection);
+            box->setSelectedSection(QDateTimeEdit::YearSection);
+            QTest::keyClicks(box, "20261216");
+            QTest::keyClick(box, end);
+        };
+    };
+    const Ending endings[] = {
+        {"whole, Tab", whole(Qt::Key_Tab)},
+        {"whole, Shift+Tab", whole(Qt::Key_Backtab)},
+        {"whole, Enter", whole(Qt::Key_Return)},
+        {"whole, Right", whole(Qt::Key_Right)},
+        {"whole, Up then Down",
+         [](QDateEdit* box) {
+             testing_support::typeWholeDate(box, QStringLiteral("2026-12-16"), Qt::Key_Up);
+             QTest::keyClick(box, Qt::Key_Down);
+         }},
+        {"by parts, Shift+Tab", byParts(Qt::Key_Backtab)},
+        {"by parts, Left", byParts(Qt::Key_Left)},
+    };
+    for (const Ending& e : endings)
+        for (const testing_support::DateRetyping& second : testing_support::DateRetypings) {
+            SCOPED_TRACE(std::string(e.what) + " / " + second.what);
+            ui::ScriptedPrompts prompts;
+            QWidget window;
+            auto* box = new core::ui::DateBox(&window);
+            auto* next = new QLineEdit(&window);
+            next->move(0, 40);
+            box->setDate(start);
+            window.show();
+            QApplication::setActiveWindow(&window);
+            e.first(box);
+            ASSERT_EQ(box->date(), taken);
+            ASSERT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'\n').toStdString();
+            QList<QDate> changes;
+            QObject::connect(box, &QDateEdit::dateChanged, [&](const QDate& d) { changes << d; });
+            testing_support::typeWholeDate(box, QString::fromLatin1(second.keys), second.end);
+            EXPECT_EQ(box->date(), taken);
+            EXPECT_EQ(box->text(), QStringLiteral("2026-12-16"));
+            EXPECT_FALSE(changes.contains(start)) << "never the date before the first typing";
+            EXPECT_TRUE(changes.isEmpty() || changes.last() == taken);
+            if (second.refused)
+                EXPECT_EQ(prompts.texts(),
+                          QStringList{vb::NoSuchDateText.arg(QLatin1String(second.refused))});
+            else
+                EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'\n').toStdString();
+        }
+}
+
+// Tab moves between the parts of the date inside the box; only past the last part does it leave the box.
+TEST(DateBoxTest, TabMovesBetweenThePartsInsideTheBox) {
+    QWidget window;
+    auto* box = new core::ui::DateBox(&window);
+    auto* next = new QLineEdit(&window);
+    next->move(0, 40);
+    box->setDate(QDate(2027, 1, 1));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    box->setFocus();
+    box->setCurrentSection(QDateTimeEdit::YearSection);
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_EQ(box->currentSection(), QDateTimeEdit::MonthSection);
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_EQ(box->currentSection(), QDateTimeEdit::DaySection);
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_TRUE(next->hasFocus());
+    // A date typed whole and ended by Tab: the box keeps the keyboard, on its next part.
+    testing_support::typeWholeDate(box, QStringLiteral("2026-12-16"), Qt::Key_Tab);
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_EQ(box->currentSection(), QDateTimeEdit::MonthSection);
+    EXPECT_EQ(box->date(), QDate(2026, 12, 16));
 }
 
 // What a Chinese input method in full-width mode hands over at once, over the whole text.

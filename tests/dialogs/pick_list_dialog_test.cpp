@@ -2,6 +2,7 @@
 #include "dialogs/pick_list_dialog.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/keyed_toolbar.h"
+#include "tests/support/keyed_input.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/screenshot.h"
 
@@ -12,7 +13,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QTest>
+#include <QWindow>
+#include <functional>
 
 using namespace core;
 using namespace core::ui;
@@ -339,4 +343,81 @@ TEST_F(PickListDialogTest, TypingWhileTheDropDownHasTheKeyboardStillGoesToTheSea
     open(QStringLiteral("仓库档案"), QStringLiteral("仓库名称"));
     ASSERT_TRUE(written);
     EXPECT_EQ(*written, QVariant(QStringLiteral("分仓")));
+}
+
+// Enter while the drop-down the typing opened is open ends the typing in the search box: the drop-down's
+// highlighted entry is taken only when the user moved to it, an entry clicked stays chosen, and a key typed
+// after the move takes it back.
+// Chinese from an input method is typed into the search box as keys are, also while the drop-down is open.
+TEST_F(PickListDialogTest, EnterInTheOpenDropDownTakesAnEntryOnlyWhenTheUserMovedToIt) {
+    using testing_support::Chinese;
+    using testing_support::typeOnKeyboard;
+    const struct {
+        const char* what;
+        std::function<void(PickListDialog&, QWindow*)> keys;
+        QString written;
+    } cases[] = {
+        {"typed", [](PickListDialog&, QWindow* w) { typeOnKeyboard(w, "x"); }, "x"},
+        {"moved down",
+         [](PickListDialog&, QWindow* w) {
+             typeOnKeyboard(w, "x");
+             QTest::keyClick(w, Qt::Key_Down);
+         },
+         "分仓"},
+        {"moved to the end",
+         [](PickListDialog&, QWindow* w) {
+             typeOnKeyboard(w, "x");
+             QTest::keyClick(w, Qt::Key_End);
+         },
+         "分仓"},
+        {"moved down and back up",
+         [](PickListDialog&, QWindow* w) {
+             typeOnKeyboard(w, "x");
+             QTest::keyClick(w, Qt::Key_Down);
+             QTest::keyClick(w, Qt::Key_Up);
+         },
+         "主仓库"},
+        {"moved, then typed again",
+         [](PickListDialog&, QWindow* w) {
+             typeOnKeyboard(w, "x");
+             QTest::keyClick(w, Qt::Key_Down);
+             typeOnKeyboard(w, "y");
+         },
+         "xy"},
+        {"the mouse over an entry",
+         [](PickListDialog& f, QWindow* w) {
+             typeOnKeyboard(w, "x");
+             QAbstractItemView* list = f.Combo1->view();
+             QMouseEvent move(QEvent::MouseMove, list->visualRect(list->model()->index(1, 0)).center(),
+                              list->viewport()->mapToGlobal(QPoint()), Qt::NoButton, Qt::NoButton,
+                              Qt::NoModifier);
+             QCoreApplication::sendEvent(list->viewport(), &move);
+         },
+         "分仓"},
+        {"an entry clicked after a typing that found another",
+         [](PickListDialog& f, QWindow* w) {
+             typeOnKeyboard(w, "主");
+             QAbstractItemView* list = f.Combo1->view();
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                               list->visualRect(list->model()->index(1, 0)).center());
+         },
+         "分仓"},
+        {"an input method's beginning completed",
+         [](PickListDialog&, QWindow* w) { typeOnKeyboard(w, "分", Chinese::InputMethod); }, "分仓"},
+        {"an input method's text in the open drop-down",
+         [](PickListDialog&, QWindow* w) { typeOnKeyboard(w, "x分", Chinese::InputMethod); }, "x分"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        inside = [&](PickListDialog& f) {
+            QApplication::setActiveWindow(&f);
+            c.keys(f, f.windowHandle());
+            QTest::keyClick(f.windowHandle(), Qt::Key_Return);
+            EXPECT_FALSE(f.isVisible());
+        };
+        open(QStringLiteral("仓库档案"), QStringLiteral("仓库名称"), TypedText::AsTyped);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(written->toString(), c.written);
+    }
+    EXPECT_TRUE(prompts.shown().empty());
 }

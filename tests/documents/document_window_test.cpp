@@ -26,7 +26,6 @@ class PolicyWindow : public DocumentWindow {
   protected:
     void buildControls() override {}
     void readDocumentLines() override {}
-    void showDocumentLines() override {}
 
   private:
     documents::DocumentTable table_;

@@ -105,9 +105,10 @@ TEST_F(StoreSalesBookingTest, EachSlipsLinesAreBookedTogetherInFileOrderWhatever
 }
 
 // A file whose slip column compares letter case (changed with the database tool: every table the programs
-// make ignores it) can hold two slips that differ only in case. The booking matches them as one slip, so
-// that file order does not hold that slip's lines together: they are still booked in number order.
-TEST_F(StoreSalesBookingTest, SlipsDifferingOnlyInCaseStillStandInNumberOrder) {
+// make ignores it) is read into the working copy as the programs make the table, so two slips that differ
+// only in case are one slip, as the booking matches them: that file order does not hold its lines together
+// does not matter, they are still booked together in number order.
+TEST_F(StoreSalesBookingTest, SlipsDifferingOnlyInCaseAreOneSlipStandingInNumberOrder) {
     product("螺丝", 10);
     product("螺母", 5);
     writeSalesFile({{"XS00000001", "螺丝", 0.1}, {"XS00000007", "螺母", 0.7}, {"xs00000001", "螺丝", 2.35}});
@@ -117,11 +118,12 @@ TEST_F(StoreSalesBookingTest, SlipsDifferingOnlyInCaseStillStandInNumberOrder) {
         f->exec("DROP TABLE 发出存货");
         f->exec("ALTER TABLE 按大小写 RENAME TO 发出存货");
     }
-    book(QStringLiteral("XS00000005"));
-    ASSERT_EQ(plan.slips, (QStringList{"XS00000007", "xs00000001"}));
-    const QStringList numbers = db().column("SELECT 出货单号 FROM 发出存货 ORDER BY rowid");
-    ASSERT_FALSE(numbers.isEmpty());
-    EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end())) << numbers.join(u' ').toStdString();
+    book();
+    ASSERT_EQ(plan.slips.size(), 2);
+    EXPECT_FALSE(plan.linesInSlipOrder);
+    EXPECT_EQ(booked(), (QStringList{"2026030001|XS00000001|螺丝|0.1", "2026030001|xs00000001|螺丝|2.35",
+                                     "2026030002|XS00000007|螺母|0.7"}));
+    EXPECT_EQ(stock(), (QStringList{"螺丝=7.55", "螺母=4.3"}));
 }
 
 // More slips than one statement records at a time: every slip has its own number, in order.

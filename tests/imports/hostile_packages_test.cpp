@@ -21,6 +21,7 @@
 #include "store/transfer_receipt_window.h"
 #include "tests/store/exchange_fixture.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/file_watch.h"
 #include "tests/support/table_rows.h"
 
 #include <QAction>
@@ -28,8 +29,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -71,40 +70,39 @@ QString inTable(const QString& file, const QString& table, const QString& field)
     return QStringLiteral("数据文件“%1”的“%2”表中有不正确的%3，不能接收！").arg(file, table, field);
 }
 
-// A pipe with a program waiting to write into it: whoever opens it for reading, even without waiting
-// on it, lets the writer go on, which is seen.
-class WaitingWriter {
+// A pipe watched from the moment it is made, with a program waiting to write into it so that a reader that
+// waits on it goes on: any open of it or read from it, however short and whenever it comes, is seen.
+class WatchedPipe {
   public:
-    explicit WaitingWriter(const QString& path) : fifo_(QFile::encodeName(path)) {
-        made_ = ::mkfifo(fifo_.constData(), 0600) == 0;
-        if (!made_) return;
+    explicit WatchedPipe(const QString& path) : fifo_(QFile::encodeName(path)) {
+        if (::mkfifo(fifo_.constData(), 0600) != 0) return;
+        watch_ = std::make_unique<testing_support::FileWatch>(path, IN_OPEN | IN_ACCESS);
+        if (!watch_->isValid()) return;
+        // The writer's own open ends only once a reader has opened the pipe: it adds no event of its own.
         writer_ = std::thread([this] {
             const int fd = ::open(fifo_.constData(), O_WRONLY | O_CLOEXEC);
-            if (!ending_) released_ = true;
             if (fd >= 0) ::close(fd);
         });
-        // The writer waits in its open before anything else looks at the pipe.
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    ~WaitingWriter() { end(); }
-    bool made() const { return made_; }
-    // Whether a reader let the writer go; the writer is let go by the test itself first.
-    bool released() {
-        end();
-        return released_;
-    }
-
-  private:
-    void end() {
-        if (!writer_.joinable()) return;
-        ending_ = true;
+    ~WatchedPipe() { (void)opened(); }
+    WatchedPipe(const WatchedPipe&) = delete;
+    WatchedPipe& operator=(const WatchedPipe&) = delete;
+    bool made() const { return writer_.joinable(); }
+    // Whether anyone opened or read the pipe since it was made; the test then lets the writer go.
+    bool opened() {
+        if (!writer_.joinable()) return opened_;
+        for (const auto& e : watch_->events())
+            if (e.mask & (IN_OPEN | IN_ACCESS)) opened_ = true;
         const int fd = ::open(fifo_.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         writer_.join();
         if (fd >= 0) ::close(fd);
+        return opened_;
     }
+
+  private:
     QByteArray fifo_;
-    bool made_ = false;
-    std::atomic<bool> ending_{false}, released_{false};
+    std::unique_ptr<testing_support::FileWatch> watch_;
+    bool opened_ = false;
     std::thread writer_;
 };
 
@@ -556,6 +554,93 @@ TEST_F(HostilePackagesTest, ATriggerAViewOrAnyObjectNoSenderWritesIsRefusedByEve
         QStringList{"东店 螺丝 1.1"});
 }
 
+// A trigger whose schema row was relabelled with the database tool as an index (the integrity check still
+// passes), one made TEMP as well, and a view relabelled as a table are judged by what the engine loads from
+// them: every reader refuses them by name before anything is shown or asked, and a row the engine cannot
+// load is damage. At head office the shop's warehouse was renamed, so the sales import replays on its
+// working copy, where the trigger would halve a line and add one; the file as sent then goes in with the
+// shop's lines alone.
+TEST_F(HostilePackagesTest, ARelabelledTriggerOrViewIsJudgedByWhatTheEngineLoadsInEveryReader) {
+    sendPackages();
+    const auto foreign = [](const QString& file, const QString& kind, const QString& name) {
+        return QStringLiteral("数据文件“%1”中有本系统不写入的%2“%3”，不能接收！").arg(file, kind, name);
+    };
+    // The statements run on the file, then the row of `name` given another type (and statement).
+    const auto relabelled = [](const QStringList& statements, const QString& name, const QString& type,
+                               const std::function<QString(const QString&)>& statement = {}) {
+        return [=](db::Database& f) {
+            for (const QString& s : statements)
+                f.exec(s);
+            const QString sql = f.scalar("SELECT sql FROM sqlite_master WHERE name=?", {name}).toString();
+            f.exec("PRAGMA writable_schema=ON");
+            ASSERT_EQ(f.exec("UPDATE sqlite_master SET type=?, sql=? WHERE name=?",
+                             {type, statement ? statement(sql) : sql, name}),
+                      1);
+            f.exec("PRAGMA writable_schema=OFF");
+        };
+    };
+    const auto changes = [&](const QString& file, const QString& lines, const QString& view,
+                             const QString& viewOf) {
+        const QString trigger = QStringLiteral("CREATE TRIGGER 改价 AFTER UPDATE ON %1 FOR EACH ROW BEGIN "
+                                               "UPDATE %1 SET 数量=数量/2 WHERE rowid=NEW.rowid; "
+                                               "INSERT INTO %1 SELECT * FROM %1 WHERE rowid=NEW.rowid; END")
+                                    .arg(lines);
+        const QString booked = QStringLiteral("CREATE TRIGGER 记账 AFTER INSERT ON %1 BEGIN "
+                                              "INSERT INTO %1 SELECT * FROM %1 WHERE rowid=NEW.rowid; END")
+                                   .arg(lines);
+        return std::vector<Change>{
+            {"a trigger labelled an index", relabelled({trigger}, "改价", "index"),
+             foreign(file, "触发器", "改价")},
+            {"a TEMP trigger labelled an index",
+             relabelled({booked}, "记账", "index",
+                        [](const QString& sql) {
+                            return QString(sql).replace("CREATE TRIGGER", "CREATE TEMP TRIGGER");
+                        }),
+             foreign(file, "触发器", "记账")},
+            {"a view labelled a table",
+             relabelled({"DROP TABLE " + view,
+                         QStringLiteral("CREATE VIEW %1 AS SELECT * FROM %2").arg(view, viewOf)},
+                        view, "table"),
+             foreign(file, "视图", view)},
+            {"a row the engine cannot load",
+             relabelled({trigger}, "改价", "index",
+                        [](const QString&) { return QStringLiteral("CREATE TRIGGER 改价"); }),
+             QStringLiteral("数据文件“%1”已损坏或不是本系统的数据文件，不能接收！").arg(file)},
+        };
+    };
+
+    // The shop's receipt, which writes nothing to its working copy.
+    ASSERT_TRUE(loadShop(Company));
+    {
+        mainwindow::setShell(store::storeShell());
+        mainwindow::MainWindow w;
+        chooseFolder();
+        expectRefused("transfer000000002", TransferFile,
+                      changes(TransferFile, package_tables::TransferSlips,
+                              package_tables::ReturnReceiptConfirmations,
+                              package_tables::ReceiptConfirmations),
+                      "Form2", [&w] { w.item("System_SetData_OneDoorData_GetData")->trigger(); });
+    }
+    session().closeDatabases();
+
+    openHeadOfficeShell();
+    renameAtHeadOffice(tables::Warehouses, columns::WarehouseName, Shop, "东店");
+    mainwindow::MainWindow w;
+    chooseFolder();
+    expectRefused("sales", SalesFile,
+                  changes(SalesFile, tables::StockOutLines, tables::StockOutLines, tables::SalesLines),
+                  "Form9", [&w] { w.item("Door_Data_GoIn_Sale")->trigger(); });
+    expectRefused("returns", ReturnsFile,
+                  changes(ReturnsFile, tables::TransferSlips, tables::TransferSlips, SenderTable), "Form14",
+                  [&w] { w.item("Door_Data_GoIn_Ware")->trigger(); });
+
+    const Import sales = importsRun().front();
+    EXPECT_EQ(importAccepted(w, sales), sales.done);
+    EXPECT_EQ(session().Db->column(
+                  "SELECT 仓库名称||' '||产品名称||' '||数量||' '||单价 FROM 发出存货 ORDER BY rowid"),
+              (QStringList{"东店 螺丝 0.7 2.5", "东店 螺母 -0.1 2.5"}));
+}
+
 // A file moved into the received file's place while the preview shows it is the user's: when the booking's
 // stock check then fails, the safety copy is not written over it; it stays byte for byte, and the user is
 // told where the safety copy (which holds the file read) is.
@@ -605,13 +690,13 @@ TEST_F(HostilePackagesTest, APipeMovedIntoTheReceivedFilesPlaceIsNeverOpenedWhen
     for (const Import& c : importsRun()) {
         SCOPED_TRACE(c.package.toStdString());
         const QString received = inFolder(c.file), safety = inFolder(c.safetyCopy);
-        std::unique_ptr<WaitingWriter> pipe;
+        std::unique_ptr<WatchedPipe> pipe;
         QByteArray sent;
         const QStringList told = importFailingItsStockCheck(
             c,
             [&] {
                 ASSERT_TRUE(QFile::remove(received));
-                pipe = std::make_unique<WaitingWriter>(received);
+                pipe = std::make_unique<WatchedPipe>(received);
                 ASSERT_TRUE(pipe->made());
             },
             sent);
@@ -621,7 +706,7 @@ TEST_F(HostilePackagesTest, APipeMovedIntoTheReceivedFilesPlaceIsNeverOpenedWhen
                                    .arg(QDir::toNativeSeparators(received), QDir::toNativeSeparators(safety)),
                                c.ended}));
         ASSERT_TRUE(pipe);
-        EXPECT_FALSE(pipe->released()) << "the pipe was opened";
+        EXPECT_FALSE(pipe->opened()) << "the pipe was opened";
         struct stat st {};
         ASSERT_EQ(::lstat(QFile::encodeName(received).constData(), &st), 0);
         EXPECT_TRUE(S_ISFIFO(st.st_mode));
@@ -659,20 +744,8 @@ TEST_F(HostilePackagesTest, APipeInTheReceivedFilesPlaceIsNamedAsNoRegularFileBy
         SCOPED_TRACE(r.file.toStdString());
         const QString path = inFolder(r.file);
         const QByteArray fifo = QFile::encodeName(path);
-        ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
-        // Whoever opens the pipe for reading is seen: a writer's non-blocking open succeeds only then, and
-        // lets a reader that waits on it go on.
-        std::atomic<bool> done{false}, opened{false};
-        std::thread watch([&] {
-            while (!done) {
-                const int fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-                if (fd >= 0) {
-                    opened = true;
-                    ::close(fd);
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-        });
+        WatchedPipe pipe(path);
+        ASSERT_TRUE(pipe.made());
         {
             const auto w = r.open();
             chooseFolder();
@@ -685,9 +758,7 @@ TEST_F(HostilePackagesTest, APipeInTheReceivedFilesPlaceIsNamedAsNoRegularFileBy
             EXPECT_TRUE(bytesOf(session().DatabasePath) == books) << "the books changed";
             EXPECT_EQ(ReadModifyFlag(core::edition().journalFlagTable), "1");
         }
-        done = true;
-        watch.join();
-        EXPECT_FALSE(opened) << "the pipe was opened";
+        EXPECT_FALSE(pipe.opened()) << "the pipe was opened";
         struct stat st {};
         ASSERT_EQ(::lstat(fifo.constData(), &st), 0);
         EXPECT_TRUE(S_ISFIFO(st.st_mode));

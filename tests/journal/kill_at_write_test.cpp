@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <cmath>
 #include <functional>
@@ -43,6 +44,8 @@ class KillAtWriteTest : public testing_support::ProgramFolderTest {
     QString livePath;
     const QString& live() const { return livePath; }
 
+    QTemporaryDir childTemp;
+
     struct Run {
         bool killed = false;
         int exitCode = 0;
@@ -50,6 +53,12 @@ class KillAtWriteTest : public testing_support::ProgramFolderTest {
     };
     Run runChild(const QString& mode, int killAt) {
         QProcess child;
+        // A child killed removes nothing: what it keeps in the temporary folder (the working copy of a
+        // received file) goes into a folder of the test, removed with it.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TMPDIR"), childTemp.path());
+        EXPECT_TRUE(childTemp.isValid());
+        child.setProcessEnvironment(env);
         child.start(QStringLiteral(JOURNAL_CHILD), {programFolder(), Company, mode, QString::number(killAt)});
         EXPECT_TRUE(child.waitForStarted(10000));
         EXPECT_TRUE(child.waitForFinished(120000));

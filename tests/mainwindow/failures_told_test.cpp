@@ -1,5 +1,6 @@
-// Steps whose failure would change what the user is shown: with the database failing under them, each
-// tells the engine's number (or, at exit, the failed copy) and leaves the window as it was.
+// Steps whose failure would change what the user is shown: with the database failing under them (a read
+// refused, or the books locked by another connection), each tells the engine's number (or, at exit, the
+// failed copy), leaves the window as it was and makes no table.
 #include "accounts/account_ledger.h"
 #include "accounts/cash_bank_journal.h"
 #include "accounts/project_accounting.h"
@@ -22,6 +23,7 @@
 #include "stockout/stock_out_document.h"
 #include "tests/mainwindow/main_window_fixture.h"
 #include "tests/support/document_books.h"
+#include "tests/support/held_lock.h"
 #include "tests/support/refused_access.h"
 #include "tests/support/stock_out_books.h"
 #include "tests/support/table_rows.h"
@@ -37,9 +39,12 @@
 #include <QToolButton>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <sqlite3.h>
 
 namespace {
 
+using testing_support::HeldLock;
 using testing_support::RefusedAccess;
 
 class FailureToldTest;
@@ -101,27 +106,39 @@ void clickToolbar(QToolBar* bar, const QString& caption) {
     testing_support::clickFace(b);
 }
 
+// How the database fails under a step: a read of one table refused, or the whole file locked.
+enum class Fault { Refused, Locked };
+
 // A step of a stock document window's toolbar (上张, 下张, or 指定 typing `typed`) with `refused` of its
-// document table not readable (every column when none): the window shows what it showed, or `after`
-// where given, also when its lines are read again after the refusal.
+// document table not readable (every column when none), or with the books locked: the window shows what
+// it showed, or `after` where given, also when its lines are read again after the failure.
 struct DocumentStep {
     const char* caption;
     QString loaded;
     QString refused = {};
     QString typed = {};
     QString after = {};
+    Fault fault = Fault::Refused;
 };
 
 template <class Window> void documentStep(FailureToldTest& t, Window& w, QLineEdit* number, const QString& table,
                                           const DocumentStep& step) {
     const QString before = step.after.isEmpty() ? shown(w, number) : step.after;
+    const QStringList tables = t.db().tables();
     t.told().clear();
     if (!step.typed.isEmpty()) t.told().type(step.typed);
     {
-        RefusedAccess refused(t.db(), table, RefusedAccess::Kind::Read, step.refused);
+        std::optional<RefusedAccess> refused;
+        std::optional<HeldLock> locked;
+        if (step.fault == Fault::Locked)
+            locked.emplace();
+        else
+            refused.emplace(t.db(), table, RefusedAccess::Kind::Read, step.refused);
         clickToolbar(w.Toolbar1, QString::fromUtf8(step.caption));
     }
     EXPECT_EQ(shown(w, number), before);
+    EXPECT_EQ(t.db().tables(), tables);
+    EXPECT_EQ(t.ends(), 0);
     // 保存 shows the lines of the number the window works on, and tells nothing more.
     clickToolbar(w.Toolbar1, QStringLiteral("保存"));
     EXPECT_EQ(shown(w, number), before);
@@ -157,6 +174,11 @@ const QString Second = QStringLiteral("2024050002");
 // The number is read, the lines of its document are not.
 const QString LinesOnly = QStringLiteral("产品名称");
 
+// The books locked by another connection: told as busy, never as a table that is not there.
+void toldBusy(const QStringList& told) {
+    EXPECT_EQ(told, QStringList{core::UnknownErrorText(db::mapEngineCode(SQLITE_BUSY))});
+}
+
 // 指定 asks for the number first.
 std::function<void(const QStringList&)> toldAfter(const char* prompt) {
     return [prompt](const QStringList& told) {
@@ -182,6 +204,14 @@ const FailureCase Cases[] = {
     {"StockInPrevious", [](FailureToldTest& t) { stockInStep(t, {"上张", Second}); }, {}},
     {"StockOutNext", [](FailureToldTest& t) { stockOutStep(t, {"下张", First}); }, {}},
     {"StockOutPrevious", [](FailureToldTest& t) { stockOutStep(t, {"上张", Second}); }, {}},
+    {"StockInNextLocked",
+     [](FailureToldTest& t) { stockInStep(t, {"下张", First, {}, {}, {}, Fault::Locked}); }, toldBusy},
+    {"StockInPreviousLocked",
+     [](FailureToldTest& t) { stockInStep(t, {"上张", Second, {}, {}, {}, Fault::Locked}); }, toldBusy},
+    {"StockOutNextLocked",
+     [](FailureToldTest& t) { stockOutStep(t, {"下张", First, {}, {}, {}, Fault::Locked}); }, toldBusy},
+    {"StockOutPreviousLocked",
+     [](FailureToldTest& t) { stockOutStep(t, {"上张", Second, {}, {}, {}, Fault::Locked}); }, toldBusy},
     {"StockInNextLines", [](FailureToldTest& t) { stockInStep(t, {"下张", First, LinesOnly}); }, {}},
     {"StockInPreviousLines", [](FailureToldTest& t) { stockInStep(t, {"上张", Second, LinesOnly}); }, {}},
     {"StockInByNumberLines",
@@ -294,6 +324,33 @@ const FailureCase Cases[] = {
          EXPECT_EQ(w.Label3->text(), QStringLiteral("2.35"));
      },
      {}},
+    // 项目核算 opened from the main window's toolbar, its project chosen with the books locked: the pick
+    // list of projects tells the lock and does not open, the window keeps its empty list.
+    {"ProjectListLocked",
+     [](FailureToldTest& t) {
+         auto desktop = t.mainWindow();
+         const QStringList tables = t.db().tables();
+         bool shown = false;
+         t.script().on(QStringLiteral("Form12"), [&](QDialog& d) {
+             auto& w = dynamic_cast<accounts::ProjectAccounting&>(d);
+             t.told().clear();
+             {
+                 HeldLock locked;
+                 QTest::mouseClick(w.Command1, Qt::LeftButton);
+             }
+             EXPECT_EQ(w.Text1[0]->text(), QString());
+             EXPECT_EQ(w.DBGrid1->rowCount(), 0);
+             EXPECT_EQ(w.Label3->text(), QString());
+             shown = true;
+             d.reject();
+         });
+         clickToolbar(desktop->Toolbar1, QStringLiteral("项目核算"));
+         t.script().off(QStringLiteral("Form12"));
+         ASSERT_TRUE(shown);
+         EXPECT_FALSE(t.script().opened().contains(QStringLiteral("Form8")));
+         EXPECT_EQ(t.db().tables(), tables);
+     },
+     toldBusy},
     {"Distribution",
      [](FailureToldTest& t) {
          t.open(core::CommercialKind);

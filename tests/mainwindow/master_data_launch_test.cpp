@@ -6,13 +6,24 @@
 #include "hqshell/hq_tables.h"
 #include "mainwindow/shell_lookups.h"
 #include "masterdata/base_data_browser.h"
+#include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "stocklists/monthly_summaries.h"
 #include "tests/mainwindow/main_window_fixture.h"
+#include "tests/support/keyed_input.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/table_rows.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QTest>
+#include <QWindow>
+#include <functional>
 
 // The table browser is part of the program: its menu items and chooser entries open it on their table.
 TEST_F(MainWindowTest, MasterDataCommandsOpenTheTableBrowser) {
@@ -126,4 +137,173 @@ TEST_F(MainWindowTest, SharedWindowsOpenTheVariantTheProgramRegistered) {
     EXPECT_EQ(cashOptions.kind, 2);
     // The head office's own variants again, for the tests that follow.
     hqshell::registerWindows();
+}
+
+// The search box of the browser opened from the menu: every typed key opens its drop-down, which then has
+// the keyboard. Enter searches for the entry the typing found, or does nothing when the typing found none;
+// an entry of the drop-down is searched for only when the user moved to it since the last typed key.
+// Chinese from an input method is typed ahead as keys are.
+TEST_F(MainWindowTest, EnterInTheBrowsersSearchBoxFindsWhatWasTyped) {
+    using testing_support::Chinese;
+    using testing_support::typeOnKeyboard;
+    auto w = openMainWindow(core::CommercialKind);
+    for (const char* name : {"主仓库", "北库", "北库二", "南库"})
+        testing_support::insertFilledRow(*core::session().Db, core::tables::Warehouses,
+                                         {{core::columns::WarehouseName, QString::fromUtf8(name)}});
+    const auto typed = [](const QString& text, Chinese chinese = Chinese::Keys) {
+        return [text, chinese](masterdata::BaseDataBrowser&, QWindow* window) {
+            typeOnKeyboard(window, text, chinese);
+        };
+    };
+    const auto then = [](auto first, Qt::Key key) {
+        return [first, key](masterdata::BaseDataBrowser& b, QWindow* window) {
+            first(b, window);
+            QTest::keyClick(window, key);
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void(masterdata::BaseDataBrowser&, QWindow*)> keys; // before Enter
+        QString boxText;                                                  // the search box afterwards
+        int row;          // the grid's row found, or -1: nothing searched, the box keeps the keyboard
+        bool open = true; // the drop-down the typing opened is still open at the Enter
+    } cases[] = {
+        {"no entry begins so", typed("x"), "x", -1},
+        {"an entry typed whole", typed("北库二"), "北库二", 2},
+        {"an entry's beginning", typed("南"), "南库", 3},
+        {"moved to the last entry", then(typed("北"), Qt::Key_End), "南库", 3},
+        {"moved after typing that found nothing", then(typed("x"), Qt::Key_End), "南库", 3},
+        {"moved, then typed again",
+         [](masterdata::BaseDataBrowser&, QWindow* window) {
+             typeOnKeyboard(window, "x");
+             QTest::keyClick(window, Qt::Key_End);
+             typeOnKeyboard(window, "y");
+         },
+         "xy", -1},
+        {"the mouse over an entry",
+         [](masterdata::BaseDataBrowser& b, QWindow* window) {
+             typeOnKeyboard(window, "x");
+             QAbstractItemView* list = b.Combo1->view();
+             QMouseEvent move(QEvent::MouseMove, list->visualRect(list->model()->index(1, 0)).center(),
+                              list->viewport()->mapToGlobal(QPoint()), Qt::NoButton, Qt::NoButton,
+                              Qt::NoModifier);
+             QCoreApplication::sendEvent(list->viewport(), &move);
+         },
+         "北库", 1},
+        {"an entry clicked",
+         [](masterdata::BaseDataBrowser& b, QWindow* window) {
+             typeOnKeyboard(window, "北");
+             QAbstractItemView* list = b.Combo1->view();
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                               list->visualRect(list->model()->index(3, 0)).center());
+         },
+         "南库", 3, false},
+        {"an input method's entry", typed("北库二", Chinese::InputMethod), "北库二", 2},
+        {"an input method's text no entry begins", typed("西库", Chinese::InputMethod), "西库", -1},
+        {"an input method's text in the open drop-down", typed("x北", Chinese::InputMethod), "x北", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool opened = false;
+        modals.on(QStringLiteral("Form10"), [&](QDialog& d) {
+            auto& b = static_cast<masterdata::BaseDataBrowser&>(d);
+            opened = true;
+            QApplication::setActiveWindow(&b);
+            QApplication::processEvents(); // the window's activation, done before the user types
+            QTest::mouseClick(b.Combo1->lineEdit(), Qt::LeftButton);
+            ASSERT_TRUE(b.Combo1->hasFocus());
+            ASSERT_EQ(b.Combo1->count(), 4);
+            c.keys(b, b.windowHandle());
+            EXPECT_EQ(b.Combo1->view()->isVisible(), c.open);
+            QTest::keyClick(b.windowHandle(), Qt::Key_Return);
+            testing_support::screenshot(&b, QStringLiteral("Form10-search"));
+            EXPECT_FALSE(b.Combo1->view()->isVisible());
+            EXPECT_EQ(b.Combo1->currentText(), c.boxText);
+            if (c.row < 0) {
+                EXPECT_EQ(b.DBGrid1->currentRow(), 0);
+                EXPECT_TRUE(b.Combo1->hasFocus());
+            } else {
+                EXPECT_EQ(b.DBGrid1->currentRow(), c.row);
+                EXPECT_EQ(b.DBGrid1->currentColumn(), 0);
+                EXPECT_TRUE(b.DBGrid1->hasFocus());
+            }
+            b.reject();
+        });
+        w->item(QStringLiteral("menu_cangping_yt"))->trigger();
+        EXPECT_TRUE(opened);
+        modals.off(QStringLiteral("Form10"));
+    }
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'\n').toStdString();
+}
+
+// The catalogue's search box, opened from the menu: Chinese from an input method is typed ahead as keys
+// are, and in a drop-down the user opened, typed keys still go to the box, Enter searches for what the box
+// shows and a chosen entry stays in the box.
+TEST_F(MainWindowTest, TheCataloguesSearchBoxFindsWhatWasTypedOrChosen) {
+    using testing_support::Chinese;
+    using testing_support::typeOnKeyboard;
+    auto w = openMainWindow(core::CommercialKind);
+    db::Database& db = *core::session().Db;
+    db.exec(QStringLiteral("INSERT INTO 产品分类 VALUES ('五金',' ',' ',' ',' ')"));
+    for (const auto& [name, spec] : {std::pair{"螺丝", "大号"}, {"螺母", "中号"}, {"垫片", "小号"}})
+        testing_support::insertFilledRow(db, core::tables::Products,
+                                         {{core::columns::ProductName, QString::fromUtf8(name)},
+                                          {core::columns::Specification, QString::fromUtf8(spec)},
+                                          {core::columns::CategoryLevel1, QStringLiteral("五金")}});
+    const auto openDropDown = [](QWindow* window) { QTest::keyClick(window, Qt::Key_F4); };
+    const struct {
+        const char* what;
+        std::function<void(catalogue::ProductCatalogue&, QWindow*)> keys; // before Enter
+        QString found; // the 规格型号 the box shows afterwards, and the row found holds
+    } cases[] = {
+        {"an input method's entry",
+         [](catalogue::ProductCatalogue&, QWindow* window) {
+             typeOnKeyboard(window, "小号", Chinese::InputMethod);
+         },
+         "小号"},
+        {"typed into the open drop-down",
+         [&](catalogue::ProductCatalogue&, QWindow* window) {
+             openDropDown(window);
+             typeOnKeyboard(window, "中");
+         },
+         "中号"},
+        {"an input method's text into the open drop-down",
+         [&](catalogue::ProductCatalogue&, QWindow* window) {
+             openDropDown(window);
+             typeOnKeyboard(window, "中", Chinese::InputMethod);
+         },
+         "中号"},
+        {"an entry clicked",
+         [&](catalogue::ProductCatalogue& c, QWindow* window) {
+             openDropDown(window);
+             QAbstractItemView* list = c.Combo1->view();
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                               list->visualRect(list->model()->index(2, 0)).center());
+         },
+         "小号"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool opened = false;
+        modals.on(QStringLiteral("Form11"), [&](QDialog& d) {
+            auto& cat = static_cast<catalogue::ProductCatalogue&>(d);
+            opened = true;
+            QApplication::setActiveWindow(&cat);
+            QApplication::processEvents(); // the window's activation, done before the user types
+            QTest::mouseClick(cat.Combo1->lineEdit(), Qt::LeftButton);
+            ASSERT_TRUE(cat.Combo1->hasFocus());
+            ASSERT_EQ(cat.Combo1->count(), 3);
+            c.keys(cat, cat.windowHandle());
+            QTest::keyClick(cat.windowHandle(), Qt::Key_Return);
+            testing_support::screenshot(&cat, QStringLiteral("Form11-search"));
+            EXPECT_EQ(cat.Combo1->currentText(), c.found);
+            EXPECT_TRUE(cat.DBGrid1->hasFocus());
+            EXPECT_EQ(cat.DBGrid1->text(cat.DBGrid1->currentRow(), cat.DBGrid1->currentColumn()), c.found);
+            cat.reject();
+        });
+        w->item(QStringLiteral("CP_Name_1"))->trigger();
+        EXPECT_TRUE(opened);
+        modals.off(QStringLiteral("Form11"));
+    }
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'\n').toStdString();
 }

@@ -245,6 +245,39 @@ TEST_F(DbFixture, TableNamesAndColumnsFollowEverySchemaChange) {
     EXPECT_TRUE(d->hasTable(QStringLiteral("另表")));
 }
 
+// A table looked up while another connection holds the file locked is neither there nor missing: every
+// way of finding a table by its name fails with the engine's busy number, and nothing of it is kept.
+TEST_F(DbFixture, ALookUpOfALockedFileIsBusyNeverMissing) {
+    auto d = make();
+    const QString t = QStringLiteral("产品");
+    ASSERT_TRUE(d->hasTable(t)); // known before the lock
+    const std::pair<const char*, std::function<void()>> lookUps[] = {
+        {"hasTable", [&] { (void)d->hasTable(t); }},
+        {"hasTable of a table not there", [&] { (void)d->hasTable(QStringLiteral("没有的表")); }},
+        {"storedTableName", [&] { (void)d->storedTableName(t); }},
+        {"checkedTable", [&] { (void)d->checkedTable(t); }},
+        {"checkedNames", [&] { (void)d->checkedNames(t, {QStringLiteral("名称")}); }},
+        {"columns", [&] { (void)d->columns(t); }},
+        {"table", [&] { (void)d->table(t); }},
+    };
+    {
+        auto holder = Database::open(path(), QStringLiteral("384961"));
+        holder->exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        sqlite3_busy_timeout(d->handle(), 0);
+        for (const auto& [name, lookUp] : lookUps) {
+            try {
+                lookUp();
+                ADD_FAILURE() << name << " answered";
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.code(), mapEngineCode(SQLITE_BUSY)) << name << ": " << e.message().toStdString();
+            }
+        }
+    }
+    EXPECT_TRUE(d->hasTable(t));
+    EXPECT_FALSE(d->hasTable(QStringLiteral("没有的表")));
+    EXPECT_EQ(d->tables(), QStringList{t});
+}
+
 // A statement's text run again reuses the engine's compiled statement only while it still holds: the
 // columns it shows follow the table, the same text runs nested inside itself, and a name of an attached
 // file means the file attached now.

@@ -177,6 +177,39 @@ TEST(ReportLayout, ATextWiderThanItsBoxWrapsWholeAndItsRowGrows) {
     EXPECT_EQ(l.pages[0].find(QStringLiteral("Name"))->printedLines(), QStringList{QStringLiteral("XS00000001")});
 }
 
+// A whole text (a figure, a date, a document number) is never broken: too wide for its box, it prints on
+// one line in the largest smaller type that fits; its row keeps its height. A plain text of the same
+// width wraps.
+TEST(ReportLayout, AWholeTextKeepsOneLineInSmallerTypeWhenItMust) {
+    ReportDesign d = smallDesign();
+    d.element(ReportDesign::Detail, QStringLiteral("Amount"))->whole = true;
+    d.element(ReportDesign::Detail, QStringLiteral("Amount"))->width = 1000;
+    d.element(ReportDesign::Detail, QStringLiteral("Name"))->width = 1000;
+    const QString widest = QStringLiteral("-9.99999999999998e+19");
+    ReportData data;
+    data.fields = QStringList{QStringLiteral("名称"), QStringLiteral("金额")};
+    data.rows = {{QStringLiteral("螺丝"), 0.7}, {widest, -9.99999999999998e+19}};
+    const Layout l = paginate(d, data);
+    EXPECT_EQ(testing_support::cutTexts(l), QStringList());
+    std::vector<const Item*> amounts, names;
+    for (const Item& i : l.pages.at(0).items) {
+        if (i.name == QLatin1String("Amount")) amounts.push_back(&i);
+        if (i.name == QLatin1String("Name")) names.push_back(&i);
+    }
+    ASSERT_EQ(amounts.size(), 2u);
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(amounts[0]->printedLines(), QStringList{QStringLiteral("0.7")});
+    EXPECT_EQ(amounts[0]->font.pointSize, 9) << "a figure that fits keeps its type";
+    EXPECT_EQ(amounts[1]->printedLines(), QStringList{widest});
+    EXPECT_LT(amounts[1]->font.pointSize, 9);
+    EXPECT_LE(textWidth(amounts[1]->font, widest), textRoom(1000));
+    Font larger = amounts[1]->font;
+    larger.pointSize += 0.25;
+    EXPECT_GT(textWidth(larger, widest), textRoom(1000)) << "the largest type that fits";
+    EXPECT_EQ(amounts[1]->rect.height(), 300);
+    EXPECT_GT(names[1]->printedLines().size(), 1) << "the same text in a plain box wraps";
+}
+
 // A page header whose text wraps is as much taller on every page, and the rows start below it.
 TEST(ReportLayout, AWrappedHeaderPushesTheRowsDown) {
     ReportDesign d = smallDesign();

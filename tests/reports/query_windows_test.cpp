@@ -11,6 +11,7 @@
 #include "reports/print_field_chooser.h"
 #include "reports/query_results_window.h"
 #include "tests/catalogue/category_picker_script.h"
+#include "tests/support/keyed_input.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/screenshot.h"
 
@@ -295,6 +296,41 @@ TEST_F(QueryWindowsTest, ADateRowRefusesATypedDayThatDoesNotExist) {
         EXPECT_TRUE(prompts.shown().empty());
     });
     ShowConditionQuery(nullptr);
+}
+
+// A row's date box typed whole twice in a row: the first taken and ended with Tab, which keeps the keyboard
+// in the box; the second refused or left with Esc. The row goes back to the date last taken and the query
+// runs on it.
+TEST_F(QueryWindowsTest, ADateRowTypingRefusedOrLeftGoesBackToTheDateLastTaken) {
+    for (const auto& [name, date] :
+         std::vector<std::pair<QString, QDate>>{{"元旦", QDate(2027, 1, 1)}, {"冬", QDate(2026, 12, 16)}})
+        db().exec(QStringLiteral("INSERT INTO 进货数据 (产品名称,数量,进货日期) VALUES (?,1,?)"),
+                  {name, date});
+    core::handOver().QueryTable = core::tables::StockInLines;
+    for (const testing_support::DateRetyping& second : testing_support::DateRetypings) {
+        SCOPED_TRACE(second.what);
+        QStringList shown;
+        modals.on(QStringLiteral("Form31"), [&](QDialog& r) { shown = shownNames(r); });
+        modals.on(QStringLiteral("Form16"), [&](QDialog& dlg) {
+            auto& d = static_cast<ConditionQueryDialog&>(dlg);
+            d.Option1[4]->click();
+            chooseField(d, 0, "进货日期", "等于");
+            QDateEdit* box = d.DTPicker1[0];
+            box->setDate(QDate(2027, 1, 1));
+            prompts.clear();
+            testing_support::typeWholeDate(box, QStringLiteral("2026-12-16"), Qt::Key_Tab);
+            EXPECT_EQ(d.Text4[0]->text(), QStringLiteral("2026-12-16"));
+            testing_support::typeWholeDate(box, QString::fromLatin1(second.keys), second.end);
+            EXPECT_EQ(box->date(), QDate(2026, 12, 16));
+            EXPECT_EQ(d.Text4[0]->text(), QStringLiteral("2026-12-16"));
+            EXPECT_EQ(prompts.texts(),
+                      second.refused ? QStringList{vb::NoSuchDateText.arg(second.refused)} : QStringList{});
+            d.Toolbar1->press(QStringLiteral("OK"));
+        });
+        ShowConditionQuery(nullptr);
+        EXPECT_EQ(shown, QStringList{"冬"});
+        modals.off(QStringLiteral("Form31")).off(QStringLiteral("Form16"));
+    }
 }
 
 TEST_F(QueryWindowsTest, TheCategoryRowQueriesThePickedCategoryWithItsNamesBound) {

@@ -4,6 +4,7 @@
 #include "company/company_bootstrap.h"
 #include "company/company_paths.h"
 #include "company/crash_journal.h"
+#include "company/journal.h"
 #include "company/parameter_database.h"
 #include "hqshell/hq_shell.h"
 #include "mainwindow/main_window.h"
@@ -283,6 +284,11 @@ TEST_F(DamagedDataTest, ADamagedJournalCopyIsNotPutInTheBooksPlaceAtTheSignIn) {
                                            QStringLiteral("TEXT"));
          },
          QStringLiteral("表“进货数据”的字段“数量”的类型不对（应存数字，却存文字）")},
+        {"a table missing",
+         [](const QString& copy) {
+             db::Database::open(copy, os::databasePassword())->dropTable(QStringLiteral("主仓库"));
+         },
+         QStringLiteral("缺少数据表“主仓库”")},
         {"not a database",
          [](const QString& copy) { write(copy, QByteArray("这不是数据库文件").repeated(512)); },
          QStringLiteral("不能打开（数据库密码不对或文件已损坏，错误编号：3031）")},
@@ -325,6 +331,69 @@ TEST_F(DamagedDataTest, ADamagedJournalCopyIsNotPutInTheBooksPlaceAtTheSignIn) {
         resetStartup();
         session().reset();
     }
+    setMainWindowFactory({});
+}
+
+// A file at the copy's place that is not the copy this program took of these books when the unfinished
+// change began is never put in their place either: the user is told why, the program ends, the books byte
+// for byte as they were and their flag still "0". This change's copy is put back.
+TEST_F(DamagedDataTest, OnlyTheCopyTakenWhenTheUnfinishedChangeBeganIsPutInTheBooksPlace) {
+    using testing_support::bytesOf;
+    usedCompany();
+    ASSERT_TRUE(LoadCompanyDatabase());
+    {
+        JournalBracket earlier;
+        ASSERT_TRUE(earlier.open());
+        session().Db->exec(QStringLiteral("UPDATE 产品明细 SET 数量=2.35"));
+        ASSERT_TRUE(earlier.flagUp());
+    }
+    const QString earlierCopy = programFolder() + QStringLiteral("/以前的备份.mdb");
+    ASSERT_TRUE(QFile::copy(journalCopy(), earlierCopy));
+    session().Db->exec(QStringLiteral("INSERT INTO 发出存货 (产品名称, 数量) VALUES ('螺丝', 0.7)"));
+    testing_support::leaveOpenChangeUnfinished(QStringLiteral("DELETE FROM 发出存货"));
+    const QByteArray books = bytesOf(live()), thisChangesCopy = bytesOf(journalCopy());
+    ASSERT_FALSE(thisChangesCopy.isEmpty());
+
+    // Another company's books, made and changed by the program.
+    openCompany(QStringLiteral("乙公司"), CommercialKind);
+    {
+        JournalBracket other;
+        ASSERT_TRUE(other.open());
+        session().Db->exec(QStringLiteral("INSERT INTO 产品明细 (产品名称, 数量) VALUES ('垫片', 0.1)"));
+        ASSERT_TRUE(other.flagUp());
+    }
+    session().reset();
+    const QString otherBooks = dataPath() + QStringLiteral("乙公司进销存数据.mdb");
+
+    mainwindow::setShell(hqshell::hqShell()); // as head office's main sets it
+    setMainWindowFactory([] { return static_cast<QWidget*>(hqshell::MakeMainWindow()); });
+    for (const auto& c : testing_support::foreignJournalCopies(otherBooks, earlierCopy)) {
+        SCOPED_TRACE(c.what);
+        testing_support::removeAt(journalCopy());
+        c.put(journalCopy());
+        prompts.clear();
+        programEnds = 0;
+        testing_support::signInThroughTheWindows(QStringLiteral("张三"), QStringLiteral("pw"));
+        EXPECT_EQ(prompts.texts(),
+                  QStringList{testing_support::damagedJournalCopyMessage(journalCopy(), c.cause, live())});
+        EXPECT_EQ(programEnds, 1);
+        EXPECT_FALSE(session().Db);
+        EXPECT_TRUE(bytesOf(live()) == books) << "the books were changed";
+        resetStartup();
+        session().reset();
+    }
+
+    testing_support::removeAt(journalCopy());
+    write(journalCopy(), thisChangesCopy);
+    prompts.clear();
+    programEnds = 0;
+    testing_support::signInThroughTheWindows(QStringLiteral("张三"), QStringLiteral("pw"));
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'\n').toStdString();
+    EXPECT_EQ(programEnds, 0);
+    ASSERT_TRUE(session().Db);
+    EXPECT_EQ(session().Db->scalar(QStringLiteral("SELECT sum(数量) FROM 发出存货")).toDouble(), 0.7);
+    EXPECT_EQ(session().Db->scalar(QStringLiteral("SELECT 数量 FROM 产品明细")).toDouble(), 2.35);
+    EXPECT_EQ(ReadModifyFlag(QStringLiteral("修改数据成功否")), QStringLiteral("1"));
     setMainWindowFactory({});
 }
 

@@ -1,11 +1,11 @@
 #include "company/company_lock.h"
 #include "company/parameter_database.h"
-#include "core/ui/date_box.h"
 #include "company/password_hash.h"
+#include "core/ui/date_box.h"
 #include "platform/db/database.h"
+#include "platform/desktop/single_instance.h"
 #include "platform/os/file_lock.h"
 #include "platform/os/program.h"
-#include "platform/desktop/single_instance.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "signin/company_window.h"
 #include "signin/login_dialog.h"
@@ -16,6 +16,7 @@
 #include "tests/support/program_fixture.h"
 #include "tests/support/program_log_lines.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/settings_files.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,6 +27,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocalServer>
 #include <QMenu>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -73,6 +75,29 @@ class StartupTest : public testing_support::ProgramFolderTest {
                      const QString& confirm) {
         testing_support::fillCompanyWindow(*w, name, op, pw, confirm, kind);
     }
+};
+
+// The files of the claim that copies of an edition in a program folder hold: a copy killed by its id
+// leaves them for the next copy to take over. Removed when the test ends, after the copies it killed.
+class ClaimOfKilledCopies {
+  public:
+    ClaimOfKilledCopies(const QString& edition, const QString& folder) {
+        const QString own = os::programFolder();
+        os::setProgramFolder(folder);
+        const desktop::SingleInstance claim(edition, {});
+        socket_ = claim.serverName();
+        lock_ = claim.lockFilePath();
+        os::setProgramFolder(own);
+    }
+    ~ClaimOfKilledCopies() {
+        QLocalServer::removeServer(socket_);
+        QFile::remove(lock_);
+    }
+    ClaimOfKilledCopies(const ClaimOfKilledCopies&) = delete;
+    ClaimOfKilledCopies& operator=(const ClaimOfKilledCopies&) = delete;
+
+  private:
+    QString socket_, lock_;
 };
 
 } // namespace
@@ -384,6 +409,8 @@ TEST_F(StartupTest, SecondCopyIsToldAndEndsWithoutCreatingAnything) {
     ASSERT_TRUE(QFile::copy(exe, copy));
     QTemporaryDir otherFolder;
     ASSERT_TRUE(QFile::copy(exe, otherFolder.filePath(QStringLiteral("Numorahq"))));
+    const ClaimOfKilledCopies claim(Edition::hq().name, programFolder()),
+        otherClaim(Edition::hq().name, otherFolder.path());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     QProcess first, elsewhere;
@@ -433,6 +460,8 @@ TEST_F(StartupTest, SecondCopyIsToldAndEndsWithoutCreatingAnything) {
 // killed by its id and the next round starts on the same folder.
 TEST_F(StartupTest, OfCopiesStartedTogetherExactlyOneRuns) {
     const QString signal = programFolder() + QStringLiteral("/go");
+    // Each round's winner leaves its claim to the next round's copies.
+    const ClaimOfKilledCopies claim(Edition::hq().name, programFolder());
     for (int round = 0; round < 8; ++round) {
         const int copies = round % 2 ? 3 : 2;
         std::vector<std::unique_ptr<QProcess>> children;
@@ -509,6 +538,8 @@ TEST_F(StartupTest, ACopyClosedNormallyLeavesNoFileOfItsClaimAndTheNextStartRuns
 TEST_F(StartupTest, HeadOfficeAndStoreRunSideBySide) {
     const QString signal = programFolder() + QStringLiteral("/go");
     const QStringList editions = {QStringLiteral("hq"), QStringLiteral("store"), QStringLiteral("store")};
+    const ClaimOfKilledCopies hqClaim(Edition::hq().name, programFolder()),
+        storeClaim(Edition::store().name, programFolder());
     std::vector<std::unique_ptr<QProcess>> children;
     for (const QString& e : editions) {
         children.push_back(std::make_unique<QProcess>());
@@ -615,7 +646,8 @@ TEST_F(StartupTest, SettingsAreReadAsWrittenOrRefusedNamingFileAndKey) {
         {"comments and [General]", "; Password=no\n# x\n[General]\nMaintenanceCode=a,b\n", "384961", "a,b",
          nullptr},
         {"a byte order mark", "\xEF\xBB\xBF[Database]\nPassword=3,8\n", "3,8", "3,8", nullptr},
-        {"no file's key", "[Other]\nPassword=9\n", "384961", "384961", nullptr},
+        {"another section's key", "[Other]\nPassword=9\n", nullptr, nullptr, "[Other] Password"},
+        {"a section's key at the top", "Database/Password=9\n", nullptr, nullptr, "Database/Password"},
         {"an empty password", "[Database]\nPassword=\n", nullptr, nullptr, "[Database] Password"},
         {"empty quotes", "[Database]\nPassword=\"\"\n", nullptr, nullptr, "[Database] Password"},
         {"an open quote", "[Database]\nPassword=\"38,4961\n", nullptr, nullptr, "[Database] Password"},
@@ -681,6 +713,18 @@ TEST_F(StartupTest, TheStartMakesTheBooksWithThePasswordAsWrittenOrRefusesTheSet
     }
     EXPECT_THROW(db::Database::open(paramDb, QString(), db::Database::Mode::OpenOrCreate), db::DbError);
     EXPECT_FALSE(QFileInfo::exists(paramDb));
+}
+
+// Numora.ini is read whole, in the encodings and cases users save it in, or refused naming the file and
+// the line before the start makes anything; a pipe or a device never holds the start up.
+TEST_F(StartupTest, NumoraIniIsReadWholeOrRefusedBeforeAnythingIsMade) {
+    testing_support::expectSettingsFilesReadOrRefused(
+        programFolder(), dataPath() + QStringLiteral("总店_控制系统参数数据库.mdb"), prompts, programEnds,
+        [] { Main(); },
+        [] {
+            resetStartup();
+            session().reset();
+        });
 }
 
 // A date typed whole over the working date's box (Ctrl+A) is the working date, or refused with the box's

@@ -170,9 +170,10 @@ TEST_F(MaintenanceGestureTest, CodeIsReadInTheDatabaseSectionAndAtTheTop) {
     };
     const std::vector<Case> cases = {
         {"in [Database]", "[Database]\r\nMaintenanceCode=维护2024\r\n", QStringLiteral("维护2024")},
-        {"at the top", "MaintenanceCode=维护2025\n\n[Other]\nKey=1\n", QStringLiteral("维护2025")},
-        {"both", "MaintenanceCode=维护2025\n\n[Database]\nMaintenanceCode=维护2024\n", QStringLiteral("维护2024")},
-        {"neither", "[Database]\nOther=1\n", os::databasePassword()},
+        {"at the top", "MaintenanceCode=维护2025\n\n[Database]\n; 帐套\n", QStringLiteral("维护2025")},
+        {"both", "MaintenanceCode=维护2025\n\n[Database]\nMaintenanceCode=维护2024\n",
+         QStringLiteral("维护2024")},
+        {"neither", "[Database]\n; 没有维护码\n", os::databasePassword()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -4,11 +4,14 @@
 #include "core/hand_over.h"
 #include "core/session.h"
 #include "core/window_openers.h"
+#include "dialogs/input_source.h"
+#include "dialogs/pick_list_dialog.h"
 #include "dialogs/text_entry_box.h"
 #include "platform/os/program.h"
 #include "platform/report/report_preview.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
+#include "platform/vb/vb.h"
 #include "reports/print_field_chooser.h"
 #include "reports/report_recordset.h"
 #include "stock/stock_rules.h"
@@ -16,11 +19,13 @@
 #include "tests/support/document_books.h"
 #include "tests/support/keyed_input.h"
 #include "tests/support/print_to_pdf.h"
+#include "tests/support/printed_document.h"
 #include "tests/support/printed_whole.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/toolbar_as_shown.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -33,6 +38,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
+#include <functional>
 #include <sys/stat.h>
 
 using namespace stockin;
@@ -279,6 +286,97 @@ TEST_F(StockInDocumentTest, ADateThatDoesNotExistIsRefusedAndTheLinesKeepTheirs)
     EXPECT_EQ(prompts.texts(), QStringList{"日期“2026-02-30”不存在，请重新输入！"});
     EXPECT_EQ(w.DTPicker1->date(), QDate(2026, 2, 10));
     EXPECT_EQ(db().column("SELECT 进货日期 FROM 进货数据"), QStringList{"2026-02-10"});
+}
+
+// 进货日期 typed whole twice in a row: the first taken and ended with Tab, which keeps the keyboard in the
+// box; the second refused or left with Esc. The box and every line go back to the date last taken.
+TEST_F(StockInDocumentTest, ADateTypingRefusedOrLeftGoesBackToTheDateLastTaken) {
+    line("2024050001", "螺丝");
+    line("2024050001", "螺母");
+    for (const testing_support::DateRetyping& second : testing_support::DateRetypings) {
+        SCOPED_TRACE(second.what);
+        db().exec("UPDATE 进货数据 SET 进货日期='2027-01-01'");
+        StockInDocument w;
+        w.show();
+        w.LoadStockInDocument("2024050001");
+        ASSERT_EQ(w.DTPicker1->date(), QDate(2027, 1, 1));
+        prompts.clear();
+        testing_support::typeWholeDate(w.DTPicker1, "2026-12-16", Qt::Key_Tab);
+        EXPECT_EQ(db().column("SELECT 进货日期 FROM 进货数据"), QStringList(2, "2026-12-16"));
+        testing_support::typeWholeDate(w.DTPicker1, QString::fromLatin1(second.keys), second.end);
+        EXPECT_EQ(w.DTPicker1->date(), QDate(2026, 12, 16));
+        EXPECT_EQ(db().column("SELECT 进货日期 FROM 进货数据"), QStringList(2, "2026-12-16"));
+        testing_support::screenshot(&w, "Form18-date-taken");
+        EXPECT_EQ(prompts.texts(),
+                  second.refused ? QStringList{vb::NoSuchDateText.arg(second.refused)} : QStringList{});
+    }
+}
+
+// Enter in the pick list of a header box books what the search box holds, read by the field's kind, also
+// while the drop-down the typing opened highlights its first entry; an entry of the drop-down is booked
+// when the user moved to it. 仓库名称 reads the number field 人事库.基本工资 (entries −3, 0, 7), 经办人员
+// the names of 人事库.
+TEST_F(StockInDocumentTest, EnterInAHeaderPickListBooksWhatWasTyped) {
+    using testing_support::Chinese;
+    line("2024050001", "螺丝");
+    line("2024050001", "螺母");
+    for (const auto& [name, pay] :
+         std::vector<std::pair<QString, double>>{{"张三", 7}, {"李四", -3}, {"赵六", 0}})
+        db().exec("INSERT INTO 人事库 (姓名, 基本工资) VALUES (?, ?)", {name, pay});
+    dialogs::SaveInputSource(db(), "进货数据", "仓库名称", {"人事库", "基本工资"});
+    const int warehouse = 7, person = 2;
+    struct Case {
+        const char* what;
+        int box;
+        std::function<void(QWindow*)> keys; // what the user types in the pick list, before Enter
+        QString refused;                    // the pick list's word, the list then left with 退出
+        QString booked;                     // the box and every line afterwards
+    };
+    const auto typed = [](const QString& text, Chinese chinese = Chinese::Keys) {
+        return [text, chinese](QWindow* w) { testing_support::typeOnKeyboard(w, text, chinese); };
+    };
+    const Case cases[] = {
+        {"a number that cannot be read", warehouse, typed("1,00"), vb::UnreadableNumberText.arg("1,00"),
+         "主仓库"},
+        {"thousands", warehouse, typed("1,000"), {}, "1000"},
+        {"moved to the second entry",
+         warehouse,
+         [](QWindow* w) {
+             testing_support::typeOnKeyboard(w, "1");
+             QTest::keyClick(w, Qt::Key_Down);
+         },
+         {},
+         "0"},
+        {"a name the list does not hold", person, typed("王五"), {}, "李四"},
+        {"the same through the input method", person, typed("王五", Chinese::InputMethod), {}, "李四"},
+        {"a name it holds through the input method", person, typed("赵六", Chinese::InputMethod), {}, "赵六"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db().exec("UPDATE 进货数据 SET 仓库名称='主仓库', 经办人员='李四'");
+        StockInDocument w;
+        w.show();
+        w.LoadStockInDocument("2024050001");
+        prompts.clear();
+        prompts.yes(); // 你确定修改此单的…吗？
+        modals.on("Form8", [&](QDialog& d) {
+            QApplication::setActiveWindow(&d);
+            c.keys(d.windowHandle());
+            QTest::keyClick(d.windowHandle(), Qt::Key_Return);
+            if (!c.refused.isEmpty()) {
+                EXPECT_TRUE(d.isVisible()) << "the text stays to be mended";
+                testing_support::screenshot(&d, "Form8-unreadable-number");
+                static_cast<dialogs::PickListDialog&>(d).Toolbar1->press("append2");
+            }
+        });
+        w.Command2[c.box]->click();
+        const QString field = c.box == warehouse ? "仓库名称" : "经办人员";
+        EXPECT_EQ(prompts.texts().mid(1), c.refused.isEmpty() ? QStringList{} : QStringList{c.refused});
+        EXPECT_EQ(w.Text1[c.box]->text(), c.booked);
+        EXPECT_EQ(db().column("SELECT " + field + " FROM 进货数据"), QStringList(2, c.booked));
+        if (c.booked == "1000") testing_support::screenshot(&w, "Form18-picked-number");
+        modals.off("Form8");
+    }
 }
 
 TEST_F(StockInDocumentTest, BrowsingOperatorIsRefusedEveryWrite) {
@@ -885,6 +983,48 @@ TEST_F(StockInDocumentTest, NamesOfTwoHundredCharactersPrintWholeOnTheForm) {
     for (const char* name : {"Label2", "Label3", "Label5", "Label6", "Label7", "Label18", "Label19",
                              "Label20", "Label23", "Function1", "Function2"})
         EXPECT_EQ(p.find(name)->printedLines().size(), 1) << name;
+}
+
+// The widest figures the window takes (five places, fifteen digits and the sign; a total past 1e15
+// written with its exponent), the document number, the date and the page numbers print whole, each on one
+// line of the printed file; the texts beside them give up their room and wrap.
+TEST_F(StockInDocumentTest, FiguresDatesAndTheNumberPrintWholeAtTheWidestTheWindowTakes) {
+    core::session().DecimalPattern = "0.00000";
+    for (const char* name : {"螺丝", "螺母", "垫圈"})
+        line("2024050001", name);
+    const QString remark = QStringLiteral("月底前付清余款，到货后验收合格再付。");
+    db().exec("UPDATE 进货数据 SET 备注=?", {remark});
+    StockInDocument w;
+    w.show();
+    w.LoadStockInDocument("2024050001");
+    ASSERT_EQ(w.DBGrid1->rowCount(), 3);
+    prompts.type("-9999999999.99999").type("9999999999.99999");
+    prompts.type("0.7").type("12345678.9").type("2.35").type("0.1");
+    for (int row = 0; row < 3; ++row) {
+        press(w, row, 10);
+        press(w, row, 11);
+    }
+    EXPECT_EQ(prompts.unused(), 0u);
+    const auto booked = db().rows("SELECT 数量, 单价 FROM 进货数据 ORDER BY rowid");
+    ASSERT_EQ(booked.size(), 3u);
+    EXPECT_EQ(booked[0].value(0).toDouble(), -9999999999.99999) << "the window takes the widest figures";
+    EXPECT_EQ(booked[0].value(1).toDouble(), 9999999999.99999);
+    EXPECT_EQ(booked[1].value(1).toDouble(), 12345678.9);
+
+    const QString pdf = programFolder() + "/入库单.pdf";
+    report::Layout pages;
+    modals.on("DataReport1", [&](QDialog& d) {
+        auto& preview = static_cast<report::ReportPreview&>(d);
+        pages = preview.pages();
+        testing_support::keepPreviewPdf(preview, "DataReport1_widest_figures.pdf");
+        EXPECT_EQ(testing_support::printToPdfFile(preview, pdf), QStringList());
+    });
+    w.Toolbar1->press("append5");
+    testing_support::expectFiguresPrintedWhole(pages, pdf,
+                                               {"-9999999999.99999", "9999999999.99999",
+                                                "-9.99999999999998e+19", "0.7", "12345678.9", "8641975.23",
+                                                "2.35", "0.1", "2024050001", "2024年05月03日"});
+    EXPECT_GT(pages.pages[0].find("Text6")->printedLines().size(), 1) << "the remark gives up its room";
 }
 
 TEST_F(StockInDocumentTest, PrintedPurchaseReturnSumsItsNegativeFigures) {

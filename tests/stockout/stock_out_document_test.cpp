@@ -11,6 +11,7 @@
 #include "stockout/stock_out_document.h"
 #include "tests/support/document_books.h"
 #include "tests/support/print_to_pdf.h"
+#include "tests/support/printed_document.h"
 #include "tests/support/printed_whole.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/screenshot.h"
@@ -663,6 +664,49 @@ TEST_F(StockOutDocumentTest, SaleOfThreeLines) {
     for (const auto& item : p.items)
         lines += item.name == "Text1";
     EXPECT_EQ(lines, 3);
+}
+
+// The widest figures the window takes (five places, fifteen digits and the sign; a total past 1e15
+// written with its exponent), the document number, the date and the page numbers print whole, each on one
+// line of the printed file; the texts beside them give up their room and wrap.
+TEST_F(StockOutDocumentTest, FiguresDatesAndTheNumberPrintWholeAtTheWidestTheWindowTakes) {
+    open(core::CommercialKind);
+    core::session().DecimalPattern = "0.00000";
+    line("2024050001", "螺丝", "销售退回");
+    line("2024050001", "垫圈");
+    line("2024050001", "螺母", "销售退回");
+    db().exec("UPDATE 发出存货 SET 备注=?", {QStringLiteral("月底前付清余款，到货后验收合格再付。")});
+    StockOutDocument w;
+    w.show();
+    w.LoadStockOutDocument("2024050001");
+    ASSERT_EQ(w.DBGrid1->rowCount(), 3);
+    prompts.type("9999999999.99999").type("9999999999.99999");
+    prompts.type("0.7").type("12345678.9").type("2.35").type("0.1");
+    for (int row = 0; row < 3; ++row) {
+        press(w, row, QuantityPos);
+        press(w, row, PricePos);
+    }
+    EXPECT_EQ(prompts.unused(), 0u);
+    const auto booked = db().rows("SELECT 数量, 单价 FROM 发出存货 ORDER BY rowid");
+    ASSERT_EQ(booked.size(), 3u);
+    EXPECT_EQ(booked[0].value(0).toDouble(), -9999999999.99999) << "the window takes the widest figures";
+    EXPECT_EQ(booked[0].value(1).toDouble(), 9999999999.99999);
+    EXPECT_EQ(booked[1].value(1).toDouble(), 12345678.9);
+
+    const QString pdf = programFolder() + "/出库单.pdf";
+    report::Layout pages;
+    modals.on("DataReport2", [&](QDialog& d) {
+        auto& preview = static_cast<report::ReportPreview&>(d);
+        pages = preview.pages();
+        testing_support::keepPreviewPdf(preview, "DataReport2_widest_figures.pdf");
+        EXPECT_EQ(testing_support::printToPdfFile(preview, pdf), QStringList());
+    });
+    w.Toolbar1->press("append5");
+    testing_support::expectFiguresPrintedWhole(pages, pdf,
+                                               {"-9999999999.99999", "9999999999.99999",
+                                                "-9.99999999999998e+19", "0.7", "12345678.9", "8641975.23",
+                                                "-2.35", "0.1", "2024050001", "2024年05月03日"});
+    EXPECT_GT(pages.pages[0].find("Text6")->printedLines().size(), 1) << "the remark gives up its room";
 }
 
 } // namespace

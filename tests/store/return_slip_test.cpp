@@ -260,6 +260,29 @@ TEST_F(ShopReturnTest, LinesThatCannotBeReadAreTold) {
     EXPECT_EQ(w->DBGrid1->rowCount(), 1);
 }
 
+// A read of the lines that follows the focus (as a search box's does) only logs its failure, in this window
+// too whose other reads tell theirs: a message would take the focus it follows.
+class FocusedReturnSlip : public SlipWindow {
+  public:
+    FocusedReturnSlip() : SlipWindow(nullptr, StoreReturnSlipLayout({})) {}
+    void readAsTheFocusDoes() { reread(DBGrid1->currentColumn(), OnFailure::Log); }
+};
+
+TEST_F(ShopReturnTest, ALinesReadThatOnlyLogsNeverTells) {
+    bindShop();
+    line("000000001", "螺丝", 0.7);
+    FocusedReturnSlip w;
+    w.show();
+    show(w, "000000001");
+    ASSERT_EQ(w.DBGrid1->rowCount(), 1);
+    db().exec("DROP TABLE 商品调拔");
+    prompts.clear();
+    w.readAsTheFocusDoes();
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'\n').toStdString();
+    EXPECT_EQ(testing_support::SkippedLines("slip: lines").size(), 1);
+    EXPECT_EQ(w.DBGrid1->rowCount(), 1);
+}
+
 TEST_F(ShopReturnTest, TheToolbarShowsItsButtonsInGroups) {
     auto w = open();
     EXPECT_EQ(testing_support::toolbarAsShown(w->Toolbar1),

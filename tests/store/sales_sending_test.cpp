@@ -15,6 +15,7 @@
 #include "tests/support/file_bytes.h"
 #include "tests/support/folder_choice.h"
 #include "tests/support/read_only_folder.h"
+#include "tests/support/table_reshape.h"
 #include "tests/support/table_rows.h"
 
 #include <QDir>
@@ -126,6 +127,29 @@ TEST_F(SalesSendingTest, OnlySlipsAboveTheConfirmationTravelAndTheHighestIsLocke
     EXPECT_EQ(pkg->sender(company::SenderLogNumber).toString(), "00000017");
     // No working file is left beside the package.
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{PackageName});
+}
+
+// Lines whose quantity and price another tool declared as numbers in its own words go out as any others.
+TEST_F(SalesSendingTest, NumbersDeclaredInOtherWordsAreSent) {
+    for (const char* declared : {"BIGINT", "DECIMAL(18,4)", "MONEY"}) {
+        SCOPED_TRACE(declared);
+        QFile::remove(package());
+        db().exec("DELETE FROM 销售出货");
+        testing_support::retypeColumn(db(), core::tables::SalesLines, Quantity, QString::fromUtf8(declared));
+        testing_support::retypeColumn(db(), core::tables::SalesLines, UnitPrice, QStringLiteral("NUMERIC"));
+        slip("XS00000001", 0.7);
+        slip("XS00000001", 2.35);
+        prompts.clear();
+        prompts.yes();
+        send(folder());
+        EXPECT_EQ(prompts.last(), "数据发送成功！");
+        auto pkg = received();
+        ASSERT_TRUE(pkg);
+        QStringList got;
+        for (const auto& r : pkg->rows(QStringLiteral("销售出货")))
+            got << QString::number(r[10].toDouble()) + u'/' + QString::number(r[11].toDouble());
+        EXPECT_EQ(got, (QStringList{"0.7/2.5", "2.35/2.5"}));
+    }
 }
 
 TEST_F(SalesSendingTest, ASecondSendRepeatsWhatIsNotConfirmedAndReplacesTheFile) {

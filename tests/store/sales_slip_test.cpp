@@ -8,14 +8,17 @@
 #include "mainwindow/shell.h"
 #include "mainwindow/shell_lookups.h"
 #include "platform/db/table_def.h"
+#include "platform/report/report_preview.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
+#include "platform/vb/vb.h"
 #include "stock/shop_stock_rules.h"
 #include "store/sales_slip.h"
 #include "store/sales_slip_rules.h"
 #include "store/store_shell.h"
 #include "tests/store/shop_slip_fixture.h"
 #include "tests/support/keyed_input.h"
+#include "tests/support/printed_document.h"
 #include "tests/support/program_log_lines.h"
 #include "tests/support/refused_access.h"
 #include "tests/support/screenshot.h"
@@ -369,6 +372,30 @@ TEST_F(ShopSalesTest, SentSlipsNoLongerChange) {
     EXPECT_EQ(stock("螺丝").quantity, 11);
 }
 
+// 销售日期 typed whole twice in a row: the first taken and ended with Tab, which keeps the keyboard in the
+// box; the second refused or left with Esc. The box and every line go back to the date last taken.
+TEST_F(ShopSalesTest, ADateTypingRefusedOrLeftGoesBackToTheDateLastTaken) {
+    bindShop();
+    line("XS00000010", "螺丝", 2);
+    line("XS00000010", "螺丝", 0.7);
+    for (const testing_support::DateRetyping& second : testing_support::DateRetypings) {
+        SCOPED_TRACE(second.what);
+        db().exec("UPDATE 销售出货 SET 销售日期='2027-01-01'");
+        SalesSlip w;
+        w.show();
+        w.LoadSalesSlip("XS00000010");
+        ASSERT_EQ(w.DTPicker1->date(), QDate(2027, 1, 1));
+        prompts.clear();
+        testing_support::typeWholeDate(w.DTPicker1, "2026-12-16", Qt::Key_Tab);
+        EXPECT_EQ(column("SELECT 销售日期 FROM 销售出货"), QStringList(2, "2026-12-16"));
+        testing_support::typeWholeDate(w.DTPicker1, QString::fromLatin1(second.keys), second.end);
+        EXPECT_EQ(w.DTPicker1->date(), QDate(2026, 12, 16));
+        EXPECT_EQ(column("SELECT 销售日期 FROM 销售出货"), QStringList(2, "2026-12-16"));
+        EXPECT_EQ(prompts.texts(),
+                  second.refused ? QStringList{vb::NoSuchDateText.arg(second.refused)} : QStringList{});
+    }
+}
+
 // A sales line's numbers typed with the keys into the slip's input boxes, as a Chinese input method gives
 // them: booked whole, or refused with the word that the number cannot be read.
 TEST_F(ShopSalesTest, NumbersTypedTheWayAnInputMethodGivesThemBookWhole) {
@@ -452,6 +479,30 @@ TEST_F(ShopSalesTest, LinesThroughTheGridWithDecimals) {
     EXPECT_EQ(prompts.texts(), QStringList{"你要删除这一行吗？删除后数据将不能恢复！"});
     EXPECT_EQ(stock("螺母"), (Stock{1, 3}));
     EXPECT_EQ(w.DBGrid1->rowCount(), 0);
+}
+
+// The printed slip keeps its widest figures, the slip number, the date and the page numbers whole, each on
+// one line of the printed file.
+TEST_F(ShopSalesTest, ThePrintedSlipKeepsEveryFigureWhole) {
+    bindShop();
+    line("XS00000001", "螺丝", -9999999999.99999, 9999999999.99999);
+    line("XS00000001", "螺母", 0.7, 12345678.9);
+    SalesSlip w;
+    w.show();
+    w.LoadSalesSlip("XS00000001");
+    const QString pdf = programFolder() + "/销售单.pdf";
+    report::Layout pages;
+    modals.on("DataReport2", [&](QDialog& d) {
+        auto& preview = static_cast<report::ReportPreview&>(d);
+        pages = preview.pages();
+        testing_support::keepPreviewPdf(preview, "DataReport2_store_widest_figures.pdf");
+        EXPECT_EQ(testing_support::printToPdfFile(preview, pdf), QStringList());
+    });
+    w.Toolbar1->press("append5");
+    testing_support::expectFiguresPrintedWhole(pages, pdf,
+                                               {"-9999999999.99999", "9999999999.99999",
+                                                "-9.99999999999998e+19", "0.7", "12345678.9", "8641975.23",
+                                                "XS00000001", "2026年03月01日"});
 }
 
 TEST_F(ShopSalesTest, TheReturnEntryOpensAReturnSlip) {

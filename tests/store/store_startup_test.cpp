@@ -1,3 +1,5 @@
+#include "company/crash_journal.h"
+#include "company/journal.h"
 #include "company/parameter_database.h"
 #include "company/password_hash.h"
 #include "core/ui/date_box.h"
@@ -16,6 +18,7 @@
 #include "tests/support/damaged_journal_copy.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/settings_files.h"
 #include "tests/support/table_reshape.h"
 
 #include <QAction>
@@ -264,6 +267,83 @@ TEST_F(StoreStartupTest, ADamagedJournalCopyIsNotPutInTheBooksPlaceAtTheSignIn) 
         resetStartup();
         session().reset();
     }
+}
+
+// At the shop too only the copy taken when the unfinished change began is put in the books' place:
+// anything else at the copy's place is told and the books stay byte for byte as they were; this change's
+// copy is put back.
+TEST_F(StoreStartupTest, OnlyTheCopyTakenWhenTheUnfinishedChangeBeganIsPutInTheBooksPlace) {
+    using testing_support::bytesOf;
+    signInShop();
+    createCompany(*openParameterDatabase(), QStringLiteral("甲店"), QStringLiteral("张三"),
+                  QStringLiteral("pw"), QString());
+    ASSERT_TRUE(loadShop());
+    const QString copy = storeDataPath() + QStringLiteral("甲店数据交换前备份/甲店门店数据.mdb");
+    {
+        JournalBracket earlier;
+        ASSERT_TRUE(earlier.open());
+        session().Db->exec(QStringLiteral("INSERT INTO 产品明细 (产品名称, 数量) VALUES ('螺丝', 2.35)"));
+        ASSERT_TRUE(earlier.flagUp());
+    }
+    const QString earlierCopy = programFolder() + QStringLiteral("/以前的备份.mdb");
+    ASSERT_TRUE(QFile::copy(copy, earlierCopy));
+    session().Db->exec(QStringLiteral("INSERT INTO 销售出货 (产品名称, 数量) VALUES ('螺丝', 0.7)"));
+    testing_support::leaveOpenChangeUnfinished(QStringLiteral("DELETE FROM 销售出货"));
+    const QByteArray books = bytesOf(storeFile()), thisChangesCopy = bytesOf(copy);
+    ASSERT_FALSE(thisChangesCopy.isEmpty());
+
+    // Another shop's books, made and changed by the program.
+    ASSERT_TRUE(loadShop(QStringLiteral("乙店")));
+    {
+        JournalBracket other;
+        ASSERT_TRUE(other.open());
+        session().Db->exec(QStringLiteral("INSERT INTO 产品明细 (产品名称, 数量) VALUES ('垫片', 0.1)"));
+        ASSERT_TRUE(other.flagUp());
+    }
+    session().reset();
+
+    for (const auto& c :
+         testing_support::foreignJournalCopies(storeFile(QStringLiteral("乙店")), earlierCopy)) {
+        SCOPED_TRACE(c.what);
+        testing_support::removeAt(copy);
+        c.put(copy);
+        prompts.clear();
+        programEnds = 0;
+        testing_support::signInThroughTheWindows(QStringLiteral("张三"), QStringLiteral("pw"));
+        EXPECT_EQ(prompts.texts(),
+                  QStringList{testing_support::damagedJournalCopyMessage(copy, c.cause, storeFile())});
+        EXPECT_EQ(programEnds, 1);
+        EXPECT_FALSE(session().Db);
+        EXPECT_TRUE(bytesOf(storeFile()) == books) << "the books were changed";
+        resetStartup();
+        session().reset();
+    }
+
+    testing_support::removeAt(copy);
+    {
+        QFile f(copy);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(thisChangesCopy);
+    }
+    prompts.clear();
+    programEnds = 0;
+    testing_support::signInThroughTheWindows(QStringLiteral("张三"), QStringLiteral("pw"));
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'\n').toStdString();
+    EXPECT_EQ(programEnds, 0);
+    ASSERT_TRUE(session().Db);
+    EXPECT_EQ(session().Db->scalar(QStringLiteral("SELECT sum(数量) FROM 销售出货")).toDouble(), 0.7);
+    EXPECT_EQ(session().Db->scalar(QStringLiteral("SELECT 数量 FROM 产品明细")).toDouble(), 2.35);
+    EXPECT_EQ(ReadModifyFlag(QStringLiteral("接收数据成功否")), QStringLiteral("1"));
+}
+
+// The store starts through the same reading of Numora.ini as head office.
+TEST_F(StoreStartupTest, NumoraIniIsReadWholeOrRefusedBeforeAnythingIsMade) {
+    testing_support::expectSettingsFilesReadOrRefused(
+        programFolder(), parameterFile(), prompts, programEnds, [] { Main(); },
+        [] {
+            resetStartup();
+            session().reset();
+        });
 }
 
 // The store's operator tables are checked at its login as head office's are.

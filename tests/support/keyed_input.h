@@ -8,12 +8,16 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateEdit>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <deque>
+#include <gtest/gtest.h>
 
 namespace testing_support {
 
@@ -29,6 +33,61 @@ inline void typeAsUser(QWidget* box, const QString& text) {
         }
     }
 }
+
+// How a character outside ASCII arrives: as a key press that carries it, or as a Chinese input method
+// hands it over (a commit of the text to the focused control).
+enum class Chinese { Keys, InputMethod };
+
+// Types `text` on the keyboard of `window` as the desktop delivers the keys: to the focused control, or to
+// an open drop-down or menu, which has the keyboard while it is open.
+inline void typeOnKeyboard(QWindow* window, const QString& text, Chinese chinese = Chinese::Keys) {
+    for (const QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(window, c.toLatin1());
+        } else if (chinese == Chinese::Keys) {
+            QTest::sendKeyEvent(QTest::Click, window, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        } else {
+            // What the desktop did before (a drop-down opened by the last character) is done before the
+            // input method hands over the next one, as it is for a key.
+            QCoreApplication::processEvents();
+            QObject* focus = QGuiApplication::focusObject();
+            if (!focus) focus = QApplication::focusWidget();
+            if (!focus) {
+                ADD_FAILURE() << "no control has the keyboard";
+                return;
+            }
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(c));
+            QCoreApplication::sendEvent(focus, &commit);
+        }
+    }
+}
+
+// A date typed over the whole text of the date box `box` as a user types it (Ctrl+A, then the keys), the
+// typing ended by `end`; what the box queued (its message) is then shown.
+inline void typeWholeDate(QDateEdit* box, const QString& keys, Qt::Key end) {
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, keys);
+    QTest::keyClick(box, end);
+    QCoreApplication::processEvents();
+}
+
+// A second whole typing in a date box after one that took a date: refused (a day that does not exist) or
+// left with Esc. Either way the box and what it dates go back to the date it took.
+struct DateRetyping {
+    const char* what;
+    const char* keys;
+    Qt::Key end;
+    const char* refused; // the date as the message names it, or nullptr: no word
+};
+inline constexpr DateRetyping DateRetypings[] = {
+    {"a day that does not exist, Enter", "2027-02-30", Qt::Key_Return, "2027-02-30"},
+    {"a day that does not exist, Tab", "2027-02-30", Qt::Key_Tab, "2027-02-30"},
+    {"another day left with Esc", "2027-03-05", Qt::Key_Escape, nullptr},
+    // "2027-02-3" reads as the 3rd, taken while typing, until the Esc.
+    {"a day being typed left with Esc", "2027-02-3", Qt::Key_Escape, nullptr},
+};
 
 class KeyedInputPrompts : public ui::ScriptedPrompts {
   public:

@@ -4,6 +4,7 @@
 #include "core/edition.h"
 #include "core/hand_over.h"
 #include "signin/startup.h"
+#include "platform/excel/workbook_export.h"
 #include "platform/os/files.h"
 #include "platform/os/program.h"
 
@@ -16,6 +17,8 @@ namespace testing_support {
 void ProgramFolderTest::SetUp() {
     ASSERT_TRUE(dir_.isValid());
     os::setProgramFolder(dir_.path());
+    // The program leaves the user's exported workbooks in the temporary folder; a test's go with its folder.
+    excel::setExportRoot(dir_.path());
     os::setProgramEndHandler([this](int) { ++programEnds; });
     os::setFreeBytesReader({});
     core::session().reset();
@@ -39,6 +42,7 @@ void ProgramFolderTest::TearDown() {
     core::session().reset();
     os::setProgramEndHandler({});
     os::setFreeBytesReader({});
+    excel::setExportRoot(QString());
     os::setProgramFolder(QString());
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// A temporary program folder with its data folder, scripted prompts and modal windows, and a
-// recorded program end; the sign-in state starts fresh and is cleared afterwards.
+// A temporary program folder with its data folder (and the exported workbooks' folder), scripted prompts
+// and modal windows, and a recorded program end; the sign-in state starts fresh and is cleared afterwards.
 #include "core/edition.h"
 #include "core/session.h"
 #include "platform/ui/modal.h"

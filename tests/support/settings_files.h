@@ -1,0 +1,194 @@
+#pragma once
+// Numora.ini as users and other hands leave it, for the start of both programs: files the start reads
+// (UTF-16 from a Windows editor, a key in lower case, a comment after a section) and files it refuses
+// before it makes anything (a full-width equals sign, a key it does not read, a pipe, a link to a device,
+// a file past the size it reads).
+#include "platform/db/database.h"
+#include "platform/ui/scripted_prompts.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QStringEncoder>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace testing_support {
+
+// Makes the program folder's Numora.ini (the path given) as one case has it.
+using SettingsFileMaker = std::function<void(const QString& ini)>;
+
+inline SettingsFileMaker settingsText(const QByteArray& utf8) {
+    return [utf8](const QString& ini) {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(utf8), utf8.size());
+    };
+}
+
+// The text as a Windows editor saves "Unicode": UTF-16 with its byte order mark, lines ended by CR LF.
+inline SettingsFileMaker settingsUtf16(const QString& text, bool bigEndian) {
+    return [=](const QString& ini) {
+        QStringEncoder utf16(bigEndian ? QStringEncoder::Utf16BE : QStringEncoder::Utf16LE);
+        const QByteArray bom = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+        QString crlf = text;
+        crlf.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+        settingsText(bom + QByteArray(utf16.encode(crlf)))(ini);
+    };
+}
+
+// `head`, then comment lines, then `tail`: `size` bytes in all.
+inline SettingsFileMaker settingsOfSize(const QByteArray& head, const QByteArray& tail, qsizetype size) {
+    return [=](const QString& ini) {
+        QByteArray bytes = head;
+        const QByteArray comment = "; " + QByteArray(60, 'x') + '\n';
+        while (bytes.size() + comment.size() + 2 + tail.size() <= size)
+            bytes += comment;
+        bytes += ';' + QByteArray(size - bytes.size() - tail.size() - 2, 'y') + '\n';
+        bytes += tail;
+        ASSERT_EQ(bytes.size(), size);
+        settingsText(bytes)(ini);
+    };
+}
+
+inline SettingsFileMaker settingsLinkTo(const QString& target) {
+    return [target](const QString& ini) {
+        ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(ini).constData()), 0);
+    };
+}
+
+// A regular file elsewhere in the folder, and Numora.ini a link to it.
+inline SettingsFileMaker settingsLinkToFile(const QByteArray& utf8) {
+    return [utf8](const QString& ini) {
+        const QString target = QFileInfo(ini).absolutePath() + QStringLiteral("/设置/真正的设置.ini");
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(target).absolutePath()));
+        settingsText(utf8)(target);
+        settingsLinkTo(target)(ini);
+    };
+}
+
+inline SettingsFileMaker settingsPipe() {
+    return [](const QString& ini) { ASSERT_EQ(::mkfifo(QFile::encodeName(ini).constData(), 0600), 0); };
+}
+
+inline SettingsFileMaker settingsFolder() {
+    return [](const QString& ini) { ASSERT_TRUE(QDir().mkdir(ini)); };
+}
+
+struct SettingsFileCase {
+    const char* what;
+    SettingsFileMaker make;
+    const char* password; // read: the key the start makes the parameter database with; nullptr: refused
+    const char* told;     // refused: the message after "设置文件“<file>”"
+};
+
+constexpr qsizetype SettingsFileLimit = 1024 * 1024;
+
+inline std::vector<SettingsFileCase> settingsFileCases() {
+    const QByteArray settings = "[Database]\nPassword=38,4961\n";
+    const QString text = QStringLiteral("; 帐套的设置\n[Database]\nPassword=38,4961\nMaintenanceCode=维护\n");
+    return {
+        {"UTF-16 LE with its byte order mark", settingsUtf16(text, false), "38,4961", nullptr},
+        {"UTF-16 BE with its byte order mark", settingsUtf16(text, true), "38,4961", nullptr},
+        {"a section and a key in lower case", settingsText("[database]\npassword=38,4961\n"), "38,4961",
+         nullptr},
+        {"a comment after the section", settingsText("[Database] ; 帐套\nPassword=38,4961\n"), "38,4961",
+         nullptr},
+        {"a link to a regular file", settingsLinkToFile(settings), "38,4961", nullptr},
+        {"exactly the size read", settingsOfSize("[Database]\n", "Password=38,4961\n", SettingsFileLimit),
+         "38,4961", nullptr},
+        {"the full-width equals sign", settingsText("[Database]\nPassword＝38,4961\n"), nullptr,
+         "第2行的等号是全角的“＝”，应为“=”"},
+        {"a key of [Database] not read", settingsText("[Database]\nPassword=38,4961\nPasword=38,4961\n"),
+         nullptr,
+         "第3行的“[Database] Pasword”不是本程序读取的设置（读取的只有“[Database] Password”和“[Database] "
+         "MaintenanceCode”）"},
+        {"a key of another section", settingsText("[Datebase]\nPassword=38,4961\n"), nullptr,
+         "第2行的“[Datebase] Password”不是本程序读取的设置（读取的只有“[Database] Password”和“[Database] "
+         "MaintenanceCode”）"},
+        {"a top-level key not read", settingsText("Password=38,4961\n"), nullptr,
+         "第1行的“Password”不是本程序读取的设置（读取的只有“[Database] Password”和“[Database] "
+         "MaintenanceCode”）"},
+        {"a line that is no key=value", settingsText("[Database]\nPassword 38,4961\n"), nullptr,
+         "第2行不是注释、节或“键=值”"},
+        {"text after the section", settingsText("[Database] 帐套\nPassword=38,4961\n"), nullptr,
+         "第1行不是注释、节或“键=值”"},
+        {"a key twice in two cases", settingsText("[Database]\nPassword=38,4961\npassword=38\n"), nullptr,
+         "中的“[Database] Password”写了不止一次"},
+        {"UTF-16 without a byte order mark",
+         [](const QString& ini) {
+             QStringEncoder utf16(QStringEncoder::Utf16LE);
+             settingsText(utf16.encode(QStringLiteral("[Database]\r\nPassword=38,4961\r\n")))(ini);
+         },
+         nullptr, "含有空字符（像是没有字节顺序标记的 UTF-16 文字），应存为 UTF-8"},
+        {"a pipe", settingsPipe(), nullptr, "不是普通文件（是管道）"},
+        {"a link to /dev/zero", settingsLinkTo(QStringLiteral("/dev/zero")), nullptr,
+         "不是普通文件（是设备）"},
+        {"a link to /dev/urandom", settingsLinkTo(QStringLiteral("/dev/urandom")), nullptr,
+         "不是普通文件（是设备）"},
+        {"a folder", settingsFolder(), nullptr, "不是普通文件（是文件夹）"},
+        {"a link to nothing", settingsLinkTo(QStringLiteral("不存在的设置.ini")), nullptr,
+         "是一个链接，它指向的文件不存在"},
+        {"one byte past the size read",
+         settingsOfSize("[Database]\n", "Password=38,4961\n", SettingsFileLimit + 1), nullptr,
+         "大于 1 MB，本程序不读这么大的设置文件"},
+    };
+}
+
+// The names in a folder, a pipe among them, without opening any.
+inline QStringList entriesOf(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+// Starts the program (`start`, the real start of one edition) in an empty program folder holding only each
+// case's Numora.ini: the start either makes the parameter database (`parameterDb`) with the password as
+// the file writes it, or shows the refusal naming the file, ends the program and makes nothing at all.
+// `reset` puts the start back between cases.
+inline void expectSettingsFilesReadOrRefused(const QString& programFolder, const QString& parameterDb,
+                                             ui::ScriptedPrompts& prompts, const int& programEnds,
+                                             const std::function<void()>& start,
+                                             const std::function<void()>& reset) {
+    const auto opens = [&](const QString& password) {
+        try {
+            db::Database::open(parameterDb, password, db::Database::Mode::ReadOnly);
+            return true;
+        } catch (const db::DbError&) {
+            return false;
+        }
+    };
+    const QString ini = QDir(programFolder).filePath(QStringLiteral("Numora.ini"));
+    for (const SettingsFileCase& c : settingsFileCases()) {
+        SCOPED_TRACE(c.what);
+        for (const QString& name : entriesOf(programFolder)) {
+            const QString path = QDir(programFolder).filePath(name);
+            if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink())
+                QDir(path).removeRecursively();
+            else
+                QFile::remove(path);
+        }
+        c.make(ini);
+        const QStringList before = entriesOf(programFolder);
+        prompts.clear();
+        const int ends = programEnds;
+        start();
+        if (c.password) {
+            EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'\n').toStdString();
+            EXPECT_EQ(programEnds, ends);
+            EXPECT_TRUE(opens(QString::fromUtf8(c.password))) << "not made with the password written";
+            EXPECT_FALSE(opens(QStringLiteral("384961"))) << "made with the default key";
+        } else {
+            EXPECT_EQ(prompts.texts(),
+                      QStringList{QStringLiteral("设置文件“%1”%2，请改正后再启动程序！")
+                                      .arg(QDir::toNativeSeparators(ini), QString::fromUtf8(c.told))});
+            EXPECT_EQ(programEnds, ends + 1);
+            EXPECT_EQ(entriesOf(programFolder), before) << "something was made";
+            EXPECT_FALSE(QFileInfo::exists(parameterDb));
+        }
+        reset();
+    }
+}
+
+} // namespace testing_support
