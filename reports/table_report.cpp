@@ -93,6 +93,27 @@ int NeededWidth(const report::Element& heading, const report::Element& box, cons
     return static_cast<int>(std::ceil(widest)) + 2 * report::TextInset;
 }
 
+// Whether a column prints numbers or dates: a value of its own and no text among them.
+bool FiguresOrDates(const report::ReportData& rows, int column) {
+    bool any = false;
+    for (size_t r = 0; column >= 0 && r < rows.rows.size(); ++r) {
+        switch (rows.rows[r].at(column).typeId()) {
+        case QMetaType::UnknownType:
+            break;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Double:
+        case QMetaType::QDate:
+        case QMetaType::QDateTime:
+            any = true;
+            break;
+        default:
+            return false;
+        }
+    }
+    return any;
+}
+
 // Widens the columns short of what they need by the room left, evenly: each gets what it lacks or the
 // same share of the room as every other column that lacks more.
 void Widen(std::vector<int>& widths, const std::vector<int>& needed, int room) {
@@ -132,6 +153,7 @@ void LayOutTableReport(report::ReportDesign& design, const QStringList& fields,
             continue;
         }
         box.dataField = fields.at(k - 1);
+        box.whole = FiguresOrDates(rows, rows.fieldIndex(box.dataField));
         boxes.push_back(&box);
     }
     std::vector<int> twips, needed;

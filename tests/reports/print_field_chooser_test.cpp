@@ -290,6 +290,47 @@ TEST_F(ChooserTest, TheWidthLimitOfThePage) {
     EXPECT_FALSE(reports::ReportRs().isOpen()) << "leaving the setup closes the recordset";
 }
 
+// Columns that take the whole page leave a whole number's column narrower than its figure: the figure
+// prints on one line in smaller type, and so do the other numbers and dates; a text still wraps.
+TEST_F(ChooserTest, AFigureInAColumnTooNarrowForItPrintsWholeOnOneLine) {
+    // 67 + 9 + (15 + 2) + (10 + 2) = 105 units, the most the page takes.
+    db().createTable(QStringLiteral("宽表"), {{QStringLiteral("名"), db::FieldType::Text},
+                                              {QStringLiteral("号"), db::FieldType::Long},
+                                              {QStringLiteral("数"), db::FieldType::Double},
+                                              {QStringLiteral("日"), db::FieldType::Date}});
+    db().exec(QStringLiteral("INSERT INTO 宽表 VALUES (?, ?, ?, ?)"),
+              {QString(67, u'W'), 123456789, 123456789012345.0, QDate(2026, 12, 31)});
+    core::handOver().PrintTable = QStringLiteral("宽表");
+    core::handOver().PrintSql = {QStringLiteral("宽表"), {}};
+    PrintFieldChooser w;
+    w.Command1_Click();
+    modals.on(QStringLiteral("Form33"),
+              [](QDialog& d) { static_cast<PrintSetupDialog&>(d).Toolbar1->press(QStringLiteral("OK")); });
+    w.Toolbar1->press(QStringLiteral("OK"));
+    ASSERT_EQ(pages.pages.size(), 1u);
+    const report::Page& p = pages.pages[0];
+    EXPECT_EQ(testing_support::cutTexts(pages), QStringList());
+    const report::Item* number = p.find(QStringLiteral("Text2"));
+    ASSERT_TRUE(number);
+    const report::Element* designed = design.element(report::ReportDesign::Detail, QStringLiteral("Text2"));
+    ASSERT_GT(report::textWidth(designed->font, number->text), report::textRoom(number->rect.width()))
+        << "the column is narrower than its figure";
+    for (const char* box : {"Text2", "Text3", "Text4"}) {
+        const report::Item* i = p.find(QString::fromLatin1(box));
+        ASSERT_TRUE(i);
+        EXPECT_EQ(i->printedLines(), QStringList{i->text}) << box;
+    }
+    EXPECT_EQ(p.find(QStringLiteral("Text2"))->text, QStringLiteral("123456789"));
+    EXPECT_EQ(p.find(QStringLiteral("Text3"))->text, QStringLiteral("123456789012345"));
+    EXPECT_EQ(p.find(QStringLiteral("Text4"))->text, QStringLiteral("2026-12-31"));
+    EXPECT_LT(number->font.pointSize, designed->font.pointSize);
+    EXPECT_GT(p.find(QStringLiteral("Text1"))->printedLines().size(), 1) << "a text wraps";
+    const QString pdf = testing_support::screenshotPath(QStringLiteral("DataReport3_窄数字列.pdf"));
+    if (!pdf.isEmpty()) {
+        EXPECT_TRUE(report::writePdf(pages, pdf));
+    }
+}
+
 // Values of the widths real books hold, in the columns of every list the programs print (ledgers, the cash
 // journal, the documents' lines, stock lists, partners, transfers): each value prints whole in its column,
 // clear of the next, whatever the count of its characters made of the column.
