@@ -1,7 +1,8 @@
 // Printing and export costs: a workbook of 100,000 rows × 20 columns written from the database beside the
 // same values written from memory; the table print of 10,000 and 100,000 rows laid out as the print options
-// lay it out beside the bare layout of the same rows, and the memory that print holds after its preview;
-// a band of stacked wrapping boxes beside the same boxes side by side.
+// lay it out beside the bare layout of the same rows, and its whole path through the print options (preview
+// and PDF) beside the bare path, with the memory that print holds after its preview; a band of stacked
+// wrapping boxes beside the same boxes side by side.
 #include "bench/bench_company.h"
 #include "bench/fresh_process.h"
 #include "core/hand_over.h"
@@ -22,6 +23,8 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
+#include <QPainter>
+#include <QPicture>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <atomic>
@@ -351,7 +354,8 @@ const QString PrintCompany = QStringLiteral("打印公司");
 
 // The print options' whole path over the first process's company, in the fresh process: 打印选项 with
 // five fields and 预览, the setup's 确定, the preview shown and printed to a PDF file, then closed; the
-// memory the program holds afterwards, above what it held before.
+// memory the program holds afterwards, above what it held before; then the bare path over the same rows,
+// and the whole path's ratio to it.
 void measureTablePrint(benchmark::State& state) {
     const QString folder = qEnvironmentVariable(PrintVariable);
     bench::BenchCompany company(folder, PrintCompany, core::CommercialKind, QDate(2026, 12, 16),
@@ -369,6 +373,7 @@ void measureTablePrint(benchmark::State& state) {
         Mark setupOpen, shown, printed;
         double shownMB = 0, shownHeapMB = 0;
         size_t pages = 0;
+        double unitsPerTwip = 1; // the preview's printer's
         {
             ui::ModalScript script;
             script.on(QStringLiteral("Form33"), [&](QDialog& d) {
@@ -382,6 +387,7 @@ void measureTablePrint(benchmark::State& state) {
                 shownMB = residentMB() - before;
                 shownHeapMB = heapMB() - heapBefore;
                 pages = preview.pages().pages.size();
+                unitsPerTwip = preview.printer()->resolution() / 1440.0;
                 // Printed to a file through the preview's own printer, as its print button prints.
                 QPrinter* printer = preview.printer();
                 printer->setOutputFormat(QPrinter::PdfFormat);
@@ -397,6 +403,30 @@ void measureTablePrint(benchmark::State& state) {
         const double held = residentMB() - before, heldHeap = heapMB() - heapBefore;
         if (pages == 0 || !QFile::exists(pdf)) return state.SkipWithError("the list was not printed");
         QFile::remove(pdf);
+        // The same rows along the bare path: read, placed by the bare layout in the columns of the print
+        // options' widths, painted as the preview paints them (a picture a page) and into a PDF.
+        const Mark bareStart;
+        size_t barePages = 0;
+        {
+            const report::ReportData data =
+                report::ReportData::read(*core::session().Db, {QStringLiteral("明细"), {}});
+            report::ReportDesign design = reports::TableReportDesign();
+            reports::LayOutTableReport(
+                design, TableFields,
+                reports::ColumnWidths(*core::session().Db, QStringLiteral("明细"), TableFields),
+                report::ReportData{});
+            const report::Layout bare = bareLayout(design, data);
+            barePages = bare.pages.size();
+            std::vector<QPicture> pictures(bare.pages.size());
+            for (size_t i = 0; i < bare.pages.size(); ++i) {
+                QPainter painter(&pictures[i]);
+                report::paintPage(painter, bare.pages[i], unitsPerTwip);
+            }
+            if (!report::writePdf(bare, pdf)) return state.SkipWithError("the bare PDF could not be written");
+        }
+        const Mark bareEnd;
+        QFile::remove(pdf);
+        if (barePages != pages) return state.SkipWithError("the bare layout has other pages");
         auto ms = [](const Mark& from, const Mark& to) {
             return std::chrono::duration<double, std::milli>(to.wall - from.wall).count();
         };
@@ -409,6 +439,10 @@ void measureTablePrint(benchmark::State& state) {
         state.counters["preview_cpu_ms"] = cpuMs(setupOpen, shown);
         state.counters["pdf_cpu_ms"] = cpuMs(shown, printed);
         state.counters["whole_cpu_ms"] = cpuMs(start, printed);
+        state.counters["bare_ms"] = ms(bareStart, bareEnd);
+        state.counters["bare_cpu_ms"] = cpuMs(bareStart, bareEnd);
+        state.counters["ratio"] = ms(start, printed) / ms(bareStart, bareEnd);
+        state.counters["cpu_ratio"] = cpuMs(start, printed) / cpuMs(bareStart, bareEnd);
         state.counters["preview_MB"] = shownMB;
         state.counters["held_MB"] = held;
         state.counters["held_heap_MB"] = heldHeap;
@@ -420,8 +454,9 @@ void measureTablePrint(benchmark::State& state) {
 }
 const bool printMeasure = bench::registerInFreshProcess(PrintVariable, PrintInThisProcess, measureTablePrint);
 
-// The whole print of 明细's rows through the print options, in a fresh process: each step's time and the
-// memory the program holds after the preview.
+// The whole print of 明细's rows through the print options, in a fresh process: each step's time, the
+// memory the program holds after the preview, and the ratio to the bare path (the rows read, laid out
+// without measuring or wrapping, painted into the preview's pictures and a PDF).
 void BM_TablePrint(benchmark::State& state) {
     bench::BenchCompany company(PrintCompany, core::CommercialKind, QDate(2026, 12, 16), {},
                                 bench::BenchCompany::Windows::Yes);
@@ -429,10 +464,10 @@ void BM_TablePrint(benchmark::State& state) {
     core::session().closeDatabases(); // the company file is held while it is open
     for (auto _ : state)
         bench::countersFromFreshProcess(state, PrintVariable, company.folder(), PrintInThisProcess, 1800000,
-                                        {"options_ms", "preview_ms", "pdf_ms", "whole_ms", "options_cpu_ms",
-                                         "preview_cpu_ms", "pdf_cpu_ms", "whole_cpu_ms", "preview_MB",
-                                         "held_MB", "held_heap_MB", "preview_heap_MB", "peak_MB", "before_MB",
-                                         "pages"});
+                                        {"options_ms", "preview_ms", "pdf_ms", "whole_ms", "bare_ms", "ratio",
+                                         "bare_cpu_ms", "cpu_ratio", "options_cpu_ms", "preview_cpu_ms",
+                                         "pdf_cpu_ms", "whole_cpu_ms", "preview_MB", "held_MB",
+                                         "held_heap_MB", "preview_heap_MB", "peak_MB", "before_MB", "pages"});
 }
 BENCHMARK(BM_TablePrint)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 

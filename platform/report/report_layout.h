@@ -19,10 +19,11 @@ struct PageSetup {
     int bottomMargin = 567;
 };
 
+// A long list holds millions of items: the fields are in an order that leaves no gap between them.
 struct Item {
     ElementKind kind = ElementKind::Label;
-    QString name;    // the element it comes from
     int section = 0; // its section's position
+    QString name;    // the element it comes from
     QRect rect;      // on the page, twips; a text of several lines is that much taller than designed
     QString text;
     QStringList lines; // the lines a text wraps into; empty when it prints on one line
