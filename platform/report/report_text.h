@@ -34,8 +34,8 @@ class TextMeasure {
   public:
     explicit TextMeasure(const Font& font);
     const Font& font() const { return font_; }
-    // The width of the text on one line, or a hair more where its characters join or kern as no font of
-    // this program's makes them.
+    // The width of the text on one line as the font sets it; a little more where the font would join two
+    // of its characters into one glyph.
     double width(const QString& text);
     bool fits(const QString& text, double room) { return width(text) <= room; }
     // The text broken into lines that each fit `room` (at spaces where a line has one, else between any
