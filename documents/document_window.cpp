@@ -20,7 +20,6 @@
 #include "platform/ui/data_grid.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/keyed_toolbar.h"
-#include "platform/ui/modal.h"
 #include "platform/prompts/prompts.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_setup.h"
@@ -714,8 +713,7 @@ void DocumentWindow::previewReportRows(report::ReportDesign design) {
     const report::ReportData rows = reports::ReportRs().data();
     reports::ReportRs().close();
     FitColumnsToFigures(design, rows);
-    report::ReportPreview preview(design, rows, this);
-    ui::showModal(&preview);
+    report::showPreview(design, rows, this);
     afterChildWindow();
 }
 

@@ -3,7 +3,6 @@
 #include "core/skipped_steps.h"
 #include "platform/report/report_preview.h"
 #include "platform/ui/keyed_toolbar.h"
-#include "platform/ui/modal.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_setup.h"
 #include "platform/vb/vb.h"
@@ -168,10 +167,8 @@ void PrintSetupDialog::print(bool trimFooter) {
     if (trimFooter) s.footer = vb::Trim(s.footer);
     ApplyPrintSetup(design_, s);
     // A report that cannot be laid out shows no preview; the dialog still closes.
-    core::SkipIfFails<std::exception>("print setup: preview", [&] {
-        report::ReportPreview preview(design_, ReportRs().data(), this);
-        ui::showModal(&preview);
-    });
+    core::SkipIfFails<std::exception>("print setup: preview",
+                                      [&] { report::showPreview(design_, ReportRs().data(), this); });
     ReportRs().close();
     accept();
 }

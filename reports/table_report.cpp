@@ -5,7 +5,9 @@
 #include "platform/vb/vb.h"
 #include "reports/table_print.h"
 
+#include <QSet>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace reports {
@@ -67,18 +69,49 @@ namespace {
 
 constexpr int FirstColumnLeft = 190;
 
-// The width a column needs to print its heading and its longest value on one line, twips.
+// The width a column needs to print its heading and its longest value on one line, twips. A number or a
+// date that came before is not shown again.
 int NeededWidth(const report::Element& heading, const report::Element& box, const report::ReportData& rows) {
     double widest = report::textWidth(heading.font, heading.caption);
     const int column = rows.fieldIndex(box.dataField);
-    const double widestCharacter = report::widestCharacter(box.font);
+    report::TextMeasure measure(box.font);
+    QSet<quint64> numbers; // the bits of each number shown
+    QSet<qint64> days;
     for (size_t r = 0; column >= 0 && r < rows.rows.size(); ++r) {
-        const QString text = report::displayText(rows.rows[r].at(column), box.format);
-        // Only a text long enough to be wider than the widest so far is measured.
-        if (text.size() * widestCharacter > widest)
-            widest = std::max(widest, report::textWidth(box.font, text));
+        const QVariant& value = rows.rows[r].at(column);
+        if (value.typeId() == QMetaType::Double) {
+            const quint64 bits = std::bit_cast<quint64>(value.toDouble());
+            if (numbers.contains(bits)) continue;
+            numbers.insert(bits);
+        } else if (value.typeId() == QMetaType::QDate) {
+            const qint64 day = value.toDate().toJulianDay();
+            if (days.contains(day)) continue;
+            days.insert(day);
+        }
+        widest = std::max(widest, measure.width(report::displayText(value, box.format)));
     }
     return static_cast<int>(std::ceil(widest)) + 2 * report::TextInset;
+}
+
+// Whether a column prints numbers or dates: a value of its own and no text among them.
+bool FiguresOrDates(const report::ReportData& rows, int column) {
+    bool any = false;
+    for (size_t r = 0; column >= 0 && r < rows.rows.size(); ++r) {
+        switch (rows.rows[r].at(column).typeId()) {
+        case QMetaType::UnknownType:
+            break;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Double:
+        case QMetaType::QDate:
+        case QMetaType::QDateTime:
+            any = true;
+            break;
+        default:
+            return false;
+        }
+    }
+    return any;
 }
 
 // Widens the columns short of what they need by the room left, evenly: each gets what it lacks or the
@@ -120,6 +153,7 @@ void LayOutTableReport(report::ReportDesign& design, const QStringList& fields,
             continue;
         }
         box.dataField = fields.at(k - 1);
+        box.whole = FiguresOrDates(rows, rows.fieldIndex(box.dataField));
         boxes.push_back(&box);
     }
     std::vector<int> twips, needed;

@@ -14,8 +14,9 @@ report::ReportDesign TableReportDesign();
 // Shows the chosen fields as the first columns, left to right from 190 twips, with a separator after every
 // column but the last; the other field boxes stay hidden and name the last chosen field. A column is
 // `widths` units wide, and wider when its heading or the longest of the `rows` it prints needs more in
-// the printing font: the room left on the page goes to the columns short of it, evenly, and a value that
-// still does not fit wraps in its cell.
+// the printing font: the room left on the page goes to the columns short of it, evenly, and a text that
+// still does not fit wraps in its cell. A column of numbers or dates prints each whole, on one line, in
+// smaller type where it must.
 void LayOutTableReport(report::ReportDesign& design, const QStringList& fields,
                        const std::vector<double>& widths, const report::ReportData& rows);
 

@@ -6,9 +6,10 @@
 #include <QDate>
 #include <QDateTime>
 #include <algorithm>
-#include <functional>
+#include <array>
+#include <cmath>
+#include <memory>
 #include <stdexcept>
-#include <unordered_map>
 
 namespace report {
 
@@ -24,6 +25,11 @@ QStringList Page::texts() const {
     for (const Item* i : shown)
         out << i->text;
     return out;
+}
+
+QStringList Item::printedLines() const {
+    if (!lines.isEmpty()) return lines;
+    return text.isEmpty() ? QStringList() : QStringList{text};
 }
 
 const Item* Page::find(const QString& name) const {
@@ -43,8 +49,20 @@ QString displayText(const QVariant& value, const QString& format) {
     switch (value.typeId()) {
     case QMetaType::Double:
         return QString::number(value.toDouble(), 'g', 15);
-    case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QDate: {
+        const QDate d = value.toDate();
+        if (d.year() < 1 || d.year() > 9999) return d.toString(QStringLiteral("yyyy-MM-dd"));
+        // Written digit by digit: a long list shows many dates.
+        char16_t text[10] = {u'0', u'0', u'0', u'0', u'-', u'0', u'0', u'-', u'0', u'0'};
+        auto put = [&](int at, int width, int number) {
+            for (int i = at + width - 1; i >= at; --i, number /= 10)
+                text[i] = static_cast<char16_t>(u'0' + number % 10);
+        };
+        put(0, 4, d.year());
+        put(5, 2, d.month());
+        put(8, 2, d.day());
+        return QString(reinterpret_cast<const QChar*>(text), 10);
+    }
     case QMetaType::QDateTime:
         return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     default:
@@ -54,170 +72,286 @@ QString displayText(const QVariant& value, const QString& format) {
 
 namespace {
 
-// A section laid out on its own: its items relative to the section's top, and its height once its texts
-// have wrapped.
-struct Band {
-    std::vector<Item> items;
-    int height = 0;
-};
-
 // Page numbers as a page header or footer shows them: what to measure them with, or the page's own.
 struct PageNumbers {
     QString page, count;
+    int digits = 0; // when not 0: both numbers of that many of the font's widest digit
 };
+
+// A shown element as every band of its section needs it, looked up once.
+struct Shown {
+    const Element* element = nullptr;
+    int column = -1;                // a text box's data column
+    TextMeasure* measure = nullptr; // its font's, for labels and text boxes
+    bool pageNumbers = false;       // a label that shows "%p" or "%P"
+};
+
+// A box whose text wrapped: its designed top and bottom, and how much taller it is.
+struct Grown {
+    int top = 0, bottom = 0, extra = 0;
+    int shift = 0; // how far its top moves down
+};
+
+// How far a point of the design moves down: by the growth of every box that ends above it (a box that
+// starts where the point is lies beside it), and by how far that box itself moved.
+int shiftAt(const std::vector<Grown>& grown, int y) {
+    int by = 0;
+    for (const Grown& g : grown)
+        if (g.bottom <= y && g.top < y) by = std::max(by, g.shift + g.extra);
+    return by;
+}
+
+// Each grown box's own shift, the boxes taken from the top down: a box is moved only by boxes above it,
+// whose shifts are known by then.
+void shiftGrown(std::vector<Grown>& grown) {
+    std::sort(grown.begin(), grown.end(), [](const Grown& a, const Grown& b) { return a.top < b.top; });
+    for (size_t i = 0; i < grown.size(); ++i) {
+        int by = 0;
+        for (size_t j = 0; j < i; ++j)
+            if (grown[j].bottom <= grown[i].top && grown[j].top < grown[i].top)
+                by = std::max(by, grown[j].shift + grown[j].extra);
+        grown[i].shift = by;
+    }
+}
 
 struct Placer {
     const ReportDesign& design;
     const ReportData& data;
     int left = 0;
-    std::unordered_map<const Element*, int> columns; // each text box's data column, looked up once
+    std::array<std::vector<Shown>, 5> sections; // each section's shown elements, once laid out
+    std::array<bool, 5> prepared{};
+    std::vector<std::unique_ptr<TextMeasure>> measures; // one per font
+    std::vector<Grown> grown;                           // reused by every band
+    std::vector<int> extras;
 
-    int column(const Element& e) {
-        auto found = columns.find(&e);
-        if (found != columns.end()) return found->second;
-        const int c = data.fieldIndex(e.dataField);
-        if (c < 0)
-            throw std::invalid_argument(
-                QStringLiteral("报表字段“%1”不在数据中").arg(e.dataField).toStdString());
-        columns.emplace(&e, c);
-        return c;
+    Placer(const ReportDesign& d, const ReportData& rows, int leftEdge)
+        : design(d), data(rows), left(leftEdge) {}
+
+    TextMeasure* measureOf(const Font& f) {
+        for (const auto& m : measures)
+            if (m->font().pointSize == f.pointSize && m->font().bold == f.bold &&
+                m->font().family == f.family)
+                return m.get();
+        measures.push_back(std::make_unique<TextMeasure>(f));
+        return measures.back().get();
     }
 
-    // Lays a section out; row is the detail row or -1, rows the page's rows for page sums (all rows
-    // when null), numbers the page numbers of the labels (kept as "%p" and "%P" when null).
-    Band band(int position, int row, const std::vector<int>* rows, const PageNumbers* numbers) {
-        const Section& s = design.section(position);
-        struct Grown {
-            int top, bottom, extra;
-        };
-        std::vector<Grown> grown;
-        std::vector<int> extras;
-        Band b;
-        for (const Element& e : s.elements) {
+    const std::vector<Shown>& shown(int position) {
+        std::vector<Shown>& out = sections.at(position - 1);
+        if (prepared.at(position - 1)) return out;
+        for (const Element& e : design.section(position).elements) {
             if (!e.visible) continue;
-            Item it;
+            Shown s;
+            s.element = &e;
+            if (e.kind == ElementKind::TextBox) {
+                s.column = data.fieldIndex(e.dataField);
+                if (s.column < 0)
+                    throw std::invalid_argument(
+                        QStringLiteral("报表字段“%1”不在数据中").arg(e.dataField).toStdString());
+            }
+            if (e.kind == ElementKind::Label || e.kind == ElementKind::TextBox) s.measure = measureOf(e.font);
+            s.pageNumbers = e.kind == ElementKind::Label && (e.caption.contains(QLatin1String("%p")) ||
+                                                             e.caption.contains(QLatin1String("%P")));
+            out.push_back(s);
+        }
+        prepared.at(position - 1) = true;
+        return out;
+    }
+
+    // Sets an item's text and the lines it prints in; returns how much taller than its box they are.
+    int setText(Item& it, const Shown& s, QString text) {
+        it.text = std::move(text);
+        it.lines.clear();
+        if (it.text.isEmpty()) return 0;
+        TextMeasure& m = *s.measure;
+        if (s.pageNumbers) widenForNumbers(it, m);
+        const int room = textRoom(it.rect.width());
+        if (m.fits(it.text, room)) return 0;
+        if (s.element->whole) {
+            it.font = fittingFont(it.font, it.text, room);
+            return 0;
+        }
+        it.lines = m.lines(it.text, room);
+        return static_cast<int>(it.lines.size() - 1) * m.lineHeight();
+    }
+
+    // A page number is never broken: its label widens until its longest number fits on a line.
+    static void widenForNumbers(Item& it, TextMeasure& m) {
+        double widest = 0;
+        for (qsizetype i = 0; i < it.text.size();) {
+            qsizetype j = i;
+            while (j < it.text.size() && it.text.at(j).isDigit())
+                ++j;
+            if (j > i) widest = std::max(widest, m.width(it.text.mid(i, j - i)));
+            i = j + 1;
+        }
+        const int lacking = static_cast<int>(std::ceil(widest)) - textRoom(it.rect.width());
+        if (lacking > 0) it.rect.setWidth(it.rect.width() + lacking);
+    }
+
+    // Lays a section out into `out`, its items relative to the section's top, and returns its height once
+    // its texts have wrapped; row is the detail row or -1, rows the page's rows for page sums (all rows
+    // when null), numbers the page numbers of the labels (kept as "%p" and "%P" when null).
+    int band(int position, int row, const std::vector<int>* rows, const PageNumbers* numbers,
+             std::vector<Item>& out) {
+        const size_t first = out.size();
+        grown.clear();
+        extras.clear();
+        const std::vector<Shown>& elements = shown(position);
+        for (const Shown& s : elements) {
+            const Element& e = *s.element;
+            Item& it = out.emplace_back();
             it.kind = e.kind;
             it.name = e.name;
             it.section = position;
             it.rect = QRect(left + e.left, e.top, e.width, e.height);
             it.alignment = e.alignment;
             it.font = e.font;
-            if (e.kind == ElementKind::Label) {
-                it.text = e.caption;
-                if (numbers && it.text.contains(u'%')) {
-                    it.text.replace(QLatin1String("%p"), numbers->page);
-                    it.text.replace(QLatin1String("%P"), numbers->count);
-                }
-            } else if (e.kind == ElementKind::TextBox) {
-                const int c = column(e);
-                if (e.aggregate == Aggregate::Sum)
-                    it.text = displayText(data.sum(c, rows), e.format);
-                else if (row >= 0)
-                    it.text = displayText(data.rows[row].at(c), e.format);
-                else if (!data.rows.empty())
-                    it.text = displayText(data.rows.front().at(c), e.format);
-            }
             int extra = 0;
-            if (!it.text.isEmpty()) {
-                if (e.whole) it.font = fittingFont(e.font, it.text, textRoom(e.width));
-                it.lines = wrapLines(it.font, it.text, textRoom(e.width));
-                extra = static_cast<int>(it.lines.size() - 1) * lineHeight(e.font);
-                if (extra > 0) grown.push_back({e.top, e.top + e.height, extra});
+            if (e.kind == ElementKind::Label) {
+                QString text = e.caption;
+                if (numbers && s.pageNumbers) {
+                    const QString widest(numbers->digits, s.measure->widestDigit());
+                    text.replace(QLatin1String("%p"), numbers->digits ? widest : numbers->page);
+                    text.replace(QLatin1String("%P"), numbers->digits ? widest : numbers->count);
+                }
+                extra = setText(it, s, std::move(text));
+            } else if (e.kind == ElementKind::TextBox) {
+                const int c = s.column;
+                if (e.aggregate == Aggregate::Sum)
+                    extra = setText(it, s, displayText(data.sum(c, rows), e.format));
+                else if (row >= 0)
+                    extra = setText(it, s, displayText(data.rows[row].at(c), e.format));
+                else if (!data.rows.empty())
+                    extra = setText(it, s, displayText(data.rows.front().at(c), e.format));
             }
+            if (extra > 0) grown.push_back({e.top, e.top + e.height, extra, 0});
             extras.push_back(extra);
-            b.items.push_back(std::move(it));
         }
-        // How far a point of the design moves down: by the growth of every box that ends above it, and by
-        // how far that box itself moved.
-        std::function<int(int)> shift = [&](int y) {
-            int by = 0;
-            for (const Grown& g : grown)
-                if (g.bottom <= y) by = std::max(by, shift(g.top) + g.extra);
-            return by;
-        };
-        b.height = s.height + (grown.empty() ? 0 : shift(s.height));
-        for (size_t i = 0; i < b.items.size(); ++i) {
-            Item& it = b.items[i];
+        pushRight(out, first, elements);
+        const Section& sec = design.section(position);
+        if (grown.empty()) {
+            int height = sec.height;
+            for (size_t i = first; i < out.size(); ++i)
+                height = std::max(height, out[i].rect.top() + out[i].rect.height());
+            return height;
+        }
+        shiftGrown(grown);
+        int height = sec.height + shiftAt(grown, sec.height);
+        for (size_t i = first; i < out.size(); ++i) {
+            Item& it = out[i];
             const int top = it.rect.top(), bottom = it.rect.top() + it.rect.height();
-            const int newTop = top + shift(top);
-            const int height = it.kind == ElementKind::Label || it.kind == ElementKind::TextBox
-                                   ? it.rect.height() + extras[i]
-                                   : bottom + shift(bottom) - newTop;
-            it.rect = QRect(it.rect.left(), newTop, it.rect.width(), height);
-            b.height = std::max(b.height, newTop + height);
+            const int newTop = top + shiftAt(grown, top);
+            const int h = it.kind == ElementKind::Label || it.kind == ElementKind::TextBox
+                              ? it.rect.height() + extras[i - first]
+                              : bottom + shiftAt(grown, bottom) - newTop;
+            it.rect = QRect(it.rect.left(), newTop, it.rect.width(), h);
+            height = std::max(height, newTop + h);
         }
-        return b;
+        return height;
+    }
+
+    // What lies to the right of a label widened for its page numbers, on its line, moves right as much.
+    static void pushRight(std::vector<Item>& out, size_t first, const std::vector<Shown>& shown) {
+        for (size_t i = first; i < out.size(); ++i) {
+            const Element& e = *shown[i - first].element;
+            const QRect& widened = out[i].rect;
+            const int by = widened.width() - e.width;
+            if (!shown[i - first].pageNumbers || by <= 0) continue;
+            for (size_t j = first; j < out.size(); ++j) {
+                QRect& r = out[j].rect;
+                if (j != i && r.left() >= widened.left() + e.width && r.top() < widened.top() + e.height &&
+                    widened.top() < r.top() + std::max(1, r.height()))
+                    r.translate(by, 0);
+            }
+        }
     }
 };
 
-void put(Band&& b, int y, Page& page) {
-    for (Item& it : b.items) {
+void put(std::vector<Item>& items, int y, Page& page) {
+    for (Item& it : items) {
         it.rect.translate(0, y);
         page.items.push_back(std::move(it));
     }
+    items.clear();
 }
 
-// The pages, with the page header's and footer's heights measured with page numbers of `digits` digits.
-Layout paginateWith(const ReportDesign& design, const ReportData& data, const PageSetup& setup, int digits) {
-    Placer p{design, data, 0, {}};
-    p.left = std::max(0, (setup.pageWidth - design.width) / 2);
+// The pages, with the heights of the sections that show page numbers measured with numbers of `digits`
+// digits.
+Layout paginateWith(Placer& p, const PageSetup& setup, int digits) {
+    const ReportData& data = p.data;
     Layout out;
     out.pageSize = QSize(setup.pageWidth, setup.pageHeight);
-    const PageNumbers widest{QString(digits, u'0'), QString(digits, u'0')};
-    const int headerH = p.band(ReportDesign::PageHeader, -1, nullptr, &widest).height;
-    const int footerH = p.band(ReportDesign::PageFooter, -1, nullptr, &widest).height;
+    const PageNumbers widest{QString(), QString(), digits};
+    std::vector<Item> band;
+    auto heightOf = [&](int position) {
+        const int h = p.band(position, -1, nullptr, &widest, band);
+        band.clear();
+        return h;
+    };
+    const int headerH = heightOf(ReportDesign::PageHeader);
+    const int footerH = heightOf(ReportDesign::PageFooter);
     const int bottom = setup.pageHeight - setup.bottomMargin - footerH;
 
-    // Page headers and footers are placed once the page's rows are known (page sums need them).
+    // The sections that show page numbers or page sums are placed once the pages are known.
     std::vector<std::vector<int>> pageRows;
     std::vector<int> headerTop;
+    int reportFooterPage = 0, reportFooterTop = 0;
     int y = 0;
     auto newPage = [&](bool first) {
-        out.pages.emplace_back();
+        // A page holds about as many rows as the one before, and its header and footer.
+        const size_t items = out.pages.empty()
+                                 ? 0
+                                 : out.pages.back().items.size() + p.shown(ReportDesign::PageHeader).size() +
+                                       p.shown(ReportDesign::PageFooter).size();
+        out.pages.emplace_back().items.reserve(items);
         pageRows.emplace_back();
         y = setup.topMargin;
-        if (first) {
-            Band head = p.band(ReportDesign::ReportHeader, -1, nullptr, nullptr);
-            const int h = head.height;
-            put(std::move(head), y, out.pages.back());
-            y += h;
-        }
+        if (first) y += heightOf(ReportDesign::ReportHeader);
         headerTop.push_back(y);
         y += headerH;
     };
     newPage(true);
     for (int r = 0; r < static_cast<int>(data.rows.size()); ++r) {
-        Band row = p.band(ReportDesign::Detail, r, nullptr, nullptr);
-        // A page holds at least one row, however tall the bands.
-        if (y + row.height > bottom && !pageRows.back().empty()) newPage(false);
-        const int h = row.height;
-        put(std::move(row), y, out.pages.back());
+        // The row is laid out on the page, and moved to the next when it does not fit; a page holds at
+        // least one row, however tall the bands.
+        size_t first = out.pages.back().items.size();
+        const int h = p.band(ReportDesign::Detail, r, nullptr, nullptr, out.pages.back().items);
+        if (y + h > bottom && !pageRows.back().empty()) {
+            newPage(false);
+            std::vector<Item>& full = out.pages[out.pages.size() - 2].items;
+            std::vector<Item>& next = out.pages.back().items;
+            next.insert(next.end(), std::make_move_iterator(full.begin() + static_cast<qsizetype>(first)),
+                        std::make_move_iterator(full.end()));
+            full.erase(full.begin() + static_cast<qsizetype>(first), full.end());
+            first = 0;
+        }
+        std::vector<Item>& items = out.pages.back().items;
+        for (size_t i = first; i < items.size(); ++i)
+            items[i].rect.translate(0, y);
         pageRows.back().push_back(r);
         y += h;
     }
-    Band foot = p.band(ReportDesign::ReportFooter, -1, nullptr, nullptr);
-    if (y + foot.height > bottom && !pageRows.back().empty()) newPage(false);
-    put(std::move(foot), y, out.pages.back());
+    const int footH = heightOf(ReportDesign::ReportFooter);
+    if (y + footH > bottom && !pageRows.back().empty()) newPage(false);
+    reportFooterPage = static_cast<int>(out.pages.size()) - 1;
+    reportFooterTop = y;
 
     const QString count = QString::number(out.pages.size());
     for (size_t i = 0; i < out.pages.size(); ++i) {
         const PageNumbers numbers{QString::number(i + 1), count};
-        put(p.band(ReportDesign::PageHeader, -1, &pageRows[i], &numbers), headerTop[i], out.pages[i]);
-        put(p.band(ReportDesign::PageFooter, -1, &pageRows[i], &numbers),
-            setup.pageHeight - setup.bottomMargin - footerH, out.pages[i]);
-    }
-    // Report header and footer labels show the numbers of their own page.
-    for (size_t i = 0; i < out.pages.size(); ++i) {
-        const QString number = QString::number(i + 1);
-        for (Item& it : out.pages[i].items)
-            if (it.kind == ElementKind::Label && it.text.contains(u'%') &&
-                (it.section == ReportDesign::ReportHeader || it.section == ReportDesign::ReportFooter)) {
-                it.text.replace(QLatin1String("%p"), number);
-                it.text.replace(QLatin1String("%P"), count);
-                if (const Element* e = design.element(it.section, it.name); e && e->whole)
-                    it.font = fittingFont(e->font, it.text, textRoom(it.rect.width()));
-                it.lines = wrapLines(it.font, it.text, textRoom(it.rect.width()));
-            }
+        if (i == 0) {
+            p.band(ReportDesign::ReportHeader, -1, nullptr, &numbers, band);
+            put(band, setup.topMargin, out.pages[i]);
+        }
+        p.band(ReportDesign::PageHeader, -1, &pageRows[i], &numbers, band);
+        put(band, headerTop[i], out.pages[i]);
+        p.band(ReportDesign::PageFooter, -1, &pageRows[i], &numbers, band);
+        put(band, bottom, out.pages[i]);
+        if (static_cast<int>(i) == reportFooterPage) {
+            p.band(ReportDesign::ReportFooter, -1, nullptr, &numbers, band);
+            put(band, reportFooterTop, out.pages[i]);
+        }
     }
     return out;
 }
@@ -236,8 +370,9 @@ Layout paginate(const ReportDesign& design, const ReportData& data, const PageSe
         QString::number(
             std::max<qint64>(1, (static_cast<qint64>(data.rows.size()) + rowsPerPage - 1) / rowsPerPage))
             .size());
+    Placer p(design, data, std::max(0, (setup.pageWidth - design.width) / 2));
     for (;;) {
-        Layout l = paginateWith(design, data, setup, digits);
+        Layout l = paginateWith(p, setup, digits);
         const int needed = static_cast<int>(QString::number(l.pages.size()).size());
         if (needed <= digits) return l;
         digits = needed;

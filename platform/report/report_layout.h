@@ -19,15 +19,19 @@ struct PageSetup {
     int bottomMargin = 567;
 };
 
+// A long list holds millions of items: the fields are in an order that leaves no gap between them.
 struct Item {
     ElementKind kind = ElementKind::Label;
-    QString name;    // the element it comes from
     int section = 0; // its section's position
+    QString name;    // the element it comes from
     QRect rect;      // on the page, twips; a text of several lines is that much taller than designed
     QString text;
-    QStringList lines; // the text as printed: one line, or the lines it wraps into (empty for no text)
+    QStringList lines; // the lines a text wraps into; empty when it prints on one line
     int alignment = AlignLeft;
     Font font;
+
+    // The text as printed: its one line, or the lines it wraps into (none for no text).
+    QStringList printedLines() const;
 };
 
 struct Page {
@@ -50,7 +54,8 @@ struct Layout {
 // never cut: it wraps in its box, which grows by a line each; its band grows as much, what lies below the
 // grown box moving down and the lines and frames that reach below it stretching. A whole text
 // (Element::whole) never wraps: wider than its box, it prints on one line in the largest smaller type that
-// fits (fittingFont). Throws
+// fits (fittingFont). A page number is never broken: its label widens to hold it on one line, what lies to
+// its right moving right as much. Throws
 // std::invalid_argument when a shown text box names a column the data lacks.
 Layout paginate(const ReportDesign& design, const ReportData& data, const PageSetup& setup = {});
 

@@ -51,6 +51,7 @@ void paintPage(QPainter& painter, const Page& page, double unitsPerTwip) {
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     Font last{QString(), -1, false};
+    int step = 0; // the last font's line height
     for (const Item& it : page.items) {
         switch (it.kind) {
         case ElementKind::Line:
@@ -65,15 +66,16 @@ void paintPage(QPainter& painter, const Page& page, double unitsPerTwip) {
             if (it.font.family != last.family || it.font.pointSize != last.pointSize ||
                 it.font.bold != last.bold) {
                 painter.setFont(printFont(it.font));
+                step = lineHeight(it.font);
                 last = it.font;
             }
             // The lines as laid out; each fits its box, so nothing is clipped.
-            const int step = lineHeight(it.font);
-            for (int i = 0; i < it.lines.size(); ++i)
+            const int lines = it.lines.isEmpty() ? 1 : static_cast<int>(it.lines.size());
+            for (int i = 0; i < lines; ++i)
                 painter.drawText(QRectF(it.rect.left() + TextInset, it.rect.top() + i * step,
                                         textRoom(it.rect.width()), step),
                                  flagsOf(it.alignment) | Qt::TextSingleLine | Qt::TextDontClip,
-                                 it.lines.at(i));
+                                 it.lines.isEmpty() ? it.text : it.lines.at(i));
         }
     }
     painter.restore();

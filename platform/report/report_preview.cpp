@@ -4,12 +4,16 @@
 #include "platform/prompts/program_title.h"
 #include "platform/prompts/prompts.h"
 #include "platform/report/report_painter.h"
+#include "platform/ui/modal.h"
 
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPaintEngine>
 #include <QPrinter>
 #include <optional>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace report {
 
@@ -68,6 +72,18 @@ void ReportPreview::done(int result) {
         return;
     }
     QPrintPreviewDialog::done(result);
+}
+
+void showPreview(const ReportDesign& design, const ReportData& data, QWidget* owner) {
+    {
+        ReportPreview preview(design, data, owner);
+        ui::showModal(&preview);
+    }
+#ifdef __GLIBC__
+    // The allocator keeps what is freed for the program's next use; the pages of a long list are many
+    // times what the program holds otherwise.
+    malloc_trim(0);
+#endif
 }
 
 } // namespace report

@@ -36,4 +36,9 @@ class ReportPreview : public QPrintPreviewDialog {
     bool printFailed_ = false;
 };
 
+// Shows the rows in the preview, modally (throws as ReportPreview does). Its pages are freed when it
+// closes, and the memory they took goes back to the system: a long list held in a preview leaves the
+// program no bigger than before.
+void showPreview(const ReportDesign& design, const ReportData& data, QWidget* owner);
+
 } // namespace report

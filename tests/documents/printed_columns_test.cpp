@@ -72,11 +72,11 @@ TEST(PrintedDocumentColumns, TheRoomTextsLeaveUnusedGoesFirst) {
     const report::Layout l = report::paginate(d, rows);
     EXPECT_EQ(testing_support::cutTexts(l), QStringList());
     for (const char* figure : {"Text4", "Text7", "Text5", "Function1", "Function2"})
-        EXPECT_EQ(itemOf(l, figure).lines.size(), 1) << figure;
+        EXPECT_EQ(itemOf(l, figure).printedLines().size(), 1) << figure;
     for (const char* text : {"Text1", "Text2", "Text3"})
-        EXPECT_EQ(itemOf(l, text).lines.size(), 1) << text;
-    EXPECT_EQ(itemOf(l, "Text6").lines,
-              itemOf(report::paginate(documents::StockInReportDesign(), rows), "Text6").lines)
+        EXPECT_EQ(itemOf(l, text).printedLines().size(), 1) << text;
+    EXPECT_EQ(itemOf(l, "Text6").printedLines(),
+              itemOf(report::paginate(documents::StockInReportDesign(), rows), "Text6").printedLines())
         << "the remark wraps as designed";
 }
 
@@ -93,12 +93,12 @@ TEST(PrintedDocumentColumns, FiguresBeyondAllTheRoomPrintOnOneLineInSmallerType)
     const report::Layout l = report::paginate(d, rows);
     EXPECT_EQ(testing_support::cutTexts(l), QStringList());
     for (const char* heading : {"Label1", "Label12", "Label13", "Label14", "Label22", "Label15", "Label16"})
-        EXPECT_EQ(itemOf(l, heading).lines.size(), 1) << heading;
+        EXPECT_EQ(itemOf(l, heading).printedLines().size(), 1) << heading;
     for (const char* figure : {"Text4", "Text7", "Text5"}) {
-        EXPECT_EQ(itemOf(l, figure).lines, QStringList{forty}) << figure;
+        EXPECT_EQ(itemOf(l, figure).printedLines(), QStringList{forty}) << figure;
         EXPECT_LT(itemOf(l, figure).font.pointSize, 10.5) << figure;
     }
-    EXPECT_GT(itemOf(l, "Text1").lines.size(), 5);
+    EXPECT_GT(itemOf(l, "Text1").printedLines().size(), 5);
 }
 
 } // namespace

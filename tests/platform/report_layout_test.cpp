@@ -110,6 +110,8 @@ TEST(ReportLayout, AShownBoxOnAMissingColumnIsRefused) {
 TEST(ReportLayout, ValuesShowAsTheListShowsThem) {
     EXPECT_EQ(displayText(QVariant(12.5)), QStringLiteral("12.5"));
     EXPECT_EQ(displayText(QVariant(QDate(2026, 1, 2))), QStringLiteral("2026-01-02"));
+    EXPECT_EQ(displayText(QVariant(QDate(999, 12, 31))), QStringLiteral("0999-12-31"));
+    EXPECT_EQ(displayText(QVariant(QDate(9999, 10, 9))), QStringLiteral("9999-10-09"));
     EXPECT_EQ(displayText(QVariant()), QString());
     EXPECT_EQ(displayText(QVariant(3.14159), QStringLiteral("0.00")), QStringLiteral("3.14"));
 }
@@ -151,9 +153,9 @@ TEST(ReportLayout, ATextWiderThanItsBoxWrapsWholeAndItsRowGrows) {
         for (size_t r = 0; r < names.size(); ++r) {
             const Item& name = *names[r];
             printed << name.text;
-            EXPECT_EQ(name.lines.join(QString()), name.text);
+            EXPECT_EQ(name.printedLines().join(QString()), name.text);
             // The row is as high as its lines; its separator and frame reach its bottom.
-            const int high = 300 + static_cast<int>(name.lines.size() - 1) * step;
+            const int high = 300 + static_cast<int>(name.printedLines().size() - 1) * step;
             EXPECT_EQ(seps[r]->rect.height(), high) << name.text.toStdString();
             EXPECT_EQ(frames[r]->rect.height(), high);
             EXPECT_EQ(name.rect.height(), high);
@@ -170,9 +172,9 @@ TEST(ReportLayout, ATextWiderThanItsBoxWrapsWholeAndItsRowGrows) {
     for (const Item& i : l.pages[0].items)
         if (i.text == longName) wrapped = &i;
     ASSERT_TRUE(wrapped);
-    EXPECT_GT(wrapped->lines.size(), 10);
+    EXPECT_GT(wrapped->printedLines().size(), 10);
     // A value that fits stays on one line.
-    EXPECT_EQ(l.pages[0].find(QStringLiteral("Name"))->lines, QStringList{QStringLiteral("XS00000001")});
+    EXPECT_EQ(l.pages[0].find(QStringLiteral("Name"))->printedLines(), QStringList{QStringLiteral("XS00000001")});
 }
 
 // A whole text (a figure, a date, a document number) is never broken: too wide for its box, it prints on
@@ -196,16 +198,16 @@ TEST(ReportLayout, AWholeTextKeepsOneLineInSmallerTypeWhenItMust) {
     }
     ASSERT_EQ(amounts.size(), 2u);
     ASSERT_EQ(names.size(), 2u);
-    EXPECT_EQ(amounts[0]->lines, QStringList{QStringLiteral("0.7")});
+    EXPECT_EQ(amounts[0]->printedLines(), QStringList{QStringLiteral("0.7")});
     EXPECT_EQ(amounts[0]->font.pointSize, 9) << "a figure that fits keeps its type";
-    EXPECT_EQ(amounts[1]->lines, QStringList{widest});
+    EXPECT_EQ(amounts[1]->printedLines(), QStringList{widest});
     EXPECT_LT(amounts[1]->font.pointSize, 9);
     EXPECT_LE(textWidth(amounts[1]->font, widest), textRoom(1000));
     Font larger = amounts[1]->font;
     larger.pointSize += 0.25;
     EXPECT_GT(textWidth(larger, widest), textRoom(1000)) << "the largest type that fits";
     EXPECT_EQ(amounts[1]->rect.height(), 300);
-    EXPECT_GT(names[1]->lines.size(), 1) << "the same text in a plain box wraps";
+    EXPECT_GT(names[1]->printedLines().size(), 1) << "the same text in a plain box wraps";
 }
 
 // A page header whose text wraps is as much taller on every page, and the rows start below it.
@@ -220,8 +222,51 @@ TEST(ReportLayout, AWrappedHeaderPushesTheRowsDown) {
         const Item* head = l.pages[p].find(QStringLiteral("PageNo"));
         ASSERT_TRUE(head);
         EXPECT_TRUE(head->text.endsWith(QStringLiteral("第：%1页 共：%2页").arg(p + 1).arg(l.pages.size())));
-        EXPECT_GT(head->lines.size(), 2);
+        EXPECT_GT(head->printedLines().size(), 2);
         EXPECT_GE(l.pages[p].find(QStringLiteral("Name"))->rect.top(), head->rect.bottom());
+    }
+}
+
+// A box of no height grows like any other; forty boxes stacked one under another each move down by the
+// growth of all those above.
+TEST(ReportLayout, ABoxOfNoHeightAndFortyStackedBoxesGrow) {
+    ReportData data;
+    data.fields = QStringList{QStringLiteral("名称"), QStringLiteral("金额")};
+    data.rows.push_back({QString(8, QChar(0x4E2D)), 1.0});
+
+    ReportDesign flat = smallDesign();
+    flat.section(ReportDesign::Detail) = {
+        QStringLiteral("Detail"),
+        300,
+        {textBox(QStringLiteral("Name"), 0, 0, 1200, 0, QStringLiteral("名称")),
+         label(QStringLiteral("Below"), 0, 300, 1200, 300, QStringLiteral("下"))}};
+    const Layout f = paginate(flat, data);
+    EXPECT_EQ(testing_support::cutTexts(f), QStringList());
+    const Item* name = f.pages[0].find(QStringLiteral("Name"));
+    ASSERT_TRUE(name);
+    ASSERT_EQ(name->printedLines().size(), 2);
+    EXPECT_EQ(name->rect.height(), lineHeight(Font{}));
+    EXPECT_EQ(f.pages[0].find(QStringLiteral("Below"))->rect.top(), name->rect.top() + 300 + lineHeight(Font{}));
+
+    const Font small{QStringLiteral("宋体"), 6, false};
+    const int step = lineHeight(small);
+    ReportDesign stacked = smallDesign();
+    Section& detail = stacked.section(ReportDesign::Detail);
+    detail.elements.clear();
+    detail.height = 40 * 150;
+    for (int k = 0; k < 40; ++k)
+        detail.elements.push_back(
+            textBox(QStringLiteral("Box%1").arg(k), 0, k * 150, 900, 150, QStringLiteral("名称"), small));
+    const Layout l = paginate(stacked, data);
+    EXPECT_EQ(testing_support::cutTexts(l), QStringList());
+    ASSERT_EQ(l.pages.size(), 1u);
+    const int top = l.pages[0].find(QStringLiteral("Box0"))->rect.top();
+    for (int k = 0; k < 40; ++k) {
+        const Item* box = l.pages[0].find(QStringLiteral("Box%1").arg(k));
+        ASSERT_TRUE(box);
+        ASSERT_EQ(box->printedLines().size(), 2);
+        EXPECT_EQ(box->rect.top(), top + k * (150 + step)) << k;
+        EXPECT_EQ(box->rect.height(), 150 + step) << k;
     }
 }
 

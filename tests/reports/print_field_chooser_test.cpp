@@ -204,6 +204,32 @@ TEST_F(ChooserTest, ALongReportHasItsFooterOnceAfterTheLastRow) {
     EXPECT_EQ(pages.pages.back().count(QStringLiteral("Label15")), 1);
 }
 
+// A list of more than a hundred pages prints its page numbers and page count whole, each on one line.
+TEST_F(ChooserTest, ALongListPrintsItsPageNumbersOnOneLine) {
+    db().exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4100) "
+                             "INSERT INTO 客户资料 SELECT ' ', '供货商' || i, ' ', ' ', '0571-8800' || i, ' ', ' ', "
+                             "' ', ' ', ' ', ' ', ' ', ' ', '2026-01-01', ' ', '供货单位', ' ' FROM n"));
+    core::handOver().PrintSql = {QStringLiteral("客户资料"), {}};
+    PrintFieldChooser w;
+    w.tick({QStringLiteral("单位名称"), QStringLiteral("电话号码")});
+    modals.on(QStringLiteral("Form33"),
+              [](QDialog& d) { static_cast<PrintSetupDialog&>(d).Toolbar1->press(QStringLiteral("OK")); });
+    w.Toolbar1->press(QStringLiteral("OK"));
+    const int n = static_cast<int>(pages.pages.size());
+    ASSERT_GE(n, 100);
+    EXPECT_EQ(testing_support::cutTexts(pages), QStringList());
+    for (int i = 0; i < n; ++i) {
+        const report::Page& p = pages.pages[i];
+        for (const char* label : {"Label41", "Label42", "Label43", "Label44", "Label45"})
+            EXPECT_EQ(p.find(QString::fromLatin1(label))->printedLines().size(), 1) << label << " page " << i + 1;
+        EXPECT_EQ(p.find(QStringLiteral("Label44"))->text, QString::number(n));
+    }
+    const QString pdf = testing_support::screenshotPath(QStringLiteral("DataReport3_长列表.pdf"));
+    if (!pdf.isEmpty()) {
+        EXPECT_TRUE(report::writePdf(pages, pdf));
+    }
+}
+
 TEST_F(ChooserTest, NothingTickedAndTooManyFieldsAreRefusedOrExported) {
     PrintFieldChooser w;
     w.Toolbar1->press(QStringLiteral("OK"));
@@ -262,6 +288,47 @@ TEST_F(ChooserTest, TheWidthLimitOfThePage) {
     }
     EXPECT_EQ(modals.opened(), QStringList{QStringLiteral("Form33")});
     EXPECT_FALSE(reports::ReportRs().isOpen()) << "leaving the setup closes the recordset";
+}
+
+// Columns that take the whole page leave a whole number's column narrower than its figure: the figure
+// prints on one line in smaller type, and so do the other numbers and dates; a text still wraps.
+TEST_F(ChooserTest, AFigureInAColumnTooNarrowForItPrintsWholeOnOneLine) {
+    // 67 + 9 + (15 + 2) + (10 + 2) = 105 units, the most the page takes.
+    db().createTable(QStringLiteral("宽表"), {{QStringLiteral("名"), db::FieldType::Text},
+                                              {QStringLiteral("号"), db::FieldType::Long},
+                                              {QStringLiteral("数"), db::FieldType::Double},
+                                              {QStringLiteral("日"), db::FieldType::Date}});
+    db().exec(QStringLiteral("INSERT INTO 宽表 VALUES (?, ?, ?, ?)"),
+              {QString(67, u'W'), 123456789, 123456789012345.0, QDate(2026, 12, 31)});
+    core::handOver().PrintTable = QStringLiteral("宽表");
+    core::handOver().PrintSql = {QStringLiteral("宽表"), {}};
+    PrintFieldChooser w;
+    w.Command1_Click();
+    modals.on(QStringLiteral("Form33"),
+              [](QDialog& d) { static_cast<PrintSetupDialog&>(d).Toolbar1->press(QStringLiteral("OK")); });
+    w.Toolbar1->press(QStringLiteral("OK"));
+    ASSERT_EQ(pages.pages.size(), 1u);
+    const report::Page& p = pages.pages[0];
+    EXPECT_EQ(testing_support::cutTexts(pages), QStringList());
+    const report::Item* number = p.find(QStringLiteral("Text2"));
+    ASSERT_TRUE(number);
+    const report::Element* designed = design.element(report::ReportDesign::Detail, QStringLiteral("Text2"));
+    ASSERT_GT(report::textWidth(designed->font, number->text), report::textRoom(number->rect.width()))
+        << "the column is narrower than its figure";
+    for (const char* box : {"Text2", "Text3", "Text4"}) {
+        const report::Item* i = p.find(QString::fromLatin1(box));
+        ASSERT_TRUE(i);
+        EXPECT_EQ(i->printedLines(), QStringList{i->text}) << box;
+    }
+    EXPECT_EQ(p.find(QStringLiteral("Text2"))->text, QStringLiteral("123456789"));
+    EXPECT_EQ(p.find(QStringLiteral("Text3"))->text, QStringLiteral("123456789012345"));
+    EXPECT_EQ(p.find(QStringLiteral("Text4"))->text, QStringLiteral("2026-12-31"));
+    EXPECT_LT(number->font.pointSize, designed->font.pointSize);
+    EXPECT_GT(p.find(QStringLiteral("Text1"))->printedLines().size(), 1) << "a text wraps";
+    const QString pdf = testing_support::screenshotPath(QStringLiteral("DataReport3_窄数字列.pdf"));
+    if (!pdf.isEmpty()) {
+        EXPECT_TRUE(report::writePdf(pages, pdf));
+    }
 }
 
 // Values of the widths real books hold, in the columns of every list the programs print (ledgers, the cash
@@ -348,7 +415,7 @@ TEST_F(ChooserTest, EveryListPrintsItsValuesWhole) {
                 if (QStringList{QStringLiteral("XS00000001"), QStringLiteral("收现金货款"),
                                 QStringLiteral("2026-12-31"), QStringLiteral("1234567.89")}
                         .contains(i.text)) {
-                    EXPECT_EQ(i.lines.size(), 1) << i.text.toStdString();
+                    EXPECT_EQ(i.printedLines().size(), 1) << i.text.toStdString();
                 }
             }
             for (int k = 1; k <= group.size(); ++k) {

@@ -967,7 +967,7 @@ TEST_F(StockInDocumentTest, NamesOfTwoHundredCharactersPrintWholeOnTheForm) {
     EXPECT_EQ(testing_support::cutTexts(pages), QStringList());
     const report::Page& p = pages.pages.front();
     EXPECT_EQ(p.find("Label17")->text, supplier);
-    EXPECT_GT(p.find("Label17")->lines.size(), 1);
+    EXPECT_GT(p.find("Label17")->printedLines().size(), 1);
     QStringList names, models, remarks;
     for (const report::Item& i : p.items) {
         if (i.name == "Text1") names << i.text;
@@ -982,7 +982,7 @@ TEST_F(StockInDocumentTest, NamesOfTwoHundredCharactersPrintWholeOnTheForm) {
     // The page line and the short values keep to one line each.
     for (const char* name : {"Label2", "Label3", "Label5", "Label6", "Label7", "Label18", "Label19",
                              "Label20", "Label23", "Function1", "Function2"})
-        EXPECT_EQ(p.find(name)->lines.size(), 1) << name;
+        EXPECT_EQ(p.find(name)->printedLines().size(), 1) << name;
 }
 
 // The widest figures the window takes (five places, fifteen digits and the sign; a total past 1e15
@@ -1024,7 +1024,7 @@ TEST_F(StockInDocumentTest, FiguresDatesAndTheNumberPrintWholeAtTheWidestTheWind
                                                {"-9999999999.99999", "9999999999.99999",
                                                 "-9.99999999999998e+19", "0.7", "12345678.9", "8641975.23",
                                                 "2.35", "0.1", "2024050001", "2024年05月03日"});
-    EXPECT_GT(pages.pages[0].find("Text6")->lines.size(), 1) << "the remark gives up its room";
+    EXPECT_GT(pages.pages[0].find("Text6")->printedLines().size(), 1) << "the remark gives up its room";
 }
 
 TEST_F(StockInDocumentTest, PrintedPurchaseReturnSumsItsNegativeFigures) {

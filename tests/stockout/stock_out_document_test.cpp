@@ -706,7 +706,7 @@ TEST_F(StockOutDocumentTest, FiguresDatesAndTheNumberPrintWholeAtTheWidestTheWin
                                                {"-9999999999.99999", "9999999999.99999",
                                                 "-9.99999999999998e+19", "0.7", "12345678.9", "8641975.23",
                                                 "-2.35", "0.1", "2024050001", "2024年05月03日"});
-    EXPECT_GT(pages.pages[0].find("Text6")->lines.size(), 1) << "the remark gives up its room";
+    EXPECT_GT(pages.pages[0].find("Text6")->printedLines().size(), 1) << "the remark gives up its room";
 }
 
 } // namespace

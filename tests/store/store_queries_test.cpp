@@ -305,14 +305,14 @@ TEST_F(StoreQueriesTest, TheShopsListsPrintEveryValueWholeToAPdf) {
             const auto at = std::find_if(pages.pages[0].items.begin(), pages.pages[0].items.end(),
                                          [&](const report::Item& i) { return i.text == v; });
             ASSERT_NE(at, pages.pages[0].items.end()) << v.toStdString();
-            EXPECT_EQ(at->lines, QStringList{v}) << v.toStdString();
+            EXPECT_EQ(at->printedLines(), QStringList{v}) << v.toStdString();
         }
         // In the file each printed line of a value stands whole between blanks, never run into the next
         // column.
         const QString text = testing_support::pdfText(pdf);
         for (const report::Item& i : pages.pages[0].items) {
             if (i.section != 3) continue;
-            for (const QString& line : i.lines) {
+            for (const QString& line : i.printedLines()) {
                 if (line.trimmed().isEmpty()) continue;
                 const QRegularExpression whole(QStringLiteral("(^|\\s)") +
                                                    QRegularExpression::escape(line.trimmed()) +

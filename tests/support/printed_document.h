@@ -38,7 +38,7 @@ inline void expectFiguresPrintedWhole(const report::Layout& pages, const QString
         const auto size = sizes.find(i.name);
         if (size == sizes.end() || i.text.isEmpty()) continue;
         whole << i.text;
-        EXPECT_EQ(i.lines, QStringList{i.text}) << i.name.toStdString();
+        EXPECT_EQ(i.printedLines(), QStringList{i.text}) << i.name.toStdString();
         EXPECT_EQ(i.font.pointSize, size->second) << i.name.toStdString() << ": " << i.text.toStdString();
     }
     for (const QString& v : shown)

@@ -13,14 +13,15 @@ namespace testing_support {
 // Where an item's text prints: as wide as its widest line, as high as its lines.
 inline QRectF printedArea(const report::Item& it) {
     double widest = 0;
-    for (const QString& line : it.lines)
+    const QStringList lines = it.printedLines();
+    for (const QString& line : lines)
         widest = std::max(widest, report::textWidth(it.font, line.trimmed()));
     const double x =
         it.alignment == report::AlignRight ? it.rect.right() + 1 - report::TextInset - widest
         : it.alignment == report::AlignCentre
             ? it.rect.left() + report::TextInset + (report::textRoom(it.rect.width()) - widest) / 2
             : it.rect.left() + report::TextInset;
-    const double high = (it.lines.size() - 1) * report::lineHeight(it.font) +
+    const double high = (lines.size() - 1) * report::lineHeight(it.font) +
                         QFontMetricsF(report::printFont(it.font)).height();
     return QRectF(x, it.rect.top(), widest, high);
 }
@@ -34,9 +35,10 @@ inline QStringList cutTexts(const report::Layout& layout) {
             if (it.kind != report::ElementKind::Label && it.kind != report::ElementKind::TextBox) continue;
             if (it.text.isEmpty()) continue;
             const QString where = QStringLiteral("page %1, %2: %3").arg(p + 1).arg(it.name, it.text);
-            if (it.lines.join(QString()) != it.text)
-                cut << where + QStringLiteral(" (lines: ") + it.lines.join(u'|') + u')';
-            for (const QString& line : it.lines)
+            const QStringList lines = it.printedLines();
+            if (lines.join(QString()) != it.text)
+                cut << where + QStringLiteral(" (lines: ") + lines.join(u'|') + u')';
+            for (const QString& line : lines)
                 if (report::textWidth(it.font, line.trimmed()) > report::textRoom(it.rect.width()))
                     cut << where + QStringLiteral(" (wider than its box: ") + line + u')';
             if (printedArea(it).bottom() > layout.pageSize.height())
