@@ -116,13 +116,13 @@ TEST_F(MainWindowTest, TheDocumentWindowsSearchBoxFindsWhatWasTyped) {
                 ASSERT_EQ(d.Combo1->count(), 3);
                 c.keys(d, d.windowHandle());
                 EXPECT_EQ(d.Combo1->view()->isVisible(), c.open);
-                if (c.open && c.row >= 0)
+                if (c.open && c.row >= 0) {
                     EXPECT_EQ(d.Combo1->view()->currentIndex().row(), c.row)
                         << "the drop-down highlights the value the box shows";
-                if (c.open)
                     testing_support::screenshotWithPopup(&d, d.Combo1->view()->window(),
                                                          QString::fromUtf8(window.form) +
                                                              QStringLiteral("-search"));
+                }
                 QTest::keyClick(d.windowHandle(), Qt::Key_Return);
                 EXPECT_FALSE(d.Combo1->view()->isVisible());
                 EXPECT_EQ(d.Combo1->currentText(), c.boxText);
