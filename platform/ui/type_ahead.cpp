@@ -136,7 +136,13 @@ bool DropDownTypeAhead::keyPress(QKeyEvent* key) {
         enter_(taken);
         return true;
     }
-    if (!isTyping(key)) return false;
+    if (!isTyping(key)) {
+        // A control character that edits (Ctrl+V, Ctrl+X, …) begins no entry either; Tab and Esc leave.
+        if (!key->text().isEmpty() && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab &&
+            key->key() != Qt::Key_Escape)
+            found_ = -1;
+        return false;
+    }
     if (!box_->view()->isVisible() && box_->count() > 0) box_->showPopup();
     if (key->key() == Qt::Key_Backspace) {
         found_ = -1;

@@ -19,9 +19,9 @@ enum class CompletionCaret { AtEnd, AfterTyped };
 // the keyboard. A typing key makes the box's text up to the caret (or the selection) with the typed
 // character the typed text, and the first entry that begins with it (ignoring case, from the top) the
 // entry found: the box shows that entry with the part past the typed text selected, and the key is
-// dropped; with none found (and for Backspace) the key is typed as usual and no entry is found. Keys in
-// the box and the typing keys of its open drop-down go here alike, and text an input method hands over is
-// typed ahead character by character.
+// dropped; with none found (and for Backspace, or a control character such as Ctrl+V's) the key is typed
+// as usual and no entry is found. Keys in the box and the typing keys of its open drop-down go here alike,
+// and text an input method hands over is typed ahead character by character.
 // Enter: the box takes the entry found, shown as a completion is, and `enter` runs with whether there was
 // one. The drop-down's own Enter, which would take its highlighted entry, is held: an entry of the
 // drop-down is taken instead only when the user moved to it (an arrow, page, Home or End key, the mouse

@@ -10,6 +10,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -70,6 +71,14 @@ TEST_F(MainWindowTest, TheDocumentWindowsSearchBoxFindsWhatWasTyped) {
         {"a value's beginning", typed("螺"), "螺丝", 1},
         {"a value typed whole", typed("螺母"), "螺母", 2},
         {"typed, then Backspace", then(typed("螺"), Qt::Key_Backspace), "螺", -1},
+        {"typed, the drop-down closed, then a paste",
+         [](documents::DocumentWindow& d, QWindow* window) {
+             typeOnKeyboard(window, "螺");
+             QTest::keyClick(d.Combo1->view(), Qt::Key_Escape);
+             // Ctrl+V with the control character the desktop gives it.
+             QTest::sendKeyEvent(QTest::Click, window, Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
+         },
+         "螺垫圈", -1, false},
         {"moved to the last value", then(typed("螺"), Qt::Key_End), "螺母", 2},
         {"the mouse over a value",
          [](documents::DocumentWindow& d, QWindow* window) {
@@ -95,6 +104,7 @@ TEST_F(MainWindowTest, TheDocumentWindowsSearchBoxFindsWhatWasTyped) {
     for (const auto& window : windows)
         for (const char* name : {"垫圈", "螺丝", "螺母"})
             window.storeLine(QString::fromUtf8(name));
+    QApplication::clipboard()->setText(QStringLiteral("垫圈"));
     for (const auto& window : windows)
         for (const auto& c : cases) {
             SCOPED_TRACE(window.form);
