@@ -254,7 +254,9 @@ ProductCatalogue::ProductCatalogue(QWidget* parent, core::DocumentLineTarget* li
     connect(&Timer1, &QTimer::timeout, this, &ProductCatalogue::Timer1_Timer);
     connect(&Timer2, &QTimer::timeout, this, &ProductCatalogue::Timer2_Timer);
     Combo1->installEventFilter(this);
-    typeAhead_ = new ui::DropDownTypeAhead(Combo1, [this](QKeyEvent* k) { return Combo1_KeyPress(k); });
+    typeAhead_ = new ui::DropDownTypeAhead(Combo1, [this](bool taken) {
+        if (taken) rowSearch();
+    });
     DBGrid1->installEventFilter(this);
     TreeView1->installEventFilter(this);
     TreeView1->viewport()->installEventFilter(this);
@@ -354,7 +356,7 @@ void ProductCatalogue::ShowCategoryProducts() {
 
 void ProductCatalogue::fillSearchValues() {
     Combo1->clear();
-    TypeAheadIndex = -1;
+    typeAhead_->restart(-1);
     const QString field =
         vb::Trim(Combo2->currentText()).isEmpty() ? DefaultSearchField : Combo2->currentText();
     Combo1->addItems(ProductListValues(*core::session().Db, CategoryWhere, field));
@@ -427,19 +429,6 @@ void ProductCatalogue::DBGrid1_HeadClick(int column) {
 
 void ProductCatalogue::Combo1_GotFocus() {
     ShowCategoryProducts();
-}
-
-bool ProductCatalogue::Combo1_KeyPress(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        if (const int entry = typeAhead_->enteredEntry(); entry >= 0) TypeAheadIndex = entry;
-        if (ui::takeCompletion(Combo1, TypeAheadIndex)) rowSearch();
-        return true;
-    }
-    const QString typed = e->text();
-    if (typed.isEmpty() || !typed.at(0).isPrint()) return false;
-    TypeAheadText = ui::typedBeginning(Combo1, typed);
-    TypeAheadIndex = ui::completeFromList(Combo1, TypeAheadText);
-    return TypeAheadIndex >= 0;
 }
 
 void ProductCatalogue::Command1_Click() {

@@ -13,7 +13,6 @@
 
 class QAction;
 class QComboBox;
-class QKeyEvent;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -85,8 +84,6 @@ class ProductCatalogue : public QDialog {
     // The statement of the rows the list shows, in their order: what print and export hand on.
     db::BoundSql ListSource;
     std::vector<bool> ColumnSortAscending; // index c + 1 for column c
-    QString TypeAheadText;
-    int TypeAheadIndex = -1;
 
     // Rebuilds the path, the condition, the caption, the list, the search values and the list hint for
     // the tree's selected node.
@@ -96,7 +93,6 @@ class ProductCatalogue : public QDialog {
     void retuer_Click();
     void DBGrid1_HeadClick(int column);
     void Combo1_GotFocus();
-    bool Combo1_KeyPress(QKeyEvent* e); // true when the key was handled here
     void Command1_Click();
     void Toolbar1_ButtonClick(const QString& key);
     // "增加": a product under the selected category, after the question naming it.

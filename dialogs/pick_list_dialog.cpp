@@ -19,9 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QVBoxLayout>
 
@@ -79,7 +77,14 @@ PickListDialog::PickListDialog(core::ui::ValueTarget target, QWidget* owner, Typ
     Combo1->setCompleter(nullptr);
     Combo1->setMaxVisibleItems(12);
     ui::installFocusColours(Combo1);
-    typeAhead_ = new ui::DropDownTypeAhead(Combo1, [this](QKeyEvent* k) { return Combo1_KeyPress(k); });
+    // Enter chooses, with or without an entry found: an untouched box's Enter takes the first entry.
+    typeAhead_ = new ui::DropDownTypeAhead(
+        Combo1,
+        [this](bool) {
+            List1->setFocus();
+            choose();
+        },
+        ui::CompletionCaret::AfterTyped);
 
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
@@ -109,8 +114,7 @@ PickListDialog::PickListDialog(core::ui::ValueTarget target, QWidget* owner, Typ
 }
 
 bool PickListDialog::Form_Load() {
-    TypeAheadIndex = 0;
-    TypeAheadText.clear();
+    typeAhead_->restart(0);
     return buildList();
 }
 
@@ -240,38 +244,6 @@ void PickListDialog::Toolbar1_ButtonClick(const QString& key) {
     } else if (key == QLatin1String("append2")) {
         reject();
     }
-}
-
-bool PickListDialog::Combo1_KeyPress(QKeyEvent* e) {
-    QLineEdit* box = Combo1->lineEdit();
-    const int key = e->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (const int entry = typeAhead_->enteredEntry(); entry >= 0) {
-            TypeAheadIndex = entry;
-            TypeAheadText = Combo1->itemText(entry);
-        }
-        if (TypeAheadIndex >= 0 && TypeAheadIndex < Combo1->count()) {
-            const QString entry = Combo1->itemText(TypeAheadIndex);
-            box->setText(entry);
-            box->setSelection(entry.length(), -(entry.length() - TypeAheadText.length()));
-        }
-        List1->setFocus();
-        choose();
-        return true;
-    }
-    QString ch;
-    if (key == Qt::Key_Backspace)
-        ch = QStringLiteral("\b");
-    else if (!e->text().isEmpty() && e->text().at(0).isPrint())
-        ch = e->text();
-    else
-        return false;
-    if (!Combo1->view()->isVisible() && Combo1->count() > 0) Combo1->showPopup();
-    TypeAheadText = ui::typedBeginning(Combo1, ch);
-    TypeAheadIndex = key == Qt::Key_Backspace
-                         ? -1
-                         : ui::completeFromList(Combo1, TypeAheadText, ui::CompletionCaret::AfterTyped);
-    return TypeAheadIndex >= 0;
 }
 
 void ShowPickList(QWidget* owner, const core::ui::ValueTarget& target, TypedText typed,

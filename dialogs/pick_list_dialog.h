@@ -11,7 +11,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QKeyEvent;
 class QLabel;
 class QListWidget;
 
@@ -35,8 +34,6 @@ class PickListDialog : public QDialog {
     QCheckBox* Check2;
     ui::KeyedToolBar* Toolbar1;
 
-    QString TypeAheadText;
-    int TypeAheadIndex = 0;
     int PickListCount = -1;
 
     // Builds the list; false when the dialog must not stay open (source missing, or an empty source
@@ -45,8 +42,8 @@ class PickListDialog : public QDialog {
     void Toolbar1_ButtonClick(const QString& key);
     void List1_DblClick();
     void Check2_Click();
-    // The search box's keys; true when the key was consumed.
-    bool Combo1_KeyPress(QKeyEvent* e);
+    // The search box's type-ahead.
+    const ui::DropDownTypeAhead& typeAhead() const { return *typeAhead_; }
 
   private:
     [[nodiscard]] bool buildList();

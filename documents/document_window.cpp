@@ -22,6 +22,7 @@
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/prompts/prompts.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/type_ahead.h"
 #include "platform/ui/window_setup.h"
 #include "platform/vb/vb.h"
 #include "reports/report_recordset.h"
@@ -30,7 +31,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCompleter>
 #include <QDateEdit>
 #include <QEvent>
 #include <QGroupBox>
@@ -258,6 +258,7 @@ QPushButton* DocumentWindow::buildLowerRows(const QString& totalButton) {
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
+    Combo1->setCompleter(nullptr);
     Combo1->setGeometry(ui::twipsRect(3000, 220, 2300, 330));
     Combo1->installEventFilter(this);
     Combo1->lineEdit()->installEventFilter(this);
@@ -718,13 +719,16 @@ void DocumentWindow::previewReportRows(report::ReportDesign design) {
 }
 
 void DocumentWindow::wireLineSearch() {
-    Combo1->completer()->setCaseSensitivity(Qt::CaseInsensitive);
-    Combo1->completer()->setCompletionMode(QCompleter::InlineCompletion);
-    connect(Combo1->lineEdit(), &QLineEdit::returnPressed, this,
-            [this] { FindDocumentLine(Combo1->currentText(), Combo2->currentText()); });
-    connect(Command3, &QPushButton::clicked, this, [this] {
-        if (DBGrid1->rowCount() > 0) FindDocumentLine(Combo1->currentText(), Combo2->currentText());
+    wireLineSearch([this] { FindDocumentLine(Combo1->currentText(), Combo2->currentText()); });
+}
+
+void DocumentWindow::wireLineSearch(const std::function<void()>& find) {
+    // Until a key is typed, Enter searches for the list's first entry.
+    auto* typeAhead = new ui::DropDownTypeAhead(Combo1, [find](bool taken) {
+        if (taken) find();
     });
+    typeAhead->restart(0);
+    connect(Command3, &QPushButton::clicked, this, find);
 }
 
 void DocumentWindow::Combo1_GotFocus() {
@@ -740,7 +744,7 @@ void DocumentWindow::FindDocumentLine(const QString& value, const QString& colum
 
 void DocumentWindow::lowerRowsEvent(QObject* o, QEvent* e) {
     if (o == Text5 && e->type() == QEvent::FocusOut) Text5->clear();
-    if (o == Combo1 && e->type() == QEvent::FocusIn) Combo1_GotFocus();
+    if (ui::getsFocus(Combo1, o, e)) Combo1_GotFocus();
     if (o == DTPicker1 && e->type() == QEvent::FocusIn) DateBeforeEdit = DTPicker1->date();
 }
 

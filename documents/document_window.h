@@ -171,9 +171,11 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     // The rows open in reports::ReportRs() shown under `design` (a printed document's, its figure columns
     // fitted to the rows) in the report preview (the rows closed first); the window is active again after it.
     void previewReportRows(report::ReportDesign design);
-    // The search's wiring: type-ahead in Combo1 (the first entry that begins with the typed text, letters
-    // without case); Enter in Combo1 and 找 (Command3, while lines are shown) find Combo1's value.
+    // The search's wiring: Combo1's type-ahead over the values it offers (ui::DropDownTypeAhead), whose
+    // Enter, when it found an entry, and 找 (Command3) run `find`; without `find`, FindDocumentLine with
+    // Combo1's value in the column Combo2 names.
     void wireLineSearch();
+    void wireLineSearch(const std::function<void()>& find);
     // What every window's event filter does first: Text5 emptied when left, Combo1 offered its values when
     // entered, the date remembered when DTPicker1 is entered.
     void lowerRowsEvent(QObject* o, QEvent* e);

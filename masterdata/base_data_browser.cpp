@@ -217,7 +217,9 @@ BaseDataBrowser::BaseDataBrowser(QWidget* parent, BrowserOptions options)
     connect(Command1, &QPushButton::clicked, this, &BaseDataBrowser::Command1_Click);
     connect(&Timer2, &QTimer::timeout, this, &BaseDataBrowser::Timer2_Timer);
     Combo1->installEventFilter(this);
-    typeAhead_ = new ui::DropDownTypeAhead(Combo1, [this](QKeyEvent* k) { return Combo1_KeyPress(k); });
+    typeAhead_ = new ui::DropDownTypeAhead(Combo1, [this](bool taken) {
+        if (taken) rowSearch();
+    });
 
     setFixedSize(ui::twips(ClientWidth), ui::twips(ClientHeight));
     ui::setupFixedDialog(this, ui::CloseBox::Shown);
@@ -412,32 +414,13 @@ void BaseDataBrowser::keyPressEvent(QKeyEvent* e) {
 void BaseDataBrowser::Combo1_GotFocus() {
     showRows();
     Combo1->clear();
-    TypeAheadIndex = -1;
+    typeAhead_->restart(-1);
     const int column = DBGrid1->columnOf(Combo2->currentText());
     if (column < 0) return;
     for (int r = 0; r < DBGrid1->rowCount(); ++r)
         Combo1->addItem(DBGrid1->text(r, column));
     Combo1->setCurrentIndex(-1);
     Combo1->setEditText(QString());
-}
-
-bool BaseDataBrowser::Combo1_KeyPress(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        if (const int entry = typeAhead_->enteredEntry(); entry >= 0) TypeAheadIndex = entry;
-        if (ui::takeCompletion(Combo1, TypeAheadIndex)) rowSearch();
-        return true;
-    }
-    const QString typed = e->text();
-    if (typed.isEmpty()) return false;
-    // Every key that gives a character (Backspace too) shows the list of values while typing ahead.
-    if (!Combo1->view()->isVisible() && Combo1->count() > 0) Combo1->showPopup();
-    if (!typed.at(0).isPrint()) {
-        TypeAheadIndex = -1;
-        return false;
-    }
-    TypeAheadText = ui::typedBeginning(Combo1, typed);
-    TypeAheadIndex = ui::completeFromList(Combo1, TypeAheadText);
-    return TypeAheadIndex >= 0;
 }
 
 void BaseDataBrowser::Command1_Click() {

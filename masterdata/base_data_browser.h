@@ -98,8 +98,6 @@ class BaseDataBrowser : public QDialog {
     db::ListQuery Data1Source;
     std::vector<bool> SortAscending; // index 1 to the number of fields
     QString SavedCustomerFilter;
-    QString TypeAheadText;
-    int TypeAheadIndex = -1;
 
     void Toolbar1_ButtonClick(const QString& key);
     void TabStrip1_Click();
@@ -109,8 +107,8 @@ class BaseDataBrowser : public QDialog {
     void DBGrid1_RowResize();
     void DBGrid1_MouseUp(const QPoint& globalPos);
     void Combo1_GotFocus();
-    // True when the key was handled here.
-    bool Combo1_KeyPress(QKeyEvent* e);
+    // The search box's type-ahead.
+    const ui::DropDownTypeAhead& typeAhead() const { return *typeAhead_; }
     void Command1_Click();
     void Timer2_Timer();
     void find1_Click();

@@ -157,8 +157,7 @@ void StockInDocument::buildControls() {
 
     Command5 = buildLowerRows(QStringLiteral("Command5"));
     connect(Command5, &QPushButton::clicked, this, &StockInDocument::Command5_Click);
-    connect(Combo1->lineEdit(), &QLineEdit::returnPressed, this, &StockInDocument::Command3_Click);
-    connect(Command3, &QPushButton::clicked, this, &StockInDocument::Command3_Click);
+    wireLineSearch([this] { Command3_Click(); });
 
     buildLineMenu();
     connect(Dele_rol, &QAction::triggered, this, &StockInDocument::DeleteStockInLine);
@@ -590,8 +589,7 @@ void StockInDocument::WL_ZH_Click() {
 // ---- focus, blink and the header boxes' double click ----
 
 bool StockInDocument::eventFilter(QObject* o, QEvent* e) {
-    if (o == Text5 && e->type() == QEvent::FocusOut) Text5->clear();
-    if (o == Combo1 && e->type() == QEvent::FocusIn) Combo1_GotFocus();
+    lowerRowsEvent(o, e);
     for (int i : {0, 2, 7})
         if (o == Command2[i] && e->type() == QEvent::MouseButtonRelease) {
             const auto* m = static_cast<QMouseEvent*>(e);

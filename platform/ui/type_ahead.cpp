@@ -7,38 +7,35 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <algorithm>
 
 namespace ui {
 
+namespace {
+
+// The typed text: the box's text up to the caret (or the selection) with `typed` after it.
 QString typedBeginning(const QComboBox* box, const QString& typed) {
     const QLineEdit* edit = box->lineEdit();
     const int caret = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
     return edit->text().left(caret) + typed;
 }
 
-int completeFromList(QComboBox* box, const QString& beginning, CompletionCaret caret) {
-    const int index = box->findText(beginning, Qt::MatchStartsWith);
-    if (index < 0) return -1;
+// Entry `index` made current and shown by the box, the part past the first `typed` characters selected;
+// the open drop-down highlights it.
+void showCompletion(QComboBox* box, int index, qsizetype typed, CompletionCaret caret) {
     const QString entry = box->itemText(index);
     box->setCurrentIndex(index);
+    if (box->view()->isVisible())
+        box->view()->setCurrentIndex(box->model()->index(index, box->modelColumn()));
     QLineEdit* edit = box->lineEdit();
     edit->setText(entry);
-    const int rest = static_cast<int>(entry.size() - beginning.size());
+    const int begin = static_cast<int>(std::min(typed, entry.size()));
+    const int rest = static_cast<int>(entry.size()) - begin;
     if (caret == CompletionCaret::AtEnd)
-        edit->setSelection(static_cast<int>(beginning.size()), rest);
+        edit->setSelection(begin, rest);
     else
         edit->setSelection(static_cast<int>(entry.size()), -rest);
-    return index;
 }
-
-bool takeCompletion(QComboBox* box, int index) {
-    if (index == -1) return false;
-    box->setCurrentIndex(index);
-    box->setEditText(box->itemText(index));
-    return true;
-}
-
-namespace {
 
 bool isEnter(const QKeyEvent* key) {
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -112,12 +109,50 @@ bool movesInDropDown(const QComboBox* box, const QObject* object, const QEvent* 
 
 } // namespace
 
-DropDownTypeAhead::DropDownTypeAhead(QComboBox* box, std::function<bool(QKeyEvent*)> keyPress)
-    : QObject(box), box_(box), keyPress_(std::move(keyPress)) {
+DropDownTypeAhead::DropDownTypeAhead(QComboBox* box, std::function<void(bool taken)> enter,
+                                     CompletionCaret caret)
+    : QObject(box), box_(box), enter_(std::move(enter)), caret_(caret) {
     box->installEventFilter(this);
     box->view()->installEventFilter(this);
     box->view()->viewport()->installEventFilter(this);
     connect(box, &QComboBox::activated, this, [this](int index) { chosen_ = index; });
+}
+
+void DropDownTypeAhead::restart(int entry) {
+    typed_.clear();
+    found_ = entry;
+    moved_ = false;
+    chosen_ = -1;
+}
+
+bool DropDownTypeAhead::keyPress(QKeyEvent* key) {
+    if (isEnter(key)) {
+        if (entered_ >= 0) {
+            found_ = entered_;
+            typed_ = box_->itemText(entered_);
+        }
+        const bool taken = found_ >= 0 && found_ < box_->count();
+        if (taken) showCompletion(box_, found_, typed_.size(), caret_);
+        enter_(taken);
+        return true;
+    }
+    if (!isTyping(key)) {
+        // A control character that edits (Ctrl+V, Ctrl+X, …) begins no entry either; Tab and Esc leave.
+        if (!key->text().isEmpty() && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab &&
+            key->key() != Qt::Key_Escape)
+            found_ = -1;
+        return false;
+    }
+    if (!box_->view()->isVisible() && box_->count() > 0) box_->showPopup();
+    if (key->key() == Qt::Key_Backspace) {
+        found_ = -1;
+        return false;
+    }
+    typed_ = typedBeginning(box_, key->text());
+    found_ = box_->findText(typed_, Qt::MatchStartsWith);
+    if (found_ < 0) return false;
+    showCompletion(box_, found_, typed_.size(), caret_);
+    return true;
 }
 
 bool DropDownTypeAhead::typeAhead(QKeyEvent* key) {
@@ -125,7 +160,7 @@ bool DropDownTypeAhead::typeAhead(QKeyEvent* key) {
         moved_ = false;
         chosen_ = -1;
     }
-    return keyPress_(key);
+    return keyPress(key);
 }
 
 int DropDownTypeAhead::shownChoice() const {

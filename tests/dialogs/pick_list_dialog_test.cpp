@@ -2,6 +2,7 @@
 #include "dialogs/pick_list_dialog.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/keyed_toolbar.h"
+#include "platform/ui/type_ahead.h"
 #include "tests/support/keyed_input.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/screenshot.h"
@@ -175,14 +176,14 @@ TEST_F(PickListDialogTest, CompletionSelectsTheRestSoTheNextKeyReplacesIt) {
         typeText(f.Combo1, QStringLiteral("分"));
         EXPECT_EQ(f.Combo1->currentText(), QStringLiteral("分仓"));
         EXPECT_EQ(f.Combo1->lineEdit()->selectedText(), QStringLiteral("仓"));
-        EXPECT_EQ(f.TypeAheadText, QStringLiteral("分"));
-        EXPECT_EQ(f.TypeAheadIndex, 1);
+        EXPECT_EQ(f.typeAhead().typedText(), QStringLiteral("分"));
+        EXPECT_EQ(f.typeAhead().foundEntry(), 1);
         EXPECT_TRUE(f.Combo1->view()->isVisible()) << "typing opens the drop-down";
         typeText(f.Combo1, QStringLiteral("仓二"));
         EXPECT_EQ(f.Combo1->currentText(), QStringLiteral("分仓二号"));
         EXPECT_EQ(f.Combo1->lineEdit()->selectedText(), QStringLiteral("号"));
         typeText(f.Combo1, QStringLiteral("x"));
-        EXPECT_EQ(f.TypeAheadIndex, -1);
+        EXPECT_EQ(f.typeAhead().foundEntry(), -1);
         EXPECT_EQ(f.Combo1->currentText(), QStringLiteral("分仓二x"))
             << "an unmatched key replaces the selection";
         f.Toolbar1->press(QStringLiteral("append2"));

@@ -236,9 +236,10 @@ TEST_F(MainWindowTest, EnterInTheBrowsersSearchBoxFindsWhatWasTyped) {
     EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'\n').toStdString();
 }
 
-// The catalogue's search box, opened from the menu: Chinese from an input method is typed ahead as keys
-// are, and in a drop-down the user opened, typed keys still go to the box, Enter searches for what the box
-// shows and a chosen entry stays in the box.
+// The catalogue's search box, opened from the menu: every typed key opens its drop-down, which then has the
+// keyboard, Chinese from an input method is typed ahead as keys are, and in a drop-down the user opened,
+// typed keys still go to the box. Enter searches for what the typing found, or does nothing when it found
+// none (Backspace finds none); a chosen entry stays in the box.
 TEST_F(MainWindowTest, TheCataloguesSearchBoxFindsWhatWasTypedOrChosen) {
     using testing_support::Chinese;
     using testing_support::typeOnKeyboard;
@@ -254,25 +255,35 @@ TEST_F(MainWindowTest, TheCataloguesSearchBoxFindsWhatWasTypedOrChosen) {
     const struct {
         const char* what;
         std::function<void(catalogue::ProductCatalogue&, QWindow*)> keys; // before Enter
-        QString found; // the 规格型号 the box shows afterwards, and the row found holds
+        QString boxText;  // the 规格型号 the box shows afterwards
+        bool found;       // searched for: the row found holds it; otherwise the box keeps the keyboard
+        bool open = true; // the drop-down is open at the Enter
     } cases[] = {
+        {"a beginning typed",
+         [](catalogue::ProductCatalogue&, QWindow* window) { typeOnKeyboard(window, "中"); }, "中号", true},
+        {"typed, then Backspace",
+         [](catalogue::ProductCatalogue&, QWindow* window) {
+             typeOnKeyboard(window, "中");
+             QTest::keyClick(window, Qt::Key_Backspace);
+         },
+         "中", false},
         {"an input method's entry",
          [](catalogue::ProductCatalogue&, QWindow* window) {
              typeOnKeyboard(window, "小号", Chinese::InputMethod);
          },
-         "小号"},
+         "小号", true},
         {"typed into the open drop-down",
          [&](catalogue::ProductCatalogue&, QWindow* window) {
              openDropDown(window);
              typeOnKeyboard(window, "中");
          },
-         "中号"},
+         "中号", true},
         {"an input method's text into the open drop-down",
          [&](catalogue::ProductCatalogue&, QWindow* window) {
              openDropDown(window);
              typeOnKeyboard(window, "中", Chinese::InputMethod);
          },
-         "中号"},
+         "中号", true},
         {"an entry clicked",
          [&](catalogue::ProductCatalogue& c, QWindow* window) {
              openDropDown(window);
@@ -280,7 +291,7 @@ TEST_F(MainWindowTest, TheCataloguesSearchBoxFindsWhatWasTypedOrChosen) {
              QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                                list->visualRect(list->model()->index(2, 0)).center());
          },
-         "小号"},
+         "小号", true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -294,11 +305,24 @@ TEST_F(MainWindowTest, TheCataloguesSearchBoxFindsWhatWasTypedOrChosen) {
             ASSERT_TRUE(cat.Combo1->hasFocus());
             ASSERT_EQ(cat.Combo1->count(), 3);
             c.keys(cat, cat.windowHandle());
+            EXPECT_EQ(cat.Combo1->view()->isVisible(), c.open);
+            if (c.open && c.found)
+                EXPECT_EQ(cat.Combo1->view()->currentIndex().data().toString(), c.boxText)
+                    << "the drop-down highlights the entry the box shows";
+            if (c.open)
+                testing_support::screenshotWithPopup(&cat, cat.Combo1->view()->window(),
+                                                     QStringLiteral("Form11-search-open"));
             QTest::keyClick(cat.windowHandle(), Qt::Key_Return);
             testing_support::screenshot(&cat, QStringLiteral("Form11-search"));
-            EXPECT_EQ(cat.Combo1->currentText(), c.found);
-            EXPECT_TRUE(cat.DBGrid1->hasFocus());
-            EXPECT_EQ(cat.DBGrid1->text(cat.DBGrid1->currentRow(), cat.DBGrid1->currentColumn()), c.found);
+            EXPECT_FALSE(cat.Combo1->view()->isVisible());
+            EXPECT_EQ(cat.Combo1->currentText(), c.boxText);
+            if (c.found) {
+                EXPECT_TRUE(cat.DBGrid1->hasFocus());
+                EXPECT_EQ(cat.DBGrid1->text(cat.DBGrid1->currentRow(), cat.DBGrid1->currentColumn()),
+                          c.boxText);
+            } else {
+                EXPECT_TRUE(cat.Combo1->hasFocus());
+            }
             cat.reject();
         });
         w->item(QStringLiteral("CP_Name_1"))->trigger();

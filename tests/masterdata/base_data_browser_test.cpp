@@ -6,6 +6,7 @@
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/type_ahead.h"
 #include "tests/masterdata/master_data_fixture.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/table_rows.h"
@@ -299,7 +300,7 @@ TEST_F(BrowserTest, SearchRowFindsByTypeAheadAndByButton) {
     EXPECT_EQ(w->Combo1->lineEdit()->selectedText(), QStringLiteral("eta"));
     // The open list has the keyboard; typing still goes to the box.
     typeInto(w->Combo1->view(), QStringLiteral("x")); // no entry begins "Bx": typed as usual
-    EXPECT_EQ(w->TypeAheadIndex, -1);
+    EXPECT_EQ(w->typeAhead().foundEntry(), -1);
     EXPECT_EQ(w->Combo1->currentText(), QStringLiteral("bx"));
     QTest::keyClick(w->Combo1->view(), Qt::Key_Return); // no match: nothing
     EXPECT_FALSE(w->Combo1->view()->isVisible());

@@ -25,11 +25,15 @@
 #include "tests/support/table_rows.h"
 #include "tests/support/toolbar_as_shown.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTest>
+#include <QWindow>
 
 using namespace store;
 using namespace core::columns;
@@ -505,6 +509,56 @@ TEST_F(ShopSalesTest, ThePrintedSlipKeepsEveryFigureWhole) {
                                                 "XS00000001", "2026年03月01日"});
 }
 
+// The slip's search box, on the slip the menu's 销售单 opens and 上张 shows: a typed key opens its
+// drop-down and completes the first value of the lines that begins with it; Enter goes to the first line
+// of that value, or does nothing when the typing found none.
+TEST_F(ShopSalesTest, TheSearchBoxFindsTheLineOfWhatWasTyped) {
+    bindShop();
+    for (const char* name : {"垫圈", "螺丝", "螺母"})
+        line("XS00000001", QString::fromUtf8(name));
+    mainwindow::setShell(storeShell());
+    mainwindow::registerShellWindows(storeShell());
+    const struct {
+        const char* keys;
+        QString boxText;
+        int row; // the line found, or -1: nothing searched, the box keeps the keyboard
+    } cases[] = {{"螺", "螺丝", 1}, {"x", "x", -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        bool opened = false;
+        modals.on("Form7", [&](QDialog& d) {
+            auto& w = static_cast<SalesSlip&>(d);
+            opened = true;
+            QApplication::setActiveWindow(&w);
+            QApplication::processEvents(); // the window's activation, done before the user works in it
+            w.Toolbar1->press("Fin_Back");
+            ASSERT_EQ(w.DBGrid1->rowCount(), 3);
+            w.Combo2->setCurrentText(ProductName);
+            const int startRow = w.DBGrid1->currentRow();
+            QTest::mouseClick(w.Combo1->lineEdit(), Qt::LeftButton);
+            ASSERT_EQ(w.Combo1->count(), 3);
+            testing_support::typeOnKeyboard(w.windowHandle(), QString::fromUtf8(c.keys));
+            EXPECT_TRUE(w.Combo1->view()->isVisible());
+            testing_support::screenshotWithPopup(&w, w.Combo1->view()->window(), "Form7_store-search");
+            QTest::keyClick(w.windowHandle(), Qt::Key_Return);
+            EXPECT_EQ(w.Combo1->currentText(), c.boxText);
+            if (c.row < 0) {
+                EXPECT_EQ(w.DBGrid1->currentRow(), startRow);
+                EXPECT_TRUE(w.Combo1->hasFocus());
+            } else {
+                EXPECT_EQ(w.DBGrid1->currentRow(), c.row);
+                EXPECT_EQ(w.DBGrid1->currentColumn(), w.DBGrid1->fieldColumn(ProductName));
+                EXPECT_TRUE(w.DBGrid1->hasFocus());
+            }
+            w.Toolbar1->press("append3");
+        });
+        ASSERT_TRUE(mainwindow::launch("Salc_Ware", nullptr));
+        EXPECT_TRUE(opened);
+        modals.off("Form7");
+    }
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'\n').toStdString();
+}
+
 TEST_F(ShopSalesTest, TheReturnEntryOpensAReturnSlip) {
     bindShop();
     product("螺丝", 3, 5, 15);
@@ -621,8 +675,9 @@ TEST_F(ShopSalesTest, AStepThatCannotReadTheLinesIsToldAndTheSlipStays) {
         const char* loaded;
         QStringList asked; // the questions before the error
     };
-    const Case cases[] = {
-        {"指定", "XS00000002", {"请正确输入销售单号："}}, {"上张", "XS00000002", {}}, {"下张", "XS00000001", {}}};
+    const Case cases[] = {{"指定", "XS00000002", {"请正确输入销售单号："}},
+                          {"上张", "XS00000002", {}},
+                          {"下张", "XS00000001", {}}};
     bindShop();
     line("XS00000001", "螺丝", 2.35, 0.7);
     line("XS00000002", "垫圈", 0.1, 0.7);
@@ -641,7 +696,8 @@ TEST_F(ShopSalesTest, AStepThatCannotReadTheLinesIsToldAndTheSlipStays) {
             testing_support::RefusedAccess refused(db(), core::tables::SalesLines,
                                                    testing_support::RefusedAccess::Kind::Read,
                                                    QStringLiteral("产品名称"));
-            testing_support::clickFace(testing_support::shownButton(w.Toolbar1, QString::fromUtf8(c.caption)));
+            testing_support::clickFace(
+                testing_support::shownButton(w.Toolbar1, QString::fromUtf8(c.caption)));
         }
         EXPECT_EQ(prompts.texts(), c.asked + QStringList{core::UnknownErrorText(db::NotAuthorized)});
         EXPECT_EQ(w.Text1[2]->text(), QString::fromUtf8(c.loaded));

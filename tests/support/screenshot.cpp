@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
+#include <QPixmap>
 #include <QWidget>
 
 namespace testing_support {
@@ -17,6 +19,22 @@ void screenshot(QWidget* w, const QString& name) {
     if (!w) return;
     const QString path = screenshotPath(name + QStringLiteral(".png"));
     if (!path.isEmpty()) w->grab().save(path);
+}
+
+void screenshotWithPopup(QWidget* w, QWidget* popup, const QString& name) {
+    if (!w || !popup) return;
+    const QString path = screenshotPath(name + QStringLiteral(".png"));
+    if (path.isEmpty()) return;
+    // The pop-up may reach past the window's edge: the picture takes in both.
+    const QRect popupRect(w->mapFromGlobal(popup->mapToGlobal(QPoint())), popup->size());
+    const QRect whole = w->rect().united(popupRect);
+    QPixmap shot(whole.size());
+    shot.fill(Qt::white);
+    QPainter painter(&shot);
+    painter.drawPixmap(-whole.topLeft(), w->grab());
+    painter.drawPixmap(popupRect.topLeft() - whole.topLeft(), popup->grab());
+    painter.end();
+    shot.save(path);
 }
 
 void keepScreenshotFile(const QString& source, const QString& fileName) {

@@ -8,6 +8,9 @@ class QWidget;
 
 namespace testing_support {
 void screenshot(QWidget* w, const QString& name);
+// The window with an open pop-up of it (a drop-down list, a menu), which is a window of its own, painted
+// where it stands over the window.
+void screenshotWithPopup(QWidget* w, QWidget* popup, const QString& name);
 // The path under which to keep a file of that name ("DataReport3.pdf"), or an empty text when the
 // variable is not set.
 QString screenshotPath(const QString& fileName);
