@@ -306,9 +306,10 @@ TEST_F(MainWindowTest, TheCataloguesSearchBoxFindsWhatWasTypedOrChosen) {
             ASSERT_EQ(cat.Combo1->count(), 3);
             c.keys(cat, cat.windowHandle());
             EXPECT_EQ(cat.Combo1->view()->isVisible(), c.open);
-            if (c.open && c.found)
+            if (c.open && c.found) {
                 EXPECT_EQ(cat.Combo1->view()->currentIndex().data().toString(), c.boxText)
                     << "the drop-down highlights the entry the box shows";
+            }
             if (c.open)
                 testing_support::screenshotWithPopup(&cat, cat.Combo1->view()->window(),
                                                      QStringLiteral("Form11-search-open"));
