@@ -33,9 +33,11 @@ inline void keepPreviewPdf(report::ReportPreview& preview, const QString& fileNa
 // file's path, and 打印. Returns the texts of message boxes the print dialog raised (each one closed, its
 // question to replace a file answered Yes when `replace`).
 inline QStringList printToPdfFile(report::ReportPreview& preview, const QString& path, bool replace = false) {
+    // The preview's own button, in whatever language the program's sign-in set for the toolkit's texts.
+    const QString caption = QCoreApplication::translate("QPrintPreviewDialog", "Print");
     QAction* print = nullptr;
     for (QAction* a : preview.findChildren<QAction*>())
-        if (a->text() == QStringLiteral("Print")) print = a;
+        if (a->text() == caption) print = a;
     auto* bar = preview.findChild<QToolBar*>();
     if (!print || !bar || !bar->widgetForAction(print)) {
         ADD_FAILURE() << "no print button on the preview";
