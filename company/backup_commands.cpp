@@ -111,9 +111,8 @@ void ExitWithBackup() {
     // A flag that cannot be read makes no copy, which is told as a failed one; its cause goes to the log.
     const bool flagRead = core::SkipIfFails("exit copy: journal flag",
                                             [&] { flag = ModifyFlag(core::edition().journalFlagTable); });
-    // The copy makes the folder again when it is missing, and a copy that fails is told below.
-    (void)os::makeFolder(ExitBackupFolder());
-    // With the flag at "0" the previous exit copy stays: it never shows a change half done.
+    // With the flag at "0" the previous exit copy stays: it never shows a change half done. The copy makes
+    // its folder again when it is missing; without books open (no flag) nothing is made.
     if (!flagRead || (vb::Trim(flag) == QLatin1String("1") && !writeExitCopy()))
         prompts::prompts().message(BackupFailedText + u'\n' + QDir::toNativeSeparators(ExitBackupFolder()),
                                    prompts::Icon::Error, s.AppTitle);

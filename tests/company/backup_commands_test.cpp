@@ -51,12 +51,15 @@ TEST_F(BackupCommandsTest, ExitCopiesOnlyAConsistentDatabase) {
     EXPECT_EQ(programEnds, 2);
     EXPECT_EQ(bytes(exitCopy()), previous);
 
-    // Nothing to read the flag from: no copy, and the program still ends.
+    // Nothing to read the flag from: no copy, nothing made (not even a folder where the program runs), and
+    // the program still ends.
     session().reset();
+    const QStringList here = QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     ExitWithBackup();
     EXPECT_EQ(programEnds, 3);
     EXPECT_EQ(bytes(exitCopy()), previous);
     EXPECT_TRUE(prompts.shown().empty());
+    EXPECT_EQ(QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), here);
 }
 
 // One bad exit (books emptied by mistake) cannot take the last good copy with it: the copy it replaces is
