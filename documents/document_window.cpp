@@ -510,6 +510,9 @@ void DocumentWindow::offerColumnValues(int field) {
     for (int r = 0; r < DBGrid1->rowCount(); ++r)
         Combo1->addItem(DBGrid1->text(r, field));
     Combo1->setEditText(typed);
+    // An entry found in the list before holds another value now.
+    if (lineSearch_)
+        lineSearch_->restart(typed.isEmpty() ? 0 : Combo1->findText(typed, Qt::MatchFixedString));
 }
 
 void DocumentWindow::findInColumn(int field, const QString& value) {
@@ -724,10 +727,10 @@ void DocumentWindow::wireLineSearch() {
 
 void DocumentWindow::wireLineSearch(const std::function<void()>& find) {
     // Until a key is typed, Enter searches for the list's first entry.
-    auto* typeAhead = new ui::DropDownTypeAhead(Combo1, [find](bool taken) {
+    lineSearch_ = new ui::DropDownTypeAhead(Combo1, [find](bool taken) {
         if (taken) find();
     });
-    typeAhead->restart(0);
+    lineSearch_->restart(0);
     connect(Command3, &QPushButton::clicked, this, find);
 }
 

@@ -41,6 +41,7 @@ struct InputSource;
 
 namespace ui {
 class DataGrid;
+class DropDownTypeAhead;
 class KeyedToolBar;
 } // namespace ui
 
@@ -230,8 +231,9 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     // The line's pop-up menu: 查找, a separator, 删除这一行; returns the separator, before which a window
     // puts its own items.
     QAction* buildLineMenu();
-    // Search: the values of a grid column offered in Combo1, keeping what was typed; the first line
-    // whose value in that column is the wanted one, or the last line when none is.
+    // Search: the values of a grid column offered in Combo1, keeping what was typed (Enter then takes the
+    // value it shows, or the first value when it shows none; nothing found before the refill stays); the
+    // first line whose value in that column is the wanted one, or the last line when none is.
     void offerColumnValues(int field);
     void findInColumn(int field, const QString& value);
     // The grid column of a field of the document table (-1 while no lines are shown).
@@ -334,6 +336,7 @@ class DocumentWindow : public QDialog, public core::DocumentLineTarget {
     std::optional<QString> storedNumber(const QString& from, company::NumberStep step) const;
     DocumentWindowSetup setup_;
     company::JournalBracket journal_;
+    ui::DropDownTypeAhead* lineSearch_ = nullptr;
 };
 
 } // namespace documents

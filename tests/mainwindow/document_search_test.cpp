@@ -98,6 +98,15 @@ TEST_F(MainWindowTest, TheDocumentWindowsSearchBoxFindsWhatWasTyped) {
                                list->visualRect(list->model()->index(2, 0)).center());
          },
          "螺母", 2, false},
+        {"a value found, then 根 据 changed and the box entered again",
+         [](documents::DocumentWindow& d, QWindow* window) {
+             typeOnKeyboard(window, "螺母");
+             QTest::keyClick(d.Combo1->view(), Qt::Key_Escape);
+             d.Combo2->setCurrentText(QStringLiteral("规格型号"));
+             d.DBGrid1->setFocus();
+             QTest::mouseClick(d.Combo1->lineEdit(), Qt::LeftButton);
+         },
+         "螺母", -1, false},
         {"an input method's value", typed("螺母", Chinese::InputMethod), "螺母", 2},
         {"an input method's text no value begins", typed("螺钉", Chinese::InputMethod), "螺钉", -1},
     };
