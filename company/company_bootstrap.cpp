@@ -61,10 +61,11 @@ QString CompanyLayoutProblem(const db::Database& db) {
     return difference ? LayoutDifferenceText(*difference) : QString();
 }
 
-QString CompanyCopyProblem(const db::Database& db) {
-    if (QString problem = CompanyLayoutProblem(db); !problem.isEmpty()) return problem;
+QString CompanyCopyProblem(const db::Database& copy, const db::Database& books) {
+    if (QString problem = CompanyLayoutProblem(copy); !problem.isEmpty()) return problem;
     for (const db::TableDef& t : schemaOfCompany())
-        if (!db.hasTable(t.name)) return QStringLiteral("缺少数据表“%1”").arg(t.name);
+        if (!copy.hasTable(t.name) && books.hasTable(t.name))
+            return QStringLiteral("缺少数据表“%1”").arg(t.name);
     return QString();
 }
 

@@ -25,10 +25,11 @@ inline const QString& SalesTableIndustrial = core::tables::SalesLines;
 // schema only.
 [[nodiscard]] QString CompanyLayoutProblem(const db::Database& db);
 
-// What keeps a copy of the books from standing in for them: CompanyLayoutProblem, or the first table of
-// the edition's schema that it lacks ("缺少数据表“…”"; the books held every table when the copy was taken).
-// Empty when it is whole. Reads the schema only.
-[[nodiscard]] QString CompanyCopyProblem(const db::Database& db);
+// What keeps a copy of `books` from standing in for them: CompanyLayoutProblem, or the first table of the
+// edition's schema the books hold and the copy lacks ("缺少数据表“…”"). Books an earlier release left lack
+// the tables added since, and so does their copy: the load adds them after the copy is put back. Empty
+// when it is whole. Reads the schemas only.
+[[nodiscard]] QString CompanyCopyProblem(const db::Database& copy, const db::Database& books);
 
 // Why the open company file cannot be worked on as it stands (CompanyLayoutProblem): the message names the
 // file, the table and the column, and the company's newest backup. Empty when every table is whole.

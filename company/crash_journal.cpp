@@ -215,8 +215,8 @@ QString notAFile(fs::file_type kind) {
 }
 
 // Why a journal copy cannot stand in for the books: it is no regular file or an empty one, does not open
-// with the password, fails the engine's check of its pages, lacks a table of the edition's schema or
-// holds one in another layout (CompanyCopyProblem), or is not the copy taken when the unfinished change
+// with the password, fails the engine's check of its pages, lacks a table the books hold or holds one in
+// another layout (CompanyCopyProblem), or is not the copy taken when the unfinished change
 // began (its mark is not the books'); empty when it can, `source` then open on it.
 QString copyDamage(const QString& copy, db::Database& books, std::unique_ptr<db::Database>& source) {
     if (const QString what = notAFile(kindAt(copy)); !what.isEmpty()) return what;
@@ -224,7 +224,7 @@ QString copyDamage(const QString& copy, db::Database& books, std::unique_ptr<db:
     try {
         source = db::Database::open(copy, os::databasePassword(), db::Database::Mode::ReadOnly);
         if (!source->quickCheck().isEmpty()) return QStringLiteral("文件内容已损坏，没有通过完整性检查");
-        if (const QString problem = CompanyCopyProblem(*source); !problem.isEmpty()) return problem;
+        if (const QString problem = CompanyCopyProblem(*source, books); !problem.isEmpty()) return problem;
         if (markOf(*source) != markOf(books))
             return QStringLiteral(
                 "它不是这次修改开始时从数据文件复制的备份（可能是别的单位的数据，或以前的备份）");

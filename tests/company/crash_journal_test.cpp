@@ -132,6 +132,21 @@ TEST_F(CrashJournalTest, NextStartPutsTheCopyBackSilently) {
     EXPECT_EQ(session().AdoConn->scalar(QStringLiteral("SELECT 数量 FROM 产品明细")).toDouble(), 5.0);
 }
 
+// Books an earlier release left lack a table this release adds at the load; so does the copy taken of
+// them. It is put back, and the load then adds the table.
+TEST_F(CrashJournalTest, ACopyOlderThanTheSchemaGetsTheMissingTablesBack) {
+    db().dropTable(QStringLiteral("主仓库")); // as an older release had it when the change began
+    db().exec(QStringLiteral("UPDATE 产品明细 SET 数量=2.35"));
+    beginGuardedChange();
+    db().exec(QStringLiteral("UPDATE 产品明细 SET 数量=0.7"));
+    ASSERT_TRUE(restart());
+    EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(db().hasTable(QStringLiteral("主仓库")));
+    EXPECT_EQ(flag(db()), QStringLiteral("1"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT 数量 FROM 产品明细")).toDouble(), 2.35)
+        << "the copy was put back";
+}
+
 TEST_F(CrashJournalTest, NoCopyToPutBackIsToldAndTheFlagStays) {
     beginGuardedChange();
     db().exec(QStringLiteral("UPDATE 产品明细 SET 数量=7"));
