@@ -284,10 +284,6 @@ QString maintenanceCodeIn(const QHash<QString, SettingLine>& keys) {
 
 } // namespace
 
-QString setting(const QString& key, const QString& defaultValue) {
-    return lookUp(readSettings(), key).value_or(defaultValue);
-}
-
 QString databasePassword() {
     return passwordIn(readSettings());
 }

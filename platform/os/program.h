@@ -25,13 +25,11 @@ class SettingsError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// A value of the settings file ("Database/Password", "Database/MaintenanceCode" or a top-level
-// "MaintenanceCode", the only keys the file may hold), or the default when it has none. Throws
-// SettingsError naming the file and why: the file is no regular file, is bigger than 1 MB or cannot be
-// read; naming the line, when one is no comment, section or key=value (a full-width "＝" too) or holds a
-// key the programs do not read; naming the key, when its line cannot be read (a quote left open, text after
-// the closing quote, the key twice, not UTF-8).
-QString setting(const QString& key, const QString& defaultValue);
+// The settings file holds only "Database/Password", "Database/MaintenanceCode" and a top-level
+// "MaintenanceCode". Reading it throws SettingsError naming the file and why: the file is no regular file,
+// is bigger than 1 MB or cannot be read; naming the line, when one is no comment, section or key=value (a
+// full-width "＝" too) or holds a key the programs do not read; naming the key, when its line cannot be
+// read (a quote left open, text after the closing quote, the key twice, not UTF-8).
 
 // What keeps the program from using its settings, naming the file and the key; empty when nothing does.
 // Checked before the programs open or create any file.
