@@ -61,24 +61,15 @@ QVariant Statement::value(int i) const {
 }
 
 qint64 Statement::insertEach(Database& to, const QString& insert) {
-    to.requireOpenTransaction();
-    const QByteArray text = insert.toUtf8();
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(to.db_, text.constData(), text.size(), &st, nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_finalize(st);
-        to.fail(rc, insert);
-    }
-    struct Finalized {
-        sqlite3_stmt* st;
-        ~Finalized() { sqlite3_finalize(st); }
-    } g{st};
     const int n = columnCount();
-    if (sqlite3_bind_parameter_count(st) != n)
-        throw DbError(10000 + SQLITE_RANGE, QStringLiteral("参数个数不符：%1 / %2 (%3)")
-                                                .arg(n)
-                                                .arg(sqlite3_bind_parameter_count(st))
-                                                .arg(insert));
+    // Prepared as every statement of `to` is; each row's values are bound over the placeholders' nulls.
+    struct Released {
+        const Database& db;
+        sqlite3_stmt* st;
+        ~Released() { db.release(st); }
+    } g{to, to.prepare(insert, QVariantList(n))};
+    sqlite3_stmt* st = g.st;
+    int rc = SQLITE_OK;
     qint64 rows = 0;
     while (next()) {
         for (int i = 0; i < n; ++i)
