@@ -6,7 +6,7 @@
 #include "signin/startup.h"
 #include "store/store_shell.h"
 #include "tests/signin/signin_fixture.h"
-#include "tests/store/store_fixture.h"
+#include "tests/store/store_sign_in_fixture.h"
 #include "tests/support/declared_types.h"
 
 using namespace core;
@@ -15,18 +15,7 @@ using namespace signin;
 
 namespace {
 
-class StoreDeclaredTypesTest : public StoreTest {
-  protected:
-    void SetUp() override {
-        StoreTest::SetUp();
-        mainwindow::setShell(store::storeShell());
-        setMainWindowFactory(store::MakeStoreMainWindow);
-    }
-    void TearDown() override {
-        setMainWindowFactory({});
-        StoreTest::TearDown();
-    }
-};
+class StoreDeclaredTypesTest : public StoreSignInTest {};
 
 } // namespace
 

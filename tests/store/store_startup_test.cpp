@@ -14,7 +14,7 @@
 #include "signin/startup_screens.h"
 #include "store/store_shell.h"
 #include "tests/signin/signin_fixture.h"
-#include "tests/store/store_fixture.h"
+#include "tests/store/store_sign_in_fixture.h"
 #include "tests/support/damaged_journal_copy.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/screenshot.h"
@@ -42,17 +42,8 @@ namespace {
 using testing_support::topLevel;
 using testing_support::visibleWindows;
 
-class StoreStartupTest : public StoreTest {
+class StoreStartupTest : public StoreSignInTest {
   protected:
-    void SetUp() override {
-        StoreTest::SetUp();
-        mainwindow::setShell(store::storeShell());
-        setMainWindowFactory(store::MakeStoreMainWindow);
-    }
-    void TearDown() override {
-        setMainWindowFactory({});
-        StoreTest::TearDown();
-    }
     QString parameterFile() const { return storeDataPath() + QStringLiteral("门店_控制系统参数数据库.mdb"); }
     static void fill(CompanyWindow* w, const QString& name, const QString& op, const QString& pw,
                      const QString& confirm) {
