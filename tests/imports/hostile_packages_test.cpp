@@ -597,6 +597,12 @@ TEST_F(HostilePackagesTest, ARelabelledTriggerOrViewIsJudgedByWhatTheEngineLoads
                             return QString(sql).replace("CREATE TRIGGER", "CREATE TEMP TRIGGER");
                         }),
              foreign(file, "触发器", "记账")},
+            {"a trigger labelled an index, a vertical tab after a blank in its statement",
+             relabelled({trigger}, "改价", "index",
+                        [](const QString& sql) {
+                            return QString(sql).replace("CREATE TRIGGER", "CREATE \vTRIGGER");
+                        }),
+             foreign(file, "触发器", "改价")},
             {"a view labelled a table",
              relabelled({"DROP TABLE " + view,
                          QStringLiteral("CREATE VIEW %1 AS SELECT * FROM %2").arg(view, viewOf)},

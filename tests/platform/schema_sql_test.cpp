@@ -18,9 +18,9 @@ namespace {
 const char* const BaseTables[] = {"t", "发出存货"};
 // Every name the statements below write or their rows are labelled with: what the engine made is looked
 // for under each of them.
-const char* const WrittenNames[] = {"tr",       "i",        "v",      "x",         "f",           "t",
-                                    "发出存货", "销售出货", "按产品", "记账",      "视",          "标签",
-                                    "a\"b",     "a`b",      "x'y",    "使用 单位", "\xC4\xB0NDEX"};
+const char* const WrittenNames[] = {
+    "tr",   "i",  "v",    "x",    "f",   "t",   "发出存货",  "销售出货",     "按产品",
+    "记账", "视", "标签", "a\"b", "a`b", "x'y", "使用 单位", "\xC4\xB0NDEX", "\xE3\x80\x80x"};
 
 // Whether the engine compiles the statement on the connection (nothing is run).
 bool compiles(sqlite3* h, const QString& sql, QString* error = nullptr) {
@@ -336,6 +336,8 @@ TEST_F(PlantedRows, EveryQuotingAndFormOfTheStatementsIsReadAsTheEngineLoadsIt) 
         {"CREATE UNIQUE INDEX i ON t (a)", "index", "i", true},
         {"CREATE VIRTUAL TABLE IF NOT EXISTS f USING fts4(a)", "table", "f", true},
         {"CREATE TABLE \xC4\xB0NDEX (a)", "table", "\xC4\xB0NDEX", true},
+        // A blank beyond ASCII is a letter of a name to the engine.
+        {"CREATE TABLE \xE3\x80\x80x (a)", "table", "x", true},
         {"CREATE TRIGGER tr AFTER INSERT ON main.t BEGIN INSERT INTO log VALUES (1); END", "trigger", "tr",
          true},
         {"CREATE TRIGGER tr BEFORE UPDATE OF [on], a ON t BEGIN INSERT INTO log VALUES (1); END", "trigger",
