@@ -555,11 +555,11 @@ TEST_F(HostilePackagesTest, ATriggerAViewOrAnyObjectNoSenderWritesIsRefusedByEve
 }
 
 // A trigger whose schema row was relabelled with the database tool as an index (the integrity check still
-// passes), one made TEMP as well, and a view relabelled as a table are judged by what the engine loads from
-// them: every reader refuses them by name before anything is shown or asked, and a row the engine cannot
-// load is damage. At head office the shop's warehouse was renamed, so the sales import replays on its
-// working copy, where the trigger would halve a line and add one; the file as sent then goes in with the
-// shop's lines alone.
+// passes), one made TEMP as well, one written with a vertical tab after a blank (a blank to the engine)
+// and a view relabelled as a table are judged by what the engine loads from them: every reader refuses
+// them by name before anything is shown or asked, and a row the engine cannot load is damage. At head
+// office the shop's warehouse was renamed, so the sales import replays on its working copy, where the
+// trigger would halve a line and add one; the file as sent then goes in with the shop's lines alone.
 TEST_F(HostilePackagesTest, ARelabelledTriggerOrViewIsJudgedByWhatTheEngineLoadsInEveryReader) {
     sendPackages();
     const auto foreign = [](const QString& file, const QString& kind, const QString& name) {
