@@ -113,10 +113,10 @@ int giveUpRoom(std::vector<int>& widths, const std::vector<int>& least, const st
         total += widths[i];
     }
     std::vector<int> levelled;
-    const int short_ = level(reach, total, levelled);
+    const int notGiven = level(reach, total, levelled);
     for (size_t k = 0; k < from.size(); ++k)
         widths[from[k]] = levelled[k];
-    return short_;
+    return notGiven;
 }
 
 void widen(std::vector<int>& widths, const std::vector<int>& need, int room) {

@@ -23,7 +23,8 @@ int valuesWidth(const Element& box, const ReportData& rows);
                              const std::vector<int>& from, int wanted);
 
 // Widens the columns short of what they `need` by `room`, evenly: each gets what it lacks or the same
-// share of the room as every other column that lacks more.
+// share of the room as every other column that lacks more; the twips a share leaves go one each to the
+// first of those.
 void widen(std::vector<int>& widths, const std::vector<int>& need, int room);
 
 } // namespace report
