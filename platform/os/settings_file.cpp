@@ -169,6 +169,21 @@ std::optional<QString> unquoted(const QString& raw) {
     return std::nullopt;
 }
 
+// A text's lines, in bytes or in UTF-16: a line ends at LF, at CR LF, or at a lone CR as old Mac editors
+// end it.
+template <typename Text> QList<Text> linesOf(const Text& text) {
+    QList<Text> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\n' && text[i] != u'\r') continue;
+        lines.append(text.sliced(start, i - start));
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+        start = i + 1;
+    }
+    lines.append(text.sliced(start));
+    return lines;
+}
+
 // The file's lines as text: UTF-8 (a byte order mark let be), or UTF-16 with its byte order mark as a
 // Windows editor saves "Unicode". A UTF-8 line that is not UTF-8 is marked.
 struct TextLine {
@@ -183,14 +198,14 @@ std::vector<TextLine> settingsLines(QByteArray bytes) {
         QStringDecoder utf16(littleEndian ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
         const QString text = utf16.decode(QByteArrayView(bytes).sliced(2));
         if (utf16.hasError()) refuseSettingsFile(QStringLiteral("不是完整的 UTF-16 文字"));
-        for (const QString& line : text.split(u'\n'))
+        for (const QString& line : linesOf(text))
             lines.push_back({line, false});
         return lines;
     }
     if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
     if (bytes.contains('\0'))
         refuseSettingsFile(QStringLiteral("含有空字符（像是没有字节顺序标记的 UTF-16 文字），应存为 UTF-8"));
-    for (const QByteArray& lineBytes : bytes.split('\n')) {
+    for (const QByteArray& lineBytes : linesOf(bytes)) {
         QStringDecoder utf8(QStringDecoder::Utf8);
         const QString text = utf8.decode(lineBytes);
         lines.push_back({text, utf8.hasError()});

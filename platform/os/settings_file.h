@@ -7,7 +7,7 @@ namespace os {
 
 // The settings file "Numora.ini" in the program folder, read as written: `[Section]` lines (a comment after
 // the `]` let be), `key=value` lines and whole-line comments (`;` or `#` first), in UTF-8 or in UTF-16 with
-// its byte order mark. A value is the text after "=" without the
+// its byte order mark; a line ends at LF, CR LF or a lone CR. A value is the text after "=" without the
 // blanks around it, commas, semicolons and inner spaces included; a value in double quotes is the text
 // inside them (\" and \\ in it a quote and a backslash). A key before any section, or in [General], is a
 // top-level key. Sections and keys are read in any case. Only a regular file (a link judged by what it

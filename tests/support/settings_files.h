@@ -1,6 +1,6 @@
 #pragma once
 // Numora.ini as users and other hands leave it, for the start of both programs: files the start reads
-// (UTF-16 from a Windows editor, a key in lower case, a comment after a section)
+// (UTF-16 from a Windows editor, lines ended by a lone CR, a key in lower case, a comment after a section)
 // and files it refuses before it makes anything (a full-width equals sign, a key it does not read, a pipe, a
 // link to a device, a file past the size it reads).
 #include "platform/db/database.h"
@@ -99,6 +99,25 @@ inline std::vector<SettingsFileCase> settingsFileCases() {
         {"UTF-16 BE with its byte order mark", settingsUtf16(text, true), "38,4961", {}},
         {"a section and a key in lower case", settingsText("[database]\npassword=38,4961\n"), "38,4961", {}},
         {"a comment after the section", settingsText("[Database] ; 帐套\nPassword=38,4961\n"), "38,4961", {}},
+        // Lines ended by a lone CR, as an old Mac editor saves them, alone or among LF and CR LF.
+        {"lone CR after a comment",
+         settingsText("; 帐套的设置\r[Database]\rPassword=38,4961\r"),
+         "38,4961",
+         {}},
+        {"lone CR after a section's comment",
+         settingsText("[Database] ; 帐套\rPassword=38,4961\r"),
+         "38,4961",
+         {}},
+        {"lone CR after a section", settingsText("[Database]\rPassword=38,4961\r"), "38,4961", {}},
+        {"lone CR in UTF-16 LE", settingsUtf16(text, false, QStringLiteral("\r")), "38,4961", {}},
+        {"lone CR in UTF-16 BE", settingsUtf16(text, true, QStringLiteral("\r")), "38,4961", {}},
+        {"a key not read after CR LF, CR and LF",
+         settingsText("; 帐套\r\n[Database]\rPassword=38,4961\nPasword=38\r\n"), nullptr,
+         "第4行的“[Database] Pasword”" + notRead},
+        {"a key not read after lone CRs in UTF-16",
+         settingsUtf16(QStringLiteral("[Database]\nPassword=38,4961\nPasword=38\n"), false,
+                       QStringLiteral("\r")),
+         nullptr, "第3行的“[Database] Pasword”" + notRead},
         {"a link to a regular file", settingsLinkToFile(settings), "38,4961", {}},
         {"exactly the size read",
          settingsOfSize("[Database]\n", "Password=38,4961\n", SettingsFileLimit),
