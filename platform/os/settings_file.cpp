@@ -287,9 +287,9 @@ std::map<Key, SettingLine> readSettings() {
     return keys;
 }
 
-// A password or a code, each key of which is such a secret: the key's value, `otherwise` when the file
-// does not hold the key. Its line that cannot be read, or an empty value, is refused here, when the key is
-// asked for, naming the key: a secret is never taken as something else.
+// The value of a key that holds a password or a code (every key read does), `otherwise` when the file
+// lacks the key. The key's line that could not be read, or an empty value, is refused naming the key: an
+// empty or misread secret would lock the books with a key nobody wrote.
 QString secret(const std::map<Key, SettingLine>& keys, Key key, const QString& otherwise) {
     const auto it = keys.find(key);
     if (it == keys.end()) return otherwise;
