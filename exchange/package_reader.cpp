@@ -4,7 +4,7 @@
 #include "core/skipped_steps.h"
 #include "exchange/received_values.h"
 #include "platform/db/statement.h"
-#include "platform/os/program.h"
+#include "platform/os/settings_file.h"
 
 #include <QCryptographicHash>
 #include <QFile>

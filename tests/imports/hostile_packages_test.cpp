@@ -13,7 +13,7 @@
 #include "hqshell/hq_tables.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shell.h"
-#include "platform/os/program.h"
+#include "platform/os/settings_file.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "store/return_slip_rules.h"
 #include "store/sales_sending.h"

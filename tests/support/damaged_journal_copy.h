@@ -4,7 +4,7 @@
 #include "company/journal.h"
 #include "core/session.h"
 #include "platform/db/database.h"
-#include "platform/os/program.h"
+#include "platform/os/settings_file.h"
 
 #include <QFile>
 #include <QString>
