@@ -104,6 +104,12 @@ TEST_F(MainWindowTest, TheDocumentWindowsSearchBoxFindsWhatWasTyped) {
         {"typed, then a paste over the completion (Ctrl+V)", edited(typed("螺"), {CtrlV}), "螺垫圈", -1, true,
          "-search-pasted"},
         {"typed, then a paste (Shift+Insert)", edited(typed("螺"), {ShiftInsert}), "螺垫圈", -1},
+        {"typed, then a paste with a Ctrl+V that carries its letter",
+         [](documents::DocumentWindow&, QWindow* window) {
+             typeOnKeyboard(window, "螺");
+             QTest::keyClick(window, Qt::Key_V, Qt::ControlModifier);
+         },
+         "螺垫圈", -1},
         {"typed, then the completion cut (Ctrl+X)", edited(typed("螺"), {CtrlX}), "螺", -1},
         {"typed, then the completion cut (Shift+Delete)", edited(typed("螺"), {ShiftDelete}), "螺", -1},
         {"typed, then the completion deleted", edited(typed("螺"), {Delete}), "螺", -1},
