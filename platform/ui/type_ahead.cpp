@@ -5,9 +5,11 @@
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <algorithm>
+#include <iterator>
 
 namespace ui {
 
@@ -41,44 +43,49 @@ bool isEnter(const QKeyEvent* key) {
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
 
-// A key that types into the box: Backspace, or one that gives a character.
+// A key that edits the box's text without typing a character: a paste, a cut, an undo or redo, Delete and
+// the keys that delete to a word's or the line's end, as the desktop binds them (Shift+Insert pastes as
+// Ctrl+V does).
+bool editsWithoutTyping(const QKeyEvent* key) {
+    constexpr QKeySequence::StandardKey edits[] = {QKeySequence::Paste,
+                                                   QKeySequence::Cut,
+                                                   QKeySequence::Undo,
+                                                   QKeySequence::Redo,
+                                                   QKeySequence::Delete,
+                                                   QKeySequence::DeleteEndOfWord,
+                                                   QKeySequence::DeleteEndOfLine,
+                                                   QKeySequence::DeleteCompleteLine};
+    return std::any_of(std::begin(edits), std::end(edits),
+                       [key](QKeySequence::StandardKey edit) { return key->matches(edit); });
+}
+
+// A key that types into the box: Backspace, or one that gives a character and does not edit otherwise (a
+// Ctrl+V that carries its letter pastes).
 bool isTyping(const QKeyEvent* key) {
+    if (editsWithoutTyping(key)) return false;
     return key->key() == Qt::Key_Backspace || (!key->text().isEmpty() && key->text().at(0).isPrint());
 }
 
-// For the open drop-down of `box`: Enter closes it and, with the typing keys, goes to `keyPress`; a
-// typing key it left is typed into the box. True when the key was taken here.
-bool forwardListKey(QComboBox* box, QKeyEvent* key, const std::function<bool(QKeyEvent*)>& keyPress) {
-    if (!isEnter(key) && !isTyping(key)) return false;
-    if (isEnter(key)) box->hidePopup();
-    if (!keyPress(key)) {
-        if (key->key() == Qt::Key_Backspace)
-            box->lineEdit()->backspace();
-        else if (!isEnter(key))
-            box->lineEdit()->insert(key->text());
-    }
-    return true;
-}
-
-// Text an input method hands over, typed into `box` character by character as `forwardListKey` types
-// keys. False for an event that hands nothing over yet (a composition still under way).
+// Text an input method hands over, typed into `box` character by character, each through `typeKey` and,
+// when it takes none, inserted as it stands. False for an event that hands nothing over yet (a composition
+// still under way).
 bool typeCommittedText(QComboBox* box, QInputMethodEvent* input,
-                       const std::function<bool(QKeyEvent*)>& keyPress) {
+                       const std::function<bool(const QKeyEvent*)>& typeKey) {
     const QString text = input->commitString();
     if (text.isEmpty() || !input->preeditString().isEmpty()) return false;
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
         const QString ch = text.mid(i, n);
         i += n;
-        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, ch);
-        if (!keyPress(&key)) box->lineEdit()->insert(ch);
+        const QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, ch);
+        if (!typeKey(&key)) box->lineEdit()->insert(ch);
     }
     input->accept();
     return true;
 }
 
 // The drop-down's own Enter chooses its highlighted entry on the key's shortcut check, before the key
-// reaches `forwardListKey`: true for that check of Enter, which is then accepted as a key for the box.
+// reaches `dropDownKey`: true for that check of Enter, which is then accepted as a key for the box.
 bool holdsDropDownEnter(QEvent* event) {
     if (event->type() != QEvent::ShortcutOverride || !isEnter(static_cast<QKeyEvent*>(event))) return false;
     event->accept();
@@ -125,29 +132,44 @@ void DropDownTypeAhead::restart(int entry) {
     chosen_ = -1;
 }
 
-bool DropDownTypeAhead::keyPress(QKeyEvent* key) {
+bool DropDownTypeAhead::boxKey(QKeyEvent* key) {
     if (isEnter(key)) {
-        if (entered_ >= 0) {
-            found_ = entered_;
-            typed_ = box_->itemText(entered_);
-        }
-        const bool taken = found_ >= 0 && found_ < box_->count();
-        if (taken) showCompletion(box_, found_, typed_.size(), caret_);
-        enter_(taken);
+        enter(shownChoice());
         return true;
     }
-    if (!isTyping(key)) {
-        // A control character that edits (Ctrl+V, Ctrl+X, …) begins no entry either; Tab and Esc leave.
+    return typeKey(key);
+}
+
+bool DropDownTypeAhead::dropDownKey(QKeyEvent* key) {
+    if (isEnter(key)) {
+        const QModelIndex highlighted = box_->view()->currentIndex();
+        const int chosen = moved_ && highlighted.isValid() ? highlighted.row() : shownChoice();
+        box_->hidePopup();
+        enter(chosen);
+        return true;
+    }
+    if (!isTyping(key) && !editsWithoutTyping(key)) return false;
+    // A key the type-ahead leaves: the box does with it what it does with the key in its own hands.
+    if (!typeKey(key)) box_->lineEdit()->event(key);
+    return true;
+}
+
+bool DropDownTypeAhead::typeKey(const QKeyEvent* key) {
+    const bool typing = isTyping(key);
+    if (!typing && !editsWithoutTyping(key)) {
+        // Another key with a control character (Ctrl+A's, …) finds no entry either; Tab and Esc leave.
         if (!key->text().isEmpty() && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab &&
             key->key() != Qt::Key_Escape)
             found_ = -1;
         return false;
     }
+    // The box's text changes: what Enter takes is what this key finds.
+    moved_ = false;
+    chosen_ = -1;
+    found_ = -1;
+    if (!typing) return false;
     if (!box_->view()->isVisible() && box_->count() > 0) box_->showPopup();
-    if (key->key() == Qt::Key_Backspace) {
-        found_ = -1;
-        return false;
-    }
+    if (key->key() == Qt::Key_Backspace) return false;
     typed_ = typedBeginning(box_, key->text());
     found_ = box_->findText(typed_, Qt::MatchStartsWith);
     if (found_ < 0) return false;
@@ -155,12 +177,14 @@ bool DropDownTypeAhead::keyPress(QKeyEvent* key) {
     return true;
 }
 
-bool DropDownTypeAhead::typeAhead(QKeyEvent* key) {
-    if (isTyping(key)) {
-        moved_ = false;
-        chosen_ = -1;
+void DropDownTypeAhead::enter(int chosen) {
+    if (chosen >= 0) {
+        found_ = chosen;
+        typed_ = box_->itemText(chosen);
     }
-    return keyPress(key);
+    const bool taken = found_ >= 0 && found_ < box_->count();
+    if (taken) showCompletion(box_, found_, typed_.size(), caret_);
+    enter_(taken);
 }
 
 int DropDownTypeAhead::shownChoice() const {
@@ -169,31 +193,17 @@ int DropDownTypeAhead::shownChoice() const {
     return shown ? chosen_ : -1;
 }
 
-bool DropDownTypeAhead::takeKey(QKeyEvent* key, int entry, bool inDropDown) {
-    entered_ = isEnter(key) ? entry : -1;
-    const bool taken = inDropDown ? forwardListKey(box_, key, [this](QKeyEvent* k) { return typeAhead(k); })
-                                  : typeAhead(key);
-    entered_ = -1;
-    return taken;
-}
-
 bool DropDownTypeAhead::eventFilter(QObject* object, QEvent* event) {
     QAbstractItemView* list = box_->view();
     if (event->type() == QEvent::InputMethod && (object == box_ || object == list))
         return typeCommittedText(box_, static_cast<QInputMethodEvent*>(event),
-                                 [this](QKeyEvent* k) { return typeAhead(k); });
-    if (object == box_) {
-        if (event->type() != QEvent::KeyPress) return false;
-        return takeKey(static_cast<QKeyEvent*>(event), shownChoice(), false);
-    }
+                                 [this](const QKeyEvent* k) { return typeKey(k); });
+    if (object == box_) return event->type() == QEvent::KeyPress && boxKey(static_cast<QKeyEvent*>(event));
     if (object != list && object != list->viewport()) return false;
     if (event->type() == QEvent::Show && object == list) moved_ = false;
     if (movesInDropDown(box_, object, event)) moved_ = true;
     if (holdsDropDownEnter(event)) return true;
-    if (event->type() != QEvent::KeyPress || object != list) return false;
-    const QModelIndex highlighted = list->currentIndex();
-    return takeKey(static_cast<QKeyEvent*>(event),
-                   moved_ && highlighted.isValid() ? highlighted.row() : shownChoice(), true);
+    return event->type() == QEvent::KeyPress && object == list && dropDownKey(static_cast<QKeyEvent*>(event));
 }
 
 bool getsFocus(const QComboBox* box, const QObject* object, const QEvent* event) {

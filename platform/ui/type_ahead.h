@@ -19,13 +19,15 @@ enum class CompletionCaret { AtEnd, AfterTyped };
 // the keyboard. A typing key makes the box's text up to the caret (or the selection) with the typed
 // character the typed text, and the first entry that begins with it (ignoring case, from the top) the
 // entry found: the box shows that entry with the part past the typed text selected, and the key is
-// dropped; with none found (and for Backspace, or a control character such as Ctrl+V's) the key is typed
-// as usual and no entry is found. Keys in the box and the typing keys of its open drop-down go here alike,
-// and text an input method hands over is typed ahead character by character.
+// dropped; with none found (and for Backspace) the key is typed as usual and no entry is found. A key
+// that edits the box without typing (a paste, a cut, an undo or redo, Delete, or a control character such
+// as Ctrl+V's) edits it and finds no entry either. Keys in the box and the keys of its open drop-down
+// that edit the box go here alike, and text an input method hands over is typed ahead character by
+// character.
 // Enter: the box takes the entry found, shown as a completion is, and `enter` runs with whether there was
 // one. The drop-down's own Enter, which would take its highlighted entry, is held: an entry of the
 // drop-down is taken instead only when the user moved to it (an arrow, page, Home or End key, the mouse
-// over it) or chose it (a click, the arrows in the closed box) since the last typed key.
+// over it) or chose it (a click, the arrows in the closed box) since the last key that edited the box.
 // Made on the box, whose child it is.
 class DropDownTypeAhead : public QObject {
   public:
@@ -43,23 +45,29 @@ class DropDownTypeAhead : public QObject {
     bool eventFilter(QObject* object, QEvent* event) override;
 
   private:
-    // The type-ahead of a key and Enter; true when the key was taken.
-    bool keyPress(QKeyEvent* key);
-    // A key for `keyPress`; a typing key starts the choice afresh.
-    bool typeAhead(QKeyEvent* key);
-    // The entry chosen since the last typed key, while the box still shows it; or -1.
+    // A key passes through these from the outside in. `boxKey` and `dropDownKey` take it where it arrived
+    // (in the box, or in its open drop-down, which has the keyboard while it is open) and know which entry
+    // the user moved to or chose there; they send Enter to `enter` and every other key to `typeKey`, the
+    // type-ahead itself. Each answers whether it took the key, which then goes no further.
+    bool boxKey(QKeyEvent* key);
+    // The drop-down edits the box with the keys that edit it, as the box itself would have.
+    bool dropDownKey(QKeyEvent* key);
+    // A key other than Enter: one that edits the box starts the choice afresh and finds no entry, unless it
+    // types the beginning of one, which is then completed and the key taken. Every other key is left to
+    // the box (one with a control character finds no entry either).
+    bool typeKey(const QKeyEvent* key);
+    // Enter: the box takes `chosen` when it is not -1, else the entry found, and `enter_` runs.
+    void enter(int chosen);
+    // The entry chosen since the last key that edited the box, while the box still shows it; or -1.
     int shownChoice() const;
-    // A key of the box, or of its open drop-down; `entry` is what an Enter takes when not -1.
-    bool takeKey(QKeyEvent* key, int entry, bool inDropDown);
 
     QComboBox* box_;
     std::function<void(bool)> enter_;
     CompletionCaret caret_;
     QString typed_;
     int found_ = -1;
-    bool moved_ = false; // moved to an entry of the open drop-down since the last typed key
-    int chosen_ = -1;    // the entry chosen since the last typed key
-    int entered_ = -1;   // while an Enter is handled: the entry the user moved to or chose, or -1
+    bool moved_ = false; // moved to an entry of the open drop-down since the last key that edited the box
+    int chosen_ = -1;    // the entry chosen since the last key that edited the box
 };
 
 // Whether `event` is `box` getting the focus: a focus coming back to it when its own drop-down (or

@@ -17,10 +17,15 @@
 #include <QTest>
 #include <QWindow>
 #include <functional>
+#include <vector>
 
 namespace {
 
 using testing_support::Chinese;
+using testing_support::CtrlV, testing_support::ShiftInsert, testing_support::CtrlX,
+    testing_support::ShiftDelete, testing_support::CtrlZ, testing_support::CtrlY, testing_support::CtrlShiftZ,
+    testing_support::Delete;
+using testing_support::EditingKey;
 using testing_support::typeOnKeyboard;
 using Keys = std::function<void(documents::DocumentWindow&, QWindow*)>;
 
@@ -37,13 +42,23 @@ Keys then(const Keys& first, Qt::Key key) {
     };
 }
 
+// `first`, then `keys` that edit the search box.
+Keys edited(const Keys& first, std::vector<EditingKey> keys) {
+    return [first, keys](documents::DocumentWindow& w, QWindow* window) {
+        first(w, window);
+        testing_support::pressEditingKeys(window, keys);
+    };
+}
+
 } // namespace
 
 // The search box of each window shows the values of the lines in the column 根 据 names. Every typed key
 // opens its drop-down, which then has the keyboard; the first value that begins with what was typed is
 // completed. Enter goes to the first line of the value the typing found, or to the first value while
 // nothing was typed, and does nothing when the typing found none; a value of the drop-down is searched
-// for only when the user moved to it or clicked it since the last typed key.
+// for only when the user moved to it or clicked it since the last typed key. A key that edits the box (a
+// paste, a cut, an undo or redo, Delete) edits it also while the drop-down is open, and leaves no value
+// found.
 TEST_F(MainWindowTest, TheDocumentWindowsSearchBoxFindsWhatWasTyped) {
     auto w = openMainWindow(core::CommercialKind);
     db::Database& db = *core::session().Db;
@@ -65,6 +80,7 @@ TEST_F(MainWindowTest, TheDocumentWindowsSearchBoxFindsWhatWasTyped) {
         QString boxText;  // the search box afterwards
         int row;          // the line found, or -1: nothing searched, the box keeps the keyboard
         bool open = true; // the drop-down the typing opened is still open at the Enter
+        const char* shot = nullptr; // the picture kept of the open drop-down before the Enter
     } cases[] = {
         {"nothing typed", [](documents::DocumentWindow&, QWindow*) {}, "垫圈", 0, false},
         {"no value begins so", typed("x"), "x", -1},
@@ -75,10 +91,39 @@ TEST_F(MainWindowTest, TheDocumentWindowsSearchBoxFindsWhatWasTyped) {
          [](documents::DocumentWindow& d, QWindow* window) {
              typeOnKeyboard(window, "螺");
              QTest::keyClick(d.Combo1->view(), Qt::Key_Escape);
-             // Ctrl+V with the control character the desktop gives it.
-             QTest::sendKeyEvent(QTest::Click, window, Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
+             testing_support::pressEditingKeys(window, {CtrlV});
          },
          "螺垫圈", -1, false},
+        {"typed, the drop-down closed, then a paste (Shift+Insert)",
+         [](documents::DocumentWindow& d, QWindow* window) {
+             typeOnKeyboard(window, "螺");
+             QTest::keyClick(d.Combo1->view(), Qt::Key_Escape);
+             testing_support::pressEditingKeys(window, {ShiftInsert});
+         },
+         "螺垫圈", -1, false},
+        {"typed, then a paste over the completion (Ctrl+V)", edited(typed("螺"), {CtrlV}), "螺垫圈", -1, true,
+         "-search-pasted"},
+        {"typed, then a paste (Shift+Insert)", edited(typed("螺"), {ShiftInsert}), "螺垫圈", -1},
+        {"typed, then a paste with a Ctrl+V that carries its letter",
+         [](documents::DocumentWindow&, QWindow* window) {
+             typeOnKeyboard(window, "螺");
+             QTest::keyClick(window, Qt::Key_V, Qt::ControlModifier);
+         },
+         "螺垫圈", -1},
+        {"typed, then the completion cut (Ctrl+X)", edited(typed("螺"), {CtrlX}), "螺", -1},
+        {"typed, then the completion cut (Shift+Delete)", edited(typed("螺"), {ShiftDelete}), "螺", -1},
+        {"typed, then the completion deleted", edited(typed("螺"), {Delete}), "螺", -1},
+        {"typed, cut, then the cut undone (Ctrl+Z)", edited(typed("螺"), {CtrlX, CtrlZ}), "螺丝", -1},
+        {"typed, cut, undone, then redone (Ctrl+Shift+Z)", edited(typed("螺"), {CtrlX, CtrlZ, CtrlShiftZ}),
+         "螺", -1},
+        {"typed, cut, undone, then redone (Ctrl+Y)", edited(typed("螺"), {CtrlX, CtrlZ, CtrlY}), "螺", -1},
+        {"moved to a value, then a paste", edited(then(typed("x"), Qt::Key_End), {CtrlV}), "x垫圈", -1},
+        {"typed, the completion deleted, then typed again",
+         [](documents::DocumentWindow& d, QWindow* window) {
+             edited(typed("螺"), {Delete})(d, window);
+             typeOnKeyboard(window, "母");
+         },
+         "螺母", 2},
         {"moved to the last value", then(typed("螺"), Qt::Key_End), "螺母", 2},
         {"the mouse over a value",
          [](documents::DocumentWindow& d, QWindow* window) {
@@ -113,11 +158,11 @@ TEST_F(MainWindowTest, TheDocumentWindowsSearchBoxFindsWhatWasTyped) {
     for (const auto& window : windows)
         for (const char* name : {"垫圈", "螺丝", "螺母"})
             window.storeLine(QString::fromUtf8(name));
-    QApplication::clipboard()->setText(QStringLiteral("垫圈"));
     for (const auto& window : windows)
         for (const auto& c : cases) {
             SCOPED_TRACE(window.form);
             SCOPED_TRACE(c.what);
+            QApplication::clipboard()->setText(QStringLiteral("垫圈"));
             bool opened = false;
             modals.on(QString::fromUtf8(window.form), [&](QDialog& dialog) {
                 auto& d = static_cast<documents::DocumentWindow&>(dialog);
@@ -142,6 +187,10 @@ TEST_F(MainWindowTest, TheDocumentWindowsSearchBoxFindsWhatWasTyped) {
                                                          QString::fromUtf8(window.form) +
                                                              QStringLiteral("-search"));
                 }
+                if (c.shot)
+                    testing_support::screenshotWithPopup(&d, d.Combo1->view()->window(),
+                                                         QString::fromUtf8(window.form) +
+                                                             QString::fromUtf8(c.shot));
                 QTest::keyClick(d.windowHandle(), Qt::Key_Return);
                 EXPECT_FALSE(d.Combo1->view()->isVisible());
                 EXPECT_EQ(d.Combo1->currentText(), c.boxText);

@@ -16,6 +16,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,6 +25,7 @@
 #include <QTest>
 #include <QWindow>
 #include <functional>
+#include <vector>
 
 // The table browser is part of the program: its menu items and chooser entries open it on their table.
 TEST_F(MainWindowTest, MasterDataCommandsOpenTheTableBrowser) {
@@ -142,7 +144,8 @@ TEST_F(MainWindowTest, SharedWindowsOpenTheVariantTheProgramRegistered) {
 // The search box of the browser opened from the menu: every typed key opens its drop-down, which then has
 // the keyboard. Enter searches for the entry the typing found, or does nothing when the typing found none;
 // an entry of the drop-down is searched for only when the user moved to it since the last typed key.
-// Chinese from an input method is typed ahead as keys are.
+// Chinese from an input method is typed ahead as keys are. A key that edits the box (a paste, a cut, an
+// undo, Delete) edits it also while the drop-down is open, and leaves no entry found.
 TEST_F(MainWindowTest, EnterInTheBrowsersSearchBoxFindsWhatWasTyped) {
     using testing_support::Chinese;
     using testing_support::typeOnKeyboard;
@@ -161,16 +164,32 @@ TEST_F(MainWindowTest, EnterInTheBrowsersSearchBoxFindsWhatWasTyped) {
             QTest::keyClick(window, key);
         };
     };
+    const auto edited = [](auto first, std::vector<testing_support::EditingKey> keys) {
+        return [first, keys](masterdata::BaseDataBrowser& b, QWindow* window) {
+            first(b, window);
+            testing_support::pressEditingKeys(window, keys);
+        };
+    };
+    using testing_support::CtrlV, testing_support::ShiftInsert, testing_support::CtrlX,
+        testing_support::CtrlZ;
     const struct {
         const char* what;
         std::function<void(masterdata::BaseDataBrowser&, QWindow*)> keys; // before Enter
         QString boxText;                                                  // the search box afterwards
         int row;          // the grid's row found, or -1: nothing searched, the box keeps the keyboard
         bool open = true; // the drop-down the typing opened is still open at the Enter
+        const char* shot = nullptr; // the picture kept of the open drop-down before the Enter
     } cases[] = {
         {"no entry begins so", typed("x"), "x", -1},
         {"an entry typed whole", typed("北库二"), "北库二", 2},
         {"an entry's beginning", typed("南"), "南库", 3},
+        {"typed, then a paste over the completion (Ctrl+V)", edited(typed("北"), {CtrlV}), "北x", -1, true,
+         "Form10-search-pasted"},
+        {"typed, then a paste (Shift+Insert)", edited(typed("北"), {ShiftInsert}), "北x", -1},
+        {"typed, then the completion cut (Ctrl+X)", edited(typed("北"), {CtrlX}), "北", -1},
+        {"typed, cut, then the cut undone (Ctrl+Z)", edited(typed("北"), {CtrlX, CtrlZ}), "北库", -1},
+        {"typed, then the completion deleted", edited(typed("北"), {testing_support::Delete}), "北", -1},
+        {"moved to an entry, then a paste", edited(then(typed("x"), Qt::Key_End), {CtrlV}), "xx", -1},
         {"moved to the last entry", then(typed("北"), Qt::Key_End), "南库", 3},
         {"moved after typing that found nothing", then(typed("x"), Qt::Key_End), "南库", 3},
         {"moved, then typed again",
@@ -213,8 +232,12 @@ TEST_F(MainWindowTest, EnterInTheBrowsersSearchBoxFindsWhatWasTyped) {
             QTest::mouseClick(b.Combo1->lineEdit(), Qt::LeftButton);
             ASSERT_TRUE(b.Combo1->hasFocus());
             ASSERT_EQ(b.Combo1->count(), 4);
+            QApplication::clipboard()->setText(QStringLiteral("x")); // what a paste gives
             c.keys(b, b.windowHandle());
             EXPECT_EQ(b.Combo1->view()->isVisible(), c.open);
+            if (c.shot)
+                testing_support::screenshotWithPopup(&b, b.Combo1->view()->window(),
+                                                     QString::fromUtf8(c.shot));
             QTest::keyClick(b.windowHandle(), Qt::Key_Return);
             testing_support::screenshot(&b, QStringLiteral("Form10-search"));
             EXPECT_FALSE(b.Combo1->view()->isVisible());

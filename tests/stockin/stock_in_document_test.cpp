@@ -25,8 +25,10 @@
 #include "tests/support/screenshot.h"
 #include "tests/support/toolbar_as_shown.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -41,6 +43,7 @@
 #include <QWindow>
 #include <functional>
 #include <sys/stat.h>
+#include <vector>
 
 using namespace stockin;
 using stock::StockRow;
@@ -315,7 +318,8 @@ TEST_F(StockInDocumentTest, ADateTypingRefusedOrLeftGoesBackToTheDateLastTaken) 
 // Enter in the pick list of a header box books what the search box holds, read by the field's kind, also
 // while the drop-down the typing opened highlights its first entry; an entry of the drop-down is booked
 // when the user moved to it. 仓库名称 reads the number field 人事库.基本工资 (entries −3, 0, 7), 经办人员
-// the names of 人事库.
+// the names of 人事库. A key that edits the search box (a paste, a cut, an undo, Delete) edits it also while
+// the drop-down is open, and Enter then books what the box shows.
 TEST_F(StockInDocumentTest, EnterInAHeaderPickListBooksWhatWasTyped) {
     using testing_support::Chinese;
     line("2024050001", "螺丝");
@@ -331,11 +335,37 @@ TEST_F(StockInDocumentTest, EnterInAHeaderPickListBooksWhatWasTyped) {
         std::function<void(QWindow*)> keys; // what the user types in the pick list, before Enter
         QString refused;                    // the pick list's word, the list then left with 退出
         QString booked;                     // the box and every line afterwards
+        const char* shot = nullptr;         // the picture kept of the open drop-down before the Enter
     };
     const auto typed = [](const QString& text, Chinese chinese = Chinese::Keys) {
         return [text, chinese](QWindow* w) { testing_support::typeOnKeyboard(w, text, chinese); };
     };
+    // `text` typed, then `keys` that edit the box, with `clipboard` on the clipboard.
+    const auto edited = [](const QString& text, const QString& clipboard,
+                           std::vector<testing_support::EditingKey> keys) {
+        return [text, clipboard, keys](QWindow* w) {
+            QApplication::clipboard()->setText(clipboard);
+            testing_support::typeOnKeyboard(w, text);
+            testing_support::pressEditingKeys(w, keys);
+        };
+    };
+    using testing_support::CtrlV, testing_support::ShiftInsert, testing_support::CtrlX,
+        testing_support::CtrlZ;
     const Case cases[] = {
+        {"a number pasted over the completion (Ctrl+V)",
+         warehouse,
+         edited("-", "0.7", {CtrlV}),
+         {},
+         "-0.7",
+         "Form8-pasted"},
+        {"a name pasted over the completion (Shift+Insert)",
+         person,
+         edited("张", "x", {ShiftInsert}),
+         {},
+         "李四"},
+        {"the completion cut (Ctrl+X)", person, edited("张", "x", {CtrlX}), {}, "李四"},
+        {"the completion deleted", person, edited("张", "x", {testing_support::Delete}), {}, "李四"},
+        {"a key past a name undone (Ctrl+Z)", person, edited("赵x", "x", {CtrlZ}), {}, "赵六"},
         {"a number that cannot be read", warehouse, typed("1,00"), vb::UnreadableNumberText.arg("1,00"),
          "主仓库"},
         {"thousands", warehouse, typed("1,000"), {}, "1000"},
@@ -360,8 +390,13 @@ TEST_F(StockInDocumentTest, EnterInAHeaderPickListBooksWhatWasTyped) {
         prompts.clear();
         prompts.yes(); // 你确定修改此单的…吗？
         modals.on("Form8", [&](QDialog& d) {
-            QApplication::setActiveWindow(&d);
+            testing_support::activateBeforeTyping(&d);
             c.keys(d.windowHandle());
+            if (c.shot) {
+                QAbstractItemView* list = static_cast<dialogs::PickListDialog&>(d).Combo1->view();
+                EXPECT_TRUE(list->isVisible());
+                testing_support::screenshotWithPopup(&d, list->window(), QString::fromUtf8(c.shot));
+            }
             QTest::keyClick(d.windowHandle(), Qt::Key_Return);
             if (!c.refused.isEmpty()) {
                 EXPECT_TRUE(d.isVisible()) << "the text stays to be mended";

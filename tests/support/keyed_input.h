@@ -18,6 +18,7 @@
 #include <QWindow>
 #include <deque>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace testing_support {
 
@@ -32,6 +33,15 @@ inline void typeAsUser(QWidget* box, const QString& text) {
             QCoreApplication::sendEvent(box, &commit);
         }
     }
+}
+
+// Makes `window` the active window and lets it settle, as it has on the desktop before the user types: the
+// activation is delivered, and then what the controls do a moment after it (a line edit without the
+// keyboard drops its selection).
+inline void activateBeforeTyping(QWidget* window) {
+    QApplication::setActiveWindow(window);
+    QApplication::processEvents(); // the activation
+    QApplication::processEvents(); // what the controls do after it
 }
 
 // How a character outside ASCII arrives: as a key press that carries it, or as a Chinese input method
@@ -60,6 +70,30 @@ inline void typeOnKeyboard(QWindow* window, const QString& text, Chinese chinese
             commit.setCommitString(QString(c));
             QCoreApplication::sendEvent(focus, &commit);
         }
+    }
+}
+
+// A key that edits a text box without typing a character, and the ones the desktop binds to that.
+struct EditingKey {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+inline constexpr EditingKey CtrlV{Qt::Key_V, Qt::ControlModifier},
+    ShiftInsert{Qt::Key_Insert, Qt::ShiftModifier}, CtrlX{Qt::Key_X, Qt::ControlModifier},
+    ShiftDelete{Qt::Key_Delete, Qt::ShiftModifier}, CtrlZ{Qt::Key_Z, Qt::ControlModifier},
+    CtrlY{Qt::Key_Y, Qt::ControlModifier}, CtrlShiftZ{Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier},
+    Delete{Qt::Key_Delete};
+
+// Presses `keys` on the keyboard of `window` as the desktop delivers them: Ctrl with a letter carries its
+// control character (Ctrl+V: U+0016), Delete U+007F, any other key (Shift+Insert) no text.
+inline void pressEditingKeys(QWindow* window, const std::vector<EditingKey>& keys) {
+    for (const EditingKey& k : keys) {
+        QString text;
+        if (k.modifiers.testFlag(Qt::ControlModifier) && k.key >= Qt::Key_A && k.key <= Qt::Key_Z)
+            text = QChar(k.key - Qt::Key_A + 1);
+        else if (k.key == Qt::Key_Delete)
+            text = QChar(0x7f);
+        QTest::sendKeyEvent(QTest::Click, window, k.key, text, k.modifiers);
     }
 }
 
