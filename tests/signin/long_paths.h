@@ -24,6 +24,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QTest>
+#include <initializer_list>
 #include <map>
 #include <optional>
 
@@ -65,6 +66,33 @@ inline QString booksOf(const QString& programFolder, const QString& name) {
 inline QString exitFolderOf(const QString& programFolder, const QString& name) {
     return programFolder + u'/' + core::edition().dataFolderName + u'/' + name +
            core::edition().exitBackupFolderSuffix + u'/';
+}
+
+// The first start's new-company window given a name and its operator 张三: every question answered yes, the
+// date window's Enter, the splash's tick; the main window's load then makes the books.
+inline void makeTheFirstCompany(LongPathRun& run, signin::CompanyWindow& window, const QString& name) {
+    for (int i = 0; i < run.questions; ++i)
+        run.prompts.yes();
+    fillCompanyWindow(window, name, QStringLiteral("张三"), QStringLiteral("pw"), QStringLiteral("pw"),
+                      run.kind);
+    window.Toolbar1->press(QStringLiteral("OK"));
+    QApplication::processEvents();
+    auto* date = topLevel<signin::WorkDateWindow>();
+    ASSERT_TRUE(date) << run.prompts.texts().join(u'\n').toStdString();
+    QTest::keyClick(date->DTPicker1, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_TRUE(signin::splashWindow());
+    signin::splashWindow()->Timer1_Timer();
+    QApplication::processEvents();
+}
+
+// The signed-in books hold no line of the change left unfinished ("改到一半"), and their flag reads "1".
+inline void expectTheChangeUndone() {
+    EXPECT_EQ(core::session()
+                  .Db->scalar(QStringLiteral("SELECT count(*) FROM 产品明细 WHERE 产品名称='改到一半'"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(company::ReadModifyFlag(core::edition().journalFlagTable), QStringLiteral("1"));
 }
 
 // Closes the main window as the user does: the exit copy, then the program's end.
@@ -110,19 +138,7 @@ inline void longestNameTheFolderAllows(LongPathRun& run, const QString& root, qs
 
     const QString name = nameOfBytes(allowed);
     run.prompts.clear();
-    for (int i = 0; i < run.questions; ++i)
-        run.prompts.yes();
-    fillCompanyWindow(*window, name, QStringLiteral("张三"), QStringLiteral("pw"), QStringLiteral("pw"),
-                      run.kind);
-    window->Toolbar1->press(QStringLiteral("OK"));
-    QApplication::processEvents();
-    auto* date = topLevel<signin::WorkDateWindow>();
-    ASSERT_TRUE(date) << run.prompts.texts().join(u'\n').toStdString();
-    QTest::keyClick(date->DTPicker1, Qt::Key_Return);
-    QApplication::processEvents();
-    ASSERT_TRUE(signin::splashWindow());
-    signin::splashWindow()->Timer1_Timer();
-    QApplication::processEvents();
+    makeTheFirstCompany(run, *window, name);
     ASSERT_TRUE(core::session().Db) << run.prompts.texts().join(u'\n').toStdString();
     EXPECT_EQ(enginePathBytes(core::session().DatabasePath),
               dataFolderBytes + name.toUtf8().size() + core::edition().companyDbSuffix.toUtf8().size());
@@ -139,11 +155,7 @@ inline void longestNameTheFolderAllows(LongPathRun& run, const QString& root, qs
     signin::resetStartup();
     signInThroughTheWindows(QStringLiteral("张三"), QStringLiteral("pw"));
     ASSERT_TRUE(core::session().Db) << run.prompts.texts().join(u'\n').toStdString();
-    EXPECT_EQ(core::session()
-                  .Db->scalar(QStringLiteral("SELECT count(*) FROM 产品明细 WHERE 产品名称='改到一半'"))
-                  .toInt(),
-              0);
-    EXPECT_EQ(company::ReadModifyFlag(core::edition().journalFlagTable), QStringLiteral("1"));
+    expectTheChangeUndone();
     exitThroughTheCloseBox(run);
 
     QString previous = name + core::edition().companyDbSuffix;
@@ -157,6 +169,19 @@ inline void longestNameTheFolderAllows(LongPathRun& run, const QString& root, qs
     EXPECT_TRUE(run.prompts.texts().isEmpty()) << run.prompts.texts().join(u'\n').toStdString();
 }
 
+// The same in a fresh program folder below `root` for each data folder length.
+inline void longestNamesTheFoldersAllow(LongPathRun& run, const QString& root,
+                                        std::initializer_list<qsizetype> dataFolderBytes) {
+    for (const qsizetype bytes : dataFolderBytes) {
+        SCOPED_TRACE(bytes);
+        const QString folder = root + QStringLiteral("/深%1").arg(bytes);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        longestNameTheFolderAllows(run, folder, bytes);
+        signin::resetStartup();
+        core::session().reset();
+    }
+}
+
 // Books made in a short program folder, a change left unfinished, then the program moved to a folder where
 // their longest path is one byte over the limit: the sign-in refuses them, says the folder's path is too
 // long and to move the program, and leaves every file byte for byte as it was (the flag "0" with it).
@@ -167,18 +192,7 @@ inline void booksMovedToADeeperFolder(LongPathRun& run, const QString& root) {
     signin::Main();
     auto* window = topLevel<signin::CompanyWindow>();
     ASSERT_TRUE(window);
-    for (int i = 0; i < run.questions; ++i)
-        run.prompts.yes();
-    fillCompanyWindow(*window, name, QStringLiteral("张三"), QStringLiteral("pw"), QStringLiteral("pw"),
-                      run.kind);
-    window->Toolbar1->press(QStringLiteral("OK"));
-    QApplication::processEvents();
-    auto* date = topLevel<signin::WorkDateWindow>();
-    ASSERT_TRUE(date) << run.prompts.texts().join(u'\n').toStdString();
-    QTest::keyClick(date->DTPicker1, Qt::Key_Return);
-    QApplication::processEvents();
-    signin::splashWindow()->Timer1_Timer();
-    QApplication::processEvents();
+    makeTheFirstCompany(run, *window, name);
     ASSERT_TRUE(core::session().Db) << run.prompts.texts().join(u'\n').toStdString();
     leaveOpenChangeUnfinished(
         QStringLiteral("INSERT INTO 产品明细 (产品名称, 数量) VALUES ('改到一半', 2.35)"));
@@ -217,11 +231,7 @@ inline void booksMovedToADeeperFolder(LongPathRun& run, const QString& root) {
     signInThroughTheWindows(QStringLiteral("张三"), QStringLiteral("pw"));
     EXPECT_TRUE(run.prompts.texts().isEmpty()) << run.prompts.texts().join(u'\n').toStdString();
     ASSERT_TRUE(core::session().Db);
-    EXPECT_EQ(core::session()
-                  .Db->scalar(QStringLiteral("SELECT count(*) FROM 产品明细 WHERE 产品名称='改到一半'"))
-                  .toInt(),
-              0);
-    EXPECT_EQ(company::ReadModifyFlag(core::edition().journalFlagTable), QStringLiteral("1"));
+    expectTheChangeUndone();
     exitThroughTheCloseBox(run);
     EXPECT_TRUE(run.prompts.texts().isEmpty()) << run.prompts.texts().join(u'\n').toStdString();
 }

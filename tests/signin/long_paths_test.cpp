@@ -29,14 +29,7 @@ class LongPathsTest : public testing_support::ProgramFolderTest {
 // The data folder's lengths: the one a change could not be undone in, and the one whose exits were told as
 // damaged (with the longest name the old check let through).
 TEST_F(LongPathsTest, ANewCompanyTakesTheLongestNameItsFolderAllowsAndNoLonger) {
-    for (const qsizetype dataFolderBytes : {100, 56}) {
-        SCOPED_TRACE(dataFolderBytes);
-        const QString root = programFolder() + QStringLiteral("/深%1").arg(dataFolderBytes);
-        ASSERT_TRUE(QDir().mkpath(root));
-        testing_support::longestNameTheFolderAllows(run, root, dataFolderBytes);
-        signin::resetStartup();
-        core::session().reset();
-    }
+    testing_support::longestNamesTheFoldersAllow(run, programFolder(), {100, 56});
 }
 
 TEST_F(LongPathsTest, BooksWhosePathsDoNotFitTheFolderAreRefusedAtTheSignInUntouched) {

@@ -16,14 +16,7 @@ class StoreLongPathsTest : public StoreSignInTest {
 } // namespace
 
 TEST_F(StoreLongPathsTest, ANewShopTakesTheLongestNameItsFolderAllowsAndNoLonger) {
-    for (const qsizetype dataFolderBytes : {120, 64}) {
-        SCOPED_TRACE(dataFolderBytes);
-        const QString root = programFolder() + QStringLiteral("/深%1").arg(dataFolderBytes);
-        ASSERT_TRUE(QDir().mkpath(root));
-        testing_support::longestNameTheFolderAllows(run, root, dataFolderBytes);
-        signin::resetStartup();
-        core::session().reset();
-    }
+    testing_support::longestNamesTheFoldersAllow(run, programFolder(), {120, 64});
 }
 
 TEST_F(StoreLongPathsTest, ShopBooksWhosePathsDoNotFitTheFolderAreRefusedAtTheSignInUntouched) {
