@@ -100,7 +100,7 @@ CompanyPathRoom companyPathRoom(const QString& dataFolder, const QString& compan
 }
 
 QString CompanyNameTooLongText(const CompanyPathRoom& room) {
-    if (room.nameBytesAllowed < 3)
+    if (room.nameBytesAllowed < 1)
         return QStringLiteral(
             "本系统所在文件夹的路径太长，不能在这里新建单位。请把本系统移到路径较短的文件夹中，"
             "再新建单位。");

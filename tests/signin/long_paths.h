@@ -169,6 +169,31 @@ inline void longestNameTheFolderAllows(LongPathRun& run, const QString& root, qs
     EXPECT_TRUE(run.prompts.texts().isEmpty()) << run.prompts.texts().join(u'\n').toStdString();
 }
 
+// A data folder so long that not even a one-byte name leaves its longest path within the limit: the
+// new-company window says no company can be made there and to move the program; nothing is made.
+inline void noNameFitsTheFolder(LongPathRun& run, const QString& root) {
+    const qsizetype bytes = 504 - run.longestPathBytes - 1;
+    const QString program = deepProgramFolder(root, bytes);
+    ASSERT_FALSE(program.isEmpty());
+    os::setProgramFolder(program);
+    signin::Main();
+    auto* window = topLevel<signin::CompanyWindow>();
+    ASSERT_TRUE(window);
+    for (const QString& name : {QStringLiteral("a"), QStringLiteral("甲")}) {
+        run.prompts.clear();
+        fillCompanyWindow(*window, name, QStringLiteral("张三"), QStringLiteral("pw"), QStringLiteral("pw"),
+                          run.kind);
+        window->Toolbar1->press(QStringLiteral("OK"));
+        EXPECT_EQ(run.prompts.texts(),
+                  QStringList{QStringLiteral(
+                      "本系统所在文件夹的路径太长，不能在这里新建单位。请把本系统移到路径较短的"
+                      "文件夹中，再新建单位。")});
+    }
+    EXPECT_EQ(
+        QDir(program + u'/' + core::edition().dataFolderName).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+        QStringList{});
+}
+
 // The same in a fresh program folder below `root` for each data folder length.
 inline void longestNamesTheFoldersAllow(LongPathRun& run, const QString& root,
                                         std::initializer_list<qsizetype> dataFolderBytes) {

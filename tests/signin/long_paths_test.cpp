@@ -35,3 +35,7 @@ TEST_F(LongPathsTest, ANewCompanyTakesTheLongestNameItsFolderAllowsAndNoLonger) 
 TEST_F(LongPathsTest, BooksWhosePathsDoNotFitTheFolderAreRefusedAtTheSignInUntouched) {
     testing_support::booksMovedToADeeperFolder(run, programFolder());
 }
+
+TEST_F(LongPathsTest, NoNewCompanyIsMadeInAFolderThatLeavesNoRoomForAName) {
+    testing_support::noNameFitsTheFolder(run, programFolder());
+}

@@ -22,3 +22,7 @@ TEST_F(StoreLongPathsTest, ANewShopTakesTheLongestNameItsFolderAllowsAndNoLonger
 TEST_F(StoreLongPathsTest, ShopBooksWhosePathsDoNotFitTheFolderAreRefusedAtTheSignInUntouched) {
     testing_support::booksMovedToADeeperFolder(run, programFolder());
 }
+
+TEST_F(StoreLongPathsTest, NoNewCompanyIsMadeInAFolderThatLeavesNoRoomForAName) {
+    testing_support::noNameFitsTheFolder(run, programFolder());
+}
