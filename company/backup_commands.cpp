@@ -27,9 +27,7 @@ QString ManualBackupFolder() {
 }
 
 QString PreviousExitBackupName() {
-    QString name = companyDatabaseName();
-    name.insert(name.lastIndexOf(u'.'), QStringLiteral("_上一次"));
-    return name;
+    return previousExitCopyName(core::session().CompanyName);
 }
 
 QString NewestCompanyBackup() {
@@ -78,7 +76,9 @@ bool writeExitCopy() {
     auto& s = core::session();
     const QString folder = ExitBackupFolder() + u'/';
     const QString current = companyDatabaseName();
-    const QString fresh = current + QStringLiteral(".new");
+    const QString fresh = freshExitCopyName(s.CompanyName);
+    // Copies the engine could not open here are not written: the folder's path is told, not damage.
+    if (ToldFolderTooLong()) return true;
     QString problem;
     {
         // Written and checked page by page, big books take a while: the user sees what the program does.

@@ -89,6 +89,13 @@ bool LoadCompanyDatabase() {
         os::endProgram(0);
         return false;
     }
+    // Books made in a shorter folder: the engine could open some of their copies here and not others, and
+    // a change could be neither saved nor undone. Refused before anything is locked, opened or put back.
+    if (ToldFolderTooLong()) {
+        s.closeDatabases();
+        os::endProgram(1);
+        return false;
+    }
     s.DatabasePath = companyDatabasePath();
     // Nothing is written before the folder and the file are known to be usable: a file that is not there
     // or cannot be read is never taken for a new company's empty books.

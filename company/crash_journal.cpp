@@ -7,6 +7,7 @@
 #include "core/edition.h"
 #include "core/session.h"
 #include "core/skipped_steps.h"
+#include "platform/db/path_limit.h"
 #include "platform/os/files.h"
 #include "platform/os/program.h"
 #include "platform/os/settings_file.h"
@@ -248,11 +249,18 @@ bool RecoverIfModifyFailed(const QString& flagTable, const QString& folderSuffix
         return false;
     }
     if (vb::Trim(flag) != QLatin1String("0")) return false;
+    // A copy the engine cannot open at its place is not damaged: it is told as the folder's path, and
+    // left for the program started from a shorter folder.
+    if (ToldFolderTooLong()) {
+        s.closeDatabases();
+        os::endProgram(1);
+        return false;
+    }
     const QString copy = companyFolder(folderSuffix) + u'/' + companyDatabaseName();
     // A copy finished but not yet in its place (an older release removed the old copy first and could be
     // stopped before the rename) still holds the database as the change began: when it is a whole file it
     // takes its place, and is then judged as the copy.
-    const QString finished = copy + QStringLiteral(".part");
+    const QString finished = copy + db::CopyTempSuffix;
     if (kindAt(copy) == fs::file_type::not_found && kindAt(finished) == fs::file_type::regular &&
         QFileInfo(finished).size() > 0 &&
         db::Database::quickCheckFile(finished, os::databasePassword()).isEmpty())

@@ -1,5 +1,7 @@
 #include "company/data_files.h"
 
+#include "platform/db/path_limit.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <fcntl.h>
@@ -48,6 +50,8 @@ QString OpenFailureCause(const db::DbError& e) {
         return QStringLiteral("文件或文件夹不能访问");
     case db::DiskFull:
         return QStringLiteral("磁盘空间不足");
+    case db::PathTooLong:
+        return QStringLiteral("文件的路径太长，数据库不能打开");
     case 10000 + 8: // the engine's "read-only"
         return QStringLiteral("文件是只读的");
     default:

@@ -9,8 +9,6 @@
 #include "platform/os/settings_file.h"
 #include "platform/vb/vb.h"
 
-#include <algorithm>
-
 namespace company {
 
 QString parameterDbPath() {
@@ -78,18 +76,6 @@ QString unusableCompanyNameReason(const QString& name) {
             .arg(limit / 3)
             .arg(limit);
     return QString();
-}
-
-int companyNameByteLimit() {
-    // A file name holds at most 255 bytes. The longest name made from a company name is one of its
-    // folders or files; the engine and the copies add a few bytes more ("-journal", ".new.part").
-    const core::Edition& e = core::edition();
-    qsizetype longest = 0;
-    for (const QString& suffix : {e.journalFolderSuffix, e.exitBackupFolderSuffix, e.manualBackupFolderSuffix,
-                                  e.otherBackupFolderSuffix, e.companyDbSuffix})
-        longest = std::max(longest, suffix.toUtf8().size());
-    constexpr int nameMax = 255, extra = 24;
-    return nameMax - int(longest) - extra;
 }
 
 bool companyExists(db::Database& db, const QString& name) {

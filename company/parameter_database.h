@@ -37,8 +37,6 @@ LoginCheck checkLogin(db::Database& db, const QString& company, const QString& o
 
 // Why a trimmed company name cannot be used as a table and folder name, or an empty text.
 QString unusableCompanyNameReason(const QString& name);
-// The most bytes (UTF-8) a company name may take so that every file and folder named after it fits.
-int companyNameByteLimit();
 // True when a table of that name (ignoring case), or a name the engine keeps for itself, exists.
 bool companyExists(db::Database& db, const QString& name);
 // The company's three folders (those missing), its operator table and its first operator.

@@ -1,6 +1,7 @@
 #include "signin/company_window.h"
 #include "core/error_messages.h"
 
+#include "company/company_paths.h"
 #include "company/disk_guard.h"
 #include "company/parameter_database.h"
 #include "core/edition.h"
@@ -43,7 +44,13 @@ void CompanyWindow::Toolbar1_ButtonClick(const QString& key) {
         focusBox(0);
         return;
     }
-    if (const QString why = company::unusableCompanyNameReason(name); !why.isEmpty()) {
+    QString why = company::unusableCompanyNameReason(name);
+    // The engine opens no path over its limit: the name has to leave room for the deepest copy of the
+    // books in the data folder the program runs from.
+    if (const company::CompanyPathRoom room = company::companyPathRoom(core::session().DataPath, name);
+        why.isEmpty() && !room.fits())
+        why = company::CompanyNameTooLongText(room);
+    if (!why.isEmpty()) {
         say(why);
         focusBox(0, true);
         return;

@@ -2,6 +2,7 @@
 
 #include "platform/db/jet_functions.h"
 #include "platform/db/ordered_sum.h"
+#include "platform/db/path_limit.h"
 #include "platform/db/recordset.h"
 #include "platform/db/schema_sql.h"
 
@@ -271,6 +272,22 @@ Database::~Database() {
     if (db_) sqlite3_close_v2(db_);
 }
 
+qsizetype databasePathBytes(const QString& path) {
+    const QFileInfo fi(path);
+    const QString folder = QFileInfo(fi.absolutePath()).canonicalFilePath();
+    return ((folder.isEmpty() ? fi.absolutePath() : folder) + u'/' + fi.fileName()).toUtf8().size();
+}
+
+void requireDatabasePathFits(const QString& path) {
+    const qsizetype bytes = databasePathBytes(path);
+    if (bytes > MaxDatabasePathBytes)
+        throw DbError(PathTooLong,
+                      QStringLiteral("路径太长（%1个字节，数据库最多只能打开%2个字节的路径）：%3")
+                          .arg(bytes)
+                          .arg(MaxDatabasePathBytes)
+                          .arg(path));
+}
+
 std::unique_ptr<Database> Database::open(const QString& path, const QString& password, Mode mode) {
     const QFileInfo fi(path);
     const bool exists = fi.exists();
@@ -282,6 +299,7 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& pas
         throw DbError(DriveNotReady, QStringLiteral("找不到文件夹：%1").arg(fi.absolutePath()));
     // Without a key the engine would make or read a file in the clear.
     if (password.isEmpty()) throw DbError(NotValidPassword, QStringLiteral("没有数据库密码：%1").arg(path));
+    requireDatabasePathFits(path);
     sqlite3* raw = nullptr;
     const int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY
                                              : SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE);
@@ -736,7 +754,8 @@ void Database::requireOpenTransaction() const {
 void Database::backupTo(const QString& targetPath) const {
     // Written to a new file beside the target and renamed over it, so an earlier copy survives a
     // failed one.
-    const QString temp = targetPath + QStringLiteral(".part");
+    const QString temp = targetPath + CopyTempSuffix;
+    requireDatabasePathFits(temp);
     QFile::remove(temp);
     sqlite3* dest = nullptr;
     int rc =
@@ -802,7 +821,7 @@ void Database::copyFileTo(const QString& targetPath) const {
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         throw error;
     }
-    const QString temp = targetPath + QStringLiteral(".part");
+    const QString temp = targetPath + CopyTempSuffix;
     QFile::remove(temp);
     int error = copyFileBytes(path_, temp);
     if (!error) error = replaceFile(temp, targetPath);
@@ -855,6 +874,7 @@ void Database::restoreFrom(const Database& source) {
 }
 
 void Database::attach(const QString& path, const QString& alias, const QString& password) {
+    requireDatabasePathFits(path);
     exec(QStringLiteral("ATTACH DATABASE ? AS ") + quote(alias) + QStringLiteral(" KEY ?"), {path, password});
 }
 

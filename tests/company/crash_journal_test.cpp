@@ -1,10 +1,13 @@
+#include "company/backup_commands.h"
 #include "company/company_bootstrap.h"
 #include "company/company_paths.h"
 #include "company/crash_journal.h"
 #include "core/edition.h"
 #include "core/session.h"
 #include "platform/os/files.h"
+#include "platform/os/program.h"
 #include "tests/company/journal_fixture.h"
+#include "tests/support/deep_folder.h"
 #include "tests/support/file_watch.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/table_text.h"
@@ -379,4 +382,76 @@ TEST_F(CrashJournalTest, JournalCopyIsKeptOnlyWhileNothingWasWritten) {
     ASSERT_TRUE(restart());
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT 数量 FROM 产品明细")).toDouble(), 8.0);
     EXPECT_EQ(flag(db()), QStringLiteral("1"));
+}
+
+// The program folder reached through a link that comes to lead to a deep folder while the books are open:
+// the journal copy and the exit copy the engine could not open there are told as the folder's path, never
+// as damage, and nothing is put back, written or removed.
+class CopiesBeyondTheEnginesReachTest : public testing_support::ProgramFolderTest {};
+
+TEST_F(CopiesBeyondTheEnginesReachTest, AreToldAsTheFoldersPathNeverAsDamage) {
+    const QString name = testing_support::nameOfBytes(120);
+    const QString shallow = programFolder() + QStringLiteral("/浅"),
+                  link = programFolder() + QStringLiteral("/链");
+    ASSERT_TRUE(QDir().mkpath(shallow + QStringLiteral("/DATA")));
+    ASSERT_TRUE(QDir().mkpath(programFolder() + QStringLiteral("/深")));
+    // The books' own path fits there (300 + 120 + 19 bytes), their copies' (300 + 2 × 120 + 48 and more) do
+    // not.
+    const QString deep = testing_support::deepProgramFolder(programFolder() + QStringLiteral("/深"), 300);
+    ASSERT_FALSE(deep.isEmpty());
+    ASSERT_TRUE(QFile::link(shallow, link));
+    const QString data = link + QStringLiteral("/DATA/");
+    const auto open = [&] {
+        session().reset();
+        session().DataPath = data;
+        session().CompanyName = name;
+        session().CompanyKind = CommercialKind;
+        session().WorkDate = QDate(2026, 12, 14);
+        return LoadCompanyDatabase();
+    };
+    // The program moved under the running program: the link now leads to the deep folder.
+    const auto moveTo = [&](const QString& from, const QString& to) {
+        ASSERT_TRUE(QDir().rename(from + QStringLiteral("/DATA"), to + QStringLiteral("/DATA")));
+        ASSERT_TRUE(QFile::remove(link));
+        ASSERT_TRUE(QFile::link(to, link));
+    };
+    const QString books = data + name + QStringLiteral("进销存数据.mdb");
+    // The longest, the previous exit copy: 300 + 2 × 120 + "总店_退出前数据备份/" and
+    // "进销存数据_上一次.mdb".
+    const QString told =
+        QStringLiteral("本系统所在文件夹的路径太长，单位“%1”的数据文件和备份在数据文件夹“%2”中放不下"
+                       "（最长的路径要598个字节，最多只能有504个字节）。请把本系统移到路径较短的文件夹"
+                       "中再登陆，本系统将自动退出！")
+            .arg(name, link + QStringLiteral("/DATA"));
+    ASSERT_TRUE(open()) << prompts.texts().join(u'\n').toStdString();
+
+    // The exit.
+    moveTo(shallow, deep);
+    ASSERT_FALSE(companyPathRoom(data, name).fits());
+    prompts.clear();
+    ExitWithBackup();
+    EXPECT_EQ(prompts.texts(), QStringList{told});
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_TRUE(QDir(data + name + QStringLiteral("总店_退出前数据备份")).isEmpty());
+
+    // The recovery of a change left unfinished.
+    moveTo(deep, shallow);
+    ASSERT_TRUE(open());
+    ASSERT_TRUE(CopyFileToFolder(JournalFolder(), session().DatabasePath, companyDatabaseName()));
+    ASSERT_TRUE(SetModifyFlag(QStringLiteral("0")));
+    session().Db->exec(QStringLiteral("INSERT INTO 产品明细 (产品名称, 数量) VALUES ('改到一半', 0.1)"));
+    session().reset();
+    moveTo(shallow, deep);
+    session().DataPath = data;
+    session().CompanyName = name;
+    session().Db = db::Database::open(books, os::databasePassword());
+    const QByteArray booksBefore = bytes(books);
+    prompts.clear();
+    programEnds = 0;
+    EXPECT_FALSE(
+        RecoverIfModifyFailed(QStringLiteral("修改数据成功否"), QStringLiteral("总店_修改数据前备份")));
+    EXPECT_EQ(prompts.texts(), QStringList{told});
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_FALSE(session().Db);
+    EXPECT_TRUE(bytes(books) == booksBefore) << "the books were changed";
 }

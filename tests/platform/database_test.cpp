@@ -1,8 +1,11 @@
 #include "platform/db/database.h"
+#include "platform/db/path_limit.h"
 #include "platform/db/recordset.h"
 #include "platform/db/statement.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -48,6 +51,58 @@ TEST_F(DbFixture, MissingFileOrFolderIsReported) {
                  DbError);
 }
 
+// The engine opens a database by a path of 504 bytes at most (its side files take 8 more): one longer is
+// refused as a path too long, never as a file that cannot be reached, and nothing is made there. The
+// path counted is the one the engine opens, the folder's links followed.
+TEST_F(DbFixture, ADatabasePathOverTheEnginesLimitIsRefusedAsTooLong) {
+    // A folder whose path, links followed, leaves room for names that end the path at chosen lengths.
+    QString deep = QFileInfo(dir.path()).canonicalFilePath();
+    while (deep.toUtf8().size() < 400)
+        deep += u'/' + QString(60, u'd');
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString link = dir.filePath(QStringLiteral("捷径"));
+    ASSERT_TRUE(QFile::link(deep, link));
+    const auto fileEndingAt = [&](qsizetype bytes) {
+        return QString(bytes - deep.toUtf8().size() - 1, u'f');
+    };
+    const struct {
+        const char* what;
+        QString path;
+        bool opens;
+    } cases[] = {
+        {"at the limit", deep + u'/' + fileEndingAt(504), true},
+        {"one byte over", deep + u'/' + fileEndingAt(505), false},
+        {"a short path through a link, at the limit", link + u'/' + fileEndingAt(504), true},
+        {"a short path through a link, one byte over", link + u'/' + fileEndingAt(505), false},
+    };
+    auto books = make();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            auto d = Database::open(c.path, QStringLiteral("384961"), Database::Mode::CreateNew);
+            d->createTable(QStringLiteral("t"), {{QStringLiteral("名称"), FieldType::Text}});
+            d->exec(QStringLiteral("INSERT INTO t VALUES ('x')")); // through its side file
+            EXPECT_TRUE(c.opens);
+        } catch (const DbError& e) {
+            EXPECT_FALSE(c.opens) << e.message().toStdString();
+            EXPECT_EQ(e.code(), PathTooLong);
+            EXPECT_TRUE(e.message().contains(c.path)) << e.message().toStdString();
+            EXPECT_FALSE(QFileInfo::exists(c.path));
+        }
+        // A second file is opened by the same rule.
+        try {
+            books->attach(c.path, QStringLiteral("x"), QStringLiteral("384961"));
+            EXPECT_EQ(books->scalar(QStringLiteral("SELECT 名称 FROM x.t")).toString(), QStringLiteral("x"));
+            books->detach(QStringLiteral("x"));
+            EXPECT_TRUE(c.opens);
+        } catch (const DbError& e) {
+            EXPECT_FALSE(c.opens) << e.message().toStdString();
+            EXPECT_EQ(e.code(), PathTooLong);
+        }
+        QFile::remove(c.path);
+    }
+}
+
 TEST_F(DbFixture, TablesKeepColumnOrderAndTypes) {
     auto d = make();
     d->createTable(QStringLiteral("第二"), {{QStringLiteral("a"), FieldType::Text}});
@@ -70,7 +125,7 @@ TEST_F(DbFixture, ObjectKindComparesNamesAsTheEngineDoes) {
     struct Case {
         const char* name;
         const char* kind;
-    } const cases[] = {{"产品", "table"}, {"ÉMIS", "view"}, {"émis", ""}, {"idx_a", "index"},
+    } const cases[] = {{"产品", "table"},  {"ÉMIS", "view"}, {"émis", ""}, {"idx_a", "index"},
                        {"IDX_A", "index"}, {"trig", ""},     {"无", ""}};
     for (const Case& c : cases)
         EXPECT_EQ(d->objectKind(QString::fromUtf8(c.name)), QString::fromUtf8(c.kind)) << c.name;

@@ -14,6 +14,7 @@
 #include "signin/startup.h"
 #include "tests/signin/signin_fixture.h"
 #include "tests/support/damaged_journal_copy.h"
+#include "tests/support/deep_folder.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/file_rights.h"
 #include "tests/support/program_fixture.h"
@@ -216,7 +217,8 @@ TEST_F(DamagedDataTest, TheLoginTellsAnUnusableDataFolderOrParameterDatabase) {
     start(QStringLiteral("“%1”不是文件夹，不能存放数据，本系统将自动退出！").arg(data));
 }
 
-// The longest company name the check lets through still names files and folders the file system holds,
+// The longest company name the checks let through (the name's own, and the data folder's when it allows less)
+// still names files and folders the file system and the engine hold,
 // through every copy the program makes of its database.
 TEST_F(DamagedDataTest, TheLongestAllowedCompanyNameFitsEveryFileMadeFromIt) {
     const int limit = companyNameByteLimit();
@@ -228,10 +230,14 @@ TEST_F(DamagedDataTest, TheLongestAllowedCompanyNameFitsEveryFileMadeFromIt) {
               QStringLiteral("单位名称太长！最多%1个汉字或%2个字母、数字。请重新输入单位名称。").arg(limit / 3).arg(limit));
 
     signIn(QString(), QString());
+    // The test's data folder may allow less: the longest path,
+    // "<name>总店_退出前数据备份/<name>进销存数据_上一次.mdb" in it, holds at most 504 bytes.
+    const QString used = testing_support::nameOfBytes(
+        std::min<int>(limit, (504 - 58 - testing_support::enginePathBytes(dataPath())) / 2));
     auto params = openParameterDatabase();
-    createCompany(*params, longest, QStringLiteral("张三"), QStringLiteral("pw"), CommercialKind);
+    createCompany(*params, used, QStringLiteral("张三"), QStringLiteral("pw"), CommercialKind);
     for (int exitNo = 0; exitNo < 2; ++exitNo) {
-        openCompany(longest, CommercialKind);
+        openCompany(used, CommercialKind);
         ASSERT_TRUE(CopyFileToFolder(JournalFolder(), session().DatabasePath, companyDatabaseName()));
         ExitWithBackup();
     }

@@ -1,0 +1,264 @@
+#pragma once
+// Program folders deep enough that the engine's limit on a path (504 bytes for a database, its side files
+// 8 bytes longer) meets the paths made from a company name: the new-company window, the sign-in, the
+// journal's recovery and the exit of either edition, run through their windows.
+#include "company/company_paths.h"
+#include "company/crash_journal.h"
+#include "company/journal.h"
+#include "core/edition.h"
+#include "core/session.h"
+#include "platform/db/database.h"
+#include "platform/os/program.h"
+#include "platform/ui/keyed_toolbar.h"
+#include "platform/ui/scripted_prompts.h"
+#include "signin/company_window.h"
+#include "signin/startup.h"
+#include "signin/startup_screens.h"
+#include "tests/signin/signin_fixture.h"
+#include "tests/support/damaged_journal_copy.h"
+#include "tests/support/deep_folder.h"
+#include "tests/support/file_bytes.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QTest>
+#include <initializer_list>
+#include <map>
+#include <optional>
+
+namespace testing_support {
+
+// Every file under a folder with its content.
+inline std::map<QString, QByteArray> filesUnder(const QString& folder) {
+    std::map<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        out[QDir(folder).relativeFilePath(path)] = bytesOf(path);
+    }
+    return out;
+}
+
+// What the scenarios need of the edition under test and of the test's fixture.
+struct LongPathRun {
+    ui::ScriptedPrompts& prompts;
+    int& programEnds;
+    // The bytes of the longest path made from a name besides the data folder and the name (twice): the
+    // exit copy kept from the exit before, "<name><exit folder>/<name><books>_上一次.mdb".
+    int longestPathBytes;
+    // The new-company window's kind (head office) and the questions it asks before the company is made.
+    std::optional<int> kind;
+    int questions;
+};
+
+// The path the engine opens a database by holds 504 bytes at most: the longest name the data folder
+// allows, the longest path taking its name twice.
+inline int longestNameAllowed(const LongPathRun& run, qsizetype dataFolderBytes) {
+    return int((504 - run.longestPathBytes - dataFolderBytes) / 2);
+}
+
+inline QString booksOf(const QString& programFolder, const QString& name) {
+    return programFolder + u'/' + core::edition().dataFolderName + u'/' + name +
+           core::edition().companyDbSuffix;
+}
+inline QString exitFolderOf(const QString& programFolder, const QString& name) {
+    return programFolder + u'/' + core::edition().dataFolderName + u'/' + name +
+           core::edition().exitBackupFolderSuffix + u'/';
+}
+
+// The first start's new-company window given a name and its operator 张三: every question answered yes, the
+// date window's Enter, the splash's tick; the main window's load then makes the books.
+inline void makeTheFirstCompany(LongPathRun& run, signin::CompanyWindow& window, const QString& name) {
+    for (int i = 0; i < run.questions; ++i)
+        run.prompts.yes();
+    fillCompanyWindow(window, name, QStringLiteral("张三"), QStringLiteral("pw"), QStringLiteral("pw"),
+                      run.kind);
+    window.Toolbar1->press(QStringLiteral("OK"));
+    QApplication::processEvents();
+    auto* date = topLevel<signin::WorkDateWindow>();
+    ASSERT_TRUE(date) << run.prompts.texts().join(u'\n').toStdString();
+    QTest::keyClick(date->DTPicker1, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_TRUE(signin::splashWindow());
+    signin::splashWindow()->Timer1_Timer();
+    QApplication::processEvents();
+}
+
+// The signed-in books hold no line of the change left unfinished ("改到一半"), and their flag reads "1".
+inline void expectTheChangeUndone() {
+    EXPECT_EQ(core::session()
+                  .Db->scalar(QStringLiteral("SELECT count(*) FROM 产品明细 WHERE 产品名称='改到一半'"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(company::ReadModifyFlag(core::edition().journalFlagTable), QStringLiteral("1"));
+}
+
+// Closes the main window as the user does: the exit copy, then the program's end.
+inline void exitThroughTheCloseBox(LongPathRun& run) {
+    run.programEnds = 0;
+    ASSERT_TRUE(signin::mainWindow());
+    signin::mainWindow()->close();
+    QApplication::processEvents();
+    EXPECT_EQ(run.programEnds, 1);
+    EXPECT_FALSE(core::session().Db);
+    signin::resetStartup();
+    core::session().reset();
+}
+
+// The first start in a program folder whose data folder takes `dataFolderBytes` bytes: a name one byte
+// longer than the folder allows is refused by the new-company window, naming the limit; the longest it
+// allows makes the company, signs in, exits with its copy, puts back an unfinished change at the next
+// sign-in and exits again leaving both exit copies, each a database the engine opens and finds whole.
+inline void longestNameTheFolderAllows(LongPathRun& run, const QString& root, qsizetype dataFolderBytes) {
+    const QString program = deepProgramFolder(root, dataFolderBytes);
+    ASSERT_FALSE(program.isEmpty()) << "the temporary folder is too long for this depth";
+    os::setProgramFolder(program);
+    const int allowed = longestNameAllowed(run, dataFolderBytes);
+    ASSERT_LE(allowed, company::companyNameByteLimit()) << "the name's own limit would speak first";
+
+    signin::Main();
+    auto* window = topLevel<signin::CompanyWindow>();
+    ASSERT_TRUE(window);
+    run.prompts.clear();
+    fillCompanyWindow(*window, nameOfBytes(allowed + 1), QStringLiteral("张三"), QStringLiteral("pw"),
+                      QStringLiteral("pw"), run.kind);
+    window->Toolbar1->press(QStringLiteral("OK"));
+    EXPECT_EQ(run.prompts.texts(),
+              QStringList{
+                  QStringLiteral("单位名称太长：本系统所在文件夹的路径下，单位名称最多可以有%1个字节（约%2个"
+                                 "汉字）。请重新输入单位名称。")
+                      .arg(allowed)
+                      .arg(allowed / 3)});
+    EXPECT_TRUE(QDir(program + u'/' + core::edition().dataFolderName)
+                    .entryList({QStringLiteral("长*")}, QDir::AllEntries)
+                    .isEmpty())
+        << "a folder of the refused company was made";
+
+    const QString name = nameOfBytes(allowed);
+    run.prompts.clear();
+    makeTheFirstCompany(run, *window, name);
+    ASSERT_TRUE(core::session().Db) << run.prompts.texts().join(u'\n').toStdString();
+    EXPECT_EQ(enginePathBytes(core::session().DatabasePath),
+              dataFolderBytes + name.toUtf8().size() + core::edition().companyDbSuffix.toUtf8().size());
+    run.prompts.clear();
+    exitThroughTheCloseBox(run);
+    const QString exitCopy = exitFolderOf(program, name) + name + core::edition().companyDbSuffix;
+    EXPECT_TRUE(QFileInfo::exists(exitCopy));
+
+    // An unfinished change, undone at the next sign-in from the journal copy at its deepest place.
+    signInThroughTheWindows(QStringLiteral("张三"), QStringLiteral("pw"));
+    ASSERT_TRUE(core::session().Db) << run.prompts.texts().join(u'\n').toStdString();
+    leaveOpenChangeUnfinished(
+        QStringLiteral("INSERT INTO 产品明细 (产品名称, 数量) VALUES ('改到一半', 0.7)"));
+    signin::resetStartup();
+    signInThroughTheWindows(QStringLiteral("张三"), QStringLiteral("pw"));
+    ASSERT_TRUE(core::session().Db) << run.prompts.texts().join(u'\n').toStdString();
+    expectTheChangeUndone();
+    exitThroughTheCloseBox(run);
+
+    QString previous = name + core::edition().companyDbSuffix;
+    previous.insert(previous.lastIndexOf(u'.'), QStringLiteral("_上一次"));
+    const QString previousCopy = exitFolderOf(program, name) + previous;
+    ASSERT_EQ(enginePathBytes(previousCopy), 504)
+        << "the previous exit copy is the longest path, at the engine's limit";
+    for (const QString& copy : {exitCopy, previousCopy})
+        EXPECT_EQ(db::Database::quickCheckFile(copy, os::databasePassword()), QString())
+            << copy.toStdString();
+    EXPECT_TRUE(run.prompts.texts().isEmpty()) << run.prompts.texts().join(u'\n').toStdString();
+}
+
+// A data folder so long that not even a one-byte name leaves its longest path within the limit: the
+// new-company window says no company can be made there and to move the program; nothing is made.
+inline void noNameFitsTheFolder(LongPathRun& run, const QString& root) {
+    const qsizetype bytes = 504 - run.longestPathBytes - 1;
+    const QString program = deepProgramFolder(root, bytes);
+    ASSERT_FALSE(program.isEmpty());
+    os::setProgramFolder(program);
+    signin::Main();
+    auto* window = topLevel<signin::CompanyWindow>();
+    ASSERT_TRUE(window);
+    for (const QString& name : {QStringLiteral("a"), QStringLiteral("甲")}) {
+        run.prompts.clear();
+        fillCompanyWindow(*window, name, QStringLiteral("张三"), QStringLiteral("pw"), QStringLiteral("pw"),
+                          run.kind);
+        window->Toolbar1->press(QStringLiteral("OK"));
+        EXPECT_EQ(run.prompts.texts(),
+                  QStringList{QStringLiteral(
+                      "本系统所在文件夹的路径太长，不能在这里新建单位。请把本系统移到路径较短的"
+                      "文件夹中，再新建单位。")});
+    }
+    EXPECT_EQ(
+        QDir(program + u'/' + core::edition().dataFolderName).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+        QStringList{});
+}
+
+// The same in a fresh program folder below `root` for each data folder length.
+inline void longestNamesTheFoldersAllow(LongPathRun& run, const QString& root,
+                                        std::initializer_list<qsizetype> dataFolderBytes) {
+    for (const qsizetype bytes : dataFolderBytes) {
+        SCOPED_TRACE(bytes);
+        const QString folder = root + QStringLiteral("/深%1").arg(bytes);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        longestNameTheFolderAllows(run, folder, bytes);
+        signin::resetStartup();
+        core::session().reset();
+    }
+}
+
+// Books made in a short program folder, a change left unfinished, then the program moved to a folder where
+// their longest path is one byte over the limit: the sign-in refuses them, says the folder's path is too
+// long and to move the program, and leaves every file byte for byte as it was (the flag "0" with it).
+// Moved back, the change is undone at the sign-in as ever.
+inline void booksMovedToADeeperFolder(LongPathRun& run, const QString& root) {
+    const QString name = nameOfBytes(120);
+    const QString dataName = core::edition().dataFolderName;
+    signin::Main();
+    auto* window = topLevel<signin::CompanyWindow>();
+    ASSERT_TRUE(window);
+    makeTheFirstCompany(run, *window, name);
+    ASSERT_TRUE(core::session().Db) << run.prompts.texts().join(u'\n').toStdString();
+    leaveOpenChangeUnfinished(
+        QStringLiteral("INSERT INTO 产品明细 (产品名称, 数量) VALUES ('改到一半', 2.35)"));
+    signin::resetStartup();
+
+    const qsizetype deepBytes = 504 - run.longestPathBytes - 2 * 120 + 1;
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/移到这里")));
+    const QString deep = deepProgramFolder(root + QStringLiteral("/移到这里"), deepBytes);
+    ASSERT_FALSE(deep.isEmpty());
+    ASSERT_TRUE(QDir().rename(root + u'/' + dataName, deep + u'/' + dataName));
+    os::setProgramFolder(deep);
+    const auto before = filesUnder(deep + u'/' + dataName);
+    run.prompts.clear();
+    run.programEnds = 0;
+    signInThroughTheWindows(QStringLiteral("张三"), QStringLiteral("pw"));
+    EXPECT_EQ(run.prompts.texts(),
+              QStringList{QStringLiteral(
+                              "本系统所在文件夹的路径太长，单位“%1”的数据文件和备份在数据文件夹“%2”中放不下"
+                              "（最长的路径要505个字节，最多只能有504个字节）。请把本系统移到路径较短的文件夹"
+                              "中再登陆，本系统将自动退出！")
+                              .arg(name, deep + u'/' + dataName)});
+    EXPECT_EQ(run.programEnds, 1);
+    EXPECT_FALSE(core::session().Db);
+    EXPECT_TRUE(filesUnder(deep + u'/' + dataName) == before) << "a data file was changed";
+    EXPECT_EQ(db::Database::open(booksOf(deep, name), os::databasePassword(), db::Database::Mode::ReadOnly)
+                  ->scalar(QStringLiteral("SELECT 成功否 FROM %1").arg(core::edition().journalFlagTable))
+                  .toString(),
+              QStringLiteral("0"));
+    signin::resetStartup();
+    core::session().reset();
+
+    ASSERT_TRUE(QDir().rename(deep + u'/' + dataName, root + u'/' + dataName));
+    os::setProgramFolder(root);
+    run.prompts.clear();
+    run.programEnds = 0;
+    signInThroughTheWindows(QStringLiteral("张三"), QStringLiteral("pw"));
+    EXPECT_TRUE(run.prompts.texts().isEmpty()) << run.prompts.texts().join(u'\n').toStdString();
+    ASSERT_TRUE(core::session().Db);
+    expectTheChangeUndone();
+    exitThroughTheCloseBox(run);
+    EXPECT_TRUE(run.prompts.texts().isEmpty()) << run.prompts.texts().join(u'\n').toStdString();
+}
+
+} // namespace testing_support

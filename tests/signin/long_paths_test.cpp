@@ -1,0 +1,41 @@
+// Head office in a deep program folder: the engine opens no database by a path over 504 bytes, and the
+// longest path made from a company name holds it twice.
+#include "hqshell/hq_shell.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/shell.h"
+#include "signin/startup.h"
+#include "tests/signin/long_paths.h"
+#include "tests/support/program_fixture.h"
+
+namespace {
+
+class LongPathsTest : public testing_support::ProgramFolderTest {
+  protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        mainwindow::setShell(hqshell::hqShell()); // as head office's main sets it
+        signin::setMainWindowFactory([] { return static_cast<QWidget*>(hqshell::MakeMainWindow()); });
+    }
+    void TearDown() override {
+        signin::setMainWindowFactory({});
+        ProgramFolderTest::TearDown();
+    }
+    // "<name>总店_退出前数据备份/<name>进销存数据_上一次.mdb" besides the name: 28 + 1 + 29 bytes.
+    testing_support::LongPathRun run{prompts, programEnds, 58, 1, 3};
+};
+
+} // namespace
+
+// The data folder's lengths: the one a change could not be undone in, and the one whose exits were told as
+// damaged (with the longest name the old check let through).
+TEST_F(LongPathsTest, ANewCompanyTakesTheLongestNameItsFolderAllowsAndNoLonger) {
+    testing_support::longestNamesTheFoldersAllow(run, programFolder(), {100, 56});
+}
+
+TEST_F(LongPathsTest, BooksWhosePathsDoNotFitTheFolderAreRefusedAtTheSignInUntouched) {
+    testing_support::booksMovedToADeeperFolder(run, programFolder());
+}
+
+TEST_F(LongPathsTest, NoNewCompanyIsMadeInAFolderThatLeavesNoRoomForAName) {
+    testing_support::noNameFitsTheFolder(run, programFolder());
+}

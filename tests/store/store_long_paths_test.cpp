@@ -1,0 +1,28 @@
+// The store in a deep program folder: the engine opens no database by a path over 504 bytes, and the
+// longest path made from a shop's name holds it twice.
+#include "mainwindow/main_window.h"
+#include "signin/startup.h"
+#include "tests/signin/long_paths.h"
+#include "tests/store/store_sign_in_fixture.h"
+
+namespace {
+
+class StoreLongPathsTest : public StoreSignInTest {
+  protected:
+    // "<shop>退出前数据备份/<shop>门店数据_上一次.mdb" besides the name: 21 + 1 + 26 bytes.
+    testing_support::LongPathRun run{prompts, programEnds, 48, std::nullopt, 2};
+};
+
+} // namespace
+
+TEST_F(StoreLongPathsTest, ANewShopTakesTheLongestNameItsFolderAllowsAndNoLonger) {
+    testing_support::longestNamesTheFoldersAllow(run, programFolder(), {120, 64});
+}
+
+TEST_F(StoreLongPathsTest, ShopBooksWhosePathsDoNotFitTheFolderAreRefusedAtTheSignInUntouched) {
+    testing_support::booksMovedToADeeperFolder(run, programFolder());
+}
+
+TEST_F(StoreLongPathsTest, NoNewCompanyIsMadeInAFolderThatLeavesNoRoomForAName) {
+    testing_support::noNameFitsTheFolder(run, programFolder());
+}
