@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "platform/os/files.h"
 #include "platform/os/program.h"
+#include "platform/os/settings_file.h"
 #include "tests/company/journal_fixture.h"
 #include "tests/support/deep_folder.h"
 #include "tests/support/file_watch.h"
