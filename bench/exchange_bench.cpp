@@ -8,7 +8,7 @@
 #include "exchange/change_log_replay.h"
 #include "exchange/package_writer.h"
 #include "platform/db/bound_sql.h"
-#include "platform/os/program.h"
+#include "platform/os/settings_file.h"
 
 #include <QDir>
 #include <QFile>

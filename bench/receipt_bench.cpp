@@ -31,6 +31,7 @@
 #include "platform/db/bound_sql.h"
 #include "platform/db/statement.h"
 #include "platform/os/program.h"
+#include "platform/os/settings_file.h"
 
 #include <QDir>
 #include <QFile>

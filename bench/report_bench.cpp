@@ -472,7 +472,8 @@ void BM_TablePrint(benchmark::State& state) {
 BENCHMARK(BM_TablePrint)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A band of `boxes` wrapping text boxes stacked one under another, each moved by all those above,
-// beside the same boxes side by side; one row each, laid out 200 times.
+// beside the same boxes side by side; one row each, laid out 200 times after an untimed warm-up. At one
+// box both designs are the same, and the ratio reads about 1.
 void BM_StackedBoxes(benchmark::State& state) {
     bench::needApplication();
     const int boxes = static_cast<int>(state.range(0));
@@ -491,6 +492,12 @@ void BM_StackedBoxes(benchmark::State& state) {
         return d;
     };
     const report::ReportDesign stacked = designOf(true), beside = designOf(false);
+    // The first layouts load the font and fill its caches: both designs are laid out untimed first, so
+    // that neither pays for them.
+    for (int i = 0; i < 50; ++i) {
+        benchmark::DoNotOptimize(report::paginate(stacked, data));
+        benchmark::DoNotOptimize(report::paginate(beside, data));
+    }
     Spent stackedTime, besideTime;
     for (auto _ : state) {
         timed(stackedTime, [&] {

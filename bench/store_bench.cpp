@@ -13,6 +13,7 @@
 #include "platform/db/database.h"
 #include "platform/os/files.h"
 #include "platform/os/program.h"
+#include "platform/os/settings_file.h"
 #include "store/store_shell.h"
 
 #include <QFileInfo>

@@ -7,7 +7,7 @@
 #include "core/session.h"
 #include "documents/document_lines.h"
 #include "platform/db/recordset.h"
-#include "platform/os/program.h"
+#include "platform/os/settings_file.h"
 #include "stock/shop_stock_rules.h"
 #include "store/sales_sending.h"
 #include "store/sales_slip_rules.h"

@@ -18,7 +18,7 @@
 #include "exchange/shop_import.h"
 #include "exchange/store_sales_import.h"
 #include "platform/db/statement.h"
-#include "platform/os/program.h"
+#include "platform/os/settings_file.h"
 
 #include <QDir>
 #include <benchmark/benchmark.h>

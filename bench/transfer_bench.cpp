@@ -9,7 +9,7 @@
 #include "dialogs/folder_chooser.h"
 #include "documents/slip_lines.h"
 #include "platform/db/recordset.h"
-#include "platform/os/program.h"
+#include "platform/os/settings_file.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/modal.h"

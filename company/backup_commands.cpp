@@ -7,6 +7,7 @@
 #include "core/skipped_steps.h"
 #include "platform/os/files.h"
 #include "platform/os/program.h"
+#include "platform/os/settings_file.h"
 #include "platform/prompts/busy.h"
 #include "platform/prompts/prompts.h"
 #include "platform/vb/vb.h"

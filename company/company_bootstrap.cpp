@@ -12,6 +12,7 @@
 #include "core/session.h"
 #include "platform/os/files.h"
 #include "platform/os/program.h"
+#include "platform/os/settings_file.h"
 #include "platform/prompts/prompts.h"
 #include "platform/vb/vb.h"
 

@@ -6,7 +6,7 @@
 #include "core/session.h"
 #include "platform/db/recordset.h"
 #include "platform/os/files.h"
-#include "platform/os/program.h"
+#include "platform/os/settings_file.h"
 #include "platform/vb/vb.h"
 
 #include <algorithm>

@@ -1,14 +1,12 @@
 #include "documents/stock_in_report.h"
 
+#include "platform/report/column_fit.h"
 #include "platform/report/report_data.h"
 #include "platform/report/report_layout.h"
-#include "platform/report/report_text.h"
 #include "platform/vb/vb.h"
 #include "reports/settings_tables.h"
 
 #include <algorithm>
-#include <array>
-#include <cmath>
 #include <stdexcept>
 #include <vector>
 
@@ -72,47 +70,6 @@ const QStringList& ItemsOfSwitch(const QString& column) {
 // The rule that closes a column (every column but the last).
 QByteArray RuleName(const char* kind, int column) {
     return QByteArray(kind) + QByteArray::number(column + 1);
-}
-
-using Widths = std::array<int, ColumnCount>;
-
-// The width a box needs to hold the text on one line.
-int NeededWidth(const Font& font, const QString& text) {
-    return static_cast<int>(std::ceil(report::textWidth(font, text))) + 2 * report::TextInset;
-}
-
-// Takes `wanted` twips from the columns of `from`, the widest first: they are cut down to one level, none
-// below its least. Returns what they could not give.
-int GiveUpRoom(Widths& width, const Widths& least, const std::vector<int>& from, int wanted) {
-    if (wanted <= 0) return 0;
-    auto given = [&](int level) {
-        int room = 0;
-        for (int i : from)
-            room += width[i] - std::max(least[i], std::min(width[i], level));
-        return room;
-    };
-    int level = 0;
-    if (given(0) > wanted) {
-        // The highest level that gives enough: given(low) >= wanted > given(high).
-        int low = 0, high = BoxWidth;
-        while (high - low > 1) {
-            const int middle = (low + high) / 2;
-            (given(middle) >= wanted ? low : high) = middle;
-        }
-        level = low;
-    }
-    int over = given(level) - wanted;
-    const Widths before = width;
-    for (int i : from)
-        width[i] = std::max(least[i], std::min(width[i], level));
-    if (over <= 0) return -over;
-    // Fewer twips over than columns cut to the level: each of the first keeps one.
-    for (int i : from)
-        if (over > 0 && width[i] == level && before[i] > level) {
-            ++width[i];
-            --over;
-        }
-    return 0;
 }
 
 } // namespace
@@ -227,22 +184,20 @@ void FitColumnsToFigures(ReportDesign& d, const report::ReportData& rows) {
     };
     // Each column's width, and the least it keeps: a text column its heading's width (and before that the
     // width of its widest text), a figure column its designed width.
-    Widths width{}, least{}, used{};
+    std::vector<int> width(ColumnCount), least(ColumnCount), used(ColumnCount);
     std::vector<int> texts, figures;
     for (int i = 0; i < ColumnCount; ++i) {
         const Column& c = Columns[i];
         width[i] = c.to - c.from;
         const report::Element* heading = element(ReportDesign::PageHeader, c.headingName);
         const report::Element* box = element(ReportDesign::Detail, c.boxName);
-        least[i] = c.figure ? width[i] : std::min(width[i], NeededWidth(heading->font, heading->caption));
+        least[i] =
+            c.figure ? width[i] : std::min(width[i], report::neededWidth(heading->font, heading->caption));
         (c.figure ? figures : texts).push_back(i);
         int widest = least[i];
         const int beside = width[i] - box->width; // the column's room outside its box
-        const int field = rows.fieldIndex(box->dataField);
-        if (field >= 0) // else the layout names the missing column
-            for (const QVariantList& row : rows.rows)
-                widest = std::max(
-                    widest, NeededWidth(box->font, report::displayText(row.at(field), box->format)) + beside);
+        // No rows, or no such field (which the layout names), leave the column as designed.
+        if (const int values = report::valuesWidth(*box, rows)) widest = std::max(widest, values + beside);
         if (c.figure)
             width[i] = widest;
         else
@@ -259,7 +214,7 @@ void FitColumnsToFigures(ReportDesign& d, const report::ReportData& rows) {
     const int quantityGap = quantityRule->left - (quantitySum->left + quantitySum->width);
     const int totalBefore = totalSum->left - quantityRule->left;
     const int totalAfter = totalRule->left - (totalSum->left + totalSum->width);
-    const int totalNeeds = NeededWidth(totalSum->font, sumText(*totalSum)) + totalBefore + totalAfter;
+    const int totalNeeds = report::neededWidth(totalSum->font, sumText(*totalSum)) + totalBefore + totalAfter;
     int between = 0;
     for (int i = QuantityColumn + 1; i <= TotalColumn; ++i)
         between += width[i];
@@ -270,9 +225,10 @@ void FitColumnsToFigures(ReportDesign& d, const report::ReportData& rows) {
     int wanted = -BoxWidth;
     for (int w : width)
         wanted += w;
-    wanted = GiveUpRoom(width, used, texts, wanted);
-    wanted = GiveUpRoom(width, least, texts, wanted);
-    GiveUpRoom(width, least, figures, wanted);
+    wanted = report::giveUpRoom(width, used, texts, wanted);
+    wanted = report::giveUpRoom(width, least, texts, wanted);
+    // What the figure columns still lack prints in smaller type.
+    (void)report::giveUpRoom(width, least, figures, wanted);
 
     int x = BoxLeft;
     for (int i = 0; i < ColumnCount; ++i) {
@@ -296,7 +252,7 @@ void FitColumnsToFigures(ReportDesign& d, const report::ReportData& rows) {
     // The sum of 数量 reaches left as far as it needs, its caption moving before it.
     const int quantityEnd = quantityRule->left - quantityGap;
     quantitySum->width =
-        std::min(std::max(quantitySum->width, NeededWidth(quantitySum->font, sumText(*quantitySum))),
+        std::min(std::max(quantitySum->width, report::neededWidth(quantitySum->font, sumText(*quantitySum))),
                  quantityEnd - BoxLeft);
     quantitySum->left = quantityEnd - quantitySum->width;
     if (caption->left + caption->width > quantitySum->left) {

@@ -1,7 +1,7 @@
 #include "exchange/package_copy.h"
 
 #include "core/skipped_steps.h"
-#include "platform/os/program.h"
+#include "platform/os/settings_file.h"
 
 #include <QStringList>
 

@@ -5,7 +5,7 @@
 #include "exchange/received_values.h"
 #include "platform/db/statement.h"
 #include "platform/os/files.h"
-#include "platform/os/program.h"
+#include "platform/os/settings_file.h"
 
 #include <QCryptographicHash>
 #include <QFile>

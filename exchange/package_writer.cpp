@@ -4,7 +4,7 @@
 #include "platform/db/table_def.h"
 #include "platform/os/file_lock.h"
 #include "platform/os/files.h"
-#include "platform/os/program.h"
+#include "platform/os/settings_file.h"
 
 #include <QDir>
 #include <QFile>

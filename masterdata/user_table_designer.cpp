@@ -11,7 +11,7 @@
 #include "core/ui/value_target.h"
 #include "masterdata/base_data_browser.h"
 #include "masterdata/user_tables.h"
-#include "platform/os/program.h"
+#include "platform/os/settings_file.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/modal.h"

@@ -1,6 +1,6 @@
 #include "masterdata/user_tables.h"
 
-#include "platform/os/program.h"
+#include "platform/os/settings_file.h"
 #include "platform/vb/vb.h"
 
 #include <cmath>

@@ -1,13 +1,11 @@
 #include "reports/table_report.h"
 
+#include "platform/report/column_fit.h"
 #include "platform/report/report_layout.h"
-#include "platform/report/report_text.h"
 #include "platform/vb/vb.h"
 #include "reports/table_print.h"
 
-#include <QSet>
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 namespace reports {
@@ -69,30 +67,6 @@ namespace {
 
 constexpr int FirstColumnLeft = 190;
 
-// The width a column needs to print its heading and its longest value on one line, twips. A number or a
-// date that came before is not shown again.
-int NeededWidth(const report::Element& heading, const report::Element& box, const report::ReportData& rows) {
-    double widest = report::textWidth(heading.font, heading.caption);
-    const int column = rows.fieldIndex(box.dataField);
-    report::TextMeasure measure(box.font);
-    QSet<quint64> numbers; // the bits of each number shown
-    QSet<qint64> days;
-    for (size_t r = 0; column >= 0 && r < rows.rows.size(); ++r) {
-        const QVariant& value = rows.rows[r].at(column);
-        if (value.typeId() == QMetaType::Double) {
-            const quint64 bits = std::bit_cast<quint64>(value.toDouble());
-            if (numbers.contains(bits)) continue;
-            numbers.insert(bits);
-        } else if (value.typeId() == QMetaType::QDate) {
-            const qint64 day = value.toDate().toJulianDay();
-            if (days.contains(day)) continue;
-            days.insert(day);
-        }
-        widest = std::max(widest, measure.width(report::displayText(value, box.format)));
-    }
-    return static_cast<int>(std::ceil(widest)) + 2 * report::TextInset;
-}
-
 // Whether a column prints numbers or dates: a value of its own and no text among them.
 bool FiguresOrDates(const report::ReportData& rows, int column) {
     bool any = false;
@@ -112,28 +86,6 @@ bool FiguresOrDates(const report::ReportData& rows, int column) {
         }
     }
     return any;
-}
-
-// Widens the columns short of what they need by the room left, evenly: each gets what it lacks or the
-// same share of the room as every other column that lacks more.
-void Widen(std::vector<int>& widths, const std::vector<int>& needed, int room) {
-    std::vector<int> lacking;
-    for (size_t k = 0; k < widths.size(); ++k)
-        if (needed[k] > widths[k]) lacking.push_back(needed[k] - widths[k]);
-    if (lacking.empty() || room <= 0) return;
-    std::sort(lacking.begin(), lacking.end());
-    int share = lacking.back();
-    int left = room;
-    for (size_t i = 0; i < lacking.size(); ++i) {
-        const int remaining = static_cast<int>(lacking.size() - i);
-        if (static_cast<qint64>(lacking[i]) * remaining > left) {
-            share = left / remaining;
-            break;
-        }
-        left -= lacking[i];
-    }
-    for (size_t k = 0; k < widths.size(); ++k)
-        if (needed[k] > widths[k]) widths[k] += std::min(needed[k] - widths[k], share);
 }
 
 } // namespace
@@ -163,7 +115,10 @@ void LayOutTableReport(report::ReportDesign& design, const QStringList& fields,
         report::Element* heading =
             design.element(ReportDesign::PageHeader, QStringLiteral("Label%1").arg(i + 1));
         if (heading) heading->caption = fields.at(static_cast<int>(i));
-        needed.push_back(heading ? NeededWidth(*heading, *boxes[i], rows) : 0);
+        // A column needs to print its heading and its longest value on one line.
+        needed.push_back(heading ? std::max(report::neededWidth(heading->font, heading->caption),
+                                            report::valuesWidth(*boxes[i], rows))
+                                 : 0);
         headings.push_back(heading);
     }
     // The rows' frame closes the last column.
@@ -172,7 +127,7 @@ void LayOutTableReport(report::ReportDesign& design, const QStringList& fields,
     int used = 0;
     for (int w : twips)
         used += w;
-    Widen(twips, needed, right - FirstColumnLeft - used);
+    report::widen(twips, needed, right - FirstColumnLeft - used);
 
     int x = FirstColumnLeft;
     for (int i = 1; i <= static_cast<int>(boxes.size()); ++i) {

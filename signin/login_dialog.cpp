@@ -8,6 +8,7 @@
 #include "core/session.h"
 #include "platform/os/files.h"
 #include "platform/os/program.h"
+#include "platform/os/settings_file.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/prompts/prompts.h"

@@ -8,6 +8,7 @@
 #include "core/level_guard.h"
 #include "core/session.h"
 #include "platform/os/program.h"
+#include "platform/os/settings_file.h"
 #include "platform/prompts/prompts.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/modal.h"

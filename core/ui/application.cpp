@@ -4,7 +4,7 @@
 #include "core/messages.h"
 #include "core/skipped_steps.h"
 #include "platform/db/db_error.h"
-#include "platform/os/program.h"
+#include "platform/os/settings_file.h"
 #include "platform/prompts/busy.h"
 #include "platform/ui/busy_notice.h"
 

@@ -5,12 +5,29 @@
 namespace db {
 namespace {
 
-bool isBlank(char16_t c) {
+// A run of blanks begins with one of these and goes on over every blank of the C library's, the vertical
+// tab among them: a vertical tab is a blank only after another blank.
+bool beginsBlanks(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r';
+}
+
+bool isBlank(char16_t c) {
+    return beginsBlanks(c) || c == u'\v';
 }
 
 bool isAsciiLetter(char16_t c) {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// A keyword matches a word in any case of its ASCII letters only, as the engine's keywords do.
+bool isKeyword(QStringView word, QLatin1StringView keyword) {
+    if (word.size() != keyword.size()) return false;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const char16_t c = word[i].unicode();
+        const char16_t k = static_cast<char16_t>(keyword[i].unicode());
+        if (c != k && !(isAsciiLetter(c) && (c | 0x20) == (k | 0x20))) return false;
+    }
+    return true;
 }
 
 // A bare name starts with a letter, '_' or any character beyond ASCII, and goes on with those, digits and
@@ -27,16 +44,7 @@ struct Token {
     enum class Kind { End, Word, Quoted, Other } kind = Kind::End;
     QString text; // a word as written, a quoted name without its quotes, any other character itself
 
-    // A keyword matches a word in any case of its ASCII letters only, as the engine's keywords do.
-    bool is(QLatin1StringView keyword) const {
-        if (kind != Kind::Word || text.size() != keyword.size()) return false;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const char16_t c = text[i].unicode();
-            const char16_t k = static_cast<char16_t>(keyword[i].unicode());
-            if (c != k && !(isAsciiLetter(c) && (c | 0x20) == (k | 0x20))) return false;
-        }
-        return true;
-    }
+    bool is(QLatin1StringView keyword) const { return kind == Kind::Word && isKeyword(text, keyword); }
     bool isChar(char16_t c) const { return kind == Kind::Other && text.size() == 1 && text[0] == c; }
 };
 
@@ -61,14 +69,17 @@ class Tokens {
     }
 
   private:
-    // Blanks, "-- …" to the end of the line and "/* … */" (or to the end of the text).
+    // Runs of blanks, "-- …" up to the end of the line (whose line feed begins a run of blanks) and
+    // "/* … */" (or to the end of the text).
     void skipBlanks() {
         for (;;) {
-            if (i_ < s_.size() && isBlank(s_[i_].unicode())) {
+            if (i_ < s_.size() && beginsBlanks(s_[i_].unicode())) {
                 ++i_;
+                while (i_ < s_.size() && isBlank(s_[i_].unicode()))
+                    ++i_;
             } else if (s_.mid(i_, 2) == QLatin1String("--")) {
                 const qsizetype end = s_.indexOf(u'\n', i_);
-                i_ = end < 0 ? s_.size() : end + 1;
+                i_ = end < 0 ? s_.size() : end;
             } else if (s_.mid(i_, 2) == QLatin1String("/*")) {
                 const qsizetype end = s_.indexOf(QLatin1String("*/"), i_ + 2);
                 i_ = end < 0 ? s_.size() : end + 2;
@@ -120,6 +131,9 @@ std::optional<QString> qualifiedName(Tokens& t, Token& after) {
 } // namespace
 
 CreatedObject createdObject(const QString& sql) {
+    // The engine loads no statement that does not begin with the word and a space.
+    if (sql.size() < 7 || !isKeyword(QStringView(sql).left(6), QLatin1StringView("CREATE")) || sql[6] != u' ')
+        return {};
     Tokens t(sql);
     if (!t.next().is(QLatin1StringView("CREATE"))) return {};
     CreatedObject o;

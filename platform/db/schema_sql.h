@@ -17,7 +17,11 @@ struct CreatedObject {
 };
 
 // The object a schema row's CREATE statement makes, from the statement's words up to the name of the
-// object and of its table, read as the engine's tokenizer reads them (blanks and comments between them).
+// object and of its table, read as the engine's tokenizer reads them when it loads the schema: the
+// statement begins with CREATE and a space, and the words are apart by comments and runs of blanks (a
+// space, tab, line feed, form feed or carriage return, then any of those or a vertical tab). Nothing for a
+// statement the engine does not load that way; a statement whose later words the engine refuses may
+// still be read as an object.
 CreatedObject createdObject(const QString& sql);
 
 } // namespace db

@@ -84,7 +84,13 @@ struct Shown {
     int column = -1;                // a text box's data column
     TextMeasure* measure = nullptr; // its font's, for labels and text boxes
     bool pageNumbers = false;       // a label that shows "%p" or "%P"
+    int own = 0;                    // such a label's own width: up to a text that begins inside its box
 };
+
+// Whether two boxes of a band share a line.
+bool onOneLine(int top, int height, int otherTop, int otherHeight) {
+    return otherTop < top + std::max(1, height) && top < otherTop + std::max(1, otherHeight);
+}
 
 // A box whose text wrapped: its designed top and bottom, and how much taller it is.
 struct Grown {
@@ -154,6 +160,17 @@ struct Placer {
                                                              e.caption.contains(QLatin1String("%P")));
             out.push_back(s);
         }
+        // A page number's text keeps to the part of its box no other text of its line begins in.
+        for (Shown& s : out) {
+            if (!s.pageNumbers) continue;
+            const Element& e = *s.element;
+            s.own = e.width;
+            for (const Shown& o : out) {
+                const Element& other = *o.element;
+                if (&o == &s || !o.measure || other.left <= e.left || other.left >= e.left + s.own) continue;
+                if (onOneLine(e.top, e.height, other.top, other.height)) s.own = other.left - e.left;
+            }
+        }
         prepared.at(position - 1) = true;
         return out;
     }
@@ -164,7 +181,7 @@ struct Placer {
         it.lines.clear();
         if (it.text.isEmpty()) return 0;
         TextMeasure& m = *s.measure;
-        if (s.pageNumbers) widenForNumbers(it, m);
+        if (s.pageNumbers) widenForNumbers(it, m, s.own);
         const int room = textRoom(it.rect.width());
         if (m.fits(it.text, room)) return 0;
         if (s.element->whole) {
@@ -175,8 +192,9 @@ struct Placer {
         return static_cast<int>(it.lines.size() - 1) * m.lineHeight();
     }
 
-    // A page number is never broken: its label widens until its longest number fits on a line.
-    static void widenForNumbers(Item& it, TextMeasure& m) {
+    // A page number is never broken: its label widens until its longest number fits on a line in the part
+    // of its box that is its own (`own` wide).
+    static void widenForNumbers(Item& it, TextMeasure& m, int own) {
         double widest = 0;
         for (qsizetype i = 0; i < it.text.size();) {
             qsizetype j = i;
@@ -185,7 +203,7 @@ struct Placer {
             if (j > i) widest = std::max(widest, m.width(it.text.mid(i, j - i)));
             i = j + 1;
         }
-        const int lacking = static_cast<int>(std::ceil(widest)) - textRoom(it.rect.width());
+        const int lacking = static_cast<int>(std::ceil(widest)) - textRoom(own);
         if (lacking > 0) it.rect.setWidth(it.rect.width() + lacking);
     }
 
@@ -251,7 +269,8 @@ struct Placer {
         return height;
     }
 
-    // What lies to the right of a label widened for its page numbers, on its line, moves right as much.
+    // What begins right of the left edge of a label widened for its page numbers (inside its box or after
+    // it), on its line, moves right as much: each keeps its distance from the number.
     static void pushRight(std::vector<Item>& out, size_t first, const std::vector<Shown>& shown) {
         for (size_t i = first; i < out.size(); ++i) {
             const Element& e = *shown[i - first].element;
@@ -260,8 +279,8 @@ struct Placer {
             if (!shown[i - first].pageNumbers || by <= 0) continue;
             for (size_t j = first; j < out.size(); ++j) {
                 QRect& r = out[j].rect;
-                if (j != i && r.left() >= widened.left() + e.width && r.top() < widened.top() + e.height &&
-                    widened.top() < r.top() + std::max(1, r.height()))
+                if (j != i && r.left() > widened.left() &&
+                    onOneLine(widened.top(), e.height, r.top(), r.height()))
                     r.translate(by, 0);
             }
         }

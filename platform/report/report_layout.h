@@ -54,8 +54,9 @@ struct Layout {
 // never cut: it wraps in its box, which grows by a line each; its band grows as much, what lies below the
 // grown box moving down and the lines and frames that reach below it stretching. A whole text
 // (Element::whole) never wraps: wider than its box, it prints on one line in the largest smaller type that
-// fits (fittingFont). A page number is never broken: its label widens to hold it on one line, what lies to
-// its right moving right as much. Throws
+// fits (fittingFont). A page number is never broken: its label widens to hold it on one line in the part of
+// its box where no other text of its line begins, and whatever begins right of the label's left edge on its
+// line (inside its box or after it) moves right as much, keeping its distance from the number. Throws
 // std::invalid_argument when a shown text box names a column the data lacks.
 Layout paginate(const ReportDesign& design, const ReportData& data, const PageSetup& setup = {});
 

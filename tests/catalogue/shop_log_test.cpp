@@ -4,7 +4,7 @@
 #include "catalogue/category_changes.h"
 #include "exchange/change_log_replay.h"
 #include "masterdata/rename_propagation.h"
-#include "platform/os/program.h"
+#include "platform/os/settings_file.h"
 #include "tests/catalogue/category_fixture.h"
 #include "tests/support/table_text.h"
 

@@ -7,7 +7,7 @@
 #include "core/session.h"
 #include "platform/db/database.h"
 #include "platform/db/table_def.h"
-#include "platform/os/program.h"
+#include "platform/os/settings_file.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/table_reshape.h"

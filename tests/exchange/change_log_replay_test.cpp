@@ -1,6 +1,6 @@
 #include "core/schema_names.h"
 #include "exchange/change_log_replay.h"
-#include "platform/os/program.h"
+#include "platform/os/settings_file.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/table_rows.h"
 #include "tests/support/table_text.h"

@@ -6,7 +6,7 @@
 #include "exchange/package_reader.h"
 #include "exchange/package_writer.h"
 #include "platform/db/db_error.h"
-#include "platform/os/program.h"
+#include "platform/os/settings_file.h"
 #include "tests/support/file_rights.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/table_rows.h"

@@ -3,7 +3,7 @@
 #include "company/exchange_packages.h"
 #include "core/schema_names.h"
 #include "exchange/received_values.h"
-#include "platform/os/program.h"
+#include "platform/os/settings_file.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/table_rows.h"
 

@@ -7,7 +7,7 @@
 #include "exchange/package_copy.h"
 #include "exchange/package_writer.h"
 #include "exchange/shop_import.h"
-#include "platform/os/program.h"
+#include "platform/os/settings_file.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/table_rows.h"
 

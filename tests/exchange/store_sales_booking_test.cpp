@@ -4,6 +4,7 @@
 #include "core/company_schema.h"
 #include "exchange/store_sales_import.h"
 #include "platform/db/table_def.h"
+#include "platform/os/settings_file.h"
 #include "tests/exchange/shop_file_fixture.h"
 #include "tests/support/table_reshape.h"
 

@@ -1,5 +1,6 @@
 // The working copy a reader checks and works on is made from this program's own layout: the received file's
 // values of the layout's columns arrive as they were, in table order, and nothing else of the file does.
+#include "platform/os/settings_file.h"
 #include "tests/exchange/shop_file_fixture.h"
 #include "tests/support/schema_printer.h"
 

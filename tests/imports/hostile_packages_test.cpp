@@ -14,7 +14,7 @@
 #include "imports/shop_file_preview.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shell.h"
-#include "platform/os/program.h"
+#include "platform/os/settings_file.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "store/return_slip_rules.h"
 #include "store/sales_sending.h"
@@ -571,11 +571,11 @@ TEST_F(HostilePackagesTest, ATriggerAViewOrAnyObjectNoSenderWritesIsRefusedByEve
 }
 
 // A trigger whose schema row was relabelled with the database tool as an index (the integrity check still
-// passes), one made TEMP as well, and a view relabelled as a table are judged by what the engine loads from
-// them: every reader refuses them by name before anything is shown or asked, and a row the engine cannot
-// load is damage. At head office the shop's warehouse was renamed, so the sales import replays on its
-// working copy, where the trigger would halve a line and add one; the file as sent then goes in with the
-// shop's lines alone.
+// passes), one made TEMP as well, one written with a vertical tab after a blank (a blank to the engine)
+// and a view relabelled as a table are judged by what the engine loads from them: every reader refuses
+// them by name before anything is shown or asked, and a row the engine cannot load is damage. At head
+// office the shop's warehouse was renamed, so the sales import replays on its working copy, where the
+// trigger would halve a line and add one; the file as sent then goes in with the shop's lines alone.
 TEST_F(HostilePackagesTest, ARelabelledTriggerOrViewIsJudgedByWhatTheEngineLoadsInEveryReader) {
     sendPackages();
     const auto foreign = [](const QString& file, const QString& kind, const QString& name) {
@@ -613,6 +613,12 @@ TEST_F(HostilePackagesTest, ARelabelledTriggerOrViewIsJudgedByWhatTheEngineLoads
                             return QString(sql).replace("CREATE TRIGGER", "CREATE TEMP TRIGGER");
                         }),
              foreign(file, "触发器", "记账")},
+            {"a trigger labelled an index, a vertical tab after a blank in its statement",
+             relabelled({trigger}, "改价", "index",
+                        [](const QString& sql) {
+                            return QString(sql).replace("CREATE TRIGGER", "CREATE \vTRIGGER");
+                        }),
+             foreign(file, "触发器", "改价")},
             {"a view labelled a table",
              relabelled({"DROP TABLE " + view,
                          QStringLiteral("CREATE VIEW %1 AS SELECT * FROM %2").arg(view, viewOf)},

@@ -15,7 +15,7 @@
 #include "exchange/transfer_send.h"
 #include "imports/store_returns_import_window.h"
 #include "imports/store_returns_preview.h"
-#include "platform/os/program.h"
+#include "platform/os/settings_file.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "stock/stock_distribution.h"

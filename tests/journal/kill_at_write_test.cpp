@@ -16,6 +16,7 @@
 #include "exchange/transfer_send.h"
 #include "platform/db/table_def.h"
 #include "platform/os/program.h"
+#include "platform/os/settings_file.h"
 #include "stock/stock_distribution.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/program_fixture.h"

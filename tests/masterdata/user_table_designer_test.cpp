@@ -6,7 +6,7 @@
 #include "masterdata/user_table_designer.h"
 #include "masterdata/user_tables.h"
 #include "platform/os/files.h"
-#include "platform/os/program.h"
+#include "platform/os/settings_file.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "tests/support/program_fixture.h"

@@ -4,7 +4,7 @@
 #include "platform/desktop/desktop.h"
 #include "platform/excel/workbook_export.h"
 #include "platform/os/files.h"
-#include "platform/os/program.h"
+#include "platform/os/settings_file.h"
 #include "reports/excel_export_runner.h"
 #include "tests/reports/reports_fixture.h"
 #include "tests/support/screenshot.h"

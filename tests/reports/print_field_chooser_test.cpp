@@ -1,6 +1,7 @@
 // The print field chooser, the print setup dialog and the table report, on real windows offscreen.
 #include "core/schema_names.h"
 #include "platform/db/list_query.h"
+#include "platform/report/report_layout.h"
 #include "platform/report/report_painter.h"
 #include "platform/report/report_preview.h"
 #include "platform/ui/keyed_toolbar.h"
@@ -8,6 +9,7 @@
 #include "reports/print_field_chooser.h"
 #include "reports/print_setup_dialog.h"
 #include "reports/table_print.h"
+#include "reports/table_report.h"
 #include "tests/reports/reports_fixture.h"
 #include "tests/support/print_to_pdf.h"
 #include "tests/support/printed_whole.h"
@@ -228,6 +230,100 @@ TEST_F(ChooserTest, ALongListPrintsItsPageNumbersOnOneLine) {
     if (!pdf.isEmpty()) {
         EXPECT_TRUE(report::writePdf(pages, pdf));
     }
+}
+
+// The page line of a page of the table report, left to right: "第：", the page's number, "页 共：", the
+// count, "页". Each number prints whole on one line, every label in the page line's type, on its designed
+// line, at its designed distance from the right edge of the number before it, and no text of the page lies
+// over another.
+void expectPageLineWhole(const report::Layout& pages, int page, const report::ReportDesign& design) {
+    SCOPED_TRACE(page);
+    const report::Page& p = pages.pages.at(page - 1);
+    EXPECT_EQ(p.find(QStringLiteral("Label42"))->printedLines(), QStringList{QString::number(page)});
+    EXPECT_EQ(p.find(QStringLiteral("Label44"))->printedLines(),
+              QStringList{QString::number(pages.pages.size())});
+    const QStringList line{QStringLiteral("Label41"), QStringLiteral("Label42"), QStringLiteral("Label43"),
+                           QStringLiteral("Label44"), QStringLiteral("Label45")};
+    auto designed = [&](const QString& name) {
+        return design.element(report::ReportDesign::PageHeader, name);
+    };
+    const report::Item& first = *p.find(line.front());
+    QString number; // the nearest number before
+    for (const QString& name : line) {
+        const report::Item& it = *p.find(name);
+        EXPECT_EQ(it.printedLines().size(), 1) << name.toStdString();
+        EXPECT_EQ(it.font.pointSize, designed(name)->font.pointSize) << name.toStdString();
+        EXPECT_EQ(it.rect.top() - first.rect.top(), designed(name)->top - designed(line.front())->top)
+            << name.toStdString();
+        if (!number.isEmpty()) {
+            const report::Item& box = *p.find(number);
+            EXPECT_EQ(it.rect.left() - (box.rect.left() + box.rect.width()),
+                      designed(name)->left - (designed(number)->left + designed(number)->width))
+                << name.toStdString() << " after " << number.toStdString();
+        }
+        if (designed(name)->caption.startsWith(u'%')) number = name;
+    }
+    report::Layout alone;
+    alone.pageSize = pages.pageSize;
+    alone.pages.push_back(p);
+    EXPECT_EQ(testing_support::cutTexts(alone), QStringList());
+}
+
+// Keeps a page of the report for looking at.
+void keepPage(const report::Layout& pages, int page, const QString& name) {
+    const QString pdf = testing_support::screenshotPath(name);
+    if (pdf.isEmpty()) return;
+    report::Layout one;
+    one.pageSize = pages.pageSize;
+    one.pages.push_back(pages.pages.at(page - 1));
+    EXPECT_TRUE(report::writePdf(one, pdf));
+}
+
+// A list of more than a thousand pages through the print options: the page line of every page whole, the
+// texts of the pages where the numbers gain a digit, and of the last, apart.
+TEST_F(ChooserTest, PageNumbersOfFourDigitsPrintWholeBesideTheirLabels) {
+    db().exec(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 42000) "
+        "INSERT INTO 客户资料 SELECT ' ', '供货商' || i, ' ', ' ', '0571-8800' || i, ' ', ' ', "
+        "' ', ' ', ' ', ' ', ' ', ' ', '2026-01-01', ' ', '供货单位', ' ' FROM n"));
+    core::handOver().PrintSql = {QStringLiteral("客户资料"), {}};
+    PrintFieldChooser w;
+    w.tick({QStringLiteral("单位名称"), QStringLiteral("电话号码")});
+    modals.on(QStringLiteral("Form33"),
+              [](QDialog& d) { static_cast<PrintSetupDialog&>(d).Toolbar1->press(QStringLiteral("OK")); });
+    w.Toolbar1->press(QStringLiteral("OK"));
+    const int n = static_cast<int>(pages.pages.size());
+    ASSERT_GE(n, 1000);
+    for (const int page : {1, 9, 10, 99, 100, 999, 1000, n})
+        expectPageLineWhole(pages, page, design);
+    // Every other page's numbers whole and on one line.
+    for (int i = 0; i < n; ++i) {
+        const report::Page& p = pages.pages[i];
+        EXPECT_EQ(p.find(QStringLiteral("Label42"))->printedLines(), QStringList{QString::number(i + 1)});
+        EXPECT_EQ(p.find(QStringLiteral("Label44"))->printedLines(), QStringList{QString::number(n)});
+    }
+    keepPage(pages, n, QStringLiteral("DataReport3_last_page.pdf"));
+}
+
+// The table report as the print options lay it out, on a paper that holds one row a page: page 12345 of
+// 12345 prints its numbers whole beside their labels.
+TEST(TableReportPages, PageTwelveThousandThreeHundredFortyFiveOfAsMany) {
+    report::ReportData rows;
+    rows.fields = QStringList{QStringLiteral("单位名称"), QStringLiteral("电话号码")};
+    for (int i = 1; i <= 12344; ++i)
+        rows.rows.push_back({QStringLiteral("供货商%1").arg(i), QStringLiteral("0571-8800%1").arg(i)});
+    report::ReportDesign design = reports::TableReportDesign();
+    reports::ApplyPrintSetup(design, {});
+    reports::LayOutTableReport(design, rows.fields, {20, 20}, rows);
+    report::PageSetup paper;
+    // The page header and one row; the report footer takes a page of its own after the last row.
+    paper.pageHeight = paper.topMargin + design.section(report::ReportDesign::PageHeader).height +
+                       design.section(report::ReportDesign::Detail).height + 100 + paper.bottomMargin;
+    const report::Layout pages = report::paginate(design, rows, paper);
+    ASSERT_EQ(pages.pages.size(), 12345u);
+    for (const int page : {1, 9999, 10000, 12345})
+        expectPageLineWhole(pages, page, design);
+    keepPage(pages, 12345, QStringLiteral("DataReport3_page_12345.pdf"));
 }
 
 TEST_F(ChooserTest, NothingTickedAndTooManyFieldsAreRefusedOrExported) {

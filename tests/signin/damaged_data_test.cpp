@@ -9,7 +9,7 @@
 #include "hqshell/hq_shell.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shell.h"
-#include "platform/os/program.h"
+#include "platform/os/settings_file.h"
 #include "signin/login_dialog.h"
 #include "signin/startup.h"
 #include "tests/signin/signin_fixture.h"

@@ -6,6 +6,7 @@
 #include "platform/desktop/single_instance.h"
 #include "platform/os/file_lock.h"
 #include "platform/os/program.h"
+#include "platform/os/settings_file.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "signin/company_window.h"
 #include "signin/login_dialog.h"

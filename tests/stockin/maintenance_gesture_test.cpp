@@ -3,7 +3,7 @@
 #include "dialogs/input_source.h"
 #include "dialogs/input_source_editor.h"
 #include "platform/db/database.h"
-#include "platform/os/program.h"
+#include "platform/os/settings_file.h"
 #include "stockin/stock_in_document.h"
 #include "tests/support/program_fixture.h"
 

@@ -7,7 +7,7 @@
 #include "dialogs/input_source.h"
 #include "dialogs/pick_list_dialog.h"
 #include "dialogs/text_entry_box.h"
-#include "platform/os/program.h"
+#include "platform/os/settings_file.h"
 #include "platform/report/report_preview.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"

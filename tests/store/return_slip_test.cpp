@@ -260,27 +260,33 @@ TEST_F(ShopReturnTest, LinesThatCannotBeReadAreTold) {
     EXPECT_EQ(w->DBGrid1->rowCount(), 1);
 }
 
-// A read of the lines that follows the focus (as a search box's does) only logs its failure, in this window
-// too whose other reads tell theirs: a message would take the focus it follows.
-class FocusedReturnSlip : public SlipWindow {
-  public:
-    FocusedReturnSlip() : SlipWindow(nullptr, StoreReturnSlipLayout({})) {}
-    void readAsTheFocusDoes() { reread(DBGrid1->currentColumn(), OnFailure::Log); }
-};
-
+// The read of the lines once the stock list has written the picked product into the line only logs its
+// failure, in this window too whose other reads tell theirs: a message would come up over the open list.
+// The read when the list has closed tells it.
 TEST_F(ShopReturnTest, ALinesReadThatOnlyLogsNeverTells) {
     bindShop();
-    line("000000001", "螺丝", 0.7);
-    FocusedReturnSlip w;
-    w.show();
-    show(w, "000000001");
-    ASSERT_EQ(w.DBGrid1->rowCount(), 1);
-    db().exec("DROP TABLE 商品调拔");
-    prompts.clear();
-    w.readAsTheFocusDoes();
-    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'\n').toStdString();
-    EXPECT_EQ(testing_support::SkippedLines("slip: lines").size(), 1);
-    EXPECT_EQ(w.DBGrid1->rowCount(), 1);
+    product("螺丝", 2.35, 2, 4.7);
+    line("000000001", " ");
+    auto w = open();
+    show(*w, "000000001");
+    ASSERT_EQ(w->DBGrid1->rowCount(), 1);
+    QStringList toldWhileOpen{"the list was not opened"};
+    qsizetype loggedWhileOpen = -1;
+    ShopSlipTest::stockListGives("螺丝", TransferSlips, {Quantity}, {},
+                                 [&](const std::function<void()>& tell) {
+                                     db().exec("DROP TABLE 商品调拔");
+                                     prompts.clear();
+                                     tell();
+                                     toldWhileOpen = prompts.texts();
+                                     loggedWhileOpen = testing_support::SkippedLines("slip: lines").size();
+                                 });
+    press(*w, 0, ProductName);
+    EXPECT_TRUE(toldWhileOpen.isEmpty()) << toldWhileOpen.join(u'\n').toStdString();
+    EXPECT_EQ(loggedWhileOpen, 1);
+    ASSERT_FALSE(prompts.texts().isEmpty());
+    EXPECT_TRUE(prompts.texts().front().startsWith("出现未知错误！错误编号："))
+        << prompts.texts().front().toStdString();
+    EXPECT_EQ(w->DBGrid1->rowCount(), 1);
 }
 
 TEST_F(ShopReturnTest, TheToolbarShowsItsButtonsInGroups) {

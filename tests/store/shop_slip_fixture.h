@@ -59,11 +59,13 @@ class ShopSlipTest : public StoreTest {
 
     // The store's stock list picking `name` into the current line of `table`, as its pick does: the line
     // given back, then the product's key and `figures` at 0 written in one transaction. `check` looks at
-    // what the window hands the list first.
+    // what the window hands the list first; `written`, when given, runs once the line is written and is
+    // handed the list's telling the window so, to call itself.
     void stockListGives(const QString& name, const QString& table, const QStringList& figures,
-                        std::function<void(core::DocumentLineTarget&)> check = {}) {
-        core::registerLinePicker("WarehouseStockList", [this, name, table, figures,
-                                                        check](QWidget*, core::DocumentLineTarget& target) {
+                        std::function<void(core::DocumentLineTarget&)> check = {},
+                        std::function<void(const std::function<void()>&)> written = {}) {
+        core::registerLinePicker("WarehouseStockList", [this, name, table, figures, check,
+                                                        written](QWidget*, core::DocumentLineTarget& target) {
             if (check) check(target);
             const auto row = target.currentLineRowId();
             ASSERT_TRUE(row);
@@ -79,7 +81,11 @@ class ShopSlipTest : public StoreTest {
                     .arg(table, figures.join(','), zeros.join(',')),
                 {name, *row});
             t.commit();
-            target.lineWritten(*row);
+            const auto tell = [&target, row] { target.lineWritten(*row); };
+            if (written)
+                written(tell);
+            else
+                tell();
         });
     }
 

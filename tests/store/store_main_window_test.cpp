@@ -7,7 +7,7 @@
 #include "mainwindow/picture_button.h"
 #include "mainwindow/shell_lookups.h"
 #include "platform/db/recordset.h"
-#include "platform/os/program.h"
+#include "platform/os/settings_file.h"
 #include "platform/prompts/busy.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"

@@ -5,7 +5,7 @@
 #include "core/ui/date_box.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/picture_button.h"
-#include "platform/os/program.h"
+#include "platform/os/settings_file.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "signin/company_window.h"
 #include "signin/login_dialog.h"

@@ -7,7 +7,7 @@
 #include "exchange/package_writer.h"
 #include "platform/db/recordset.h"
 #include "platform/os/file_lock.h"
-#include "platform/os/program.h"
+#include "platform/os/settings_file.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/scripted_prompts.h"

@@ -5,7 +5,7 @@
 #include "core/session.h"
 #include "platform/db/database.h"
 #include "platform/os/files.h"
-#include "platform/os/program.h"
+#include "platform/os/settings_file.h"
 #include "tests/support/file_rights.h"
 
 #include <QFile>

@@ -5,7 +5,7 @@
 // comes, as BLOB and no type do) is refused naming the file, the table and the column.
 #include "core/session.h"
 #include "platform/db/database.h"
-#include "platform/os/program.h"
+#include "platform/os/settings_file.h"
 #include "platform/ui/scripted_prompts.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/table_reshape.h"

@@ -2,7 +2,7 @@
 
 #include "core/session.h"
 #include "platform/db/database.h"
-#include "platform/os/program.h"
+#include "platform/os/settings_file.h"
 
 #include <sqlite3.h>
 

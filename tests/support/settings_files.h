@@ -1,8 +1,8 @@
 #pragma once
 // Numora.ini as users and other hands leave it, for the start of both programs: files the start reads
-// (UTF-16 from a Windows editor, a key in lower case, a comment after a section) and files it refuses
-// before it makes anything (a full-width equals sign, a key it does not read, a pipe, a link to a device,
-// a file past the size it reads).
+// (UTF-16 from a Windows editor, lines ended by a lone CR, a key in lower case, a comment after a section)
+// and files it refuses before it makes anything (a full-width equals sign, a key it does not read, a pipe, a
+// link to a device, a file past the size it reads).
 #include "platform/db/database.h"
 #include "platform/ui/scripted_prompts.h"
 
@@ -28,14 +28,16 @@ inline SettingsFileMaker settingsText(const QByteArray& utf8) {
     };
 }
 
-// The text as a Windows editor saves "Unicode": UTF-16 with its byte order mark, lines ended by CR LF.
-inline SettingsFileMaker settingsUtf16(const QString& text, bool bigEndian) {
+// The text as a Windows editor saves "Unicode": UTF-16 with its byte order mark, lines ended by CR LF (or
+// by the line end given).
+inline SettingsFileMaker settingsUtf16(const QString& text, bool bigEndian,
+                                       const QString& lineEnd = QStringLiteral("\r\n")) {
     return [=](const QString& ini) {
         QStringEncoder utf16(bigEndian ? QStringEncoder::Utf16BE : QStringEncoder::Utf16LE);
         const QByteArray bom = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
-        QString crlf = text;
-        crlf.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-        settingsText(bom + QByteArray(utf16.encode(crlf)))(ini);
+        QString ended = text;
+        ended.replace(QStringLiteral("\n"), lineEnd);
+        settingsText(bom + QByteArray(utf16.encode(ended)))(ini);
     };
 }
 
@@ -81,36 +83,54 @@ struct SettingsFileCase {
     const char* what;
     SettingsFileMaker make;
     const char* password; // read: the key the start makes the parameter database with; nullptr: refused
-    const char* told;     // refused: the message after "设置文件“<file>”"
+    QString told;         // refused: the message after "设置文件“<file>”"
 };
 
 constexpr qsizetype SettingsFileLimit = 1024 * 1024;
 
 inline std::vector<SettingsFileCase> settingsFileCases() {
+    // What follows a key the programs do not read in its refusal: every key they do read.
+    const QString notRead = QStringLiteral("不是本程序读取的设置（读取的只有“[Database] Password”、"
+                                           "“[Database] MaintenanceCode”和“MaintenanceCode”）");
     const QByteArray settings = "[Database]\nPassword=38,4961\n";
     const QString text = QStringLiteral("; 帐套的设置\n[Database]\nPassword=38,4961\nMaintenanceCode=维护\n");
     return {
-        {"UTF-16 LE with its byte order mark", settingsUtf16(text, false), "38,4961", nullptr},
-        {"UTF-16 BE with its byte order mark", settingsUtf16(text, true), "38,4961", nullptr},
-        {"a section and a key in lower case", settingsText("[database]\npassword=38,4961\n"), "38,4961",
-         nullptr},
-        {"a comment after the section", settingsText("[Database] ; 帐套\nPassword=38,4961\n"), "38,4961",
-         nullptr},
-        {"a link to a regular file", settingsLinkToFile(settings), "38,4961", nullptr},
-        {"exactly the size read", settingsOfSize("[Database]\n", "Password=38,4961\n", SettingsFileLimit),
-         "38,4961", nullptr},
+        {"UTF-16 LE with its byte order mark", settingsUtf16(text, false), "38,4961", {}},
+        {"UTF-16 BE with its byte order mark", settingsUtf16(text, true), "38,4961", {}},
+        {"a section and a key in lower case", settingsText("[database]\npassword=38,4961\n"), "38,4961", {}},
+        {"a comment after the section", settingsText("[Database] ; 帐套\nPassword=38,4961\n"), "38,4961", {}},
+        // Lines ended by a lone CR, as an old Mac editor saves them, alone or among LF and CR LF.
+        {"lone CR after a comment",
+         settingsText("; 帐套的设置\r[Database]\rPassword=38,4961\r"),
+         "38,4961",
+         {}},
+        {"lone CR after a section's comment",
+         settingsText("[Database] ; 帐套\rPassword=38,4961\r"),
+         "38,4961",
+         {}},
+        {"lone CR after a section", settingsText("[Database]\rPassword=38,4961\r"), "38,4961", {}},
+        {"lone CR in UTF-16 LE", settingsUtf16(text, false, QStringLiteral("\r")), "38,4961", {}},
+        {"lone CR in UTF-16 BE", settingsUtf16(text, true, QStringLiteral("\r")), "38,4961", {}},
+        {"a key not read after CR LF, CR and LF",
+         settingsText("; 帐套\r\n[Database]\rPassword=38,4961\nPasword=38\r\n"), nullptr,
+         "第4行的“[Database] Pasword”" + notRead},
+        {"a key not read after lone CRs in UTF-16",
+         settingsUtf16(QStringLiteral("[Database]\nPassword=38,4961\nPasword=38\n"), false,
+                       QStringLiteral("\r")),
+         nullptr, "第3行的“[Database] Pasword”" + notRead},
+        {"a link to a regular file", settingsLinkToFile(settings), "38,4961", {}},
+        {"exactly the size read",
+         settingsOfSize("[Database]\n", "Password=38,4961\n", SettingsFileLimit),
+         "38,4961",
+         {}},
         {"the full-width equals sign", settingsText("[Database]\nPassword＝38,4961\n"), nullptr,
          "第2行的等号是全角的“＝”，应为“=”"},
         {"a key of [Database] not read", settingsText("[Database]\nPassword=38,4961\nPasword=38,4961\n"),
-         nullptr,
-         "第3行的“[Database] Pasword”不是本程序读取的设置（读取的只有“[Database] Password”和“[Database] "
-         "MaintenanceCode”）"},
+         nullptr, "第3行的“[Database] Pasword”" + notRead},
         {"a key of another section", settingsText("[Datebase]\nPassword=38,4961\n"), nullptr,
-         "第2行的“[Datebase] Password”不是本程序读取的设置（读取的只有“[Database] Password”和“[Database] "
-         "MaintenanceCode”）"},
+         "第2行的“[Datebase] Password”" + notRead},
         {"a top-level key not read", settingsText("Password=38,4961\n"), nullptr,
-         "第1行的“Password”不是本程序读取的设置（读取的只有“[Database] Password”和“[Database] "
-         "MaintenanceCode”）"},
+         "第1行的“Password”" + notRead},
         {"a line that is no key=value", settingsText("[Database]\nPassword 38,4961\n"), nullptr,
          "第2行不是注释、节或“键=值”"},
         {"text after the section", settingsText("[Database] 帐套\nPassword=38,4961\n"), nullptr,
@@ -180,9 +200,8 @@ inline void expectSettingsFilesReadOrRefused(const QString& programFolder, const
             EXPECT_TRUE(opens(QString::fromUtf8(c.password))) << "not made with the password written";
             EXPECT_FALSE(opens(QStringLiteral("384961"))) << "made with the default key";
         } else {
-            EXPECT_EQ(prompts.texts(),
-                      QStringList{QStringLiteral("设置文件“%1”%2，请改正后再启动程序！")
-                                      .arg(QDir::toNativeSeparators(ini), QString::fromUtf8(c.told))});
+            EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("设置文件“%1”%2，请改正后再启动程序！")
+                                                       .arg(QDir::toNativeSeparators(ini), c.told)});
             EXPECT_EQ(programEnds, ends + 1);
             EXPECT_EQ(entriesOf(programFolder), before) << "something was made";
             EXPECT_FALSE(QFileInfo::exists(parameterDb));

@@ -1,0 +1,39 @@
+#pragma once
+// The settings file "Numora.ini" beside the program: the database password and the maintenance code.
+#include <QString>
+#include <stdexcept>
+
+namespace os {
+
+// The settings file "Numora.ini" in the program folder, read as written: `[Section]` lines (a comment after
+// the `]` let be), `key=value` lines and whole-line comments (`;` or `#` first), in UTF-8 or in UTF-16 with
+// its byte order mark; a line ends at LF, CR LF or a lone CR. A value is the text after "=" without the
+// blanks around it, commas, semicolons and inner spaces included; a value in double quotes is the text
+// inside them (\" and \\ in it a quote and a backslash). A key before any section, or in [General], is a
+// top-level key. Sections and keys are read in any case. Only a regular file (a link judged by what it
+// leads to) of at most 1 MB is read.
+QString settingsPath();
+
+// A settings file the program cannot read as written, naming the file and why: the file is no regular
+// file, is bigger than 1 MB or cannot be read; naming the line, when one is no comment, section or
+// key=value (a full-width "＝" too) or holds a key the programs do not read ("Database/Password",
+// "Database/MaintenanceCode" and a top-level "MaintenanceCode" are all they read); naming the key, when its
+// line cannot be read (a quote left open, text after the closing quote, the key twice, not UTF-8) or its
+// value is empty.
+class SettingsError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// What keeps the program from using its settings, naming the file and the key; empty when nothing does.
+// Checked before the programs open or create any file.
+[[nodiscard]] QString settingsProblem();
+
+// The password of every database and exchange file: setting "Password" of [Database], "384961" when the
+// file has none; an empty one is refused (SettingsError).
+QString databasePassword();
+// The code a maintenance gesture asks for: setting "MaintenanceCode" of [Database] (or, in a file that
+// has it there, at the top of Numora.ini); the database password unless set. An empty one is refused.
+QString maintenanceCode();
+
+} // namespace os
