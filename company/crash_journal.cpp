@@ -17,7 +17,6 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <filesystem>
 #include <limits>
 #include <optional>
 
@@ -192,37 +191,43 @@ void AbortOperation() {
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// What stands at a path, looked at without opening or following it.
-fs::file_type kindAt(const QString& path) {
-    std::error_code ec;
-    return fs::symlink_status(fs::path(path.toStdU16String()), ec).type();
+QString notTheSystemsCopy(const QString& what) {
+    return what + QStringLiteral("，不是本系统复制的备份文件");
 }
 
-// Why what stands at the copy's place is no file to open: a link, a folder, a pipe; empty for a file.
-QString notAFile(fs::file_type kind) {
-    switch (kind) {
-    case fs::file_type::regular:
-        return QString();
-    case fs::file_type::symlink:
-        return QStringLiteral("它是一个链接，不是本系统复制的备份文件");
-    case fs::file_type::directory:
-        return QStringLiteral("它是一个文件夹，不是本系统复制的备份文件");
-    case fs::file_type::fifo:
-        return QStringLiteral("它是一个管道，不是本系统复制的备份文件");
-    default:
-        return QStringLiteral("它不是普通文件，不是本系统复制的备份文件");
-    }
+QString unreadable(int error) {
+    return QStringLiteral("不能读取（%1）").arg(os::systemErrorText(error));
 }
 
-// Why a journal copy cannot stand in for the books: it is no regular file or an empty one, does not open
-// with the password, fails the engine's check of its pages, lacks a table the books hold or holds one in
-// another layout (CompanyCopyProblem), or is not the copy taken when the unfinished change
-// began (its mark is not the books'); empty when it can, `source` then open on it.
+// The engine's number of a file that ends before its last page or whose pages do not hold what they say.
+bool incompleteOrDamaged(const db::DbError& e) {
+    constexpr int Corrupt = 10000 + 11;
+    return e.code() == Corrupt;
+}
+
+// Why a journal copy cannot stand in for the books: it is no regular file, the books themselves under
+// another name, one that cannot be read or an empty one, does not open with the password, fails the
+// engine's check of its pages, lacks a table the books hold or holds one in another layout
+// (CompanyCopyProblem), or is not the copy taken when the unfinished change began (its mark is not the
+// books'); empty when it can, `source` then open on it. What stands at the copy's place is looked at
+// before anything opens it.
 QString copyDamage(const QString& copy, db::Database& books, std::unique_ptr<db::Database>& source) {
-    if (const QString what = notAFile(kindAt(copy)); !what.isEmpty()) return what;
-    if (QFileInfo(copy).size() == 0) return QStringLiteral("文件是空的（0字节）");
+    int error = 0;
+    const os::FileKind kind = os::fileKindAt(copy, &error);
+    if (kind == os::FileKind::Unreachable) return unreadable(error);
+    if (kind != os::FileKind::Regular)
+        return notTheSystemsCopy(QStringLiteral("它是一个%1").arg(os::fileKindWord(kind)));
+    // Put back onto itself, the books would stay as the unfinished change left them.
+    if (const auto id = os::fileIdentityAt(copy); id && id == os::fileIdentityAt(books.path()))
+        return notTheSystemsCopy(QStringLiteral("它就是数据文件本身（同一个文件的另一个名字）"));
+    {
+        const os::RegularFile file(copy, os::RegularFile::Links::Refuse);
+        if (!file.isOpen())
+            return file.error()
+                       ? unreadable(file.error())
+                       : notTheSystemsCopy(QStringLiteral("它是一个%1").arg(os::fileKindWord(file.kind())));
+        if (file.size() == 0) return QStringLiteral("文件是空的（0字节）");
+    }
     try {
         source = db::Database::open(copy, os::databasePassword(), db::Database::Mode::ReadOnly);
         if (!source->quickCheck().isEmpty()) return QStringLiteral("文件内容已损坏，没有通过完整性检查");
@@ -232,6 +237,7 @@ QString copyDamage(const QString& copy, db::Database& books, std::unique_ptr<db:
                 "它不是这次修改开始时从数据文件复制的备份（可能是别的单位的数据，或以前的备份）");
         return QString();
     } catch (const db::DbError& e) {
+        if (incompleteOrDamaged(e)) return QStringLiteral("文件不完整或已损坏（错误编号：%1）").arg(e.code());
         return QStringLiteral("不能打开（%1，错误编号：%2）").arg(OpenFailureCause(e)).arg(e.code());
     }
 }
@@ -261,12 +267,12 @@ bool RecoverIfModifyFailed(const QString& flagTable, const QString& folderSuffix
     // stopped before the rename) still holds the database as the change began: when it is a whole file it
     // takes its place, and is then judged as the copy.
     const QString finished = copy + db::CopyTempSuffix;
-    if (kindAt(copy) == fs::file_type::not_found && kindAt(finished) == fs::file_type::regular &&
+    if (os::fileKindAt(copy) == os::FileKind::Missing && os::fileKindAt(finished) == os::FileKind::Regular &&
         QFileInfo(finished).size() > 0 &&
         db::Database::quickCheckFile(finished, os::databasePassword()).isEmpty())
         (void)os::replaceFile(finished, copy); // one that does not take its place leaves no copy: told below
     bool restored = false;
-    if (kindAt(copy) != fs::file_type::not_found) {
+    if (os::fileKindAt(copy) != os::FileKind::Missing) {
         // The copy is checked as the books are at their open, and put back from the connection checked.
         std::unique_ptr<db::Database> source;
         if (const QString damage = copyDamage(copy, *s.Db, source); !damage.isEmpty()) {

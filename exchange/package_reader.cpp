@@ -4,6 +4,7 @@
 #include "core/skipped_steps.h"
 #include "exchange/received_values.h"
 #include "platform/db/statement.h"
+#include "platform/os/files.h"
 #include "platform/os/settings_file.h"
 
 #include <QCryptographicHash>
@@ -11,9 +12,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <cerrno>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace exchange {
@@ -53,53 +52,36 @@ QString notRegularText(const QString& name) {
 PackageRefusal unreadable(const QString& path) {
     using Kind = PackageRefusal::Kind;
     const QString name = QFileInfo(path).fileName();
-    std::error_code ec;
-    switch (fs::symlink_status(fs::path(path.toStdU16String()), ec).type()) {
-    case fs::file_type::not_found:
+    switch (os::fileKindAt(path)) {
+    case os::FileKind::Missing:
         return refusal(Kind::Missing, missingText(name));
-    case fs::file_type::regular:
+    case os::FileKind::Regular:
+    case os::FileKind::Unreachable:
         return refusal(Kind::Unreadable, unreadableText(name));
     default:
         return refusal(Kind::NotRegular, notRegularText(name));
     }
 }
 
-// A regular file opened for reading, never through a link, nor waiting on a pipe of that name.
-class OpenedFile {
-  public:
-    explicit OpenedFile(const QString& path) {
-        fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-        if (fd_ >= 0 && (::fstat(fd_, &st_) != 0 || !S_ISREG(st_.st_mode))) close();
-    }
-    ~OpenedFile() { close(); }
-    OpenedFile(const OpenedFile&) = delete;
-    OpenedFile& operator=(const OpenedFile&) = delete;
-    bool isOpen() const { return fd_ >= 0; }
+// A received file is opened only as a regular file, never through a link, nor waiting on a pipe of
+// that name.
+constexpr os::RegularFile::Links ReceivedFileLinks = os::RegularFile::Links::Refuse;
 
-    // Reads the file to its end, each part passed on to `sink` (false stops); its identity and the
-    // SHA-256 of what was read, nothing when a read or the sink failed.
-    template <typename Sink> std::optional<ReadFile> readAll(Sink&& sink) {
-        QCryptographicHash hash(QCryptographicHash::Sha256);
-        std::vector<char> buffer(1 << 20);
-        for (;;) {
-            const ssize_t n = ::read(fd_, buffer.data(), buffer.size());
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) return std::nullopt;
-            if (n == 0) break;
-            hash.addData(QByteArrayView(buffer.data(), n));
-            if (!sink(buffer.data(), n)) return std::nullopt;
-        }
-        return ReadFile{quint64(st_.st_dev), quint64(st_.st_ino), hash.result()};
+// Reads an opened file to its end, each part passed on to `sink` (false stops); its identity and the
+// SHA-256 of what was read, nothing when a read or the sink failed.
+template <typename Sink> std::optional<ReadFile> readAll(const os::RegularFile& f, Sink&& sink) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        const ssize_t n = ::read(f.fd(), buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        hash.addData(QByteArrayView(buffer.data(), n));
+        if (!sink(buffer.data(), n)) return std::nullopt;
     }
-
-  private:
-    void close() {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-    }
-    int fd_ = -1;
-    struct stat st_ {};
-};
+    return ReadFile{f.identity().device, f.identity().inode, hash.result()};
+}
 
 // The refusal of the first object of the file that the sending program does not write: anything but the
 // layout's tables (使用单位 among them) and their plain indexes, each judged by what the engine loads (its
@@ -196,19 +178,16 @@ std::optional<PackageRefusal> tablesAndValues(db::Database& d, const company::Pa
 } // namespace
 
 bool ReceivedFileThere(const QString& receivedPath) {
-    std::error_code ec;
-    const fs::file_type type = fs::symlink_status(fs::path(receivedPath.toStdU16String()), ec).type();
-    return !ec && type != fs::file_type::not_found && type != fs::file_type::directory;
+    const os::FileKind kind = os::fileKindAt(receivedPath);
+    return kind != os::FileKind::Missing && kind != os::FileKind::Folder && kind != os::FileKind::Unreachable;
 }
 
 std::optional<ReadFile> ReadFileAt(const QString& path) {
     // The type first: opening a pipe, even without waiting on it, lets a program waiting to write go on.
-    std::error_code ec;
-    if (fs::symlink_status(fs::path(path.toStdU16String()), ec).type() != fs::file_type::regular)
-        return std::nullopt;
-    OpenedFile f(path);
+    if (os::fileKindAt(path) != os::FileKind::Regular) return std::nullopt;
+    const os::RegularFile f(path, ReceivedFileLinks);
     if (!f.isOpen()) return std::nullopt;
-    return f.readAll([](const char*, ssize_t) { return true; });
+    return readAll(f, [](const char*, ssize_t) { return true; });
 }
 
 QByteArray FileDigest(const QString& path) {
@@ -223,9 +202,7 @@ bool StillTheFileRead(const QString& path, const ReadFile& read) {
 std::variant<std::unique_ptr<os::FileLock>, PackageRefusal> HoldReceivedFile(const QString& receivedPath) {
     using Kind = PackageRefusal::Kind;
     const QString name = QFileInfo(receivedPath).fileName();
-    std::error_code ec;
-    if (fs::symlink_status(fs::path(receivedPath.toStdU16String()), ec).type() != fs::file_type::regular)
-        return unreadable(receivedPath);
+    if (os::fileKindAt(receivedPath) != os::FileKind::Regular) return unreadable(receivedPath);
     std::unique_ptr<os::FileLock> hold;
     switch (os::FileLock::take(receivedPath, hold, nullptr, os::FileLock::Missing::Fail)) {
     case os::FileLock::Result::Taken:
@@ -256,13 +233,13 @@ ReceivedPackage::open(const QString& receivedPath, const company::PackageLayout&
     // One reading of the file copies its bytes and tells which file it was and what it held, so that only
     // that file is removed once it has been taken in.
     const QString bytes = p->dir_.filePath(QStringLiteral("received"));
-    OpenedFile source(receivedPath);
+    const os::RegularFile source(receivedPath, ReceivedFileLinks);
     if (!source.isOpen()) return unreadable(receivedPath);
     QFile copy(bytes);
     if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return refusal(Kind::Unreadable, unreadableText(name));
     const auto read =
-        source.readAll([&copy](const char* data, ssize_t n) { return copy.write(data, n) == n; });
+        readAll(source, [&copy](const char* data, ssize_t n) { return copy.write(data, n) == n; });
     if (!read || !copy.flush()) return refusal(Kind::Unreadable, unreadableText(name));
     copy.close();
     p->read_ = *read;
@@ -350,20 +327,18 @@ std::unique_ptr<db::Database> ReceivedPackage::openCopyForWriting() const {
 }
 
 bool RemoveReceivedFile(const QString& path) {
+    const os::FileKind kind = os::fileKindAt(path);
+    if (kind == os::FileKind::Missing) return true;
+    if (kind != os::FileKind::Regular) return false;
     std::error_code ec;
-    const fs::path p(path.toStdU16String());
-    const fs::file_type type = fs::symlink_status(p, ec).type();
-    if (type == fs::file_type::not_found) return true;
-    if (ec || type != fs::file_type::regular) return false;
-    return fs::remove(p, ec) && !ec;
+    return fs::remove(fs::path(path.toStdU16String()), ec) && !ec;
 }
 
 Removal RemoveReceivedFile(const QString& path, const ReadFile& read) {
-    std::error_code ec;
-    const fs::path p(path.toStdU16String());
-    if (fs::symlink_status(p, ec).type() == fs::file_type::not_found) return Removal::Gone;
+    if (os::fileKindAt(path) == os::FileKind::Missing) return Removal::Gone;
     if (!StillTheFileRead(path, read)) return Removal::Changed;
-    return fs::remove(p, ec) && !ec ? Removal::Removed : Removal::Failed;
+    std::error_code ec;
+    return fs::remove(fs::path(path.toStdU16String()), ec) && !ec ? Removal::Removed : Removal::Failed;
 }
 
 QString ChangedSinceReadText(const QString& path) {

@@ -3,6 +3,7 @@
 #include "platform/db/database.h"
 #include "platform/db/table_def.h"
 #include "platform/os/file_lock.h"
+#include "platform/os/files.h"
 #include "platform/os/settings_file.h"
 
 #include <QDir>
@@ -29,13 +30,13 @@ fs::path pathOf(const QString& p) {
 // Only a regular file is removed, and only while no reader holds it (its lock is taken for the
 // removal); anything else of that name stops the send.
 void removeOldPackage(const QString& target) {
-    std::error_code ec;
-    const fs::file_status st = fs::symlink_status(pathOf(target), ec);
-    if (ec || st.type() == fs::file_type::not_found) return;
-    if (st.type() != fs::file_type::regular) throw PackageInTheWay{target};
+    const os::FileKind kind = os::fileKindAt(target);
+    if (kind == os::FileKind::Missing || kind == os::FileKind::Unreachable) return;
+    if (kind != os::FileKind::Regular) throw PackageInTheWay{target};
     std::unique_ptr<os::FileLock> lock;
     const auto taken = os::FileLock::take(target, lock, nullptr, os::FileLock::Missing::Fail);
     if (taken == os::FileLock::Result::Held) throw PackageInTheWay{target};
+    std::error_code ec;
     if (!fs::remove(pathOf(target), ec) || ec) throw PackageInTheWay{target};
 }
 
@@ -45,8 +46,9 @@ QString temporaryName(const QString& folder, const QString& fileName) {
                                  .arg(fileName)
                                  .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
         const QString path = QDir(folder).filePath(name);
-        std::error_code ec;
-        if (!fs::exists(fs::symlink_status(pathOf(path), ec))) return path;
+        // A name that cannot be looked at is given too: writing to it fails and is told.
+        const os::FileKind kind = os::fileKindAt(path);
+        if (kind == os::FileKind::Missing || kind == os::FileKind::Unreachable) return path;
     }
 }
 

@@ -8,19 +8,12 @@
 #include "stock/stock_movements.h"
 
 #include <QDir>
-#include <filesystem>
 
 namespace exchange {
 namespace {
 
 namespace tables = core::tables;
 namespace columns = core::columns;
-namespace fs = std::filesystem;
-
-bool isRegularFile(const QString& path) {
-    std::error_code ec;
-    return fs::symlink_status(fs::path(path.toStdU16String()), ec).type() == fs::file_type::regular;
-}
 
 // "A.c=B.c AND …" over the eight key columns (A empty: the columns of the table the condition stands in);
 // the name first and the other columns with "+", so the engine finds A's rows through the index of
@@ -44,11 +37,10 @@ ShopFile ShopFileIn(const QString& folder, const company::PackageLayout& layout,
 bool SafetyCopy::take(const ShopFile& file, const ReadFile& read) {
     file_ = file;
     read_ = {};
-    if (read.digest.isEmpty() || !isRegularFile(file.path)) return false;
+    if (read.digest.isEmpty() || os::fileKindAt(file.path) != os::FileKind::Regular) return false;
     // A folder or a link in the copy's place is not replaced by a file of ours.
-    std::error_code ec;
-    const fs::file_type there = fs::symlink_status(fs::path(file.safetyPath.toStdU16String()), ec).type();
-    if (there != fs::file_type::not_found && there != fs::file_type::regular) return false;
+    const os::FileKind there = os::fileKindAt(file.safetyPath);
+    if (there != os::FileKind::Missing && there != os::FileKind::Regular) return false;
     if (!os::copyFile(file.path, file.safetyPath)) return false;
     const std::optional<ReadFile> made = ReadFileAt(file.safetyPath);
     if (!made || made->digest != read.digest) return false;
@@ -59,22 +51,18 @@ bool SafetyCopy::take(const ShopFile& file, const ReadFile& read) {
 
 SafetyCopy::Restore SafetyCopy::restore() const {
     if (!taken()) return Restore::Failed;
-    const fs::path received(file_.path.toStdU16String());
-    const auto there = [&received] {
-        std::error_code ec;
-        return fs::symlink_status(received, ec).type();
-    };
+    const auto there = [this] { return os::fileKindAt(file_.path); };
     // What stands in the file's place: the file read, or the user's, which stays. Its type is looked at
     // first: a pipe is never opened, which would release a program waiting to write into it.
-    const auto inPlace = [this](fs::file_type type) {
-        if (type != fs::file_type::regular) return Restore::NotRegular;
+    const auto inPlace = [this](os::FileKind kind) {
+        if (kind != os::FileKind::Regular) return Restore::NotRegular;
         return StillTheFileRead(file_.path, read_) ? Restore::Done : Restore::Replaced;
     };
-    if (const fs::file_type type = there(); type != fs::file_type::not_found) return inPlace(type);
+    if (const os::FileKind kind = there(); kind != os::FileKind::Missing) return inPlace(kind);
     // Only the copy made, still holding what was read, and only where nothing has come meanwhile.
     if (!StillTheFileRead(file_.safetyPath, made_)) return Restore::Failed;
     if (!os::copyFileToNewName(file_.safetyPath, file_.path)) {
-        if (const fs::file_type type = there(); type != fs::file_type::not_found) return inPlace(type);
+        if (const os::FileKind kind = there(); kind != os::FileKind::Missing) return inPlace(kind);
         return Restore::Failed;
     }
     return FileDigest(file_.path) == read_.digest ? Restore::Done : Restore::Failed;
@@ -169,10 +157,15 @@ std::optional<core::ProductKey> ProductOutOfBalance(db::Database& headOffice, co
 
 void FilesLeft::removeReceived(const QString& path, const ReadFile& read) {
     switch (RemoveReceivedFile(path, read)) {
-    case Removal::Changed: changed = path; break;
-    case Removal::Failed: failed << path; break;
+    case Removal::Changed:
+        changed = path;
+        break;
+    case Removal::Failed:
+        failed << path;
+        break;
     case Removal::Removed:
-    case Removal::Gone: break;
+    case Removal::Gone:
+        break;
     }
 }
 

@@ -6,8 +6,10 @@
 #include <QStorageInfo>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace os {
 namespace {
@@ -25,6 +27,80 @@ QString existingAncestor(const QString& path) {
     return p;
 }
 } // namespace
+
+FileKind fileKindOfMode(unsigned mode) {
+    if (S_ISREG(mode)) return FileKind::Regular;
+    if (S_ISLNK(mode)) return FileKind::Link;
+    if (S_ISDIR(mode)) return FileKind::Folder;
+    if (S_ISFIFO(mode)) return FileKind::Pipe;
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return FileKind::Device;
+    if (S_ISSOCK(mode)) return FileKind::Socket;
+    return FileKind::Other;
+}
+
+FileKind fileKindAt(const QString& path, int* error) {
+    if (error) *error = 0;
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0) return fileKindOfMode(st.st_mode);
+    if (errno == ENOENT || errno == ENOTDIR) return FileKind::Missing;
+    if (error) *error = errno;
+    return FileKind::Unreachable;
+}
+
+QString fileKindWord(FileKind kind) {
+    switch (kind) {
+    case FileKind::Link:
+        return QStringLiteral("链接");
+    case FileKind::Folder:
+        return QStringLiteral("文件夹");
+    case FileKind::Pipe:
+        return QStringLiteral("管道");
+    case FileKind::Device:
+        return QStringLiteral("设备");
+    case FileKind::Socket:
+        return QStringLiteral("套接字");
+    default:
+        return QStringLiteral("特殊文件");
+    }
+}
+
+QString systemErrorText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+std::optional<FileIdentity> fileIdentityAt(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+    return FileIdentity{quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+RegularFile::RegularFile(const QString& path, Links links) {
+    const int follow = links == Links::Refuse ? O_NOFOLLOW : 0;
+    fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | follow);
+    if (fd_ < 0) {
+        // A link refused is told as the link it is, not as the system's "too many levels of links".
+        if (errno == ELOOP && links == Links::Refuse && fileKindAt(path) == FileKind::Link)
+            kind_ = FileKind::Link;
+        else
+            error_ = errno;
+        return;
+    }
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) {
+        error_ = errno;
+    } else {
+        kind_ = fileKindOfMode(st.st_mode);
+        size_ = st.st_size;
+        identity_ = {quint64(st.st_dev), quint64(st.st_ino)};
+        if (kind_ == FileKind::Regular) return;
+    }
+    ::close(fd_);
+    fd_ = -1;
+}
+
+RegularFile::~RegularFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
 
 bool fileExists(const QString& path) {
     return QFileInfo(path).isFile();

@@ -1,10 +1,64 @@
 #pragma once
-// File and drive helpers: copies that replace, removal, folders, free space of a path's drive.
+// File and drive helpers: what stands at a path, a regular file opened without waiting, copies that
+// replace, removal, folders, free space of a path's drive.
 #include <QString>
 #include <functional>
 #include <optional>
 
 namespace os {
+
+// What stands at a path.
+enum class FileKind { Missing, Regular, Link, Folder, Pipe, Device, Socket, Other, Unreachable };
+
+// What stands at a path, looked at without opening or following it. `Unreachable` when it cannot be
+// looked at (a folder on the way that may not be searched, a name too long): `error` then receives the
+// system's number of the cause.
+FileKind fileKindAt(const QString& path, int* error = nullptr);
+// The kind of a file of this mode, as stat gives it.
+FileKind fileKindOfMode(unsigned mode);
+// The word for what stands at a path when it is not a regular file ("链接", "文件夹", "管道", "设备",
+// "套接字", else "特殊文件"), as in "它是一个管道".
+QString fileKindWord(FileKind kind);
+// The system's own text for an error number (errno).
+QString systemErrorText(int error);
+
+// The device and inode of a file: two names of one file have the same.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+// The identity of the file a path leads to; none when nothing can be found there.
+std::optional<FileIdentity> fileIdentityAt(const QString& path);
+
+// A file opened read-only without waiting, so that a pipe or a device of the name never holds the
+// program, and judged again as opened: anything but a regular file is closed at once. A link of the name
+// leads to its file (`Links::Follow`) or is refused (`Links::Refuse`). Whoever must not open a pipe at all
+// (opening it lets a program waiting to write into it go on) looks at `fileKindAt` first.
+class RegularFile {
+  public:
+    enum class Links { Follow, Refuse };
+    RegularFile(const QString& path, Links links);
+    ~RegularFile();
+    RegularFile(const RegularFile&) = delete;
+    RegularFile& operator=(const RegularFile&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+    // When it did not open: the system's number of the cause, 0 when something other than a regular file
+    // was opened (`kind` says what).
+    int error() const { return error_; }
+    FileKind kind() const { return kind_; }
+    qint64 size() const { return size_; }
+    FileIdentity identity() const { return identity_; }
+
+  private:
+    int fd_ = -1;
+    int error_ = 0;
+    FileKind kind_ = FileKind::Missing;
+    qint64 size_ = 0;
+    FileIdentity identity_;
+};
 
 bool fileExists(const QString& path);
 bool folderExists(const QString& path);

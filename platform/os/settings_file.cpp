@@ -1,5 +1,6 @@
 #include "platform/os/settings_file.h"
 
+#include "platform/os/files.h"
 #include "platform/os/program.h"
 
 #include <QDir>
@@ -8,8 +9,6 @@
 #include <QStringList>
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <map>
 #include <optional>
 #include <sys/stat.h>
@@ -96,51 +95,49 @@ struct SettingLine {
 }
 
 [[noreturn]] void refuseUnreadable(int error) {
-    refuseSettingsFile(QStringLiteral("无法读取（%1）").arg(QString::fromLocal8Bit(std::strerror(error))));
+    refuseSettingsFile(QStringLiteral("无法读取（%1）").arg(systemErrorText(error)));
 }
 
-QString fileKindWord(mode_t mode) {
-    if (S_ISDIR(mode)) return QStringLiteral("文件夹");
-    if (S_ISFIFO(mode)) return QStringLiteral("管道");
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("设备");
-    if (S_ISSOCK(mode)) return QStringLiteral("套接字");
-    return QStringLiteral("特殊文件");
+[[noreturn]] void refuseNotRegular(FileKind kind) {
+    refuseSettingsFile(QStringLiteral("不是普通文件（是%1）").arg(fileKindWord(kind)));
 }
 
 // The file's bytes, read only from a regular file (a link is judged by what it leads to) and never more
 // than the limit, so that a pipe or a device neither stops the start nor fills the memory. None when there
 // is no file.
 std::optional<QByteArray> settingsBytes() {
-    const QByteArray path = QFile::encodeName(settingsPath());
+    const QString file = settingsPath();
+    int error = 0;
+    switch (fileKindAt(file, &error)) {
+    case FileKind::Missing:
+        return std::nullopt;
+    case FileKind::Unreachable:
+        refuseUnreadable(error);
+    default:
+        break;
+    }
+    // What the name leads to is looked at before it is opened, so that a pipe is never opened.
     struct stat st {};
-    if (::lstat(path.constData(), &st) != 0) {
-        if (errno == ENOENT) return std::nullopt;
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0) {
+        if (errno == ENOENT)
+            refuseSettingsFile(
+                QStringLiteral("是一个%1，它指向的文件不存在").arg(fileKindWord(FileKind::Link)));
         refuseUnreadable(errno);
     }
-    if (::stat(path.constData(), &st) != 0) {
-        if (errno == ENOENT) refuseSettingsFile(QStringLiteral("是一个链接，它指向的文件不存在"));
-        refuseUnreadable(errno);
-    }
-    const auto notRegular = [](mode_t mode) {
-        refuseSettingsFile(QStringLiteral("不是普通文件（是%1）").arg(fileKindWord(mode)));
-    };
     const auto tooBig = [] { refuseSettingsFile(QStringLiteral("大于 1 MB，本程序不读这么大的设置文件")); };
-    if (!S_ISREG(st.st_mode)) notRegular(st.st_mode);
+    if (!S_ISREG(st.st_mode)) refuseNotRegular(fileKindOfMode(st.st_mode));
     if (st.st_size > SettingsFileLimit) tooBig();
-    // Opened without waiting, and judged again as opened: the name may lead elsewhere by now.
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) refuseUnreadable(errno);
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    if (::fstat(fd, &st) != 0) refuseUnreadable(errno);
-    if (!S_ISREG(st.st_mode)) notRegular(st.st_mode);
+    // Judged again as opened: the name may lead elsewhere by now.
+    const RegularFile opened(file, RegularFile::Links::Follow);
+    if (!opened.isOpen()) {
+        if (opened.error()) refuseUnreadable(opened.error());
+        refuseNotRegular(opened.kind());
+    }
     QByteArray bytes;
     char chunk[16384];
     while (bytes.size() <= SettingsFileLimit) {
         const qsizetype wanted = std::min<qsizetype>(sizeof chunk, SettingsFileLimit + 1 - bytes.size());
-        const ssize_t n = ::read(fd, chunk, static_cast<size_t>(wanted));
+        const ssize_t n = ::read(opened.fd(), chunk, static_cast<size_t>(wanted));
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;

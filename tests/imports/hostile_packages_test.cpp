@@ -7,10 +7,11 @@
 #include "core/edition.h"
 #include "core/schema_names.h"
 #include "core/store_schema.h"
+#include "exchange/package_reader.h"
 #include "exchange/transfer_send.h"
-#include "imports/shop_file_preview.h"
 #include "hqshell/hq_shell.h"
 #include "hqshell/hq_tables.h"
+#include "imports/shop_file_preview.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shell.h"
 #include "platform/os/settings_file.h"
@@ -259,6 +260,15 @@ class HostilePackagesTest : public ExchangeTest {
     // read in `sent`; the flag is left "0".
     QStringList importFailingItsStockCheck(const Import& c, const std::function<void()>& meanwhile,
                                            QByteArray& sent) {
+        const QStringList told = importWhileThePreviewShows(c, meanwhile, Booking::Fails, sent);
+        EXPECT_EQ(ReadModifyFlag(core::edition().journalFlagTable), "0");
+        return told;
+    }
+    enum class Booking { Fails, Succeeds };
+    // The same, the stock changed underneath only when the booking is to fail; a booking that succeeds
+    // leaves the flag "1" and the program going.
+    QStringList importWhileThePreviewShows(const Import& c, const std::function<void()>& meanwhile,
+                                           Booking booking, QByteArray& sent) {
         const QString received = inFolder(c.file);
         EXPECT_TRUE(QFile::copy(kept + u'/' + c.package, received));
         sent = bytesOf(received);
@@ -267,18 +277,24 @@ class HostilePackagesTest : public ExchangeTest {
         chooseFolder();
         modals.on(c.form, [&](QDialog& d) {
             meanwhile();
-            session().Db->exec("UPDATE 产品明细 SET 数量=数量+0.1 WHERE 产品名称='螺丝'");
+            if (booking == Booking::Fails)
+                session().Db->exec("UPDATE 产品明细 SET 数量=数量+0.1 WHERE 产品名称='螺丝'");
             static_cast<imports::ShopFilePreview&>(d).Toolbar1->press(QStringLiteral("OK"));
         });
         prompts.clear();
         for (int i = 0; i < c.questions; ++i)
             prompts.yes();
         const int ends = programEnds;
+        const qsizetype shown = modals.opened().count(c.form);
         w.item(c.entry)->trigger();
         modals.off(c.form);
-        EXPECT_EQ(modals.opened().count(c.form), 1);
-        EXPECT_EQ(programEnds, ends + 1);
-        EXPECT_EQ(ReadModifyFlag(core::edition().journalFlagTable), "0");
+        EXPECT_EQ(modals.opened().count(c.form), shown + 1);
+        if (booking == Booking::Fails) {
+            EXPECT_EQ(programEnds, ends + 1);
+        } else {
+            EXPECT_EQ(programEnds, ends);
+            EXPECT_EQ(ReadModifyFlag(core::edition().journalFlagTable), "1");
+        }
         return prompts.texts().mid(c.questions);
     }
     // Head office's books under its own shell, its windows registered, as its main opens them.
@@ -688,38 +704,64 @@ TEST_F(HostilePackagesTest, AFileMovedIntoTheReceivedFilesPlaceIsNeverWrittenOve
     }
 }
 
-// A pipe moved into the received file's place while the preview shows it, the booking's stock check then
-// failing: the pipe is looked at without being opened (a program waiting to write into it keeps waiting),
-// named as no regular file, and left with the safety copy beside it.
-TEST_F(HostilePackagesTest, APipeMovedIntoTheReceivedFilesPlaceIsNeverOpenedWhenTheFileIsPutBack) {
+// A pipe moved into the received file's place while the preview shows it is looked at without being
+// opened (a program waiting to write into it keeps waiting) and stays, whatever the booking's ending: when
+// its stock check fails the pipe is named as no regular file and left with the safety copy beside it;
+// when it is booked the pipe is not the file read, is not removed and is told as changed since.
+TEST_F(HostilePackagesTest, APipeMovedIntoTheReceivedFilesPlaceIsNeverOpenedWhenTheImportEnds) {
     sendPackages();
-    for (const Import& c : importsRun()) {
-        SCOPED_TRACE(c.package.toStdString());
-        const QString received = inFolder(c.file), safety = inFolder(c.safetyCopy);
-        std::unique_ptr<WatchedPipe> pipe;
-        QByteArray sent;
-        const QStringList told = importFailingItsStockCheck(
-            c,
-            [&] {
-                ASSERT_TRUE(QFile::remove(received));
-                pipe = std::make_unique<WatchedPipe>(received);
-                ASSERT_TRUE(pipe->made());
-            },
-            sent);
-        EXPECT_EQ(told,
-                  (QStringList{QStringLiteral("数据文件“%1”不是普通文件，没有用安全副本覆盖它，"
-                                              "接收的数据在安全副本“%2”中。")
-                                   .arg(QDir::toNativeSeparators(received), QDir::toNativeSeparators(safety)),
-                               c.ended}));
-        ASSERT_TRUE(pipe);
-        EXPECT_FALSE(pipe->opened()) << "the pipe was opened";
-        struct stat st {};
-        ASSERT_EQ(::lstat(QFile::encodeName(received).constData(), &st), 0);
-        EXPECT_TRUE(S_ISFIFO(st.st_mode));
-        EXPECT_EQ(bytesOf(safety), sent) << "the safety copy no longer holds the file read";
-        restartHeadOffice();
-        ASSERT_TRUE(QFile::remove(received));
-        ASSERT_TRUE(QFile::remove(safety));
+    const struct {
+        const char* what;
+        Booking booking;
+        std::function<QStringList(const Import&, const QString& received, const QString& safety)> told;
+        bool safetyCopyStays;
+    } endings[] = {
+        {"the file put back after a failed booking", Booking::Fails,
+         [](const Import& c, const QString& received, const QString& safety) {
+             return QStringList{
+                 QStringLiteral("数据文件“%1”不是普通文件，没有用安全副本覆盖它，"
+                                "接收的数据在安全副本“%2”中。")
+                     .arg(QDir::toNativeSeparators(received), QDir::toNativeSeparators(safety)),
+                 c.ended};
+         },
+         true},
+        {"the file removed after the booking", Booking::Succeeds,
+         [](const Import& c, const QString&, const QString&) {
+             return QStringList{c.done, exchange::ChangedSinceReadText(c.file)};
+         },
+         false},
+    };
+    for (const auto& ending : endings) {
+        SCOPED_TRACE(ending.what);
+        for (const Import& c : importsRun()) {
+            SCOPED_TRACE(c.package.toStdString());
+            const QString received = inFolder(c.file), safety = inFolder(c.safetyCopy);
+            std::unique_ptr<WatchedPipe> pipe;
+            QByteArray sent;
+            const QStringList told = importWhileThePreviewShows(
+                c,
+                [&] {
+                    ASSERT_TRUE(QFile::remove(received));
+                    pipe = std::make_unique<WatchedPipe>(received);
+                    ASSERT_TRUE(pipe->made());
+                },
+                ending.booking, sent);
+            EXPECT_EQ(told, ending.told(c, received, safety));
+            ASSERT_TRUE(pipe);
+            EXPECT_FALSE(pipe->opened()) << "the pipe was opened";
+            struct stat st {};
+            ASSERT_EQ(::lstat(QFile::encodeName(received).constData(), &st), 0);
+            EXPECT_TRUE(S_ISFIFO(st.st_mode));
+            if (ending.safetyCopyStays) {
+                EXPECT_EQ(bytesOf(safety), sent) << "the safety copy no longer holds the file read";
+                restartHeadOffice();
+                ASSERT_TRUE(QFile::remove(safety));
+            } else {
+                EXPECT_FALSE(QFile::exists(safety));
+                closeHeadOffice();
+            }
+            ASSERT_TRUE(QFile::remove(received));
+        }
     }
 }
 

@@ -261,11 +261,7 @@ TEST_F(DamagedDataTest, ADamagedJournalCopyIsNotPutInTheBooksPlaceAtTheSignIn) {
             testing_support::reshapeTable(*d, table, columns(*d));
         };
     };
-    const struct {
-        const char* what;
-        std::function<void(const QString& copy)> damage;
-        QString cause;
-    } cases[] = {
+    std::vector<testing_support::DamagedJournalCopy> cases = {
         {"a column lacking",
          reshaped(
              [](db::Database& d) {
@@ -317,6 +313,8 @@ TEST_F(DamagedDataTest, ADamagedJournalCopyIsNotPutInTheBooksPlaceAtTheSignIn) {
          },
          QStringLiteral("文件内容已损坏，没有通过完整性检查")},
     };
+    for (auto& c : testing_support::unusableJournalCopies(live()))
+        cases.push_back(std::move(c));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         testing_support::leaveChangeUnfinished(live(), QStringLiteral("修改数据成功否"), journalCopy(),
@@ -325,7 +323,10 @@ TEST_F(DamagedDataTest, ADamagedJournalCopyIsNotPutInTheBooksPlaceAtTheSignIn) {
         const QByteArray books = bytesOf(live()), copy = bytesOf(journalCopy());
         prompts.clear();
         programEnds = 0;
-        testing_support::signInThroughTheWindows(QStringLiteral("张三"), QStringLiteral("pw"));
+        {
+            const auto during = c.during ? c.during(journalCopy()) : nullptr;
+            testing_support::signInThroughTheWindows(QStringLiteral("张三"), QStringLiteral("pw"));
+        }
         EXPECT_EQ(prompts.texts(),
                   QStringList{testing_support::damagedJournalCopyMessage(journalCopy(), c.cause, live())});
         ASSERT_FALSE(prompts.shown().empty());

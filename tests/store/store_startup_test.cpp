@@ -216,11 +216,7 @@ TEST_F(StoreStartupTest, ADamagedJournalCopyIsNotPutInTheBooksPlaceAtTheSignIn) 
             testing_support::reshapeTable(*d, QStringLiteral("销售出货"), columns(*d));
         };
     };
-    const struct {
-        const char* what;
-        std::function<void(const QString& file)> damage;
-        QString cause;
-    } cases[] = {
+    std::vector<testing_support::DamagedJournalCopy> cases = {
         {"a column lacking", salesReshaped([](db::Database& d) {
              return testing_support::without(d, QStringLiteral("销售出货"), QStringLiteral("数量"));
          }),
@@ -239,6 +235,8 @@ TEST_F(StoreStartupTest, ADamagedJournalCopyIsNotPutInTheBooksPlaceAtTheSignIn) 
          },
          QStringLiteral("不能打开（数据库密码不对或文件已损坏，错误编号：3031）")},
     };
+    for (auto& c : testing_support::unusableJournalCopies(storeFile()))
+        cases.push_back(std::move(c));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         testing_support::leaveChangeUnfinished(storeFile(), QStringLiteral("接收数据成功否"), copy,
@@ -248,7 +246,10 @@ TEST_F(StoreStartupTest, ADamagedJournalCopyIsNotPutInTheBooksPlaceAtTheSignIn) 
                          copied = testing_support::bytesOf(copy);
         prompts.clear();
         programEnds = 0;
-        testing_support::signInThroughTheWindows(QStringLiteral("张三"), QStringLiteral("pw"));
+        {
+            const auto during = c.during ? c.during(copy) : nullptr;
+            testing_support::signInThroughTheWindows(QStringLiteral("张三"), QStringLiteral("pw"));
+        }
         EXPECT_EQ(prompts.texts(),
                   QStringList{testing_support::damagedJournalCopyMessage(copy, c.cause, storeFile())});
         EXPECT_EQ(programEnds, 1);

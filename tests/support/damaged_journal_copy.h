@@ -4,13 +4,18 @@
 #include "company/journal.h"
 #include "core/session.h"
 #include "platform/db/database.h"
+#include "platform/os/files.h"
 #include "platform/os/settings_file.h"
+#include "tests/support/file_rights.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sys/stat.h>
 #include <vector>
 
@@ -76,6 +81,53 @@ inline std::vector<ForeignJournalCopy> foreignJournalCopies(const QString& other
          [=](const QString& copy) { ASSERT_TRUE(QFile::copy(otherBooks, copy)); }, notThisChange},
         {"a copy of these books from an earlier change",
          [=](const QString& copy) { ASSERT_TRUE(QFile::copy(earlierCopy, copy)); }, notThisChange},
+    };
+}
+
+// What becomes of this change's copy at its place so that it cannot stand in for the books, and why the
+// sign-in refuses it. `during` holds what the sign-in runs under, if anything (the file rights held for
+// the superuser too).
+struct DamagedJournalCopy {
+    const char* what;
+    std::function<void(const QString& copy)> damage;
+    QString cause;
+    std::function<std::shared_ptr<void>(const QString& copy)> during = {};
+};
+
+// While the answer lives, `path` has only the rights `left`, for the superuser too; then it has its own
+// back.
+inline std::shared_ptr<void> rightsTaken(const QString& path, QFileDevice::Permissions left) {
+    const auto rights = QFile::permissions(path);
+    auto hold = std::make_shared<FileRightsHold>();
+    EXPECT_TRUE(QFile::setPermissions(path, left));
+    return std::shared_ptr<void>(
+        nullptr, [path, rights, hold](void*) { EXPECT_TRUE(QFile::setPermissions(path, rights)); });
+}
+
+// The copy as a crash, another hand or the file system can leave it, whatever the books: `books` under
+// the copy's name (a second name of the same file), the first half of the copy, the copy in a folder
+// that may not be read, a copy that may not be read.
+inline std::vector<DamagedJournalCopy> unusableJournalCopies(const QString& books) {
+    const QString mayNotRead = QStringLiteral("不能读取（%1）").arg(os::systemErrorText(EACCES));
+    return {
+        {"the books themselves under the copy's name",
+         [=](const QString& copy) {
+             ASSERT_TRUE(QFile::remove(copy));
+             ASSERT_EQ(::link(QFile::encodeName(books).constData(), QFile::encodeName(copy).constData()), 0);
+         },
+         QStringLiteral("它就是数据文件本身（同一个文件的另一个名字），不是本系统复制的备份文件")},
+        {"the first half of the copy",
+         [](const QString& copy) {
+             QFile f(copy);
+             ASSERT_TRUE(f.resize(f.size() / 2));
+         },
+         QStringLiteral("文件不完整或已损坏（错误编号：10011）")},
+        {"the copy in a folder that may not be read", [](const QString&) {}, mayNotRead,
+         [](const QString& copy) {
+             return rightsTaken(QFileInfo(copy).absolutePath(), QFileDevice::WriteOwner);
+         }},
+        {"a copy that may not be read", [](const QString&) {}, mayNotRead,
+         [](const QString& copy) { return rightsTaken(copy, QFileDevice::WriteOwner); }},
     };
 }
 
