@@ -9,9 +9,6 @@
 #include <QDate>
 #include <QString>
 
-namespace report {
-struct ReportData;
-}
 namespace reports {
 struct PrintLayout;
 }
@@ -26,14 +23,6 @@ void setVisible(report::ReportDesign& d, const QString& name, bool visible);
 
 // The design as it is before a print fills it.
 report::ReportDesign StockInReportDesign();
-
-// Makes the figure columns (数量, 单价, 总价) as wide as their widest printed value, and the sums below
-// them, need on one line. The room comes from the text columns: first what their texts leave unused, then,
-// the widest first, down to the width of their headings, their texts wrapping the more. Headings, boxes,
-// rules and the totals' row follow the columns; with figures that fit, the design stays as it is. When the
-// text columns have no more to give, the figure columns keep what there is and a figure wider than its box
-// prints in smaller type. For a design as StockInReportDesign or StockOutReportDesign make it.
-void FitColumnsToFigures(report::ReportDesign& design, const report::ReportData& rows);
 
 // The four values of the page header.
 struct StockInReportHeader {

@@ -1,4 +1,5 @@
 // The columns of the printed stock-in and stock-out documents fitted to the figures they print.
+#include "documents/printed_columns.h"
 #include "documents/stock_in_report.h"
 #include "documents/stock_out_report.h"
 #include "platform/report/report_layout.h"
