@@ -70,6 +70,22 @@ class ChooserTest : public ReportsTest {
         modals.off(QStringLiteral("DataReport3"));
         ReportsTest::TearDown();
     }
+    // So many more suppliers, their names and telephone numbers printed from the print options: the pages
+    // the preview shows are in `pages`.
+    void printSuppliers(int count) {
+        db().exec(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                           "INSERT INTO 客户资料 SELECT ' ', '供货商' || i, ' ', ' ', '0571-8800' || i, ' ', "
+                           "' ', ' ', ' ', ' ', ' ', ' ', ' ', '2026-01-01', ' ', '供货单位', ' ' FROM n"),
+            {count});
+        core::handOver().PrintSql = {QStringLiteral("客户资料"), {}};
+        PrintFieldChooser w;
+        w.tick({QStringLiteral("单位名称"), QStringLiteral("电话号码")});
+        modals.on(QStringLiteral("Form33"), [](QDialog& d) {
+            static_cast<PrintSetupDialog&>(d).Toolbar1->press(QStringLiteral("OK"));
+        });
+        w.Toolbar1->press(QStringLiteral("OK"));
+    }
     QStringList itemTexts(const PrintFieldChooser& w) {
         QStringList out;
         for (int i = 0; i < w.List1->count(); ++i)
@@ -208,22 +224,15 @@ TEST_F(ChooserTest, ALongReportHasItsFooterOnceAfterTheLastRow) {
 
 // A list of more than a hundred pages prints its page numbers and page count whole, each on one line.
 TEST_F(ChooserTest, ALongListPrintsItsPageNumbersOnOneLine) {
-    db().exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4100) "
-                             "INSERT INTO 客户资料 SELECT ' ', '供货商' || i, ' ', ' ', '0571-8800' || i, ' ', ' ', "
-                             "' ', ' ', ' ', ' ', ' ', ' ', '2026-01-01', ' ', '供货单位', ' ' FROM n"));
-    core::handOver().PrintSql = {QStringLiteral("客户资料"), {}};
-    PrintFieldChooser w;
-    w.tick({QStringLiteral("单位名称"), QStringLiteral("电话号码")});
-    modals.on(QStringLiteral("Form33"),
-              [](QDialog& d) { static_cast<PrintSetupDialog&>(d).Toolbar1->press(QStringLiteral("OK")); });
-    w.Toolbar1->press(QStringLiteral("OK"));
+    printSuppliers(4100);
     const int n = static_cast<int>(pages.pages.size());
     ASSERT_GE(n, 100);
     EXPECT_EQ(testing_support::cutTexts(pages), QStringList());
     for (int i = 0; i < n; ++i) {
         const report::Page& p = pages.pages[i];
         for (const char* label : {"Label41", "Label42", "Label43", "Label44", "Label45"})
-            EXPECT_EQ(p.find(QString::fromLatin1(label))->printedLines().size(), 1) << label << " page " << i + 1;
+            EXPECT_EQ(p.find(QString::fromLatin1(label))->printedLines().size(), 1)
+                << label << " page " << i + 1;
         EXPECT_EQ(p.find(QStringLiteral("Label44"))->text, QString::number(n));
     }
     const QString pdf = testing_support::screenshotPath(QStringLiteral("DataReport3_长列表.pdf"));
@@ -282,16 +291,7 @@ void keepPage(const report::Layout& pages, int page, const QString& name) {
 // A list of more than a thousand pages through the print options: the page line of every page whole, the
 // texts of the pages where the numbers gain a digit, and of the last, apart.
 TEST_F(ChooserTest, PageNumbersOfFourDigitsPrintWholeBesideTheirLabels) {
-    db().exec(QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 42000) "
-        "INSERT INTO 客户资料 SELECT ' ', '供货商' || i, ' ', ' ', '0571-8800' || i, ' ', ' ', "
-        "' ', ' ', ' ', ' ', ' ', ' ', '2026-01-01', ' ', '供货单位', ' ' FROM n"));
-    core::handOver().PrintSql = {QStringLiteral("客户资料"), {}};
-    PrintFieldChooser w;
-    w.tick({QStringLiteral("单位名称"), QStringLiteral("电话号码")});
-    modals.on(QStringLiteral("Form33"),
-              [](QDialog& d) { static_cast<PrintSetupDialog&>(d).Toolbar1->press(QStringLiteral("OK")); });
-    w.Toolbar1->press(QStringLiteral("OK"));
+    printSuppliers(42000);
     const int n = static_cast<int>(pages.pages.size());
     ASSERT_GE(n, 1000);
     for (const int page : {1, 9, 10, 99, 100, 999, 1000, n})
@@ -348,8 +348,7 @@ TEST_F(ChooserTest, NothingTickedAndTooManyFieldsAreRefusedOrExported) {
     EXPECT_EQ(prompts.texts(),
               (QStringList(2, QStringLiteral("所选择项目大于14条不能打印！是否导出到Excel？"))));
     EXPECT_EQ(modals.opened(), QStringList{QStringLiteral("Form41")});
-    EXPECT_TRUE(
-        core::handOver().ExportSql.sql.startsWith(QStringLiteral("Select `单位名称`,`单位地址`,")));
+    EXPECT_TRUE(core::handOver().ExportSql.sql.startsWith(QStringLiteral("Select `单位名称`,`单位地址`,")));
     EXPECT_FALSE(reports::ReportRs().isOpen());
 }
 
