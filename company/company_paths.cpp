@@ -6,8 +6,6 @@
 #include "platform/prompts/prompts.h"
 #include "platform/vb/vb.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <algorithm>
 
 namespace company {
@@ -77,10 +75,7 @@ bool CompanyPathRoom::fits() const {
 }
 
 CompanyPathRoom companyPathRoom(const QString& dataFolder, const QString& company) {
-    const QFileInfo fi(dataFolder);
-    const QString canonical = fi.canonicalFilePath();
-    const qsizetype folderBytes =
-        ((canonical.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : canonical) + u'/').toUtf8().size();
+    const qsizetype folderBytes = db::folderPathBytes(dataFolder);
     const QStringList paths = enginePaths(company);
     // Each path holds the name once or twice: its length less the name's is the same for any name.
     const QStringList emptyName = enginePaths(QString());

@@ -80,7 +80,7 @@ template <typename Sink> std::optional<ReadFile> readAll(const os::RegularFile& 
         hash.addData(QByteArrayView(buffer.data(), n));
         if (!sink(buffer.data(), n)) return std::nullopt;
     }
-    return ReadFile{f.identity().device, f.identity().inode, hash.result()};
+    return ReadFile{f.identity(), hash.result()};
 }
 
 // The refusal of the first object of the file that the sending program does not write: anything but the

@@ -13,6 +13,7 @@
 #include "company/exchange_packages.h"
 #include "platform/db/database.h"
 #include "platform/os/file_lock.h"
+#include "platform/os/files.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -54,8 +55,7 @@ bool ReceivedFileThere(const QString& receivedPath);
 
 // The file a reader read: which file it was (device and inode) and the SHA-256 of the bytes it read.
 struct ReadFile {
-    quint64 device = 0;
-    quint64 inode = 0;
+    os::FileIdentity identity;
     QByteArray digest; // empty: nothing was read
     bool operator==(const ReadFile&) const = default;
 };
@@ -108,7 +108,7 @@ class ReceivedPackage {
 
     const company::PackageLayout& layout_;
     std::unique_ptr<os::FileLock> hold_; // on the received file
-    QTemporaryDir dir_; // private to this user (0700), removed with the object
+    QTemporaryDir dir_;                  // private to this user (0700), removed with the object
     QString copy_;
     ReadFile read_;
     std::unique_ptr<db::Database> db_;

@@ -7,8 +7,8 @@
 #include "core/edition.h"
 #include "core/session.h"
 #include "platform/os/program.h"
-#include "platform/ui/keyed_toolbar.h"
 #include "platform/prompts/prompts.h"
+#include "platform/ui/keyed_toolbar.h"
 #include "platform/vb/vb.h"
 #include "signin/startup_screens.h"
 
@@ -47,9 +47,10 @@ void CompanyWindow::Toolbar1_ButtonClick(const QString& key) {
     QString why = company::unusableCompanyNameReason(name);
     // The engine opens no path over its limit: the name has to leave room for the deepest copy of the
     // books in the data folder the program runs from.
-    if (const company::CompanyPathRoom room = company::companyPathRoom(core::session().DataPath, name);
-        why.isEmpty() && !room.fits())
-        why = company::CompanyNameTooLongText(room);
+    if (why.isEmpty()) {
+        const company::CompanyPathRoom room = company::companyPathRoom(core::session().DataPath, name);
+        if (!room.fits()) why = company::CompanyNameTooLongText(room);
+    }
     if (!why.isEmpty()) {
         say(why);
         focusBox(0, true);

@@ -272,10 +272,17 @@ Database::~Database() {
     if (db_) sqlite3_close_v2(db_);
 }
 
+qsizetype folderPathBytes(const QString& folder) {
+    const QFileInfo fi(folder);
+    const QString canonical = fi.canonicalFilePath();
+    return ((canonical.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : canonical) + u'/')
+        .toUtf8()
+        .size();
+}
+
 qsizetype databasePathBytes(const QString& path) {
     const QFileInfo fi(path);
-    const QString folder = QFileInfo(fi.absolutePath()).canonicalFilePath();
-    return ((folder.isEmpty() ? fi.absolutePath() : folder) + u'/' + fi.fileName()).toUtf8().size();
+    return folderPathBytes(fi.absolutePath()) + fi.fileName().toUtf8().size();
 }
 
 void requireDatabasePathFits(const QString& path) {

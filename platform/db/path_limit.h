@@ -13,8 +13,10 @@ inline constexpr int PathTooLong = 3044;
 // A copy is written under its name and this suffix, then renamed into place.
 inline const QString CopyTempSuffix = QStringLiteral(".part");
 
-// The bytes of the path the engine opens a file by: absolute, the links of its folder followed (the
-// folder as it is given when it does not exist).
+// The bytes of a folder's path as the engine meets it, "/" at its end: absolute, its links followed (as
+// it is given, made absolute and clean, when it does not exist).
+qsizetype folderPathBytes(const QString& folder);
+// The bytes of the path the engine opens a file by: its folder's (folderPathBytes) and its name's.
 qsizetype databasePathBytes(const QString& path);
 // A DbError of code PathTooLong when the engine cannot open a database at that path.
 void requireDatabasePathFits(const QString& path);

@@ -61,9 +61,9 @@ bool editsWithoutTyping(const QKeyEvent* key) {
 
 // A key that types into the box: Backspace, or one that gives a character and does not edit otherwise (a
 // Ctrl+V that carries its letter pastes).
-bool isTyping(const QKeyEvent* key) {
-    if (editsWithoutTyping(key)) return false;
-    return key->key() == Qt::Key_Backspace || (!key->text().isEmpty() && key->text().at(0).isPrint());
+bool isTyping(const QKeyEvent* key, bool edits) {
+    return !edits &&
+           (key->key() == Qt::Key_Backspace || (!key->text().isEmpty() && key->text().at(0).isPrint()));
 }
 
 // Text an input method hands over, typed into `box` character by character, each through `typeKey` and,
@@ -148,15 +148,16 @@ bool DropDownTypeAhead::dropDownKey(QKeyEvent* key) {
         enter(chosen);
         return true;
     }
-    if (!isTyping(key) && !editsWithoutTyping(key)) return false;
+    if (const bool edits = editsWithoutTyping(key); !edits && !isTyping(key, edits)) return false;
     // A key the type-ahead leaves: the box does with it what it does with the key in its own hands.
     if (!typeKey(key)) box_->lineEdit()->event(key);
     return true;
 }
 
 bool DropDownTypeAhead::typeKey(const QKeyEvent* key) {
-    const bool typing = isTyping(key);
-    if (!typing && !editsWithoutTyping(key)) {
+    const bool edits = editsWithoutTyping(key);
+    const bool typing = isTyping(key, edits);
+    if (!typing && !edits) {
         // Another key with a control character (Ctrl+A's, …) finds no entry either; Tab and Esc leave.
         if (!key->text().isEmpty() && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab &&
             key->key() != Qt::Key_Escape)
