@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace os {
 namespace {
@@ -74,15 +75,24 @@ std::optional<FileIdentity> fileIdentityAt(const QString& path) {
     return FileIdentity{quint64(st.st_dev), quint64(st.st_ino)};
 }
 
-RegularFile::RegularFile(const QString& path, Links links) {
+std::optional<FileIdentity> fileIdentityOf(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return std::nullopt;
+    return FileIdentity{quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+RegularFile::RegularFile(const QString& path, Links links, Missing missing) {
     const int follow = links == Links::Refuse ? O_NOFOLLOW : 0;
-    fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | follow);
+    const int make = missing == Missing::Make ? O_CREAT : 0;
+    fd_ = ::open(QFile::encodeName(path).constData(),
+                 O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | follow | make, 0666);
     if (fd_ < 0) {
+        const int e = errno;
         // A link refused is told as the link it is, not as the system's "too many levels of links".
-        if (errno == ELOOP && links == Links::Refuse && fileKindAt(path) == FileKind::Link)
+        if (e == ELOOP && links == Links::Refuse && fileKindAt(path) == FileKind::Link)
             kind_ = FileKind::Link;
         else
-            error_ = errno;
+            error_ = e;
         return;
     }
     struct stat st {};
@@ -100,6 +110,10 @@ RegularFile::RegularFile(const QString& path, Links links) {
 
 RegularFile::~RegularFile() {
     if (fd_ >= 0) ::close(fd_);
+}
+
+int RegularFile::release() {
+    return std::exchange(fd_, -1);
 }
 
 bool fileExists(const QString& path) {
@@ -132,8 +146,7 @@ bool placeAtNewName(const QString& finished, const QString& target) {
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
     // A file system without the no-replace rename: looked at just before.
-    struct stat st {};
-    if (::lstat(to.constData(), &st) == 0 || errno != ENOENT) return false;
+    if (fileKindAt(target) != FileKind::Missing) return false;
     return ::rename(from.constData(), to.constData()) == 0;
 }
 } // namespace

@@ -30,15 +30,20 @@ struct FileIdentity {
 };
 // The identity of the file a path leads to; none when nothing can be found there.
 std::optional<FileIdentity> fileIdentityAt(const QString& path);
+// The identity of the file an open descriptor holds; none when the descriptor is not open.
+std::optional<FileIdentity> fileIdentityOf(int fd);
 
 // A file opened read-only without waiting, so that a pipe or a device of the name never holds the
 // program, and judged again as opened: anything but a regular file is closed at once. A link of the name
-// leads to its file (`Links::Follow`) or is refused (`Links::Refuse`). Whoever must not open a pipe at all
-// (opening it lets a program waiting to write into it go on) looks at `fileKindAt` first.
+// leads to its file (`Links::Follow`) or is refused (`Links::Refuse`). A missing name is not opened
+// (`Missing::Fail`) or gets an empty file made there (`Missing::Make`, with the rights the umask leaves).
+// Whoever must not open a pipe at all (opening it lets a program waiting to write into it go on) looks at
+// `fileKindAt` first.
 class RegularFile {
   public:
     enum class Links { Follow, Refuse };
-    RegularFile(const QString& path, Links links);
+    enum class Missing { Fail, Make };
+    RegularFile(const QString& path, Links links, Missing missing = Missing::Fail);
     ~RegularFile();
     RegularFile(const RegularFile&) = delete;
     RegularFile& operator=(const RegularFile&) = delete;
@@ -51,6 +56,8 @@ class RegularFile {
     FileKind kind() const { return kind_; }
     qint64 size() const { return size_; }
     FileIdentity identity() const { return identity_; }
+    // Hands the open descriptor to the caller, who closes it; the object holds none afterwards.
+    [[nodiscard]] int release();
 
   private:
     int fd_ = -1;
