@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace os {
 namespace {
@@ -102,6 +103,7 @@ RegularFile::RegularFile(const QString& path, Links links, Missing missing) {
         kind_ = fileKindOfMode(st.st_mode);
         size_ = st.st_size;
         identity_ = {quint64(st.st_dev), quint64(st.st_ino)};
+        permissions_ = st.st_mode & 0777;
         if (kind_ == FileKind::Regular) return;
     }
     ::close(fd_);
@@ -129,15 +131,46 @@ bool makeFolder(const QString& path) {
 }
 
 namespace {
-// Copies `source` beside `target` under a name of its own, then `place` moves the finished copy to
-// `target`; the copy goes when that fails.
+// Writes the whole of an open file into `out` from its start and onto the disk, and closes `out`; true
+// when every byte is written. The copy takes the source's rights where its file system keeps rights (a
+// drive formatted for another system may refuse them, and the copy is as good without).
+bool writeWhole(const RegularFile& source, int out) {
+    (void)::fchmod(out, source.permissions());
+    bool ok = true;
+    std::vector<char> buffer(1 << 16);
+    for (off_t at = 0; ok;) {
+        const ssize_t n = ::pread(source.fd(), buffer.data(), buffer.size(), at);
+        if (n == 0) break;
+        if (n < 0) {
+            ok = errno == EINTR;
+            continue;
+        }
+        at += n;
+        for (ssize_t written = 0; ok && written < n;) {
+            const ssize_t w = ::write(out, buffer.data() + written, size_t(n - written));
+            if (w > 0)
+                written += w;
+            else
+                ok = w < 0 && errno == EINTR;
+        }
+    }
+    ok = ok && ::fdatasync(out) == 0;
+    return ::close(out) == 0 && ok;
+}
+
+// Copies `source`, opened once, into a file of its own beside `target`, then `place` moves the finished
+// copy to `target`; the copy goes when that fails.
 bool copyThenPlace(const QString& source, const QString& target,
                    bool (*place)(const QString& finished, const QString& target)) {
-    if (!fileExists(source)) return false;
+    const RegularFile in(source, RegularFile::Links::Follow);
+    if (!in.isOpen()) return false;
     const QString temp = target + QStringLiteral(".copy");
     QFile::remove(temp);
-    if (QFile::copy(source, temp) && place(temp, target)) return true;
-    QFile::remove(temp);
+    const QByteArray name = QFile::encodeName(temp);
+    const int out = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (out < 0) return false;
+    if (writeWhole(in, out) && place(temp, target)) return true;
+    ::unlink(name.constData());
     return false;
 }
 
