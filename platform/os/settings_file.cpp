@@ -116,7 +116,8 @@ std::optional<QByteArray> settingsBytes() {
     default:
         break;
     }
-    // What the name leads to is looked at before it is opened, so that a pipe is never opened.
+    // What a link leads to is looked at before it is opened, so that a pipe behind a link is never opened:
+    // fileKindAt does not follow links, hence stat here.
     struct stat st {};
     if (::stat(QFile::encodeName(file).constData(), &st) != 0) {
         if (errno == ENOENT)
@@ -125,7 +126,7 @@ std::optional<QByteArray> settingsBytes() {
         refuseUnreadable(errno);
     }
     const auto tooBig = [] { refuseSettingsFile(QStringLiteral("大于 1 MB，本程序不读这么大的设置文件")); };
-    if (!S_ISREG(st.st_mode)) refuseNotRegular(fileKindOfMode(st.st_mode));
+    if (const FileKind kind = fileKindOfMode(st.st_mode); kind != FileKind::Regular) refuseNotRegular(kind);
     if (st.st_size > SettingsFileLimit) tooBig();
     // Judged again as opened: the name may lead elsewhere by now.
     const RegularFile opened(file, RegularFile::Links::Follow);
