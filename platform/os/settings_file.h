@@ -16,10 +16,11 @@ QString settingsPath();
 
 // A settings file the program cannot read as written, naming the file and why: the file is no regular
 // file, is bigger than 1 MB or cannot be read; naming the line, when one is no comment, section or
-// key=value (a full-width "＝" too) or holds a key the programs do not read ("Database/Password",
-// "Database/MaintenanceCode" and a top-level "MaintenanceCode" are all they read); naming the key, when its
-// line cannot be read (a quote left open, text after the closing quote, the key twice, not UTF-8) or its
-// value is empty.
+// key=value (a full-width "＝" too), holds a key the programs do not read ("Database/Password",
+// "Database/MaintenanceCode" and a top-level "MaintenanceCode" are all they read), or is, other than a
+// comment, not as the file holds it (not UTF-8; in UTF-16 half of a surrogate pair or a byte left over at
+// the end), its key named too when the programs read it; naming the key, when its line cannot be read
+// otherwise (a quote left open, text after the closing quote, the key twice) or its value is empty.
 class SettingsError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
