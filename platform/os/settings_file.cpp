@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -329,25 +330,52 @@ QString maintenanceCodeIn(const std::map<Key, SettingLine>& keys) {
     return passwordIn(keys);
 }
 
+// The settings a program uses from its start to its end: read once, so that a password changed on disk
+// meanwhile never meets books opened with the one before. Those of the program folder they were read in: a
+// program runs from one folder (tests move it, and their settings go with it).
+struct Settings {
+    QString file;
+    QString password;
+    QString maintenanceCode;
+};
+
+// The settings may be asked from any thread, as the file could be.
+std::mutex settingsLock;
+std::optional<Settings> settingsInForce; // under settingsLock
+
+Settings settingsReadNow() {
+    const auto keys = readSettings();
+    return {settingsPath(), passwordIn(keys), maintenanceCodeIn(keys)};
+}
+
+Settings inForce() {
+    const std::lock_guard lock(settingsLock);
+    if (!settingsInForce || settingsInForce->file != settingsPath()) {
+        settingsInForce.reset();
+        settingsInForce = settingsReadNow();
+    }
+    return *settingsInForce;
+}
+
 } // namespace
 
-QString databasePassword() {
-    return passwordIn(readSettings());
-}
-
-QString maintenanceCode() {
-    return maintenanceCodeIn(readSettings());
-}
-
-QString settingsProblem() {
+QString readSettingsAtStart() {
+    const std::lock_guard lock(settingsLock);
+    settingsInForce.reset();
     try {
-        const auto keys = readSettings();
-        passwordIn(keys);
-        maintenanceCodeIn(keys);
+        settingsInForce = settingsReadNow();
     } catch (const SettingsError& e) {
         return QString::fromStdString(e.what());
     }
     return {};
+}
+
+QString databasePassword() {
+    return inForce().password;
+}
+
+QString maintenanceCode() {
+    return inForce().maintenanceCode;
 }
 
 } // namespace os

@@ -26,15 +26,20 @@ class SettingsError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// What keeps the program from using its settings, naming the file and the key; empty when nothing does.
-// Checked before the programs open or create any file.
-[[nodiscard]] QString settingsProblem();
+// Reads the settings file as the programs' start does, before they open or create any file: its password
+// and maintenance code are then the ones in force until the program ends, whatever the file holds later.
+// What keeps the program from using them, naming the file and the line or key; empty when nothing does
+// (nothing is then in force, and the next question reads the file again).
+[[nodiscard]] QString readSettingsAtStart();
 
-// The password of every database and exchange file: setting "Password" of [Database], "384961" when the
-// file has none; an empty one is refused (SettingsError).
+// The password of every database and exchange file, as in force since the start: setting "Password" of
+// [Database], "384961" when the file has none; an empty one is refused (SettingsError). Asked before any
+// start in this program folder (a tool, a test), the file is read then and its settings are in force
+// from then on.
 QString databasePassword();
-// The code a maintenance gesture asks for: setting "MaintenanceCode" of [Database] (or, in a file that
-// has it there, at the top of Numora.ini); the database password unless set. An empty one is refused.
+// The code a maintenance gesture asks for, in force as the password is: setting "MaintenanceCode" of
+// [Database] (or, in a file that has it there, at the top of Numora.ini); the database password unless
+// set. An empty one is refused.
 QString maintenanceCode();
 
 } // namespace os

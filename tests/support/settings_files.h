@@ -45,7 +45,8 @@ inline SettingsFileMaker settingsUtf16(const QString& text, bool bigEndian,
 
 // UTF-16 as a damaged file holds it: the code units as they are, paired or not, then `tail` (a lost byte
 // leaves one over at the end).
-inline SettingsFileMaker settingsUtf16Units(const QString& text, bool bigEndian, const QByteArray& tail = {}) {
+inline SettingsFileMaker settingsUtf16Units(const QString& text, bool bigEndian,
+                                            const QByteArray& tail = {}) {
     return [=](const QString& ini) {
         QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
         for (const QChar c : text) {
@@ -127,29 +128,32 @@ inline std::vector<SettingsFileCase> damagedUtf16Cases() {
              utf16(QStringLiteral("[Database]\r\nPassword=k") + low + QStringLiteral("\r\n")), nullptr,
              "第2行的“[Database] Password”" + lone},
             {named("a high surrogate before a quote ending the password"),
-             utf16(QStringLiteral("[Database]\r\nPassword=\"k") + high + QStringLiteral("\"\r\n")),
-             nullptr, "第2行的“[Database] Password”" + lone},
+             utf16(QStringLiteral("[Database]\r\nPassword=\"k") + high + QStringLiteral("\"\r\n")), nullptr,
+             "第2行的“[Database] Password”" + lone},
             {named("a byte lost after the last line"),
-             utf16(QStringLiteral("[Database]\r\nPassword=38,4961\r\n"), "\x01"), nullptr,
-             "第3行" + lone},
+             utf16(QStringLiteral("[Database]\r\nPassword=38,4961\r\n"), "\x01"), nullptr, "第3行" + lone},
             {named("a lone high surrogate in a key"),
-             utf16(QStringLiteral("[Database]\r\nPass") + high + QStringLiteral("word=38,4961\r\n")),
-             nullptr, "第2行" + lone},
+             utf16(QStringLiteral("[Database]\r\nPass") + high + QStringLiteral("word=38,4961\r\n")), nullptr,
+             "第2行" + lone},
             {named("a lone low surrogate in a section"),
-             utf16(QStringLiteral("[Data") + low + QStringLiteral("base]\r\nPassword=38,4961\r\n")),
-             nullptr, "第1行" + lone},
+             utf16(QStringLiteral("[Data") + low + QStringLiteral("base]\r\nPassword=38,4961\r\n")), nullptr,
+             "第1行" + lone},
             {named("a low surrogate before a high one in the code"),
              utf16(QStringLiteral("[Database]\nPassword=38,4961\nMaintenanceCode=") + low + high +
                    QStringLiteral("\n")),
              nullptr, "第3行的“[Database] MaintenanceCode”" + lone},
             {named("a lone surrogate in a comment"),
              utf16(QStringLiteral("; ") + high + QStringLiteral("\r\n[Database]\r\nPassword=38,4961\r\n")),
-             "38,4961", {}},
+             "38,4961",
+             {}},
             {named("a byte lost at the end of a comment"),
-             utf16(QStringLiteral("[Database]\r\nPassword=38,4961\r\n; 帐套"), "\x01"), "38,4961", {}},
+             utf16(QStringLiteral("[Database]\r\nPassword=38,4961\r\n; 帐套"), "\x01"),
+             "38,4961",
+             {}},
             {named("a whole pair in the password"),
              utf16(QStringLiteral("[Database]\r\nPassword=38,") + high + low + QStringLiteral("\r\n")),
-             "38,\xF0\xA0\x80\x80", {}},
+             "38,\xF0\xA0\x80\x80",
+             {}},
         };
         cases.insert(cases.end(), damages.begin(), damages.end());
     }
@@ -226,8 +230,10 @@ inline std::vector<SettingsFileCase> settingsFileCases() {
          "第2行的“[Database] Password”不是 UTF-8 编码的文字"},
         {"a section not UTF-8", settingsText("[Data\xFF]\nPassword=38,4961\n"), nullptr,
          "第1行不是 UTF-8 编码的文字"},
-        {"a comment not UTF-8", settingsText("; \xD5\xCA\xCC\xD7\n[Database]\nPassword=38,4961\n"),
-         "38,4961", {}},
+        {"a comment not UTF-8",
+         settingsText("; \xD5\xCA\xCC\xD7\n[Database]\nPassword=38,4961\n"),
+         "38,4961",
+         {}},
     };
     const std::vector<SettingsFileCase> damaged = damagedUtf16Cases();
     cases.insert(cases.end(), damaged.begin(), damaged.end());
