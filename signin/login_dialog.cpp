@@ -8,7 +8,6 @@
 #include "core/session.h"
 #include "platform/os/files.h"
 #include "platform/os/program.h"
-#include "platform/os/settings_file.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/prompts/prompts.h"
@@ -83,12 +82,6 @@ void LoginDialog::OpeningSequence() {
     } done{running_};
 
     auto& s = core::session();
-    // A file is made or opened only with a password the settings file holds as written.
-    if (const QString problem = os::settingsProblem(); !problem.isEmpty()) {
-        prompts::prompts().message(problem, prompts::Icon::Error, s.AppTitle);
-        os::endProgram(1);
-        return;
-    }
     QString dataPath = os::programFolder();
     if (!dataPath.endsWith(u'/')) dataPath += u'/';
     s.DataPath = dataPath;
