@@ -64,6 +64,9 @@ LoginDialog::LoginDialog(QWidget* parent) : QDialog(parent) {
     setTabOrder(Combo1, Combo2);
     setTabOrder(Combo2, Text2);
 
+    // The company the user chose in the list stands when the list gives the focus back. Made before the
+    // window's own filter, which runs first: the colour of the focus, then the sequence, which whitens it.
+    new ui::FocusSteps(Combo1, [this] { OpeningSequence(); });
     Combo1->installEventFilter(this);
     ui::installFocusColours(Combo2);
     ui::installFocusColours(Text2);
@@ -151,7 +154,6 @@ bool LoginDialog::eventFilter(QObject* o, QEvent* e) {
     if (o == Combo1) {
         if (e->type() == QEvent::FocusIn) {
             ui::setBackground(Combo1, ui::FocusColour);
-            OpeningSequence();
         } else if (e->type() == QEvent::FocusOut) {
             Combo1_LostFocus();
         }
@@ -188,8 +190,8 @@ void LoginDialog::Toolbar1_ButtonClick(const QString& key) {
     }
     if (check.result == company::LoginCheck::NoOperator) {
         prompts::prompts().message(QStringLiteral("没找到该操作员!"), prompts::Icon::Question, s.AppTitle);
-        // Focus in the company list reruns the opening sequence; a list that has the focus already, or a
-        // window that is not active, gets no focus event, so it is run here.
+        // Entering the company list reruns the opening sequence; a list that has the focus already (given
+        // back as the message closed), or a window that is not active, gets no entering, so it is run here.
         const bool had = Combo1->hasFocus();
         Combo1->setFocus();
         if (had || !isActiveWindow()) OpeningSequence();

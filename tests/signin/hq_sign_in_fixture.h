@@ -1,6 +1,7 @@
 #pragma once
 // A head-office program folder whose sign-in runs as head office's main sets it up: head office's shell and
-// its real main window made after the sign-in, whose close makes the exit copy.
+// its real main window made after the sign-in, whose load opens the company file and whose close makes the
+// exit copy.
 #include "hqshell/hq_shell.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shell.h"
