@@ -16,7 +16,7 @@ FileLock::Result FileLock::take(const QString& path, std::unique_ptr<FileLock>& 
                                 Missing missing) {
     lock.reset();
     // Read access is enough for the lock: users who share a data folder open one another's lock file.
-    // Only a regular file is locked: a pipe of that name never holds the program.
+    // Only a regular file is locked: a pipe or a device of that name is never opened.
     RegularFile file(path, RegularFile::Links::Refuse,
                      missing == Missing::Make ? RegularFile::Missing::Make : RegularFile::Missing::Fail);
     if (!file.isOpen()) {

@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -67,6 +69,7 @@ QString fileKindWord(FileKind kind) {
 }
 
 QString systemErrorText(int error) {
+    if (error == ProcNotMounted) return QStringLiteral("系统没有挂载进程文件系统 /proc，不能安全地打开文件");
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
@@ -83,31 +86,83 @@ std::optional<FileIdentity> fileIdentityOf(int fd) {
 }
 
 RegularFile::RegularFile(const QString& path, Links links, Missing missing) {
+    const QByteArray name = QFile::encodeName(path);
     const int follow = links == Links::Refuse ? O_NOFOLLOW : 0;
-    const int make = missing == Missing::Make ? O_CREAT : 0;
-    fd_ = ::open(QFile::encodeName(path).constData(),
-                 O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | follow | make, 0666);
-    if (fd_ < 0) {
-        const int e = errno;
-        // A link refused is told as the link it is, not as the system's "too many levels of links".
-        if (e == ELOOP && links == Links::Refuse && fileKindAt(path) == FileKind::Link)
-            kind_ = FileKind::Link;
-        else
-            error_ = e;
+    // A name found missing is made by an open that makes it or fails, never through a link: whatever took
+    // the name in between is looked at again, a few times over.
+    for (int tries = 3;; --tries) {
+        // Held without being opened: a pipe, a device or a link (refused, held as itself) never is.
+        const int held = ::open(name.constData(), O_PATH | O_CLOEXEC | follow);
+        if (held >= 0) {
+            openHeld(held);
+            ::close(held);
+            return;
+        }
+        error_ = errno;
+        if (error_ != ENOENT || missing == Missing::Fail || tries == 0) return;
+        const int made =
+            ::open(name.constData(),
+                   O_RDONLY | O_NONBLOCK | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+        if (made >= 0) {
+            error_ = 0;
+            take(made);
+            return;
+        }
+        if (errno != EEXIST) {
+            error_ = errno;
+            return;
+        }
+    }
+}
+
+void RegularFile::openHeld(int held) {
+    struct stat seen {};
+    if (::fstat(held, &seen) != 0) {
+        error_ = errno;
         return;
     }
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0) {
-        error_ = errno;
-    } else {
-        kind_ = fileKindOfMode(st.st_mode);
-        size_ = st.st_size;
-        identity_ = {quint64(st.st_dev), quint64(st.st_ino)};
-        permissions_ = st.st_mode & 0777;
-        if (kind_ == FileKind::Regular) return;
+    kind_ = fileKindOfMode(seen.st_mode);
+    if (kind_ != FileKind::Regular) return;
+    // Opened for reading through the hold, never by its name again, which may lead elsewhere by now. Only
+    // the system's /proc is asked: whatever else stands at that name could be anything.
+    const int fds = ::open("/proc/self/fd", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fds < 0) {
+        const int e = errno;
+        error_ = e == ENOENT || e == ENOTDIR ? ProcNotMounted : e;
+        return;
     }
-    ::close(fd_);
-    fd_ = -1;
+    struct statfs system {};
+    const bool proc = ::fstatfs(fds, &system) == 0 && system.f_type == PROC_SUPER_MAGIC;
+    const int fd = proc ? ::openat(fds, QByteArray::number(held).constData(),
+                                   O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)
+                        : -1;
+    const int e = errno;
+    ::close(fds);
+    if (fd < 0) {
+        error_ = proc ? e : ProcNotMounted;
+        return;
+    }
+    // Another file than the one held would come only from a /proc gone wrong.
+    if (fileIdentityOf(fd) != FileIdentity{quint64(seen.st_dev), quint64(seen.st_ino)}) {
+        ::close(fd);
+        error_ = ESTALE;
+        return;
+    }
+    take(fd);
+}
+
+void RegularFile::take(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        error_ = errno;
+        ::close(fd);
+        return;
+    }
+    fd_ = fd;
+    kind_ = fileKindOfMode(st.st_mode);
+    size_ = st.st_size;
+    identity_ = {quint64(st.st_dev), quint64(st.st_ino)};
+    permissions_ = st.st_mode & 0777;
 }
 
 RegularFile::~RegularFile() {

@@ -19,7 +19,10 @@ FileKind fileKindOfMode(unsigned mode);
 // The word for what stands at a path when it is not a regular file ("链接", "文件夹", "管道", "设备",
 // "套接字", else "特殊文件"), as in "它是一个管道".
 QString fileKindWord(FileKind kind);
-// The system's own text for an error number (errno).
+// The cause of a file not opened because /proc, through which a file looked at is opened, is not mounted:
+// no number of the system's says it. Told by `systemErrorText` as the system's numbers are.
+inline constexpr int ProcNotMounted = -1;
+// The system's own text for an error number (errno), and the words for `ProcNotMounted`.
 QString systemErrorText(int error);
 
 // The device and inode of a file: two names of one file have the same.
@@ -33,12 +36,15 @@ std::optional<FileIdentity> fileIdentityAt(const QString& path);
 // The identity of the file an open descriptor holds; none when the descriptor is not open.
 std::optional<FileIdentity> fileIdentityOf(int fd);
 
-// A file opened read-only without waiting, so that a pipe or a device of the name never holds the
-// program, and judged again as opened: anything but a regular file is closed at once. A link of the name
-// leads to its file (`Links::Follow`) or is refused (`Links::Refuse`). A missing name is not opened
-// (`Missing::Fail`) or gets an empty file made there (`Missing::Make`, with the rights the umask leaves).
-// Whoever must not open a pipe at all (opening it lets a program waiting to write into it go on) looks at
-// `fileKindAt` first.
+// A regular file opened for reading, and nothing else ever opened. What stands at the name is first held
+// without being opened (O_PATH) and judged by its kind; only a regular file is then opened, through that
+// hold (/proc/self/fd) and never by its name again, so that whatever takes the name in between is not
+// opened instead. A pipe or a device of the name is never opened (opening a pipe, even without waiting,
+// lets a program waiting to write into it go on; a device's open can act). A link of the name leads to its
+// file (`Links::Follow`) or is refused (`Links::Refuse`). A missing name is not opened (`Missing::Fail`)
+// or gets an empty file made there (`Missing::Make`, with the rights the umask leaves; never through a
+// link). Without /proc nothing is opened (`ProcNotMounted`). Opened without waiting (a lease another
+// program holds on the file refuses the open).
 class RegularFile {
   public:
     enum class Links { Follow, Refuse };
@@ -50,8 +56,8 @@ class RegularFile {
 
     bool isOpen() const { return fd_ >= 0; }
     int fd() const { return fd_; }
-    // When it did not open: the system's number of the cause, 0 when something other than a regular file
-    // was opened (`kind` says what).
+    // When it did not open: the system's number of the cause (or `ProcNotMounted`), 0 when something other
+    // than a regular file stands there (`kind` says what).
     int error() const { return error_; }
     FileKind kind() const { return kind_; }
     qint64 size() const { return size_; }
@@ -62,6 +68,10 @@ class RegularFile {
     [[nodiscard]] int release();
 
   private:
+    // Opens the regular file a hold (O_PATH) names; judges anything else by its kind.
+    void openHeld(int held);
+    // Keeps an open descriptor and what fstat tells of it; closes it when fstat fails.
+    void take(int fd);
     int fd_ = -1;
     int error_ = 0;
     FileKind kind_ = FileKind::Missing;

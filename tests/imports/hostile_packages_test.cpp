@@ -76,8 +76,9 @@ QString inTable(const QString& file, const QString& table, const QString& field)
 }
 
 // A pipe watched from the moment it is made: any open of it or read from it, however short and whenever it
-// comes, is seen. No program writes into it, so a reader that opens it waiting for a writer would wait for
-// ever: a writer looks in every few seconds and lets such a reader go, and the pipe tells it waited.
+// comes, is seen (a hold that only names it, O_PATH, is no open and is not seen). No program writes into
+// it, so a reader that opens it waiting for a writer would wait for ever: a writer looks in every few
+// seconds and lets such a reader go, and the pipe tells it waited.
 class WatchedPipe {
   public:
     explicit WatchedPipe(const QString& path) : fifo_(QFile::encodeName(path)) {
@@ -766,14 +767,13 @@ TEST_F(HostilePackagesTest, AFileMovedIntoTheReceivedFilesPlaceIsNeverWrittenOve
     }
 }
 
-// A pipe moved into the received file's place never holds an import, whenever it comes. Moved in while the
-// preview shows, it is looked at without being opened (a program waiting to write into it keeps waiting)
-// and stays, whatever the booking's ending: when its stock check fails the pipe is named as no regular
-// file and left with the safety copy beside it; when it is booked the pipe is not the file read, is not
-// removed and is told as changed since. Moved in at the very open that copies the file for its safety
-// copy, after every look taken at it, it is opened without waiting for a writer and the file is not
-// taken in.
-TEST_F(HostilePackagesTest, APipeMovedIntoTheReceivedFilesPlaceNeverHoldsTheImport) {
+// A pipe moved into the received file's place is never opened, whenever it comes (a program waiting to
+// write into it keeps waiting), and stays. Moved in while the preview shows, whatever the booking's ending:
+// when its stock check fails the pipe is named as no regular file and left with the safety copy beside it;
+// when it is booked the pipe is not the file read, is not removed and is told as changed since. Moved in
+// at the very open that copies the file for its safety copy, after every look taken at it, it is held
+// only to be looked at and the file is not taken in.
+TEST_F(HostilePackagesTest, APipeMovedIntoTheReceivedFilesPlaceIsNeverOpened) {
     sendPackages();
     enum class Moment { WhileThePreviewShows, AsTheSafetyCopyOpensIt };
     const struct {
@@ -822,9 +822,7 @@ TEST_F(HostilePackagesTest, APipeMovedIntoTheReceivedFilesPlaceNeverHoldsTheImpo
             EXPECT_EQ(told, ending.told(c, received, safety));
             ASSERT_TRUE(pipe);
             EXPECT_FALSE(pipe->waited()) << "the import waited on the pipe";
-            if (ending.moment == Moment::WhileThePreviewShows) {
-                EXPECT_FALSE(pipe->opened()) << "the pipe was opened";
-            }
+            EXPECT_FALSE(pipe->opened()) << "the pipe was opened";
             struct stat st {};
             ASSERT_EQ(::lstat(QFile::encodeName(received).constData(), &st), 0);
             EXPECT_TRUE(S_ISFIFO(st.st_mode));
