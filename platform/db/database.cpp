@@ -272,29 +272,6 @@ Database::~Database() {
     if (db_) sqlite3_close_v2(db_);
 }
 
-qsizetype folderPathBytes(const QString& folder) {
-    const QFileInfo fi(folder);
-    const QString canonical = fi.canonicalFilePath();
-    return ((canonical.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : canonical) + u'/')
-        .toUtf8()
-        .size();
-}
-
-qsizetype databasePathBytes(const QString& path) {
-    const QFileInfo fi(path);
-    return folderPathBytes(fi.absolutePath()) + fi.fileName().toUtf8().size();
-}
-
-void requireDatabasePathFits(const QString& path) {
-    const qsizetype bytes = databasePathBytes(path);
-    if (bytes > MaxDatabasePathBytes)
-        throw DbError(PathTooLong,
-                      QStringLiteral("路径太长（%1个字节，数据库最多只能打开%2个字节的路径）：%3")
-                          .arg(bytes)
-                          .arg(MaxDatabasePathBytes)
-                          .arg(path));
-}
-
 std::unique_ptr<Database> Database::open(const QString& path, const QString& password, Mode mode) {
     const QFileInfo fi(path);
     const bool exists = fi.exists();
