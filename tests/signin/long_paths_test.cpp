@@ -4,7 +4,7 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/shell.h"
 #include "signin/startup.h"
-#include "tests/signin/long_paths.h"
+#include "tests/support/long_paths.h"
 #include "tests/support/program_fixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // longest path made from a shop's name holds it twice.
 #include "mainwindow/main_window.h"
 #include "signin/startup.h"
-#include "tests/signin/long_paths.h"
+#include "tests/support/long_paths.h"
 #include "tests/store/store_sign_in_fixture.h"
 
 namespace {

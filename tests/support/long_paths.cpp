@@ -1,7 +1,5 @@
-#pragma once
-// Program folders deep enough that the engine's limit on a path (504 bytes for a database, its side files
-// 8 bytes longer) meets the paths made from a company name: the new-company window, the sign-in, the
-// journal's recovery and the exit of either edition, run through their windows.
+#include "tests/support/long_paths.h"
+
 #include "company/company_paths.h"
 #include "company/crash_journal.h"
 #include "company/journal.h"
@@ -10,7 +8,6 @@
 #include "platform/db/database.h"
 #include "platform/os/program.h"
 #include "platform/ui/keyed_toolbar.h"
-#include "platform/ui/scripted_prompts.h"
 #include "signin/company_window.h"
 #include "signin/startup.h"
 #include "signin/startup_screens.h"
@@ -24,14 +21,13 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QTest>
-#include <initializer_list>
 #include <map>
-#include <optional>
 
 namespace testing_support {
+namespace {
 
 // Every file under a folder with its content.
-inline std::map<QString, QByteArray> filesUnder(const QString& folder) {
+std::map<QString, QByteArray> filesUnder(const QString& folder) {
     std::map<QString, QByteArray> out;
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -41,36 +37,24 @@ inline std::map<QString, QByteArray> filesUnder(const QString& folder) {
     return out;
 }
 
-// What the scenarios need of the edition under test and of the test's fixture.
-struct LongPathRun {
-    ui::ScriptedPrompts& prompts;
-    int& programEnds;
-    // The bytes of the longest path made from a name besides the data folder and the name (twice): the
-    // exit copy kept from the exit before, "<name><exit folder>/<name><books>_上一次.mdb".
-    int longestPathBytes;
-    // The new-company window's kind (head office) and the questions it asks before the company is made.
-    std::optional<int> kind;
-    int questions;
-};
-
 // The path the engine opens a database by holds 504 bytes at most: the longest name the data folder
 // allows, the longest path taking its name twice.
-inline int longestNameAllowed(const LongPathRun& run, qsizetype dataFolderBytes) {
+int longestNameAllowed(const LongPathRun& run, qsizetype dataFolderBytes) {
     return int((504 - run.longestPathBytes - dataFolderBytes) / 2);
 }
 
-inline QString booksOf(const QString& programFolder, const QString& name) {
+QString booksOf(const QString& programFolder, const QString& name) {
     return programFolder + u'/' + core::edition().dataFolderName + u'/' + name +
            core::edition().companyDbSuffix;
 }
-inline QString exitFolderOf(const QString& programFolder, const QString& name) {
+QString exitFolderOf(const QString& programFolder, const QString& name) {
     return programFolder + u'/' + core::edition().dataFolderName + u'/' + name +
            core::edition().exitBackupFolderSuffix + u'/';
 }
 
 // The first start's new-company window given a name and its operator 张三: every question answered yes, the
 // date window's Enter, the splash's tick; the main window's load then makes the books.
-inline void makeTheFirstCompany(LongPathRun& run, signin::CompanyWindow& window, const QString& name) {
+void makeTheFirstCompany(LongPathRun& run, signin::CompanyWindow& window, const QString& name) {
     for (int i = 0; i < run.questions; ++i)
         run.prompts.yes();
     fillCompanyWindow(window, name, QStringLiteral("张三"), QStringLiteral("pw"), QStringLiteral("pw"),
@@ -87,7 +71,7 @@ inline void makeTheFirstCompany(LongPathRun& run, signin::CompanyWindow& window,
 }
 
 // The signed-in books hold no line of the change left unfinished ("改到一半"), and their flag reads "1".
-inline void expectTheChangeUndone() {
+void expectTheChangeUndone() {
     EXPECT_EQ(core::session()
                   .Db->scalar(QStringLiteral("SELECT count(*) FROM 产品明细 WHERE 产品名称='改到一半'"))
                   .toInt(),
@@ -96,7 +80,7 @@ inline void expectTheChangeUndone() {
 }
 
 // Closes the main window as the user does: the exit copy, then the program's end.
-inline void exitThroughTheCloseBox(LongPathRun& run) {
+void exitThroughTheCloseBox(LongPathRun& run) {
     run.programEnds = 0;
     ASSERT_TRUE(signin::mainWindow());
     signin::mainWindow()->close();
@@ -111,7 +95,7 @@ inline void exitThroughTheCloseBox(LongPathRun& run) {
 // longer than the folder allows is refused by the new-company window, naming the limit; the longest it
 // allows makes the company, signs in, exits with its copy, puts back an unfinished change at the next
 // sign-in and exits again leaving both exit copies, each a database the engine opens and finds whole.
-inline void longestNameTheFolderAllows(LongPathRun& run, const QString& root, qsizetype dataFolderBytes) {
+void longestNameTheFolderAllows(LongPathRun& run, const QString& root, qsizetype dataFolderBytes) {
     const QString program = deepProgramFolder(root, dataFolderBytes);
     ASSERT_FALSE(program.isEmpty()) << "the temporary folder is too long for this depth";
     os::setProgramFolder(program);
@@ -169,9 +153,9 @@ inline void longestNameTheFolderAllows(LongPathRun& run, const QString& root, qs
     EXPECT_TRUE(run.prompts.texts().isEmpty()) << run.prompts.texts().join(u'\n').toStdString();
 }
 
-// A data folder so long that not even a one-byte name leaves its longest path within the limit: the
-// new-company window says no company can be made there and to move the program; nothing is made.
-inline void noNameFitsTheFolder(LongPathRun& run, const QString& root) {
+} // namespace
+
+void noNameFitsTheFolder(LongPathRun& run, const QString& root) {
     const qsizetype bytes = 504 - run.longestPathBytes - 1;
     const QString program = deepProgramFolder(root, bytes);
     ASSERT_FALSE(program.isEmpty());
@@ -194,8 +178,7 @@ inline void noNameFitsTheFolder(LongPathRun& run, const QString& root) {
         QStringList{});
 }
 
-// The same in a fresh program folder below `root` for each data folder length.
-inline void longestNamesTheFoldersAllow(LongPathRun& run, const QString& root,
+void longestNamesTheFoldersAllow(LongPathRun& run, const QString& root,
                                         std::initializer_list<qsizetype> dataFolderBytes) {
     for (const qsizetype bytes : dataFolderBytes) {
         SCOPED_TRACE(bytes);
@@ -207,11 +190,7 @@ inline void longestNamesTheFoldersAllow(LongPathRun& run, const QString& root,
     }
 }
 
-// Books made in a short program folder, a change left unfinished, then the program moved to a folder where
-// their longest path is one byte over the limit: the sign-in refuses them, says the folder's path is too
-// long and to move the program, and leaves every file byte for byte as it was (the flag "0" with it).
-// Moved back, the change is undone at the sign-in as ever.
-inline void booksMovedToADeeperFolder(LongPathRun& run, const QString& root) {
+void booksMovedToADeeperFolder(LongPathRun& run, const QString& root) {
     const QString name = nameOfBytes(120);
     const QString dataName = core::edition().dataFolderName;
     signin::Main();
