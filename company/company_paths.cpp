@@ -76,6 +76,7 @@ bool CompanyPathRoom::fits() const {
 
 CompanyPathRoom companyPathRoom(const QString& dataFolder, const QString& company) {
     const qsizetype folderBytes = db::folderPathBytes(dataFolder);
+    const QString folder = dataFolder.endsWith(u'/') ? dataFolder : dataFolder + u'/';
     const QStringList paths = enginePaths(company);
     // Each path holds the name once or twice: its length less the name's is the same for any name.
     const QStringList emptyName = enginePaths(QString());
@@ -83,7 +84,8 @@ CompanyPathRoom companyPathRoom(const QString& dataFolder, const QString& compan
     CompanyPathRoom room;
     room.nameBytesAllowed = companyNameByteLimit();
     for (qsizetype i = 0; i < paths.size(); ++i) {
-        room.longest = std::max(room.longest, folderBytes + paths[i].toUtf8().size());
+        // As the engine opens it: a file there that is a link counts by what it leads to.
+        room.longest = std::max(room.longest, db::databasePathBytes(folder + paths[i]));
         const qsizetype fixed = folderBytes + emptyName[i].toUtf8().size();
         const qsizetype perByte = oneByte[i].toUtf8().size() - emptyName[i].toUtf8().size();
         const qsizetype left = db::MaxDatabasePathBytes - fixed;

@@ -39,3 +39,12 @@ TEST_F(LongPathsTest, BooksWhosePathsDoNotFitTheFolderAreRefusedAtTheSignInUntou
 TEST_F(LongPathsTest, NoNewCompanyIsMadeInAFolderThatLeavesNoRoomForAName) {
     testing_support::noNameFitsTheFolder(run, programFolder());
 }
+
+// The data folder a link to a deep folder of another disk: the engine is handed the link's short path.
+TEST_F(LongPathsTest, ANewCompanyBehindALinkToADeepFolderTakesTheNameTheLinksPathAllows) {
+    testing_support::longestNameBehindALinkToADeepFolder(run, programFolder(), 100, 330);
+}
+
+TEST_F(LongPathsTest, BooksWhoseDataFolderIsALinkAreMeasuredByThePathTheEngineIsHanded) {
+    testing_support::booksWhoseDataFolderIsALink(run, programFolder());
+}

@@ -7,6 +7,8 @@
 #include "core/session.h"
 #include "platform/db/database.h"
 #include "platform/os/program.h"
+#include "platform/os/settings_file.h"
+#include "platform/prompts/prompts.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "signin/company_window.h"
 #include "signin/startup.h"
@@ -15,12 +17,16 @@
 #include "tests/support/damaged_journal_copy.h"
 #include "tests/support/deep_folder.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/screenshot.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <map>
 
 namespace testing_support {
@@ -91,13 +97,36 @@ void exitThroughTheCloseBox(LongPathRun& run) {
     core::session().reset();
 }
 
-// The first start in a program folder whose data folder takes `dataFolderBytes` bytes: a name one byte
-// longer than the folder allows is refused by the new-company window, naming the limit; the longest it
-// allows makes the company, signs in, exits with its copy, puts back an unfinished change at the next
-// sign-in and exits again leaving both exit copies, each a database the engine opens and finds whole.
-void longestNameTheFolderAllows(LongPathRun& run, const QString& root, qsizetype dataFolderBytes) {
+// Presses the new-company window's 确定 with the program's own message boxes in place of the scripted
+// prompts, and keeps the pictures of the window and of the message box it shows, which is then closed;
+// nothing when no pictures are kept.
+void keepPicturesOfTheRefusal(LongPathRun& run, signin::CompanyWindow& window, const QString& picture) {
+    if (screenshotPath(picture + QStringLiteral(".png")).isEmpty()) return;
+    screenshot(&window, picture);
+    const QObject whileHere; // with no box shown, the closing does not outlive the press
+    QTimer::singleShot(0, &whileHere, [&picture] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        screenshot(box, picture + QStringLiteral("_message"));
+        box->done(QMessageBox::Ok);
+    });
+    prompts::setPrompts(nullptr);
+    window.Toolbar1->press(QStringLiteral("OK"));
+    prompts::setPrompts(&run.prompts);
+}
+
+// The first start in a program folder whose data folder takes `dataFolderBytes` bytes as it is written (a
+// link to `dataTarget` when one is given): a name one byte longer than the folder allows is refused by the
+// new-company window, naming the limit; the longest it allows makes the company, signs in, exits with its
+// copy, puts back an unfinished change at the next sign-in and exits again leaving both exit copies, each
+// a database the engine opens and finds whole.
+void longestNameTheFolderAllows(LongPathRun& run, const QString& root, qsizetype dataFolderBytes,
+                                const QString& dataTarget = {}) {
     const QString program = deepProgramFolder(root, dataFolderBytes);
     ASSERT_FALSE(program.isEmpty()) << "the temporary folder is too long for this depth";
+    if (!dataTarget.isEmpty()) {
+        ASSERT_TRUE(QFile::link(dataTarget, program + u'/' + core::edition().dataFolderName));
+    }
     os::setProgramFolder(program);
     const int allowed = longestNameAllowed(run, dataFolderBytes);
     ASSERT_LE(allowed, company::companyNameByteLimit()) << "the name's own limit would speak first";
@@ -109,12 +138,16 @@ void longestNameTheFolderAllows(LongPathRun& run, const QString& root, qsizetype
     fillCompanyWindow(*window, nameOfBytes(allowed + 1), QStringLiteral("张三"), QStringLiteral("pw"),
                       QStringLiteral("pw"), run.kind);
     window->Toolbar1->press(QStringLiteral("OK"));
-    EXPECT_EQ(run.prompts.texts(),
-              QStringList{
-                  QStringLiteral("单位名称太长：本系统所在文件夹的路径下，单位名称最多可以有%1个字节（约%2个"
-                                 "汉字）。请重新输入单位名称。")
-                      .arg(allowed)
-                      .arg(allowed / 3)});
+    // Less than a Chinese character's 3 bytes: no count of characters.
+    const QString about = allowed >= 3 ? QStringLiteral("（约%1个汉字）").arg(allowed / 3) : QString();
+    EXPECT_EQ(
+        run.prompts.texts(),
+        QStringList{QStringLiteral("单位名称太长：本系统所在文件夹的路径下，单位名称最多可以有%1个字节%2。"
+                                   "请重新输入单位名称。")
+                        .arg(allowed)
+                        .arg(about)});
+    keepPicturesOfTheRefusal(run, *window,
+                             QStringLiteral("Form17_name_over_%1_bytes%2").arg(allowed).arg(run.pictures));
     EXPECT_TRUE(QDir(program + u'/' + core::edition().dataFolderName)
                     .entryList({QStringLiteral("长*")}, QDir::AllEntries)
                     .isEmpty())
@@ -179,7 +212,7 @@ void noNameFitsTheFolder(LongPathRun& run, const QString& root) {
 }
 
 void longestNamesTheFoldersAllow(LongPathRun& run, const QString& root,
-                                        std::initializer_list<qsizetype> dataFolderBytes) {
+                                 std::initializer_list<qsizetype> dataFolderBytes) {
     for (const qsizetype bytes : dataFolderBytes) {
         SCOPED_TRACE(bytes);
         const QString folder = root + QStringLiteral("/深%1").arg(bytes);
@@ -188,6 +221,21 @@ void longestNamesTheFoldersAllow(LongPathRun& run, const QString& root,
         signin::resetStartup();
         core::session().reset();
     }
+}
+
+void longestNameBehindALinkToADeepFolder(LongPathRun& run, const QString& root, qsizetype dataFolderBytes,
+                                         qsizetype targetBytes) {
+    const QString disk = root + QStringLiteral("/另一个磁盘");
+    ASSERT_TRUE(QDir().mkpath(disk));
+    const QString target = deepProgramFolder(disk, targetBytes);
+    ASSERT_FALSE(target.isEmpty());
+    const QString data = target + u'/' + core::edition().dataFolderName;
+    ASSERT_TRUE(QDir().mkpath(data));
+    ASSERT_GT(targetBytes + 2 * longestNameAllowed(run, dataFolderBytes) + run.longestPathBytes, 504)
+        << "the paths would fit the link's target too";
+    const QString folder = root + QStringLiteral("/程序");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    longestNameTheFolderAllows(run, folder, dataFolderBytes, data);
 }
 
 void booksMovedToADeeperFolder(LongPathRun& run, const QString& root) {
@@ -238,6 +286,91 @@ void booksMovedToADeeperFolder(LongPathRun& run, const QString& root) {
     expectTheChangeUndone();
     exitThroughTheCloseBox(run);
     EXPECT_TRUE(run.prompts.texts().isEmpty()) << run.prompts.texts().join(u'\n').toStdString();
+}
+
+void booksWhoseDataFolderIsALink(LongPathRun& run, const QString& root) {
+    const QString name = nameOfBytes(120);
+    const QString dataName = core::edition().dataFolderName;
+    const QString data = root + u'/' + dataName;
+    signin::Main();
+    auto* window = topLevel<signin::CompanyWindow>();
+    ASSERT_TRUE(window);
+    makeTheFirstCompany(run, *window, name);
+    ASSERT_TRUE(core::session().Db) << run.prompts.texts().join(u'\n').toStdString();
+    leaveOpenChangeUnfinished(
+        QStringLiteral("INSERT INTO 产品明细 (产品名称, 数量) VALUES ('改到一半', 2.35)"));
+    signin::resetStartup();
+    const auto before = filesUnder(data);
+    // A program folder below `root` whose data folder, a link to the books' folder, takes `bytes` bytes as it
+    // is written; the program runs from it.
+    const auto programLinkedBack = [&](const QString& under, qsizetype bytes) {
+        const QString folder = root + u'/' + under;
+        const QString program = QDir().mkpath(folder) ? deepProgramFolder(folder, bytes) : QString();
+        if (!program.isEmpty() && QFile::link(data, program + u'/' + dataName)) os::setProgramFolder(program);
+        return program;
+    };
+
+    // The program moved to a deep folder, its data folder a link back to the books' short one: the paths the
+    // engine is handed are over its limit (by one byte; the journal copy's too), refused at the sign-in.
+    for (const qsizetype bytes : {504 - run.longestPathBytes - 2 * 120 + 1, 300}) {
+        SCOPED_TRACE(bytes);
+        const QString program = programLinkedBack(QStringLiteral("移到%1").arg(bytes), bytes);
+        ASSERT_FALSE(program.isEmpty());
+        run.prompts.clear();
+        run.programEnds = 0;
+        signInThroughTheWindows(QStringLiteral("张三"), QStringLiteral("pw"));
+        EXPECT_EQ(
+            run.prompts.texts(),
+            QStringList{
+                QStringLiteral("本系统所在文件夹的路径太长，单位“%1”的数据文件和备份在数据文件夹“%2”中放不下"
+                               "（最长的路径要%3个字节，最多只能有504个字节）。请把本系统移到路径较短的文件夹"
+                               "中再登陆，本系统将自动退出！")
+                    .arg(name, program + u'/' + dataName)
+                    .arg(bytes + 2 * 120 + run.longestPathBytes)});
+        EXPECT_EQ(run.programEnds, 1);
+        EXPECT_FALSE(core::session().Db);
+        EXPECT_TRUE(filesUnder(data) == before) << "a data file was changed";
+        signin::resetStartup();
+        core::session().reset();
+    }
+
+    // Deeper still: the parameter database's path is one byte over, told at the start as a path too long.
+    const QString parameters = core::edition().parameterDbName;
+    const qsizetype bytes = 504 - parameters.toUtf8().size() + 1;
+    const QString program = programLinkedBack(QStringLiteral("参数"), bytes);
+    ASSERT_FALSE(program.isEmpty());
+    run.prompts.clear();
+    run.programEnds = 0;
+    signin::Main();
+    EXPECT_EQ(run.prompts.texts(),
+              QStringList{QStringLiteral("不能打开“%1”（文件的路径太长，数据库不能打开），本系统将自动退出！"
+                                         "错误编号：3044")
+                              .arg(program + u'/' + dataName + u'/' + parameters)});
+    EXPECT_EQ(run.programEnds, 1);
+    EXPECT_TRUE(filesUnder(data) == before) << "a data file was changed";
+    signin::resetStartup();
+    core::session().reset();
+
+    // The books moved to a deep folder of another disk and the program's data folder made a link to it:
+    // through the link the paths fit (through its target they would not), and the program goes on there as
+    // ever: the change undone at the sign-in, the exit's copy written and whole.
+    const QString disk = root + QStringLiteral("/另一个磁盘");
+    ASSERT_TRUE(QDir().mkpath(disk));
+    const QString target = deepProgramFolder(disk, 330);
+    ASSERT_FALSE(target.isEmpty());
+    ASSERT_TRUE(QDir().rename(data, target + u'/' + dataName));
+    ASSERT_TRUE(QFile::link(target + u'/' + dataName, data));
+    os::setProgramFolder(root);
+    run.prompts.clear();
+    run.programEnds = 0;
+    signInThroughTheWindows(QStringLiteral("张三"), QStringLiteral("pw"));
+    EXPECT_TRUE(run.prompts.texts().isEmpty()) << run.prompts.texts().join(u'\n').toStdString();
+    ASSERT_TRUE(core::session().Db);
+    expectTheChangeUndone();
+    exitThroughTheCloseBox(run);
+    EXPECT_TRUE(run.prompts.texts().isEmpty()) << run.prompts.texts().join(u'\n').toStdString();
+    const QString exitCopy = exitFolderOf(root, name) + name + core::edition().companyDbSuffix;
+    EXPECT_EQ(db::Database::quickCheckFile(exitCopy, os::databasePassword()), QString());
 }
 
 } // namespace testing_support
