@@ -40,6 +40,11 @@ TEST_F(LongPathsTest, NoNewCompanyIsMadeInAFolderThatLeavesNoRoomForAName) {
     testing_support::noNameFitsTheFolder(run, programFolder());
 }
 
+// A name's room with one or two bytes left: none for a Chinese character, and none counted.
+TEST_F(LongPathsTest, ARoomOfLessThanACharacterIsToldInBytesAlone) {
+    testing_support::longestNamesTheFoldersAllow(run, programFolder(), {442, 444});
+}
+
 // The data folder a link to a deep folder of another disk: the engine is handed the link's short path.
 TEST_F(LongPathsTest, ANewCompanyBehindALinkToADeepFolderTakesTheNameTheLinksPathAllows) {
     testing_support::longestNameBehindALinkToADeepFolder(run, programFolder(), 100, 330);

@@ -27,6 +27,10 @@ TEST_F(StoreLongPathsTest, NoNewCompanyIsMadeInAFolderThatLeavesNoRoomForAName) 
     testing_support::noNameFitsTheFolder(run, programFolder());
 }
 
+TEST_F(StoreLongPathsTest, ARoomOfLessThanACharacterIsToldInBytesAlone) {
+    testing_support::longestNamesTheFoldersAllow(run, programFolder(), {452, 454});
+}
+
 TEST_F(StoreLongPathsTest, ANewShopBehindALinkToADeepFolderTakesTheNameTheLinksPathAllows) {
     testing_support::longestNameBehindALinkToADeepFolder(run, programFolder(), 120, 330);
 }
