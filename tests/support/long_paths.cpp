@@ -97,6 +97,40 @@ void exitThroughTheCloseBox(LongPathRun& run) {
     core::session().reset();
 }
 
+// Books of the name made at the first start in the program folder set, then a change begun and left
+// unfinished: the flag "0", the journal copy taken before it.
+void booksWithAChangeLeftUnfinished(LongPathRun& run, const QString& name) {
+    signin::Main();
+    auto* window = topLevel<signin::CompanyWindow>();
+    ASSERT_TRUE(window);
+    makeTheFirstCompany(run, *window, name);
+    ASSERT_TRUE(core::session().Db) << run.prompts.texts().join(u'\n').toStdString();
+    leaveOpenChangeUnfinished(
+        QStringLiteral("INSERT INTO 产品明细 (产品名称, 数量) VALUES ('改到一半', 2.35)"));
+    signin::resetStartup();
+}
+
+// The sign-in undoes the change left unfinished and the exit makes its copy, nothing told.
+void signInUndoesTheChangeAndExits(LongPathRun& run) {
+    run.prompts.clear();
+    run.programEnds = 0;
+    signInThroughTheWindows(QStringLiteral("张三"), QStringLiteral("pw"));
+    EXPECT_TRUE(run.prompts.texts().isEmpty()) << run.prompts.texts().join(u'\n').toStdString();
+    ASSERT_TRUE(core::session().Db);
+    expectTheChangeUndone();
+    exitThroughTheCloseBox(run);
+    EXPECT_TRUE(run.prompts.texts().isEmpty()) << run.prompts.texts().join(u'\n').toStdString();
+}
+
+// The sign-in's refusal of books whose longest path in the data folder takes `bytes` bytes.
+QString folderTooLongText(const QString& name, const QString& dataFolder, qsizetype bytes) {
+    return QStringLiteral("本系统所在文件夹的路径太长，单位“%1”的数据文件和备份在数据文件夹“%2”中放不下"
+                          "（最长的路径要%3个字节，最多只能有504个字节）。请把本系统移到路径较短的文件夹"
+                          "中再登陆，本系统将自动退出！")
+        .arg(name, dataFolder)
+        .arg(bytes);
+}
+
 // Presses the new-company window's 确定 with the program's own message boxes in place of the scripted
 // prompts, and keeps the pictures of the window and of the message box it shows, which is then closed;
 // nothing when no pictures are kept.
@@ -241,14 +275,7 @@ void longestNameBehindALinkToADeepFolder(LongPathRun& run, const QString& root, 
 void booksMovedToADeeperFolder(LongPathRun& run, const QString& root) {
     const QString name = nameOfBytes(120);
     const QString dataName = core::edition().dataFolderName;
-    signin::Main();
-    auto* window = topLevel<signin::CompanyWindow>();
-    ASSERT_TRUE(window);
-    makeTheFirstCompany(run, *window, name);
-    ASSERT_TRUE(core::session().Db) << run.prompts.texts().join(u'\n').toStdString();
-    leaveOpenChangeUnfinished(
-        QStringLiteral("INSERT INTO 产品明细 (产品名称, 数量) VALUES ('改到一半', 2.35)"));
-    signin::resetStartup();
+    booksWithAChangeLeftUnfinished(run, name);
 
     const qsizetype deepBytes = 504 - run.longestPathBytes - 2 * 120 + 1;
     ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/移到这里")));
@@ -260,12 +287,7 @@ void booksMovedToADeeperFolder(LongPathRun& run, const QString& root) {
     run.prompts.clear();
     run.programEnds = 0;
     signInThroughTheWindows(QStringLiteral("张三"), QStringLiteral("pw"));
-    EXPECT_EQ(run.prompts.texts(),
-              QStringList{QStringLiteral(
-                              "本系统所在文件夹的路径太长，单位“%1”的数据文件和备份在数据文件夹“%2”中放不下"
-                              "（最长的路径要505个字节，最多只能有504个字节）。请把本系统移到路径较短的文件夹"
-                              "中再登陆，本系统将自动退出！")
-                              .arg(name, deep + u'/' + dataName)});
+    EXPECT_EQ(run.prompts.texts(), QStringList{folderTooLongText(name, deep + u'/' + dataName, 505)});
     EXPECT_EQ(run.programEnds, 1);
     EXPECT_FALSE(core::session().Db);
     EXPECT_TRUE(filesUnder(deep + u'/' + dataName) == before) << "a data file was changed";
@@ -278,28 +300,14 @@ void booksMovedToADeeperFolder(LongPathRun& run, const QString& root) {
 
     ASSERT_TRUE(QDir().rename(deep + u'/' + dataName, root + u'/' + dataName));
     os::setProgramFolder(root);
-    run.prompts.clear();
-    run.programEnds = 0;
-    signInThroughTheWindows(QStringLiteral("张三"), QStringLiteral("pw"));
-    EXPECT_TRUE(run.prompts.texts().isEmpty()) << run.prompts.texts().join(u'\n').toStdString();
-    ASSERT_TRUE(core::session().Db);
-    expectTheChangeUndone();
-    exitThroughTheCloseBox(run);
-    EXPECT_TRUE(run.prompts.texts().isEmpty()) << run.prompts.texts().join(u'\n').toStdString();
+    signInUndoesTheChangeAndExits(run);
 }
 
 void booksWhoseDataFolderIsALink(LongPathRun& run, const QString& root) {
     const QString name = nameOfBytes(120);
     const QString dataName = core::edition().dataFolderName;
     const QString data = root + u'/' + dataName;
-    signin::Main();
-    auto* window = topLevel<signin::CompanyWindow>();
-    ASSERT_TRUE(window);
-    makeTheFirstCompany(run, *window, name);
-    ASSERT_TRUE(core::session().Db) << run.prompts.texts().join(u'\n').toStdString();
-    leaveOpenChangeUnfinished(
-        QStringLiteral("INSERT INTO 产品明细 (产品名称, 数量) VALUES ('改到一半', 2.35)"));
-    signin::resetStartup();
+    booksWithAChangeLeftUnfinished(run, name);
     const auto before = filesUnder(data);
     // A program folder below `root` whose data folder, a link to the books' folder, takes `bytes` bytes as it
     // is written; the program runs from it.
@@ -319,14 +327,9 @@ void booksWhoseDataFolderIsALink(LongPathRun& run, const QString& root) {
         run.prompts.clear();
         run.programEnds = 0;
         signInThroughTheWindows(QStringLiteral("张三"), QStringLiteral("pw"));
-        EXPECT_EQ(
-            run.prompts.texts(),
-            QStringList{
-                QStringLiteral("本系统所在文件夹的路径太长，单位“%1”的数据文件和备份在数据文件夹“%2”中放不下"
-                               "（最长的路径要%3个字节，最多只能有504个字节）。请把本系统移到路径较短的文件夹"
-                               "中再登陆，本系统将自动退出！")
-                    .arg(name, program + u'/' + dataName)
-                    .arg(bytes + 2 * 120 + run.longestPathBytes)});
+        EXPECT_EQ(run.prompts.texts(),
+                  QStringList{folderTooLongText(name, program + u'/' + dataName,
+                                                bytes + 2 * 120 + run.longestPathBytes)});
         EXPECT_EQ(run.programEnds, 1);
         EXPECT_FALSE(core::session().Db);
         EXPECT_TRUE(filesUnder(data) == before) << "a data file was changed";
@@ -361,14 +364,7 @@ void booksWhoseDataFolderIsALink(LongPathRun& run, const QString& root) {
     ASSERT_TRUE(QDir().rename(data, target + u'/' + dataName));
     ASSERT_TRUE(QFile::link(target + u'/' + dataName, data));
     os::setProgramFolder(root);
-    run.prompts.clear();
-    run.programEnds = 0;
-    signInThroughTheWindows(QStringLiteral("张三"), QStringLiteral("pw"));
-    EXPECT_TRUE(run.prompts.texts().isEmpty()) << run.prompts.texts().join(u'\n').toStdString();
-    ASSERT_TRUE(core::session().Db);
-    expectTheChangeUndone();
-    exitThroughTheCloseBox(run);
-    EXPECT_TRUE(run.prompts.texts().isEmpty()) << run.prompts.texts().join(u'\n').toStdString();
+    signInUndoesTheChangeAndExits(run);
     const QString exitCopy = exitFolderOf(root, name) + name + core::edition().companyDbSuffix;
     EXPECT_EQ(db::Database::quickCheckFile(exitCopy, os::databasePassword()), QString());
 }
