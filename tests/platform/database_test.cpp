@@ -93,6 +93,7 @@ TEST_F(DbFixture, ADatabasePathOverTheEnginesLimitIsRefusedAsTooLong) {
     ASSERT_FALSE(deep.isEmpty());
     ASSERT_FALSE(beyond.isEmpty());
     ASSERT_TRUE(QDir().mkpath(shallow));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("旁"))));
     const QString toBeyond = dir.filePath(QStringLiteral("捷径")), toShallow = deep + QStringLiteral("/链");
     ASSERT_TRUE(QFile::link(beyond, toBeyond));
     ASSERT_TRUE(QFile::link(shallow, toShallow));
@@ -126,6 +127,8 @@ TEST_F(DbFixture, ADatabasePathOverTheEnginesLimitIsRefusedAsTooLong) {
          true},
         {"a path over the limit through a link to a short folder", at(toShallow, 505), false},
         {"at the limit through a link to a short folder", at(toShallow, 504), true},
+        // "..", as the system takes it, is the parent of the link's target, not of the link.
+        {"a step up from a link to a short folder", toShallow + QStringLiteral("/../旁/f.mdb"), true},
         {"over the limit as written, within it cleaned", at(roundabout, 505), false},
         {"over the limit with a doubled slash", at(doubled, 505), false},
         {"a relative path at the limit from the current folder", endingAt(deep, 504), true, deep},
