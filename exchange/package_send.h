@@ -13,9 +13,9 @@
 namespace exchange {
 
 // Writes the package (WritePackage) and then runs `markSent` in one transaction of `db`, the sending
-// program's database; returns the package's path. Throws what either throws (FolderTooLong,
-// FolderNotWritable, PackageInTheWay, db::DbError); after a failure no file of the package's name is left and
-// nothing is marked.
+// program's database; returns the package's path. Throws what either throws (FolderNotWritable,
+// PackageInTheWay, db::DbError); after a failure no file of the package's name is left and nothing is
+// marked.
 QString SendPackage(db::Database& db, const PackageRequest& request,
                     const std::function<void(db::Database&)>& markSent);
 

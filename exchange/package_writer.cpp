@@ -1,7 +1,6 @@
 #include "exchange/package_writer.h"
 
 #include "platform/db/database.h"
-#include "platform/db/path_limit.h"
 #include "platform/db/table_def.h"
 #include "platform/os/file_lock.h"
 #include "platform/os/files.h"
@@ -122,23 +121,10 @@ QString FolderNotWritableText(const QString& folder) {
     return QStringLiteral("数据发送失败，文件夹“%1”不能写入，请选择其他文件夹！").arg(folder);
 }
 
-QString FolderTooLongText(const FolderTooLong& e) {
-    return QStringLiteral(
-               "数据发送失败，文件夹“%1”的路径太长（数据文件的路径要%2个字节，最多只能有%3个字节），"
-               "请选择路径较短的文件夹！")
-        .arg(e.folder)
-        .arg(e.bytes)
-        .arg(db::MaxDatabasePathBytes);
-}
-
 QString WritePackage(const PackageRequest& request) {
     const company::PackageLayout& layout = *request.layout;
     const QString target = QDir(request.folder).filePath(layout.fileName);
     const QString temp = temporaryName(request.folder, layout.fileName);
-    // The engine makes the package at its temporary name, the longest: a folder whose path leaves no room
-    // for it stops the send before an older package is touched.
-    if (const qsizetype bytes = db::databasePathBytes(temp); bytes > db::MaxDatabasePathBytes)
-        throw FolderTooLong{request.folder, bytes};
     requireWritableFolder(request.folder, temp);
     removeOldPackage(target);
     try {

@@ -42,18 +42,8 @@ struct FolderNotWritable {
 // The word to the user when a send found its folder not writable.
 QString FolderNotWritableText(const QString& folder);
 
-// A folder whose path leaves the engine no room for the package's file in it (db::MaxDatabasePathBytes, as
-// the engine is handed the path): nothing is written and an older file of the package's name stays.
-struct FolderTooLong {
-    QString folder;  // as chosen
-    qsizetype bytes; // the path of the file the engine would have opened there
-};
-// The word to the user when a send found its folder's path too long.
-QString FolderTooLongText(const FolderTooLong& e);
-
 // Removes an older file of the package's name (a regular file no reader holds, never through a link), writes
-// the package and returns its path. Throws FolderTooLong, FolderNotWritable, PackageInTheWay, db::DbError
-// (a full disk is
+// the package and returns its path. Throws FolderNotWritable, PackageInTheWay, db::DbError (a full disk is
 // DiskFull; a source table whose columns differ from the layout is NoSuchObject); after a failure no file
 // of the package's name and no temporary file is left in the folder.
 QString WritePackage(const PackageRequest& request);

@@ -120,9 +120,6 @@ void SendStoreReturnFromSlip(documents::SlipWindow& w, const dialogs::PickFolder
         } catch (const exchange::FolderNotWritable& e) {
             core::tell(exchange::FolderNotWritableText(e.folder), prompts::Icon::Error);
             throw company::ChangeFailed{SendFailedText};
-        } catch (const exchange::FolderTooLong& e) {
-            core::tell(exchange::FolderTooLongText(e), prompts::Icon::Error);
-            throw company::ChangeFailed{SendFailedText};
         } catch (const exchange::PackageInTheWay&) {
             core::tell(InUseText, prompts::Icon::Error);
             throw company::ChangeFailed{SendFailedText};

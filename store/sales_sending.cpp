@@ -83,9 +83,6 @@ void SendSalesToHeadOffice(QWidget* owner, const dialogs::PickFolder& chooseFold
     } catch (const exchange::FolderNotWritable& e) {
         core::tell(exchange::FolderNotWritableText(e.folder), prompts::Icon::Error);
         return;
-    } catch (const exchange::FolderTooLong& e) {
-        core::tell(exchange::FolderTooLongText(e), prompts::Icon::Error);
-        return;
     } catch (const exchange::PackageInTheWay&) {
         core::tell(QStringLiteral("该目录已存在门店以前发出的销售数据，并且正在使用！本次发送失败！"),
                    prompts::Icon::Error);

@@ -134,8 +134,6 @@ void SendTransferToStore(documents::SlipWindow& w, const dialogs::PickFolder& ch
         exchange::SendTransfer(*s.Db, {s.DatabasePath, folder, number, to, s.CompanyName});
     } catch (const exchange::FolderNotWritable& e) {
         return core::tell(exchange::FolderNotWritableText(e.folder), prompts::Icon::Error);
-    } catch (const exchange::FolderTooLong& e) {
-        return core::tell(exchange::FolderTooLongText(e), prompts::Icon::Error);
     } catch (const exchange::PackageInTheWay&) {
         core::tell(InUseText, prompts::Icon::Error);
         return core::tell(SendFailedText, prompts::Icon::Error);

@@ -10,8 +10,6 @@
 #include "platform/os/file_lock.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
-#include "tests/support/deep_folder.h"
-#include "tests/support/file_bytes.h"
 #include "tests/support/folder_choice.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/read_only_folder.h"
@@ -253,31 +251,6 @@ TEST_F(TransferSendTest, AFolderThatCannotBeWrittenIsNamedAndTheSlipStaysUnsent)
                            "数据发送失败，文件夹“" + folder + "/”不能写入，请选择其他文件夹！"}));
     EXPECT_EQ(sentFlags(), QStringList{"0"});
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
-    w->close();
-}
-
-// A folder whose path leaves the engine no room for the package is named as such before anything is
-// written: an older package in it stays, the slip stays unsent.
-TEST_F(TransferSendTest, AFolderWhosePathIsTooLongForThePackageIsNamedAndTheOlderPackageStays) {
-    const QString deep = testing_support::deepFolder(folder, 470);
-    ASSERT_FALSE(deep.isEmpty());
-    {
-        QFile older(deep + u'/' + Package);
-        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
-        older.write("sent before");
-    }
-    auto w = open("000000001");
-    chooserGives(deep);
-    prompts.clear();
-    prompts.yes().yes();
-    w->Toolbar2->press("OK");
-    ASSERT_EQ(prompts.texts().size(), 3) << prompts.texts().join(u'\n').toStdString();
-    EXPECT_EQ(prompts.texts().mid(0, 2), (QStringList{MainQuestion, SendQuestion}));
-    EXPECT_GT(testing_support::sendFolderTooLongBytes(prompts.texts()[2], deep + u'/'), 504)
-        << prompts.texts()[2].toStdString();
-    EXPECT_EQ(sentFlags(), QStringList{"0"});
-    EXPECT_EQ(QDir(deep).entryList(QDir::Files | QDir::Hidden), QStringList{Package});
-    EXPECT_EQ(testing_support::bytesOf(deep + u'/' + Package), "sent before");
     w->close();
 }
 

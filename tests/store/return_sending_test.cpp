@@ -11,8 +11,6 @@
 #include "store/return_slip.h"
 #include "store/return_slip_rules.h"
 #include "tests/store/store_fixture.h"
-#include "tests/support/deep_folder.h"
-#include "tests/support/file_bytes.h"
 #include "tests/support/read_only_folder.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/table_rows.h"
@@ -326,33 +324,6 @@ TEST_F(ReturnSendingTest, AFolderThatCannotBeWrittenIsNamedAndEndsTheSend) {
     EXPECT_EQ(flag(), "0");
     EXPECT_EQ(sentFlags("000000001"), QStringList{"0"});
     EXPECT_TRUE(QDir(chosen).entryList(QDir::Files | QDir::Hidden).isEmpty());
-}
-
-// A folder whose path leaves the engine no room for the file is named as such before the send's failure
-// ends the program; an earlier file in it stays.
-TEST_F(ReturnSendingTest, AFolderWhosePathIsTooLongForTheFileIsNamedAndEndsTheSend) {
-    line("000000001", 1);
-    auto w = open("000000001");
-    chosen = testing_support::deepFolder(folder() + "深", 470);
-    ASSERT_FALSE(chosen.isEmpty());
-    {
-        QFile earlier(chosen + u'/' + PackageName);
-        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
-        earlier.write("sent before");
-    }
-    prompts.clear();
-    prompts.yes();
-    w->Toolbar2->press("OK");
-    ASSERT_EQ(prompts.texts().size(), 3) << prompts.texts().join(u'\n').toStdString();
-    EXPECT_EQ(prompts.texts()[0], SendQuestion);
-    EXPECT_GT(testing_support::sendFolderTooLongBytes(prompts.texts()[1], chosen), 504)
-        << prompts.texts()[1].toStdString();
-    EXPECT_EQ(prompts.texts()[2], FailedText);
-    EXPECT_EQ(programEnds, 1);
-    EXPECT_EQ(flag(), "0");
-    EXPECT_EQ(sentFlags("000000001"), QStringList{"0"});
-    EXPECT_EQ(QDir(chosen).entryList(QDir::Files | QDir::Hidden), QStringList{PackageName});
-    EXPECT_EQ(testing_support::bytesOf(chosen + u'/' + PackageName), "sent before");
 }
 
 TEST_F(ReturnSendingTest, AJournalCopyThatFailsStopsTheSendAndTheProgramGoesOn) {

@@ -12,7 +12,6 @@
 #include "store/sales_slip_rules.h"
 #include "store/store_shell.h"
 #include "tests/store/store_fixture.h"
-#include "tests/support/deep_folder.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/folder_choice.h"
 #include "tests/support/read_only_folder.h"
@@ -252,29 +251,6 @@ TEST_F(SalesSendingTest, AFolderThatCannotBeWrittenIsNamedAndNothingIsLocked) {
         }
     }
     if (!mounted) GTEST_SKIP() << "no drive can be mounted read-only here; the folder's rights were tried";
-}
-
-// A folder whose path leaves the engine no room for the file is named as such before anything is written:
-// an earlier file in it stays and no slip is locked.
-TEST_F(SalesSendingTest, AFolderWhosePathIsTooLongForTheFileIsNamedAndNothingIsLocked) {
-    slip("XS00000001", 0.1);
-    const QString chosen = testing_support::deepFolder(folder() + QStringLiteral("深"), 470) + u'/';
-    ASSERT_NE(chosen, QStringLiteral("/"));
-    {
-        QFile earlier(chosen + PackageName);
-        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
-        earlier.write("sent before");
-    }
-    prompts.clear();
-    prompts.yes();
-    send(chosen);
-    ASSERT_EQ(prompts.texts().size(), 2) << prompts.texts().join(u'\n').toStdString();
-    EXPECT_EQ(prompts.texts()[0], "你确定要发送销售数据吗？发送后销售记录将不能再修改！");
-    EXPECT_GT(testing_support::sendFolderTooLongBytes(prompts.texts()[1], chosen), 504)
-        << prompts.texts()[1].toStdString();
-    EXPECT_EQ(lastSent(), NoSlip);
-    EXPECT_EQ(QDir(chosen).entryList(QDir::Files | QDir::Hidden), QStringList{PackageName});
-    EXPECT_EQ(testing_support::bytesOf(chosen + PackageName), "sent before");
 }
 
 TEST_F(SalesSendingTest, ALockThatCannotBeWrittenTakesTheFileAway) {

@@ -4,7 +4,6 @@
 #include "core/edition.h"
 
 #include <QDir>
-#include <QRegularExpression>
 #include <QString>
 #include <algorithm>
 
@@ -31,17 +30,6 @@ inline QString deepFolder(const QString& root, qsizetype bytes) {
 // exactly `dataFolderBytes` bytes.
 inline QString deepProgramFolder(const QString& root, qsizetype dataFolderBytes) {
     return deepFolder(root, dataFolderBytes - (u'/' + core::edition().dataFolderName + u'/').toUtf8().size());
-}
-
-// The bytes named by a send's refusal of `folder` (as chosen) for its path's length
-// ("数据发送失败，文件夹“…”的 路径太长（数据文件的路径要N个字节，…）…"), or -1 when `text` is not that
-// refusal.
-inline qsizetype sendFolderTooLongBytes(const QString& text, const QString& folder) {
-    static const QRegularExpression told(
-        QStringLiteral("^数据发送失败，文件夹“(.*)”的路径太长（数据文件的路径要(\\d+)个字节，最多只能有504个"
-                       "字节），请选择路径较短的文件夹！$"));
-    const QRegularExpressionMatch match = told.match(text);
-    return match.hasMatch() && match.captured(1) == folder ? match.captured(2).toLongLong() : -1;
 }
 
 // A company name of exactly `bytes` bytes: Chinese characters, then letters for what is left.
