@@ -208,8 +208,9 @@ void BM_ExportWorkbook(benchmark::State& state) {
 BENCHMARK(BM_ExportWorkbook)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The bare layout of the rows, as the layout was before texts were measured: every shown element at its
-// designed place, one detail band of the designed height per row, the texts as displayText gives them,
-// the page numbers filled in; nothing measured, nothing wrapped.
+// designed place, one detail band of the designed height per row, the report footer after the last row
+// (on a new page when what it prints does not fit), the texts as displayText gives them, the page numbers
+// filled in; nothing measured, nothing wrapped.
 report::Layout bareLayout(const report::ReportDesign& design, const report::ReportData& data) {
     using report::ReportDesign;
     const report::PageSetup setup;
@@ -256,7 +257,12 @@ report::Layout bareLayout(const report::ReportDesign& design, const report::Repo
         place(ReportDesign::Detail, y, r, out.pages.back());
         y += detailH;
     }
-    if (y + design.section(ReportDesign::ReportFooter).height > bottom) newPage();
+    // The report footer needs the room of what it prints: none for a footer without text.
+    int footerH = 0;
+    for (const report::Element& e : design.section(ReportDesign::ReportFooter).elements)
+        if (e.visible && (e.kind != report::ElementKind::Label || !e.caption.trimmed().isEmpty()))
+            footerH = std::max(footerH, e.top + e.height);
+    if (footerH > 0 && y + footerH > bottom) newPage();
     place(ReportDesign::ReportFooter, y, -1, out.pages.back());
     const QString count = QString::number(out.pages.size());
     for (size_t i = 0; i < out.pages.size(); ++i) {

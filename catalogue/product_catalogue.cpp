@@ -14,6 +14,7 @@
 #include "dialogs/group_tree.h"
 #include "dialogs/search_row.h"
 #include "platform/ui/data_grid.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/hint_arrow.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/modal.h"
@@ -253,7 +254,7 @@ ProductCatalogue::ProductCatalogue(QWidget* parent, core::DocumentLineTarget* li
     connect(Command1, &QPushButton::clicked, this, &ProductCatalogue::Command1_Click);
     connect(&Timer1, &QTimer::timeout, this, &ProductCatalogue::Timer1_Timer);
     connect(&Timer2, &QTimer::timeout, this, &ProductCatalogue::Timer2_Timer);
-    Combo1->installEventFilter(this);
+    new ui::FocusSteps(Combo1, [this] { Combo1_GotFocus(); });
     typeAhead_ = new ui::DropDownTypeAhead(Combo1, [this](bool taken) {
         if (taken) rowSearch();
     });
@@ -559,9 +560,7 @@ void ProductCatalogue::treeMouseUp(QMouseEvent* e) {
 }
 
 bool ProductCatalogue::eventFilter(QObject* o, QEvent* e) {
-    if (o == Combo1) {
-        if (ui::getsFocus(Combo1, o, e)) Combo1_GotFocus();
-    } else if (o == TreeView1->viewport()) {
+    if (o == TreeView1->viewport()) {
         if (e->type() == QEvent::MouseButtonPress) return treeMouseDown(static_cast<QMouseEvent*>(e));
         if (e->type() == QEvent::MouseButtonRelease) {
             treeMouseUp(static_cast<QMouseEvent*>(e));

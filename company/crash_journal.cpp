@@ -195,50 +195,62 @@ QString notTheSystemsCopy(const QString& what) {
     return what + QStringLiteral("，不是本系统复制的备份文件");
 }
 
-QString unreadable(int error) {
-    return QStringLiteral("不能读取（%1）").arg(os::systemErrorText(error));
-}
-
 // The engine's number of a file that ends before its last page or whose pages do not hold what they say.
-bool incompleteOrDamaged(const db::DbError& e) {
-    constexpr int Corrupt = 10000 + 11;
-    return e.code() == Corrupt;
+constexpr int Corrupt = 10000 + 11;
+
+QString incompleteOrDamaged() {
+    return QStringLiteral("文件不完整或已损坏（错误编号：%1）").arg(Corrupt);
 }
 
-// Why a journal copy cannot stand in for the books: it is no regular file, the books themselves under
-// another name, one that cannot be read or an empty one, does not open with the password, fails the
-// engine's check of its pages, lacks a table the books hold or holds one in another layout
-// (CompanyCopyProblem), or is not the copy taken when the unfinished change began (its mark is not the
-// books'); empty when it can, `source` then open on it. What stands at the copy's place is looked at
-// before anything opens it.
-QString copyDamage(const QString& copy, db::Database& books, std::unique_ptr<db::Database>& source) {
+// Why a journal copy cannot stand in for the books, as the message that tells it: it cannot be read; it is
+// no regular file, the books themselves under another name or an empty file, is cut short, does not open
+// with the password, fails the engine's check of its pages, lacks a table the books hold or holds one in
+// another layout (CompanyCopyProblem), or is not the copy taken when the unfinished change began (its mark
+// is not the books'). Empty when it can, `source` then open on it. What stands at the copy's place is
+// looked at before anything opens it.
+QString copyRefusal(const QString& copy, db::Database& books, std::unique_ptr<db::Database>& source) {
+    const auto unreadable = [&](int error) {
+        return UnreadableJournalCopyText(copy, os::systemErrorText(error), books.path());
+    };
+    const auto damaged = [&](const QString& cause) {
+        return DamagedJournalCopyText(copy, cause, books.path());
+    };
     int error = 0;
     const os::FileKind kind = os::fileKindAt(copy, &error);
     if (kind == os::FileKind::Unreachable) return unreadable(error);
     if (kind != os::FileKind::Regular)
-        return notTheSystemsCopy(QStringLiteral("它是一个%1").arg(os::fileKindWord(kind)));
+        return damaged(notTheSystemsCopy(QStringLiteral("它是一个%1").arg(os::fileKindWord(kind))));
     // Put back onto itself, the books would stay as the unfinished change left them.
     if (const auto id = os::fileIdentityAt(copy); id && id == os::fileIdentityAt(books.path()))
-        return notTheSystemsCopy(QStringLiteral("它就是数据文件本身（同一个文件的另一个名字）"));
+        return damaged(notTheSystemsCopy(QStringLiteral("它就是数据文件本身（同一个文件的另一个名字）")));
+    qint64 size = 0;
     {
         const os::RegularFile file(copy, os::RegularFile::Links::Refuse);
         if (!file.isOpen())
-            return file.error()
-                       ? unreadable(file.error())
-                       : notTheSystemsCopy(QStringLiteral("它是一个%1").arg(os::fileKindWord(file.kind())));
-        if (file.size() == 0) return QStringLiteral("文件是空的（0字节）");
+            return file.error() ? unreadable(file.error())
+                                : damaged(notTheSystemsCopy(
+                                      QStringLiteral("它是一个%1").arg(os::fileKindWord(file.kind()))));
+        if (file.size() == 0) return damaged(QStringLiteral("文件是空的（0字节）"));
+        size = file.size();
     }
     try {
+        // The engine writes whole pages of the books' size: a copy that ends inside one was cut short, as
+        // one that ends before its last page is, which the engine finds at the open. Cut inside its first
+        // page, the engine could not tell it from a wrong password.
+        const qint64 page = books.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+        if (page > 0 && size % page != 0) return damaged(incompleteOrDamaged());
         source = db::Database::open(copy, os::databasePassword(), db::Database::Mode::ReadOnly);
-        if (!source->quickCheck().isEmpty()) return QStringLiteral("文件内容已损坏，没有通过完整性检查");
-        if (const QString problem = CompanyCopyProblem(*source, books); !problem.isEmpty()) return problem;
+        if (!source->quickCheck().isEmpty())
+            return damaged(QStringLiteral("文件内容已损坏，没有通过完整性检查"));
+        if (const QString problem = CompanyCopyProblem(*source, books); !problem.isEmpty())
+            return damaged(problem);
         if (markOf(*source) != markOf(books))
-            return QStringLiteral(
-                "它不是这次修改开始时从数据文件复制的备份（可能是别的单位的数据，或以前的备份）");
+            return damaged(QStringLiteral(
+                "它不是这次修改开始时从数据文件复制的备份（可能是别的单位的数据，或以前的备份）"));
         return QString();
     } catch (const db::DbError& e) {
-        if (incompleteOrDamaged(e)) return QStringLiteral("文件不完整或已损坏（错误编号：%1）").arg(e.code());
-        return QStringLiteral("不能打开（%1，错误编号：%2）").arg(OpenFailureCause(e)).arg(e.code());
+        if (e.code() == Corrupt) return damaged(incompleteOrDamaged());
+        return damaged(QStringLiteral("不能打开（%1，错误编号：%2）").arg(OpenFailureCause(e)).arg(e.code()));
     }
 }
 
@@ -275,10 +287,9 @@ bool RecoverIfModifyFailed(const QString& flagTable, const QString& folderSuffix
     if (os::fileKindAt(copy) != os::FileKind::Missing) {
         // The copy is checked as the books are at their open, and put back from the connection checked.
         std::unique_ptr<db::Database> source;
-        if (const QString damage = copyDamage(copy, *s.Db, source); !damage.isEmpty()) {
+        if (const QString refusal = copyRefusal(copy, *s.Db, source); !refusal.isEmpty()) {
             source.reset();
-            prompts::prompts().message(DamagedJournalCopyText(copy, damage, s.Db->path()),
-                                       prompts::Icon::Error, s.AppTitle);
+            prompts::prompts().message(refusal, prompts::Icon::Error, s.AppTitle);
             s.closeDatabases();
             os::endProgram(1);
             return false;

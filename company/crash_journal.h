@@ -42,9 +42,10 @@ void AbortOperation();
 // the copy. When no copy is there or it cannot be put back the live file stays as it is, the flag stays
 // "0" and the user is told. A flag that cannot be read is told with the engine's number, and nothing is
 // put back. A copy that is not this change's copy of whole books (a link, a folder, a pipe, the books
-// themselves under a second name, nothing that can be read or an empty file at its place; it is cut short,
-// does not open, fails the engine's check, lacks a table of the layout or holds one in another shape; its
-// mark is not the books') is not put back: the user is told which copy, why and
+// themselves under a second name, nothing that can be read or an empty file at its place; it is cut short
+// (it ends inside a page or before its last page, told alike wherever the cut), does not open, fails the
+// engine's check, lacks a table of the layout or holds one in another shape; its mark is not the books') is
+// not put back: the user is told which copy, why (a copy that cannot be read as such, never as damaged) and
 // where the books are, the databases are closed (`Db` empty) and the program ends, the books and the flag
 // as they were. A copy and books that both carry no mark (made before the mark) are judged by the other
 // rules. True when a copy was put back.

@@ -121,6 +121,13 @@ QString DamagedJournalCopyText(const QString& copy, const QString& cause, const 
         .arg(copy, cause, books);
 }
 
+QString UnreadableJournalCopyText(const QString& copy, const QString& cause, const QString& books) {
+    return QStringLiteral(
+               "上次修改数据没有正常完成，但不能读取修改前的备份“%1”（%2）。数据文件“%3”没有用它恢复，"
+               "仍保持原样，本系统将自动退出！")
+        .arg(copy, cause, books);
+}
+
 QString MissingCompanyFileText(const QString& path, const QString& newestBackup) {
     return QStringLiteral("找不到数据文件“%1”，本系统将自动退出！").arg(path) +
            NewestBackupHint(path, newestBackup);

@@ -29,6 +29,9 @@ QString DamagedLayoutText(const QString& path, const db::LayoutDifference& diffe
 // A journal copy that cannot be put in the books' place: the copy, why (`cause`), and the books, left as
 // they are.
 QString DamagedJournalCopyText(const QString& copy, const QString& cause, const QString& books);
+// A journal copy that cannot be read: the copy, the system's words for why (`cause`), and the books, left as
+// they are.
+QString UnreadableJournalCopyText(const QString& copy, const QString& cause, const QString& books);
 // A company file that is missing although the company has a backup.
 QString MissingCompanyFileText(const QString& path, const QString& newestBackup);
 // The sentence added to the refusal of a company file that names the company's newest backup; empty

@@ -2,6 +2,7 @@
 
 #include "core/hand_over.h"
 #include "core/messages.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/twips.h"
@@ -94,6 +95,9 @@ FolderChooser::FolderChooser(QWidget* owner) : QDialog(owner) {
         if (withSeparator(here).startsWith(root_) && withSeparator(here) != root_) setFolder(here);
     }
     connect(Drive1, &QComboBox::activated, this, [this] { Drive1_Change(); });
+    // The drives present when the list is opened or entered: a medium put in since shows. The focus the
+    // list gives back as it closes keeps the drive just clicked.
+    new ui::FocusSteps(Drive1, [this] { refreshDrives(); });
     Drive1->installEventFilter(this);
     // The list reads the folders in the background: each batch read may push the current folder out of
     // view, so it is brought back until the user works in the list.
@@ -111,6 +115,12 @@ void FolderChooser::fillDrives() {
     Drive1->clear();
     for (const QString& d : Drives())
         Drive1->addItem(withSeparator(d));
+}
+
+void FolderChooser::refreshDrives() {
+    const QString shown = Drive1->currentText();
+    fillDrives();
+    Drive1->setCurrentIndex(std::max(0, Drive1->findText(shown)));
 }
 
 void FolderChooser::showDrive(const QString& root) {
@@ -179,12 +189,7 @@ bool FolderChooser::eventFilter(QObject* o, QEvent* e) {
     if ((o == Dir1 && e->type() == QEvent::KeyPress) ||
         (o == Dir1->viewport() && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::Wheel)))
         followCurrent_ = false;
-    // The drives present when the list is opened: a medium put in since shows.
-    if (o == Drive1 && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::FocusIn)) {
-        const QString shown = Drive1->currentText();
-        fillDrives();
-        Drive1->setCurrentIndex(std::max(0, Drive1->findText(shown)));
-    }
+    if (o == Drive1 && e->type() == QEvent::MouseButtonPress) refreshDrives();
     return QDialog::eventFilter(o, e);
 }
 

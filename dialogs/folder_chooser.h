@@ -45,6 +45,8 @@ class FolderChooser : public QDialog {
   private:
     void showDrive(const QString& root);
     void fillDrives();
+    // The drives read again, the one shown kept when it is still there.
+    void refreshDrives();
     void keepCurrentInView();
 
     QFileSystemModel* model_;

@@ -731,6 +731,7 @@ void DocumentWindow::wireLineSearch(const std::function<void()>& find) {
         if (taken) find();
     });
     lineSearch_->restart(0);
+    new ui::FocusSteps(Combo1, [this] { Combo1_GotFocus(); });
     connect(Command3, &QPushButton::clicked, this, find);
 }
 
@@ -747,7 +748,6 @@ void DocumentWindow::FindDocumentLine(const QString& value, const QString& colum
 
 void DocumentWindow::lowerRowsEvent(QObject* o, QEvent* e) {
     if (o == Text5 && e->type() == QEvent::FocusOut) Text5->clear();
-    if (ui::getsFocus(Combo1, o, e)) Combo1_GotFocus();
     if (o == DTPicker1 && e->type() == QEvent::FocusIn) DateBeforeEdit = DTPicker1->date();
 }
 

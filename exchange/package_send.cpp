@@ -13,10 +13,13 @@ namespace columns = core::columns;
 
 QString SendPackage(db::Database& db, const PackageRequest& request,
                     const std::function<void(db::Database&)>& markSent) {
-    const QString path = WritePackage(request);
+    WrittenPackage package(request);
+    // The mark is written before the file takes its name, so that a mark the books refuse leaves an older
+    // file in place; the commit comes once the file has its name.
+    db::Transaction t(db);
+    markSent(db);
+    const QString path = package.place();
     try {
-        db::Transaction t(db);
-        markSent(db);
         t.commit();
     } catch (...) {
         QFile::remove(path);

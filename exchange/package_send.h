@@ -1,8 +1,8 @@
 #pragma once
-// Sending a package: the file written, then the books marked that it went out. The mark is written only
-// once the file is complete, and a mark that cannot be written takes the file away again, so the file and
-// the books always agree. The three sends (head office's transfer slip, the shop's sales and its return
-// slip) differ only in their request and their mark.
+// Sending a package: the file written, then the books marked that it went out. The mark is committed only
+// once the file is complete and has its name, and a mark that cannot be written leaves the folder as it
+// was, so the file and the books always agree. The three sends (head office's transfer slip, the shop's
+// sales and its return slip) differ only in their request and their mark.
 #include "exchange/package_writer.h"
 #include "platform/db/database.h"
 
@@ -12,10 +12,12 @@
 
 namespace exchange {
 
-// Writes the package (WritePackage) and then runs `markSent` in one transaction of `db`, the sending
-// program's database; returns the package's path. Throws what either throws (FolderNotWritable,
-// PackageInTheWay, db::DbError); after a failure no file of the package's name is left and nothing is
-// marked.
+// Writes the package whole at its temporary name (WrittenPackage), runs `markSent` in a transaction of
+// `db`, the sending program's database, gives the file its name, replacing an older one, and commits;
+// returns the package's path. Throws what either throws (db::DbError of code PathTooLong among them,
+// FolderNotWritable, PackageNameTaken, PackageInTheWay); nothing is marked after a failure, and an older
+// file of the package's name stays as it was, except when the commit itself fails once the new file has
+// taken its name: that file is then removed.
 QString SendPackage(db::Database& db, const PackageRequest& request,
                     const std::function<void(db::Database&)>& markSent);
 

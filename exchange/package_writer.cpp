@@ -1,6 +1,7 @@
 #include "exchange/package_writer.h"
 
 #include "platform/db/database.h"
+#include "platform/db/path_limit.h"
 #include "platform/db/table_def.h"
 #include "platform/os/file_lock.h"
 #include "platform/os/files.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QStringList>
 #include <cerrno>
@@ -27,17 +29,24 @@ fs::path pathOf(const QString& p) {
     return fs::path(p.toStdU16String());
 }
 
-// Only a regular file is removed, and only while no reader holds it (its lock is taken for the
-// removal); anything else of that name stops the send.
-void removeOldPackage(const QString& target) {
+// The lock of an older file of the package's name, for as long as it may be replaced: a reader that holds
+// it stops the send, anything but a regular file too. None when nothing is there, or when a regular file
+// cannot be opened for its lock (then no reader of this system holds it either). A name that cannot be
+// looked at is let through: the writing or the rename meets it and says what it is.
+std::unique_ptr<os::FileLock> holdOlderPackage(const QString& target) {
     const os::FileKind kind = os::fileKindAt(target);
-    if (kind == os::FileKind::Missing || kind == os::FileKind::Unreachable) return;
-    if (kind != os::FileKind::Regular) throw PackageInTheWay{target};
+    if (kind == os::FileKind::Missing || kind == os::FileKind::Unreachable) return nullptr;
+    if (kind != os::FileKind::Regular) throw PackageNameTaken{target, kind};
     std::unique_ptr<os::FileLock> lock;
-    const auto taken = os::FileLock::take(target, lock, nullptr, os::FileLock::Missing::Fail);
-    if (taken == os::FileLock::Result::Held) throw PackageInTheWay{target};
+    if (os::FileLock::take(target, lock, nullptr, os::FileLock::Missing::Fail) == os::FileLock::Result::Held)
+        throw PackageInTheWay{target};
+    return lock;
+}
+
+void removeWorkingFiles(const QString& temp) {
     std::error_code ec;
-    if (!fs::remove(pathOf(target), ec) || ec) throw PackageInTheWay{target};
+    fs::remove(pathOf(temp), ec);
+    fs::remove(pathOf(temp + QStringLiteral("-journal")), ec);
 }
 
 QString temporaryName(const QString& folder, const QString& fileName) {
@@ -95,8 +104,8 @@ void copyTable(db::Database& pkg, const company::PackageTable& t, const std::vec
 }
 
 // A new file can be made in the folder: tried at the temporary name, which the writing then takes. A folder
-// that cannot be written stops the send with its own word before an older package is touched; any other
-// failure is met again by the writing, which says what it is.
+// that cannot be written stops the send with its own word before anything is written; any other failure is
+// met again by the writing, which says what it is.
 void requireWritableFolder(const QString& folder, const QString& temp) {
     const QByteArray name = QFile::encodeName(temp);
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -121,16 +130,32 @@ QString FolderNotWritableText(const QString& folder) {
     return QStringLiteral("数据发送失败，文件夹“%1”不能写入，请选择其他文件夹！").arg(folder);
 }
 
-QString WritePackage(const PackageRequest& request) {
+QString PackageNameTakenText(const PackageNameTaken& taken) {
+    return QStringLiteral("数据发送失败，所选文件夹中的“%1”是一个%2，不是数据文件，没有替换它，"
+                          "请将其移走或选择其他文件夹！")
+        .arg(QFileInfo(taken.path).fileName(), os::fileKindWord(taken.kind));
+}
+
+QString PackagePathTooLongText(const QString& folder) {
+    return QStringLiteral("数据发送失败，文件夹“%1”的路径太长，数据文件不能写在其中，"
+                          "请选择路径较短的文件夹！")
+        .arg(folder);
+}
+
+WrittenPackage::WrittenPackage(const PackageRequest& request) : folder_(request.folder) {
     const company::PackageLayout& layout = *request.layout;
-    const QString target = QDir(request.folder).filePath(layout.fileName);
-    const QString temp = temporaryName(request.folder, layout.fileName);
-    requireWritableFolder(request.folder, temp);
-    removeOldPackage(target);
+    target_ = QDir(folder_).filePath(layout.fileName);
+    temp_ = temporaryName(folder_, layout.fileName);
+    // The engine opens the package at both names: here at the temporary one, at the other side at its own.
+    db::requireDatabasePathFits(target_);
+    db::requireDatabasePathFits(temp_);
+    requireWritableFolder(folder_, temp_);
+    // Told before the writing; asked again when the file takes the name.
+    (void)holdOlderPackage(target_);
     try {
         {
             const QString key = os::databasePassword();
-            auto pkg = db::Database::open(temp, key, db::Database::Mode::CreateNew);
+            auto pkg = db::Database::open(temp_, key, db::Database::Mode::CreateNew);
             pkg->attach(request.sourcePath, Source, key);
             {
                 db::Transaction t(*pkg);
@@ -147,18 +172,37 @@ QString WritePackage(const PackageRequest& request) {
             }
             pkg->detach(Source);
         }
-        flushToDisk(temp);
-        std::error_code ec;
-        fs::rename(pathOf(temp), pathOf(target), ec);
-        if (ec)
-            throw db::DbError(ec == std::errc::no_space_on_device ? db::DiskFull : db::DriveNotReady, target);
+        flushToDisk(temp_);
     } catch (...) {
-        std::error_code ec;
-        fs::remove(pathOf(temp), ec);
-        fs::remove(pathOf(temp + QStringLiteral("-journal")), ec);
+        removeWorkingFiles(temp_);
         throw;
     }
-    return target;
+}
+
+WrittenPackage::~WrittenPackage() {
+    if (!placed_) removeWorkingFiles(temp_);
+}
+
+QString WrittenPackage::place() {
+    if (placed_) return target_;
+    // Held through the rename: no reader takes the older file meanwhile.
+    const std::unique_ptr<os::FileLock> older = holdOlderPackage(target_);
+    std::error_code ec;
+    fs::rename(pathOf(temp_), pathOf(target_), ec);
+    if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted ||
+        ec == std::errc::read_only_file_system)
+        throw FolderNotWritable{folder_};
+    if (ec)
+        throw db::DbError(ec == std::errc::no_space_on_device ? db::DiskFull : db::DriveNotReady,
+                          QStringLiteral("不能写入文件：%1 (%2)")
+                              .arg(target_, QString::fromLocal8Bit(ec.message().c_str())));
+    placed_ = true;
+    return target_;
+}
+
+QString WritePackage(const PackageRequest& request) {
+    WrittenPackage package(request);
+    return package.place();
 }
 
 } // namespace exchange

@@ -1,9 +1,11 @@
 #pragma once
 // Writes an exchange file: a new encrypted database at a temporary name in the chosen folder, each table
 // made from the package's layout and filled by named columns from the sending program's database (an
-// attached file, its path and key bound), 使用单位 written, then closed and renamed to the fixed name. A
-// half-written file never carries that name.
+// attached file, its path and key bound), 使用单位 written, then closed, flushed and renamed over the fixed
+// name in one step. A half-written file never carries that name, and an older file of that name stays
+// byte-identical until the new one takes its place.
 #include "company/exchange_packages.h"
+#include "platform/os/files.h"
 
 #include <QString>
 #include <QVariant>
@@ -28,11 +30,20 @@ struct PackageRequest {
     QVariantList sender; // the one row of 使用单位, in its column order
 };
 
-// A file of the package's name that is no regular file (a folder, a link), that a reader holds (its lock
-// taken, see HoldReceivedFile) or that cannot be removed: it is left alone and nothing is written.
+// An older file of the package's name that a reader holds (its lock taken, see HoldReceivedFile): it is
+// left as it is and the new file does not take its place.
 struct PackageInTheWay {
     QString path;
 };
+
+// Something that is no regular file (a folder, a link, a pipe) at the package's name: it is left alone
+// and nothing is written.
+struct PackageNameTaken {
+    QString path;
+    os::FileKind kind;
+};
+// The word to the user when a send found something other than a file at the package's name.
+QString PackageNameTakenText(const PackageNameTaken& taken);
 
 // A folder in which no file can be made (its rights, a drive mounted read-only): nothing is written and
 // an older file of the package's name stays.
@@ -42,10 +53,39 @@ struct FolderNotWritable {
 // The word to the user when a send found its folder not writable.
 QString FolderNotWritableText(const QString& folder);
 
-// Removes an older file of the package's name (a regular file no reader holds, never through a link), writes
-// the package and returns its path. Throws FolderNotWritable, PackageInTheWay, db::DbError (a full disk is
-// DiskFull; a source table whose columns differ from the layout is NoSuchObject); after a failure no file
-// of the package's name and no temporary file is left in the folder.
+// The word to the user when the package's path in the folder chosen, at its temporary name or its own, is
+// longer than the engine opens (a db::DbError of code db::PathTooLong).
+QString PackagePathTooLongText(const QString& folder);
+
+// A package written whole at a temporary name in the chosen folder, not yet under its own name; it is
+// removed when it goes without having taken that name. The checks come before anything is written, in
+// this order: both paths within the engine's limit (db::requireDatabasePathFits: else a db::DbError of
+// code db::PathTooLong), a file can be made in the folder (FolderNotWritable), and what stands at the
+// package's name may be replaced (nothing, or a regular file no reader holds: else PackageNameTaken or
+// PackageInTheWay). A failure of the writing is a db::DbError (a full disk is DiskFull; a source table
+// whose columns differ from the layout is NoSuchObject). After any failure the folder is as it was.
+class WrittenPackage {
+  public:
+    explicit WrittenPackage(const PackageRequest& request);
+    ~WrittenPackage();
+    WrittenPackage(const WrittenPackage&) = delete;
+    WrittenPackage& operator=(const WrittenPackage&) = delete;
+
+    // The package's path under its own name.
+    const QString& path() const { return target_; }
+    // Takes the package's name in one step, replacing an older file of that name (a regular file no
+    // reader holds, never through a link). Throws PackageInTheWay, PackageNameTaken, FolderNotWritable or
+    // db::DbError, the older file then left as it was. Returns path().
+    QString place();
+
+  private:
+    QString folder_;
+    QString target_;
+    QString temp_;
+    bool placed_ = false;
+};
+
+// Writes the package and gives it its name (WrittenPackage, then place()); returns its path.
 QString WritePackage(const PackageRequest& request);
 
 } // namespace exchange

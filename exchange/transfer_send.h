@@ -24,10 +24,9 @@ struct TransferSend {
     QString company;    // 使用单位
 };
 // Writes 调拔到门店的数据.mdb (the slip, the category tree, the decimal places, the whole change log and
-// the shop's rows of both confirmation tables) and then marks the slip sent. An older package of that name
-// held open by another program (its lock taken) or no regular file stops the send (PackageInTheWay), so
-// does a folder that cannot be written (FolderNotWritable); a failure leaves no file of the package's name
-// and the slip unsent. Returns the package's path.
+// the shop's rows of both confirmation tables) and then marks the slip sent (SendPackage, which throws
+// what stops it); a failure leaves an older file of the package's name as it was and the slip unsent.
+// Returns the package's path.
 QString SendTransfer(db::Database& db, const TransferSend& send);
 
 } // namespace exchange

@@ -17,6 +17,7 @@
 #include "masterdata/record_entry.h"
 #include "masterdata/record_entry_dialog.h"
 #include "platform/ui/data_grid.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/hint_arrow.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/modal.h"
@@ -216,7 +217,7 @@ BaseDataBrowser::BaseDataBrowser(QWidget* parent, BrowserOptions options)
         connect(DBGrid1, &QAbstractItemView::doubleClicked, this, &BaseDataBrowser::DBGrid1_DblClick);
     connect(Command1, &QPushButton::clicked, this, &BaseDataBrowser::Command1_Click);
     connect(&Timer2, &QTimer::timeout, this, &BaseDataBrowser::Timer2_Timer);
-    Combo1->installEventFilter(this);
+    new ui::FocusSteps(Combo1, [this] { Combo1_GotFocus(); });
     typeAhead_ = new ui::DropDownTypeAhead(Combo1, [this](bool taken) {
         if (taken) rowSearch();
     });
@@ -393,11 +394,6 @@ void BaseDataBrowser::DBGrid1_MouseUp(const QPoint& globalPos) {
     if (DBGrid1->knownRowCount() == 0) return;
     prepareGridMenu();
     M1->popup(globalPos);
-}
-
-bool BaseDataBrowser::eventFilter(QObject* o, QEvent* e) {
-    if (ui::getsFocus(Combo1, o, e)) Combo1_GotFocus();
-    return QDialog::eventFilter(o, e);
 }
 
 void BaseDataBrowser::keyPressEvent(QKeyEvent* e) {

@@ -126,7 +126,6 @@ class BaseDataBrowser : public QDialog {
     void done(int r) override;
 
   protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
     // Opened to pick a value, "选入" is the default button: an Enter that no control took picks.
     void keyPressEvent(QKeyEvent* e) override;
 

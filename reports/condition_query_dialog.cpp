@@ -11,6 +11,7 @@
 #include "dialogs/input_source.h"
 #include "dialogs/pick_list_dialog.h"
 #include "dialogs/text_entry_box.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/ui/modal.h"
 #include "platform/prompts/prompts.h"
@@ -23,7 +24,6 @@
 
 #include <QComboBox>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -139,6 +139,9 @@ ConditionQueryDialog::ConditionQueryDialog(QWidget* owner)
         Text4[i]->installEventFilter(this);
         Command3[i]->installEventFilter(this);
         connect(Combo1[i], qOverload<int>(&QComboBox::activated), this, [this, i] { Combo1_Click(i); });
+        // Leaving the field box prepares the row again; its own list, or a window over the dialog, taking
+        // the focus for a while does not leave it.
+        new ui::FocusSteps(Combo1[i], {}, [this, i] { Combo1_Click(i); });
         connect(Command3[i], &QToolButton::clicked, this, [this, i] { Command3_Click(i); });
         connect(DTPicker1[i], &QDateEdit::dateChanged, this,
                 [this, i](const QDate& d) { Text4[i]->setText(d.toString(QStringLiteral("yyyy-MM-dd"))); });
@@ -564,10 +567,6 @@ void ConditionQueryDialog::Toolbar2_ButtonClick(const QString&) {
 bool ConditionQueryDialog::eventFilter(QObject* o, QEvent* e) {
     for (int i = 0; i < RowCount; ++i) {
         if (o == Combo1[i]) {
-            // Leaving the field box prepares the row again; opening its own list does not leave it.
-            if (e->type() == QEvent::FocusOut &&
-                static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
-                Combo1_Click(i);
             if (e->type() == QEvent::KeyPress) {
                 const int key = static_cast<QKeyEvent*>(e)->key();
                 if (key == Qt::Key_Return || key == Qt::Key_Enter) {

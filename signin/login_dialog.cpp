@@ -8,7 +8,6 @@
 #include "core/session.h"
 #include "platform/os/files.h"
 #include "platform/os/program.h"
-#include "platform/os/settings_file.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/prompts/prompts.h"
@@ -65,6 +64,9 @@ LoginDialog::LoginDialog(QWidget* parent) : QDialog(parent) {
     setTabOrder(Combo1, Combo2);
     setTabOrder(Combo2, Text2);
 
+    // The company the user chose in the list stands when the list gives the focus back. Made before the
+    // window's own filter, which runs first: the colour of the focus, then the sequence, which whitens it.
+    new ui::FocusSteps(Combo1, [this] { OpeningSequence(); });
     Combo1->installEventFilter(this);
     ui::installFocusColours(Combo2);
     ui::installFocusColours(Text2);
@@ -83,12 +85,6 @@ void LoginDialog::OpeningSequence() {
     } done{running_};
 
     auto& s = core::session();
-    // A file is made or opened only with a password the settings file holds as written.
-    if (const QString problem = os::settingsProblem(); !problem.isEmpty()) {
-        prompts::prompts().message(problem, prompts::Icon::Error, s.AppTitle);
-        os::endProgram(1);
-        return;
-    }
     QString dataPath = os::programFolder();
     if (!dataPath.endsWith(u'/')) dataPath += u'/';
     s.DataPath = dataPath;
@@ -158,7 +154,6 @@ bool LoginDialog::eventFilter(QObject* o, QEvent* e) {
     if (o == Combo1) {
         if (e->type() == QEvent::FocusIn) {
             ui::setBackground(Combo1, ui::FocusColour);
-            OpeningSequence();
         } else if (e->type() == QEvent::FocusOut) {
             Combo1_LostFocus();
         }
@@ -195,8 +190,8 @@ void LoginDialog::Toolbar1_ButtonClick(const QString& key) {
     }
     if (check.result == company::LoginCheck::NoOperator) {
         prompts::prompts().message(QStringLiteral("没找到该操作员!"), prompts::Icon::Question, s.AppTitle);
-        // Focus in the company list reruns the opening sequence; a list that has the focus already, or a
-        // window that is not active, gets no focus event, so it is run here.
+        // Entering the company list reruns the opening sequence; a list that has the focus already (given
+        // back as the message closed), or a window that is not active, gets no entering, so it is run here.
         const bool had = Combo1->hasFocus();
         Combo1->setFocus();
         if (had || !isActiveWindow()) OpeningSequence();

@@ -22,7 +22,7 @@ class LoginDialog : public QDialog {
     ui::KeyedToolBar* Toolbar1;
     ui::KeyedToolBar* Toolbar2;
 
-    // Runs when the window loads and every time the company list receives the focus.
+    // Runs when the window loads and every time the company list is entered (ui::FocusSteps).
     void OpeningSequence();
     void Combo1_LostFocus();
     void Toolbar1_ButtonClick(const QString& key);

@@ -5,6 +5,7 @@
 #include "core/session.h"
 #include "signin/startup_screens.h"
 #include "platform/os/program.h"
+#include "platform/os/settings_file.h"
 #include "platform/desktop/single_instance.h"
 #include "platform/prompts/prompts.h"
 
@@ -54,6 +55,13 @@ void Main() {
         prompts::prompts().message(e.alreadyRunningText, prompts::Icon::Question, e.alreadyRunningTitle);
         instance->raiseOtherCopy();
         os::endProgram(0);
+        return;
+    }
+    // Read once, before any file is made or opened: a file is made or opened only with a password the
+    // settings file holds as written, and the program keeps it to its end whatever the file holds later.
+    if (const QString problem = os::readSettingsAtStart(); !problem.isEmpty()) {
+        prompts::prompts().message(problem, prompts::Icon::Error, core::session().AppTitle);
+        os::endProgram(1);
         return;
     }
     login = new LoginDialog;

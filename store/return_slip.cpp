@@ -6,6 +6,8 @@
 #include "core/schema_names.h"
 #include "core/session.h"
 #include "exchange/package_writer.h"
+#include "platform/db/db_error.h"
+#include "platform/db/path_limit.h"
 #include "platform/ui/modal.h"
 #include "platform/prompts/prompts.h"
 #include "platform/vb/vb.h"
@@ -120,8 +122,15 @@ void SendStoreReturnFromSlip(documents::SlipWindow& w, const dialogs::PickFolder
         } catch (const exchange::FolderNotWritable& e) {
             core::tell(exchange::FolderNotWritableText(e.folder), prompts::Icon::Error);
             throw company::ChangeFailed{SendFailedText};
+        } catch (const exchange::PackageNameTaken& e) {
+            core::tell(exchange::PackageNameTakenText(e), prompts::Icon::Error);
+            throw company::ChangeFailed{SendFailedText};
         } catch (const exchange::PackageInTheWay&) {
             core::tell(InUseText, prompts::Icon::Error);
+            throw company::ChangeFailed{SendFailedText};
+        } catch (const db::DbError& e) {
+            if (e.code() != db::PathTooLong) throw;
+            core::tell(exchange::PackagePathTooLongText(folder), prompts::Icon::Error);
             throw company::ChangeFailed{SendFailedText};
         }
         w.ApplySlipGridLayout();

@@ -42,10 +42,9 @@ struct StoreReturnSend {
     QString number;     // the slip's 退库单号
     QString company;    // 使用单位
 };
-// Writes the slip's package into the folder (an older package held by another program is not replaced)
-// and then marks the slip sent; returns the file's path. Throws exchange::FolderNotWritable,
-// exchange::PackageInTheWay or db::DbError; after a failure no file of the package's name is left and the
-// slip is as it was.
+// Writes the slip's package into the folder and then marks the slip sent (exchange::SendPackage); returns
+// the file's path. Throws what SendPackage throws; after a failure an older file of the package's name is
+// as it was and so is the slip.
 QString WriteStoreReturn(db::Database& db, const StoreReturnSend& send);
 
 // The send without a window, question or journal: the zero lines purged, a slip without lines or one that

@@ -7,6 +7,7 @@
 #include "core/store_schema.h"
 #include "exchange/package_send.h"
 #include "platform/db/db_error.h"
+#include "platform/db/path_limit.h"
 #include "platform/prompts/prompts.h"
 #include "store/sales_slip_rules.h"
 
@@ -83,12 +84,18 @@ void SendSalesToHeadOffice(QWidget* owner, const dialogs::PickFolder& chooseFold
     } catch (const exchange::FolderNotWritable& e) {
         core::tell(exchange::FolderNotWritableText(e.folder), prompts::Icon::Error);
         return;
+    } catch (const exchange::PackageNameTaken& e) {
+        core::tell(exchange::PackageNameTakenText(e), prompts::Icon::Error);
+        return;
     } catch (const exchange::PackageInTheWay&) {
         core::tell(QStringLiteral("该目录已存在门店以前发出的销售数据，并且正在使用！本次发送失败！"),
                    prompts::Icon::Error);
         return;
     } catch (const db::DbError& e) {
-        failed(e.code());
+        if (e.code() == db::PathTooLong)
+            core::tell(exchange::PackagePathTooLongText(folder), prompts::Icon::Error);
+        else
+            failed(e.code());
         return;
     }
     core::tell(QStringLiteral("数据发送成功！"), prompts::Icon::Exclamation);

@@ -24,8 +24,8 @@ SalesSendPlan PlanSalesSend(db::Database& db);
 
 // Writes the package of the plan into `folder` from the shop's file `sourcePath` (the shop's database,
 // its writes committed), then sets 已发送的最大记录 to the plan's highest slip; returns the file's path.
-// Throws exchange::FolderNotWritable, exchange::PackageInTheWay or db::DbError; after a failure no file of
-// the package's name is left and 已发送的最大记录 is as it was.
+// Throws what exchange::SendPackage throws; after a failure an older file of the package's name is as it
+// was and so is 已发送的最大记录.
 QString SendSales(db::Database& db, const QString& sourcePath, const QString& company, const QString& folder,
                   const SalesSendPlan& plan);
 

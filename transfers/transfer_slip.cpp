@@ -10,6 +10,7 @@
 #include "exchange/store_returns_import.h"
 #include "exchange/transfer_send.h"
 #include "platform/db/db_error.h"
+#include "platform/db/path_limit.h"
 #include "platform/ui/modal.h"
 #include "platform/prompts/prompts.h"
 
@@ -134,10 +135,14 @@ void SendTransferToStore(documents::SlipWindow& w, const dialogs::PickFolder& ch
         exchange::SendTransfer(*s.Db, {s.DatabasePath, folder, number, to, s.CompanyName});
     } catch (const exchange::FolderNotWritable& e) {
         return core::tell(exchange::FolderNotWritableText(e.folder), prompts::Icon::Error);
+    } catch (const exchange::PackageNameTaken& e) {
+        return core::tell(exchange::PackageNameTakenText(e), prompts::Icon::Error);
     } catch (const exchange::PackageInTheWay&) {
         core::tell(InUseText, prompts::Icon::Error);
         return core::tell(SendFailedText, prompts::Icon::Error);
     } catch (const db::DbError& e) {
+        if (e.code() == db::PathTooLong)
+            return core::tell(exchange::PackagePathTooLongText(folder), prompts::Icon::Error);
         return tellSendFailed(e);
     }
     w.ApplySlipGridLayout();

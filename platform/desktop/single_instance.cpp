@@ -1,5 +1,6 @@
 #include "platform/desktop/single_instance.h"
 
+#include "platform/os/files.h"
 #include "platform/os/program.h"
 
 #include <QApplication>
@@ -14,7 +15,6 @@
 #include <QWidget>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace desktop {
@@ -27,10 +27,8 @@ int openLockFile(const QString& path) {
 
 // Whether the open file is still the one at the path: a copy that let its claim go removed it.
 bool stillAtPath(int fd, const QString& path) {
-    struct stat held = {};
-    struct stat atPath = {};
-    return ::fstat(fd, &held) == 0 && ::stat(QFile::encodeName(path).constData(), &atPath) == 0 &&
-           held.st_dev == atPath.st_dev && held.st_ino == atPath.st_ino;
+    const auto held = os::fileIdentityOf(fd);
+    return held && held == os::fileIdentityAt(path);
 }
 
 bool socketAnswers(const QString& name) {

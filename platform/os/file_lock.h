@@ -16,8 +16,8 @@ class FileLock {
     enum class Result { Taken, Held, Failed };
     enum class Missing { Make, Fail };
     // Takes the lock on the file (made when missing, unless `missing` says Fail); without waiting, never
-    // through a link. `Held` when another holder has it, `Failed` when the file cannot be made or opened
-    // (`error` says why).
+    // through a link, only on a regular file. `Held` when another holder has it, `Failed` when the file
+    // cannot be made or opened (`error` says why: the system's words, or what stands there, "它是一个管道").
     [[nodiscard]] static Result take(const QString& path, std::unique_ptr<FileLock>& lock,
                                      QString* error = nullptr, Missing missing = Missing::Make);
 

@@ -10,6 +10,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace os {
 namespace {
@@ -74,15 +76,24 @@ std::optional<FileIdentity> fileIdentityAt(const QString& path) {
     return FileIdentity{quint64(st.st_dev), quint64(st.st_ino)};
 }
 
-RegularFile::RegularFile(const QString& path, Links links) {
+std::optional<FileIdentity> fileIdentityOf(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return std::nullopt;
+    return FileIdentity{quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+RegularFile::RegularFile(const QString& path, Links links, Missing missing) {
     const int follow = links == Links::Refuse ? O_NOFOLLOW : 0;
-    fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | follow);
+    const int make = missing == Missing::Make ? O_CREAT : 0;
+    fd_ = ::open(QFile::encodeName(path).constData(),
+                 O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | follow | make, 0666);
     if (fd_ < 0) {
+        const int e = errno;
         // A link refused is told as the link it is, not as the system's "too many levels of links".
-        if (errno == ELOOP && links == Links::Refuse && fileKindAt(path) == FileKind::Link)
+        if (e == ELOOP && links == Links::Refuse && fileKindAt(path) == FileKind::Link)
             kind_ = FileKind::Link;
         else
-            error_ = errno;
+            error_ = e;
         return;
     }
     struct stat st {};
@@ -92,6 +103,7 @@ RegularFile::RegularFile(const QString& path, Links links) {
         kind_ = fileKindOfMode(st.st_mode);
         size_ = st.st_size;
         identity_ = {quint64(st.st_dev), quint64(st.st_ino)};
+        permissions_ = st.st_mode & 0777;
         if (kind_ == FileKind::Regular) return;
     }
     ::close(fd_);
@@ -100,6 +112,10 @@ RegularFile::RegularFile(const QString& path, Links links) {
 
 RegularFile::~RegularFile() {
     if (fd_ >= 0) ::close(fd_);
+}
+
+int RegularFile::release() {
+    return std::exchange(fd_, -1);
 }
 
 bool fileExists(const QString& path) {
@@ -115,15 +131,46 @@ bool makeFolder(const QString& path) {
 }
 
 namespace {
-// Copies `source` beside `target` under a name of its own, then `place` moves the finished copy to
-// `target`; the copy goes when that fails.
+// Writes the whole of an open file into `out` from its start and onto the disk, and closes `out`; true
+// when every byte is written. The copy takes the source's rights where its file system keeps rights (a
+// drive formatted for another system may refuse them, and the copy is as good without).
+bool writeWhole(const RegularFile& source, int out) {
+    (void)::fchmod(out, source.permissions());
+    bool ok = true;
+    std::vector<char> buffer(1 << 16);
+    for (off_t at = 0; ok;) {
+        const ssize_t n = ::pread(source.fd(), buffer.data(), buffer.size(), at);
+        if (n == 0) break;
+        if (n < 0) {
+            ok = errno == EINTR;
+            continue;
+        }
+        at += n;
+        for (ssize_t written = 0; ok && written < n;) {
+            const ssize_t w = ::write(out, buffer.data() + written, size_t(n - written));
+            if (w > 0)
+                written += w;
+            else
+                ok = w < 0 && errno == EINTR;
+        }
+    }
+    ok = ok && ::fdatasync(out) == 0;
+    return ::close(out) == 0 && ok;
+}
+
+// Copies `source`, opened once, into a file of its own beside `target`, then `place` moves the finished
+// copy to `target`; the copy goes when that fails.
 bool copyThenPlace(const QString& source, const QString& target,
                    bool (*place)(const QString& finished, const QString& target)) {
-    if (!fileExists(source)) return false;
+    const RegularFile in(source, RegularFile::Links::Follow);
+    if (!in.isOpen()) return false;
     const QString temp = target + QStringLiteral(".copy");
     QFile::remove(temp);
-    if (QFile::copy(source, temp) && place(temp, target)) return true;
-    QFile::remove(temp);
+    const QByteArray name = QFile::encodeName(temp);
+    const int out = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (out < 0) return false;
+    if (writeWhole(in, out) && place(temp, target)) return true;
+    ::unlink(name.constData());
     return false;
 }
 
@@ -132,8 +179,7 @@ bool placeAtNewName(const QString& finished, const QString& target) {
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
     // A file system without the no-replace rename: looked at just before.
-    struct stat st {};
-    if (::lstat(to.constData(), &st) == 0 || errno != ENOENT) return false;
+    if (fileKindAt(target) != FileKind::Missing) return false;
     return ::rename(from.constData(), to.constData()) == 0;
 }
 } // namespace

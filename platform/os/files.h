@@ -30,15 +30,20 @@ struct FileIdentity {
 };
 // The identity of the file a path leads to; none when nothing can be found there.
 std::optional<FileIdentity> fileIdentityAt(const QString& path);
+// The identity of the file an open descriptor holds; none when the descriptor is not open.
+std::optional<FileIdentity> fileIdentityOf(int fd);
 
 // A file opened read-only without waiting, so that a pipe or a device of the name never holds the
 // program, and judged again as opened: anything but a regular file is closed at once. A link of the name
-// leads to its file (`Links::Follow`) or is refused (`Links::Refuse`). Whoever must not open a pipe at all
-// (opening it lets a program waiting to write into it go on) looks at `fileKindAt` first.
+// leads to its file (`Links::Follow`) or is refused (`Links::Refuse`). A missing name is not opened
+// (`Missing::Fail`) or gets an empty file made there (`Missing::Make`, with the rights the umask leaves).
+// Whoever must not open a pipe at all (opening it lets a program waiting to write into it go on) looks at
+// `fileKindAt` first.
 class RegularFile {
   public:
     enum class Links { Follow, Refuse };
-    RegularFile(const QString& path, Links links);
+    enum class Missing { Fail, Make };
+    RegularFile(const QString& path, Links links, Missing missing = Missing::Fail);
     ~RegularFile();
     RegularFile(const RegularFile&) = delete;
     RegularFile& operator=(const RegularFile&) = delete;
@@ -51,6 +56,10 @@ class RegularFile {
     FileKind kind() const { return kind_; }
     qint64 size() const { return size_; }
     FileIdentity identity() const { return identity_; }
+    // Who may read, write and run the file (the mode's 0777 bits).
+    unsigned permissions() const { return permissions_; }
+    // Hands the open descriptor to the caller, who closes it; the object holds none afterwards.
+    [[nodiscard]] int release();
 
   private:
     int fd_ = -1;
@@ -58,16 +67,19 @@ class RegularFile {
     FileKind kind_ = FileKind::Missing;
     qint64 size_ = 0;
     FileIdentity identity_;
+    unsigned permissions_ = 0;
 };
 
 bool fileExists(const QString& path);
 bool folderExists(const QString& path);
 // Creates one folder level; true when it exists afterwards.
 [[nodiscard]] bool makeFolder(const QString& path);
-// Copies a file, replacing the target; true on success.
+// Copies a file, replacing the target; true on success. The source is opened once, as a `RegularFile`
+// (a link leads to its file), and the copy is written whole and on the disk before it takes the target's
+// name, with the source's rights: a pipe or a device put in the source's place never holds the program.
 [[nodiscard]] bool copyFile(const QString& source, const QString& target);
-// Copies a file to a name where nothing is: the finished copy takes the name only while nothing of that
-// name is there, so that a file put there meanwhile is never replaced. True on success.
+// Copies a file as `copyFile` does, to a name where nothing is: the finished copy takes the name only while
+// nothing of that name is there, so that a file put there meanwhile is never replaced. True on success.
 [[nodiscard]] bool copyFileToNewName(const QString& source, const QString& target);
 // Puts a finished file in the target's place in one step (the target is never missing on the way);
 // true on success.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -80,6 +81,11 @@ struct SettingLine {
     QString problem; // why the line cannot be read as written
 };
 
+// Why a line is refused, each said the same wherever it is met.
+const QString NotUtf8 = QStringLiteral("不是 UTF-8 编码的文字");
+const QString NotWholeUtf16 = QStringLiteral("不是完整的 UTF-16 文字");
+const QString NoSettingLine = QStringLiteral("不是注释、节或“键=值”");
+
 [[noreturn]] void refuseSettingsFile(const QString& why) {
     throw SettingsError(QStringLiteral("设置文件“%1”%2，请改正后再启动程序！")
                             .arg(QDir::toNativeSeparators(settingsPath()), why)
@@ -116,7 +122,8 @@ std::optional<QByteArray> settingsBytes() {
     default:
         break;
     }
-    // What the name leads to is looked at before it is opened, so that a pipe is never opened.
+    // What a link leads to is looked at before it is opened, so that a pipe behind a link is never opened:
+    // fileKindAt does not follow links, hence stat here.
     struct stat st {};
     if (::stat(QFile::encodeName(file).constData(), &st) != 0) {
         if (errno == ENOENT)
@@ -125,7 +132,7 @@ std::optional<QByteArray> settingsBytes() {
         refuseUnreadable(errno);
     }
     const auto tooBig = [] { refuseSettingsFile(QStringLiteral("大于 1 MB，本程序不读这么大的设置文件")); };
-    if (!S_ISREG(st.st_mode)) refuseNotRegular(fileKindOfMode(st.st_mode));
+    if (const FileKind kind = fileKindOfMode(st.st_mode); kind != FileKind::Regular) refuseNotRegular(kind);
     if (st.st_size > SettingsFileLimit) tooBig();
     // Judged again as opened: the name may lead elsewhere by now.
     const RegularFile opened(file, RegularFile::Links::Follow);
@@ -182,21 +189,37 @@ template <typename Text> QList<Text> linesOf(const Text& text) {
 }
 
 // The file's lines as text: UTF-8 (a byte order mark let be), or UTF-16 with its byte order mark as a
-// Windows editor saves "Unicode". A UTF-8 line that is not UTF-8 is marked.
+// Windows editor saves "Unicode". A line that is not as the file holds it (not UTF-8; in UTF-16, half of a
+// surrogate pair, or a byte left over at the end of the file) is marked why.
 struct TextLine {
     QString text;
-    bool notUtf8 = false;
+    QString problem;
 };
+
+// UTF-16 code units in the byte order given; a byte left over at the end, lost from a unit, stands as
+// U+FFFD so that the line never reads as whole.
+QString utf16Units(QByteArrayView bytes, bool bigEndian) {
+    QString text;
+    text.reserve(bytes.size() / 2 + 1);
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto first = uchar(bytes[i]), second = uchar(bytes[i + 1]);
+        text += QChar(bigEndian ? char16_t(first << 8 | second) : char16_t(second << 8 | first));
+    }
+    if (bytes.size() % 2 != 0) text += QChar::ReplacementCharacter;
+    return text;
+}
 
 std::vector<TextLine> settingsLines(QByteArray bytes) {
     std::vector<TextLine> lines;
     const bool littleEndian = bytes.startsWith("\xFF\xFE"), bigEndian = bytes.startsWith("\xFE\xFF");
     if (littleEndian || bigEndian) {
-        QStringDecoder utf16(littleEndian ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
-        const QString text = utf16.decode(QByteArrayView(bytes).sliced(2));
-        if (utf16.hasError()) refuseSettingsFile(QStringLiteral("不是完整的 UTF-16 文字"));
-        for (const QString& line : linesOf(text))
-            lines.push_back({line, false});
+        const QByteArrayView units = QByteArrayView(bytes).sliced(2);
+        const QList<QString> texts = linesOf(utf16Units(units, bigEndian));
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            const bool byteLeftOver = i == texts.size() - 1 && units.size() % 2 != 0;
+            const bool whole = !byteLeftOver && QStringView(texts[i]).isValidUtf16();
+            lines.push_back({texts[i], whole ? QString() : NotWholeUtf16});
+        }
         return lines;
     }
     if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
@@ -205,7 +228,7 @@ std::vector<TextLine> settingsLines(QByteArray bytes) {
     for (const QByteArray& lineBytes : linesOf(bytes)) {
         QStringDecoder utf8(QStringDecoder::Utf8);
         const QString text = utf8.decode(lineBytes);
-        lines.push_back({text, utf8.hasError()});
+        lines.push_back({text, utf8.hasError() ? NotUtf8 : QString()});
     }
     return lines;
 }
@@ -233,8 +256,9 @@ QString sectionOf(const QString& name) {
 }
 
 // Every key of the file the programs read (see knownKeys); an absent file has none.
-// A line that is no comment, section or key=value, or a key the programs do not read, is refused naming the
-// line; a key's line that cannot be read as written is refused when the key is asked for.
+// A line that is no comment, section or key=value, a key the programs do not read, or a line other than a
+// comment that is not as the file holds it (see settingsLines) is refused naming the line, and the key when
+// the programs read it; a key's line that cannot be read otherwise is refused when the key is asked for.
 std::map<Key, SettingLine> readSettings() {
     std::map<Key, SettingLine> keys;
     const std::optional<QByteArray> bytes = settingsBytes();
@@ -246,8 +270,9 @@ std::map<Key, SettingLine> readSettings() {
         const QString line = textLine.text.trimmed();
         if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#')) continue;
         if (line.startsWith(u'[')) {
+            if (!textLine.problem.isEmpty()) refuseLine(number, textLine.problem);
             const std::optional<QString> name = sectionName(line);
-            if (!name) refuseLine(number, QStringLiteral("不是注释、节或“键=值”"));
+            if (!name) refuseLine(number, NoSettingLine);
             section = sectionOf(*name);
             continue;
         }
@@ -255,21 +280,20 @@ std::map<Key, SettingLine> readSettings() {
         const qsizetype wideEq = line.indexOf(u'＝'); // as a Chinese input method types it
         if (wideEq > 0 && (eq < 0 || wideEq < eq))
             refuseLine(number, QStringLiteral("的等号是全角的“＝”，应为“=”"));
-        if (eq <= 0)
-            refuseLine(number, textLine.notUtf8 ? QStringLiteral("不是 UTF-8 编码的文字")
-                                                : QStringLiteral("不是注释、节或“键=值”"));
+        if (eq <= 0) refuseLine(number, textLine.problem.isEmpty() ? NoSettingLine : textLine.problem);
         const QString written = line.left(eq).trimmed();
         const std::optional<Key> key = keyWritten(section, written);
         if (!key) {
-            if (textLine.notUtf8) refuseLine(number, QStringLiteral("不是 UTF-8 编码的文字"));
+            if (!textLine.problem.isEmpty()) refuseLine(number, textLine.problem);
             refuseLine(number, QStringLiteral("的“%1”不是本程序读取的设置（读取的只有%2）")
                                    .arg(shownKey(section, written), keysRead()));
         }
+        // A misread secret would lock the books with a key nobody wrote.
+        if (!textLine.problem.isEmpty())
+            refuseLine(number, QStringLiteral("的“%1”%2").arg(shownKey(knownKey(*key)), textLine.problem));
         const QString raw = line.mid(eq + 1).trimmed();
         SettingLine read;
-        if (textLine.notUtf8) {
-            read.problem = QStringLiteral("不是 UTF-8 编码的文字");
-        } else if (raw.startsWith(u'"')) {
+        if (raw.startsWith(u'"')) {
             const std::optional<QString> v = unquoted(raw);
             if (v)
                 read.value = *v;
@@ -306,25 +330,52 @@ QString maintenanceCodeIn(const std::map<Key, SettingLine>& keys) {
     return passwordIn(keys);
 }
 
+// The settings a program uses from its start to its end: read once, so that a password changed on disk
+// meanwhile never meets books opened with the one before. Those of the program folder they were read in: a
+// program runs from one folder (tests move it, and their settings go with it).
+struct Settings {
+    QString file;
+    QString password;
+    QString maintenanceCode;
+};
+
+// The settings may be asked from any thread, as the file could be.
+std::mutex settingsLock;
+std::optional<Settings> settingsInForce; // under settingsLock
+
+Settings settingsReadNow() {
+    const auto keys = readSettings();
+    return {settingsPath(), passwordIn(keys), maintenanceCodeIn(keys)};
+}
+
+Settings inForce() {
+    const std::lock_guard lock(settingsLock);
+    if (!settingsInForce || settingsInForce->file != settingsPath()) {
+        settingsInForce.reset();
+        settingsInForce = settingsReadNow();
+    }
+    return *settingsInForce;
+}
+
 } // namespace
 
-QString databasePassword() {
-    return passwordIn(readSettings());
-}
-
-QString maintenanceCode() {
-    return maintenanceCodeIn(readSettings());
-}
-
-QString settingsProblem() {
+QString readSettingsAtStart() {
+    const std::lock_guard lock(settingsLock);
+    settingsInForce.reset();
     try {
-        const auto keys = readSettings();
-        passwordIn(keys);
-        maintenanceCodeIn(keys);
+        settingsInForce = settingsReadNow();
     } catch (const SettingsError& e) {
         return QString::fromStdString(e.what());
     }
     return {};
+}
+
+QString databasePassword() {
+    return inForce().password;
+}
+
+QString maintenanceCode() {
+    return inForce().maintenanceCode;
 }
 
 } // namespace os

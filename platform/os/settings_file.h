@@ -16,24 +16,30 @@ QString settingsPath();
 
 // A settings file the program cannot read as written, naming the file and why: the file is no regular
 // file, is bigger than 1 MB or cannot be read; naming the line, when one is no comment, section or
-// key=value (a full-width "＝" too) or holds a key the programs do not read ("Database/Password",
-// "Database/MaintenanceCode" and a top-level "MaintenanceCode" are all they read); naming the key, when its
-// line cannot be read (a quote left open, text after the closing quote, the key twice, not UTF-8) or its
-// value is empty.
+// key=value (a full-width "＝" too), holds a key the programs do not read ("Database/Password",
+// "Database/MaintenanceCode" and a top-level "MaintenanceCode" are all they read), or is, other than a
+// comment, not as the file holds it (not UTF-8; in UTF-16 half of a surrogate pair or a byte left over at
+// the end), its key named too when the programs read it; naming the key, when its line cannot be read
+// otherwise (a quote left open, text after the closing quote, the key twice) or its value is empty.
 class SettingsError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
 
-// What keeps the program from using its settings, naming the file and the key; empty when nothing does.
-// Checked before the programs open or create any file.
-[[nodiscard]] QString settingsProblem();
+// Reads the settings file as the programs' start does, before they open or create any file: its password
+// and maintenance code are then the ones in force until the program ends, whatever the file holds later.
+// What keeps the program from using them, naming the file and the line or key; empty when nothing does
+// (nothing is then in force, and the next question reads the file again).
+[[nodiscard]] QString readSettingsAtStart();
 
-// The password of every database and exchange file: setting "Password" of [Database], "384961" when the
-// file has none; an empty one is refused (SettingsError).
+// The password of every database and exchange file, as in force since the start: setting "Password" of
+// [Database], "384961" when the file has none; an empty one is refused (SettingsError). Asked before any
+// start in this program folder (a tool, a test), the file is read then and its settings are in force
+// from then on.
 QString databasePassword();
-// The code a maintenance gesture asks for: setting "MaintenanceCode" of [Database] (or, in a file that
-// has it there, at the top of Numora.ini); the database password unless set. An empty one is refused.
+// The code a maintenance gesture asks for, in force as the password is: setting "MaintenanceCode" of
+// [Database] (or, in a file that has it there, at the top of Numora.ini); the database password unless
+// set. An empty one is refused.
 QString maintenanceCode();
 
 } // namespace os

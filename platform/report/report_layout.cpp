@@ -287,6 +287,12 @@ struct Placer {
     }
 };
 
+// Whether an item leaves a mark on the page: a line, a frame, or a text of more than blanks.
+bool prints(const Item& it) {
+    if (it.kind == ElementKind::Line || it.kind == ElementKind::Shape) return true;
+    return std::any_of(it.text.begin(), it.text.end(), [](QChar c) { return !c.isSpace(); });
+}
+
 void put(std::vector<Item>& items, int y, Page& page) {
     for (Item& it : items) {
         it.rect.translate(0, y);
@@ -351,8 +357,14 @@ Layout paginateWith(Placer& p, const PageSetup& setup, int digits) {
         pageRows.back().push_back(r);
         y += h;
     }
-    const int footH = heightOf(ReportDesign::ReportFooter);
-    if (y + footH > bottom && !pageRows.back().empty()) newPage(false);
+    // The report footer needs the room of what it prints, down to its lowest text, line or frame: one that
+    // prints nothing goes after the last row wherever that ends.
+    int footH = 0;
+    p.band(ReportDesign::ReportFooter, -1, nullptr, &widest, band);
+    for (const Item& it : band)
+        if (prints(it)) footH = std::max(footH, it.rect.top() + it.rect.height());
+    band.clear();
+    if (footH > 0 && y + footH > bottom && !pageRows.back().empty()) newPage(false);
     reportFooterPage = static_cast<int>(out.pages.size()) - 1;
     reportFooterTop = y;
 

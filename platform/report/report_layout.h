@@ -49,7 +49,9 @@ struct Layout {
 
 // Lays the rows out: the report header once at the top of the first page, the page header at the top and
 // the page footer at the bottom of every page, one detail band per row while it fits, and the report
-// footer once after the last row (on a new page when the last one is full). "%p" and "%P" in labels become
+// footer once after the last row: on a new page only when what it prints (its texts of more than blanks,
+// its lines and frames, down to the lowest of them) does not fit below the last row, so a footer that
+// prints nothing never adds a page. "%p" and "%P" in labels become
 // the page's number and the number of pages. A text wider than its box (less the inset on each side) is
 // never cut: it wraps in its box, which grows by a line each; its band grows as much, what lies below the
 // grown box moving down and the lines and frames that reach below it stretching. A whole text

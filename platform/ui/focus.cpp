@@ -1,6 +1,7 @@
 #include "platform/ui/focus.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <algorithm>
 #include <iterator>
@@ -81,6 +82,32 @@ bool KeyChain::eventFilter(QObject* o, QEvent* e) {
         if (before != boxes_.rend()) (*before)->setFocus();
         return true;
     }
+    return false;
+}
+
+FocusSteps::FocusSteps(QWidget* box, std::function<void()> entered, std::function<void()> left)
+    : QObject(box), entered_(std::move(entered)), left_(std::move(left)) {
+    box->installEventFilter(this);
+}
+
+bool FocusSteps::eventFilter(QObject*, QEvent* e) {
+    if (e->type() != QEvent::FocusIn && e->type() != QEvent::FocusOut) return false;
+    // The reasons Qt gives the focus that goes to a pop-up or another window and back.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+    const bool lending = reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
+    if (e->type() == QEvent::FocusOut) {
+        // A drop-down that opens takes the focus out of the box twice (the pop-up, then its list): the
+        // second is no leaving either.
+        if (lending)
+            lent_ = true;
+        else if (!lent_ && left_)
+            left_();
+        return false;
+    }
+    // A window opening with the focus in the box gives it for the first time: the box lent nothing.
+    const bool givenBack = lent_ && lending;
+    lent_ = false;
+    if (!givenBack && entered_) entered_();
     return false;
 }
 

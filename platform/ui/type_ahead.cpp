@@ -2,7 +2,6 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -205,11 +204,6 @@ bool DropDownTypeAhead::eventFilter(QObject* object, QEvent* event) {
     if (movesInDropDown(box_, object, event)) moved_ = true;
     if (holdsDropDownEnter(event)) return true;
     return event->type() == QEvent::KeyPress && object == list && dropDownKey(static_cast<QKeyEvent*>(event));
-}
-
-bool getsFocus(const QComboBox* box, const QObject* object, const QEvent* event) {
-    return object == box && event->type() == QEvent::FocusIn &&
-           static_cast<const QFocusEvent*>(event)->reason() != Qt::PopupFocusReason;
 }
 
 } // namespace ui

@@ -70,8 +70,4 @@ class DropDownTypeAhead : public QObject {
     int chosen_ = -1;    // the entry chosen since the last key that edited the box
 };
 
-// Whether `event` is `box` getting the focus: a focus coming back to it when its own drop-down (or
-// another pop-up) closes is not.
-bool getsFocus(const QComboBox* box, const QObject* object, const QEvent* event);
-
 } // namespace ui

@@ -1,8 +1,11 @@
 #include "core/hand_over.h"
 #include "dialogs/folder_chooser.h"
 #include "platform/ui/keyed_toolbar.h"
+#include "tests/support/drop_down_click.h"
+#include "tests/support/keyed_input.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/toolbar_as_shown.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -26,9 +29,8 @@ class FolderChooserTest : public testing_support::ProgramFolderTest {
         ASSERT_TRUE(QDir(drives.path()).mkpath("盘甲/交换/门店一"));
         ASSERT_TRUE(QDir(drives.path()).mkpath("盘乙"));
         driveA = drives.path() + "/盘甲";
-        setDriveLister([this] {
-            return QStringList{driveA, drives.path() + "/无盘", drives.path() + "/盘乙"};
-        });
+        listed = {driveA, drives.path() + "/无盘", drives.path() + "/盘乙"};
+        setDriveLister([this] { return listed; });
         QDir::setCurrent(driveA + "/交换");
     }
     void TearDown() override {
@@ -45,6 +47,7 @@ class FolderChooserTest : public testing_support::ProgramFolderTest {
     }
     QTemporaryDir drives;
     QString driveA;
+    QStringList listed; // the drives the machine has now
 };
 
 TEST_F(FolderChooserTest, AcceptHandsBackTheFolderWithOneFinalSeparator) {
@@ -89,6 +92,35 @@ TEST_F(FolderChooserTest, ADriveThatCannotBeReadIsToldAndTheListsStay) {
                   f.Toolbar1->press("OK");
               }),
               driveA + "/交换/门店一/");
+}
+
+// A drive clicked in the drive list is the one shown, its folders listed and handed back. The list holds
+// the drives there are when it is opened, or entered: a medium put in since shows, and the drive shown
+// stays.
+TEST_F(FolderChooserTest, ADriveClickedInTheListIsTheOneShownAndHandedBack) {
+    const QString driveB = drives.path() + "/盘乙";
+    EXPECT_EQ(choose([&](FolderChooser& f) {
+                  testing_support::activateBeforeTyping(&f);
+                  ASSERT_TRUE(QDir(drives.path()).mkpath("盘丙"));
+                  listed << drives.path() + "/盘丙";
+                  ASSERT_TRUE(testing_support::clickInDropDown(f.Drive1, driveB + "/"));
+                  EXPECT_EQ(f.Drive1->findText(drives.path() + "/盘丙/"), 3) << "the drive put in shows";
+                  EXPECT_EQ(f.Drive1->currentText(), driveB + "/");
+                  EXPECT_EQ(f.folder(), driveB + "/");
+                  EXPECT_TRUE(f.Drive1->hasFocus());
+
+                  QTest::mouseClick(f.Dir1->viewport(), Qt::LeftButton);
+                  ASSERT_TRUE(f.Dir1->hasFocus());
+                  listed << drives.path() + "/盘丁";
+                  QTest::keyClick(f.windowHandle(), Qt::Key_Tab);
+                  ASSERT_TRUE(f.Drive1->hasFocus());
+                  EXPECT_EQ(f.Drive1->findText(drives.path() + "/盘丁/"), 4) << "entered, the list is read";
+                  EXPECT_EQ(f.Drive1->currentText(), driveB + "/");
+                  testing_support::clickFace(
+                      qobject_cast<QToolButton*>(f.Toolbar1->widgetForAction(f.Toolbar1->button("OK"))));
+              }),
+              driveB + "/");
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'\n').toStdString();
 }
 
 // On the machine's own drives the list opens at the program's current folder, chosen and in view, however

@@ -10,6 +10,8 @@
 #include "platform/os/file_lock.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/keyed_toolbar.h"
+#include "tests/support/deep_folder.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/folder_choice.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/read_only_folder.h"
@@ -19,6 +21,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 
 using namespace documents;
@@ -89,8 +92,26 @@ class TransferSendTest : public testing_support::ProgramFolderTest {
     }
     // The folder chooser picks the exchange folder (or is left with 退出).
     void chooserGives(const QString& chosen) { testing_support::chooserGives(modals, chosen); }
+    // 发送 pressed, the folder chooser giving `chosen` and `questions` questions answered Yes; what was
+    // shown.
+    QStringList sendChoosing(SlipWindow& w, const QString& chosen, int questions = 2) {
+        chooserGives(chosen);
+        prompts.clear();
+        for (int i = 0; i < questions; ++i)
+            prompts.yes();
+        w.Toolbar2->press("OK");
+        return prompts.texts();
+    }
     QStringList sentFlags() {
         return db().column("SELECT DISTINCT 发送否 FROM 商品调拔 WHERE 调拔单号='000000001'");
+    }
+    // Enough change log that the package cannot fit the small disk.
+    void growChangeLog() {
+        db().exec(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 3999) "
+            "INSERT INTO 基础资料修改记录 SELECT printf('%08d', i + 1), '产品明细', "
+            "'UPDATE 产品明细 SET 产品名称=''' || hex(randomblob(40)) || ''' WHERE 产品名称=''旧''', '否', "
+            "'2024-05-09' FROM n");
     }
     QString packagePath() const { return folder + "/" + Package; }
     QString folder;
@@ -222,11 +243,7 @@ TEST_F(TransferSendTest, APackageInUseIsNotReplacedAndTheSlipStaysUnsent) {
     std::unique_ptr<os::FileLock> held; // the other program
     ASSERT_EQ(os::FileLock::take(packagePath(), held), os::FileLock::Result::Taken);
     auto w = open("000000001");
-    chooserGives(folder);
-    prompts.clear();
-    prompts.yes().yes();
-    w->Toolbar2->press("OK");
-    EXPECT_EQ(prompts.texts(),
+    EXPECT_EQ(sendChoosing(*w, folder),
               (QStringList{MainQuestion, SendQuestion,
                            "该目录下已存在“调拔到门店的数据”文件，并且正处于打开状态，请先将其关闭或删除！",
                            "数据发送失败，请确定该目录下是否存在上次发出的数据并且正在使用！"}));
@@ -242,11 +259,7 @@ TEST_F(TransferSendTest, AFolderThatCannotBeWrittenIsNamedAndTheSlipStaysUnsent)
     testing_support::ReadOnlyFolder readOnly(folder, testing_support::ReadOnlyFolder::Way::Rights);
     ASSERT_TRUE(readOnly.ready());
     auto w = open("000000001");
-    chooserGives(folder);
-    prompts.clear();
-    prompts.yes().yes();
-    w->Toolbar2->press("OK");
-    EXPECT_EQ(prompts.texts(),
+    EXPECT_EQ(sendChoosing(*w, folder),
               (QStringList{MainQuestion, SendQuestion,
                            "数据发送失败，文件夹“" + folder + "/”不能写入，请选择其他文件夹！"}));
     EXPECT_EQ(sentFlags(), QStringList{"0"});
@@ -255,23 +268,73 @@ TEST_F(TransferSendTest, AFolderThatCannotBeWrittenIsNamedAndTheSlipStaysUnsent)
 }
 
 TEST_F(TransferSendTest, AFolderThatFillsUpLeavesNoPackageAndTheSlipUnsent) {
-    // Enough change log that the package cannot fit the small disk.
-    db().exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i < 3999) "
-              "INSERT INTO 基础资料修改记录 SELECT printf('%08d', i + 1), '产品明细', "
-              "'UPDATE 产品明细 SET 产品名称=''' || hex(randomblob(40)) || ''' WHERE 产品名称=''旧''', '否', "
-              "'2024-05-09' FROM n");
+    growChangeLog();
     const QString small = folder + "/小盘";
     testing_support::SmallDisk disk(small);
     if (!disk.mounted()) GTEST_SKIP() << "no small file system can be mounted here";
     auto w = open("000000001");
-    chooserGives(small);
-    prompts.clear();
-    prompts.yes().yes();
-    w->Toolbar2->press("OK");
-    EXPECT_EQ(prompts.texts(),
+    EXPECT_EQ(sendChoosing(*w, small),
               (QStringList{MainQuestion, SendQuestion, "数据发送失败,所选的磁盘的空间不足!"}));
     EXPECT_EQ(sentFlags(), QStringList{"0"});
     EXPECT_TRUE(QDir(small).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    w->close();
+}
+
+// A stick that holds the package sent before and has no room left: the send is told as a full disk and the
+// package sent before, whose slip is already marked sent, stays as it was for the shop to take.
+TEST_F(TransferSendTest, AFullStickKeepsThePackageSentBefore) {
+    const QString small = folder + "/小盘";
+    testing_support::SmallDisk disk(small);
+    if (!disk.mounted()) GTEST_SKIP() << "no small file system can be mounted here";
+    line("000000003", "主仓库", "一号店", 0.1);
+    auto w = open("000000001");
+    ASSERT_EQ(sendChoosing(*w, small).last(), Sent);
+    w->close();
+    const QString sentBefore = small + "/" + Package;
+    const QByteArray before = testing_support::bytesOf(sentBefore);
+    ASSERT_TRUE(disk.fillUp());
+    growChangeLog(); // so that the package would not fit even in the room of the one sent before
+
+    auto next = open("000000003");
+    EXPECT_EQ(sendChoosing(*next, small, 1),
+              (QStringList{SendQuestion, "数据发送失败,所选的磁盘的空间不足!"}));
+    EXPECT_EQ(db().column("SELECT DISTINCT 发送否 FROM 商品调拔 WHERE 调拔单号='000000003'"),
+              QStringList{"0"});
+    EXPECT_EQ(QDir(small).entryList(QDir::Files | QDir::Hidden), (QStringList{"filler", Package}));
+    EXPECT_EQ(testing_support::bytesOf(sentBefore), before);
+    next->close();
+}
+
+// A folder where the package's own name is within the engine's limit but its working name, 23 bytes
+// longer, is not: told as a path too long before anything is written, and the package sent before stays.
+TEST_F(TransferSendTest, AFolderTooDeepForTheWorkingNameIsToldAndKeepsThePackageSentBefore) {
+    const QString deep = testing_support::folderForTheNameAlone(programFolder(), Package);
+    ASSERT_FALSE(deep.isEmpty());
+    const QString sentBefore = deep + "/" + Package;
+    ASSERT_TRUE(testing_support::writeBytes(sentBefore, "sent before"));
+    auto w = open("000000001");
+    EXPECT_EQ(sendChoosing(*w, deep),
+              (QStringList{MainQuestion, SendQuestion,
+                           "数据发送失败，文件夹“" + deep +
+                               "/”的路径太长，数据文件不能写在其中，请选择路径较短的文件夹！"}));
+    EXPECT_EQ(sentFlags(), QStringList{"0"});
+    EXPECT_EQ(QDir(deep).entryList(QDir::Files | QDir::Hidden), QStringList{Package});
+    EXPECT_EQ(testing_support::bytesOf(sentBefore), "sent before");
+    w->close();
+}
+
+// A folder of the package's name is named as what it is, not taken for a file in use.
+TEST_F(TransferSendTest, AFolderOfThePackagesNameIsNamedAndLeftAlone) {
+    ASSERT_TRUE(QDir().mkpath(packagePath()));
+    auto w = open("000000001");
+    EXPECT_EQ(sendChoosing(*w, folder),
+              (QStringList{MainQuestion, SendQuestion,
+                           "数据发送失败，所选文件夹中的“调拔到门店的数据.mdb”是一个文件夹，不是数据文件，"
+                           "没有替换它，请将其移走或选择其他文件夹！"}));
+    EXPECT_EQ(sentFlags(), QStringList{"0"});
+    EXPECT_TRUE(QFileInfo(packagePath()).isDir());
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{Package});
     w->close();
 }
 

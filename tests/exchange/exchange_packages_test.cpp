@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <sys/stat.h>
 
 using namespace exchange;
@@ -317,7 +318,16 @@ TEST_F(PackageTest, AnOlderPackageIsReplacedAndAnythingButARegularFileIsLeftAlon
         f.write("keep");
     }
     ASSERT_TRUE(QFile::link(elsewhere, packagePath()));
-    EXPECT_THROW(WritePackage(transfer("000000001", "南店")), PackageInTheWay);
+    const auto taken = [&]() -> std::optional<os::FileKind> {
+        try {
+            WritePackage(transfer("000000001", "南店"));
+        } catch (const PackageNameTaken& e) {
+            EXPECT_EQ(e.path, packagePath());
+            return e.kind;
+        }
+        return std::nullopt;
+    };
+    EXPECT_EQ(taken(), os::FileKind::Link);
     EXPECT_TRUE(QFileInfo(packagePath()).isSymLink());
     QFile f(elsewhere);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -325,8 +335,9 @@ TEST_F(PackageTest, AnOlderPackageIsReplacedAndAnythingButARegularFileIsLeftAlon
     QFile::remove(packagePath());
     // A folder of that name.
     QDir().mkpath(packagePath());
-    EXPECT_THROW(WritePackage(transfer("000000001", "南店")), PackageInTheWay);
+    EXPECT_EQ(taken(), os::FileKind::Folder);
     EXPECT_TRUE(QFileInfo(packagePath()).isDir());
+    EXPECT_EQ(folderEntries(), QStringList{"调拔到门店的数据.mdb"}) << "nothing else is written";
 }
 
 // A reader holds the received file from its opening to its end: a sender writing into that folder
@@ -470,13 +481,16 @@ TEST_F(PackageTest, OnlyTheFileThatWasReadIsRemoved) {
 }
 
 // A failure on the way (here the fifth table's source does not have the package's columns) leaves no
-// file of the package's name and no temporary file; an older package is gone too, so a shop never takes
-// an old file for the new one.
-TEST_F(PackageTest, AFailureWhileWritingLeavesNoFileOfThePackagesName) {
+// temporary file, and the package sent before as it was: its slip is marked sent and it has yet to reach
+// the shop.
+TEST_F(PackageTest, AFailureWhileWritingLeavesThePackageSentBeforeAsItWas) {
     WritePackage(transfer("000000001", "南店"));
+    const QByteArray sentBefore = bytes();
     db().exec("ALTER TABLE 总店已接收记录_分店退库 ADD COLUMN 多余 TEXT");
     EXPECT_THROW(WritePackage(transfer("000000001", "南店")), db::DbError);
-    EXPECT_TRUE(folderEntries().isEmpty()) << folderEntries().join(u' ').toStdString();
+    EXPECT_EQ(folderEntries(), QStringList{"调拔到门店的数据.mdb"});
+    EXPECT_EQ(bytes(), sentBefore);
+    QFile::remove(packagePath());
     // A folder that cannot be written.
     testing_support::FileRightsHold rights;
     db().exec("DROP TABLE 总店已接收记录_分店退库");

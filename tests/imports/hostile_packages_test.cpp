@@ -23,6 +23,7 @@
 #include "tests/store/exchange_fixture.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/file_watch.h"
+#include "tests/support/interposed/before_open.h"
 #include "tests/support/table_rows.h"
 
 #include <QAction>
@@ -30,8 +31,11 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -71,39 +75,59 @@ QString inTable(const QString& file, const QString& table, const QString& field)
     return QStringLiteral("数据文件“%1”的“%2”表中有不正确的%3，不能接收！").arg(file, table, field);
 }
 
-// A pipe watched from the moment it is made, with a program waiting to write into it so that a reader that
-// waits on it goes on: any open of it or read from it, however short and whenever it comes, is seen.
+// A pipe watched from the moment it is made: any open of it or read from it, however short and whenever it
+// comes, is seen. No program writes into it, so a reader that opens it waiting for a writer would wait for
+// ever: a writer looks in every few seconds and lets such a reader go, and the pipe tells it waited.
 class WatchedPipe {
   public:
     explicit WatchedPipe(const QString& path) : fifo_(QFile::encodeName(path)) {
         if (::mkfifo(fifo_.constData(), 0600) != 0) return;
         watch_ = std::make_unique<testing_support::FileWatch>(path, IN_OPEN | IN_ACCESS);
         if (!watch_->isValid()) return;
-        // The writer's own open ends only once a reader has opened the pipe: it adds no event of its own.
         writer_ = std::thread([this] {
-            const int fd = ::open(fifo_.constData(), O_WRONLY | O_CLOEXEC);
-            if (fd >= 0) ::close(fd);
+            std::unique_lock lock(m_);
+            // Opened without waiting, a writer finds the pipe open only while a reader holds it.
+            while (!cv_.wait_for(lock, std::chrono::seconds(5), [this] { return done_; }))
+                if (const int fd = ::open(fifo_.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); fd >= 0) {
+                    waited_ = true;
+                    ::close(fd);
+                }
         });
     }
     ~WatchedPipe() { (void)opened(); }
     WatchedPipe(const WatchedPipe&) = delete;
     WatchedPipe& operator=(const WatchedPipe&) = delete;
     bool made() const { return writer_.joinable(); }
-    // Whether anyone opened or read the pipe since it was made; the test then lets the writer go.
+    // Whether anyone opened or read the pipe since it was made.
     bool opened() {
-        if (!writer_.joinable()) return opened_;
-        for (const auto& e : watch_->events())
+        end();
+        for (const auto& e : watch_ ? watch_->events() : std::vector<testing_support::FileWatch::Event>{})
             if (e.mask & (IN_OPEN | IN_ACCESS)) opened_ = true;
-        const int fd = ::open(fifo_.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        writer_.join();
-        if (fd >= 0) ::close(fd);
         return opened_;
+    }
+    // Whether a reader waited on the pipe for a writer until the writer came.
+    bool waited() {
+        end();
+        return waited_;
     }
 
   private:
+    void end() {
+        if (!writer_.joinable()) return;
+        {
+            const std::lock_guard lock(m_);
+            done_ = true;
+        }
+        cv_.notify_all();
+        writer_.join();
+    }
     QByteArray fifo_;
     std::unique_ptr<testing_support::FileWatch> watch_;
     bool opened_ = false;
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool done_ = false;
+    bool waited_ = false;
     std::thread writer_;
 };
 
@@ -296,6 +320,44 @@ class HostilePackagesTest : public ExchangeTest {
             EXPECT_EQ(ReadModifyFlag(core::edition().journalFlagTable), "1");
         }
         return prompts.texts().mid(c.questions);
+    }
+    // The import from head office's main window, its kept package in the folder: `meanwhile` acts in the
+    // folder at the very open that copies the received file for its safety copy (its first open once the
+    // crash journal's copy is taken), after every look taken at it. What was told; nothing booked, the
+    // preview never shown and the flag "1".
+    QStringList importWhileItsSafetyCopyOpensIt(const Import& c, const std::function<void()>& meanwhile) {
+        const QString received = inFolder(c.file);
+        EXPECT_TRUE(QFile::copy(kept + u'/' + c.package, received));
+        openHeadOfficeShell();
+        mainwindow::MainWindow w;
+        chooseFolder();
+        const QByteArray journal = QFile::encodeName(JournalFolder() + u'/');
+        const QByteArray file = QFile::encodeName(received);
+        bool journalCopied = false, moved = false;
+        prompts.clear();
+        const int ends = programEnds;
+        const qsizetype shown = modals.opened().count(c.form);
+        const auto lines = [&] {
+            return session().Db->scalar(QStringLiteral("SELECT count(*) FROM %1").arg(c.table)).toInt();
+        };
+        const int booked = lines();
+        {
+            const testing_support::BeforeOpen atOpen([&](const QByteArray& path) {
+                if (path.startsWith(journal)) {
+                    journalCopied = true;
+                } else if (journalCopied && !moved && path == file) {
+                    moved = true;
+                    meanwhile();
+                }
+            });
+            w.item(c.entry)->trigger();
+        }
+        EXPECT_TRUE(moved) << "the received file was not opened after the journal copy";
+        EXPECT_EQ(modals.opened().count(c.form), shown);
+        EXPECT_EQ(programEnds, ends);
+        EXPECT_EQ(ReadModifyFlag(core::edition().journalFlagTable), "1");
+        EXPECT_EQ(lines(), booked);
+        return prompts.texts();
     }
     // Head office's books under its own shell, its windows registered, as its main opens them.
     void openHeadOfficeShell() {
@@ -704,19 +766,24 @@ TEST_F(HostilePackagesTest, AFileMovedIntoTheReceivedFilesPlaceIsNeverWrittenOve
     }
 }
 
-// A pipe moved into the received file's place while the preview shows it is looked at without being
-// opened (a program waiting to write into it keeps waiting) and stays, whatever the booking's ending: when
-// its stock check fails the pipe is named as no regular file and left with the safety copy beside it;
-// when it is booked the pipe is not the file read, is not removed and is told as changed since.
-TEST_F(HostilePackagesTest, APipeMovedIntoTheReceivedFilesPlaceIsNeverOpenedWhenTheImportEnds) {
+// A pipe moved into the received file's place never holds an import, whenever it comes. Moved in while the
+// preview shows, it is looked at without being opened (a program waiting to write into it keeps waiting)
+// and stays, whatever the booking's ending: when its stock check fails the pipe is named as no regular
+// file and left with the safety copy beside it; when it is booked the pipe is not the file read, is not
+// removed and is told as changed since. Moved in at the very open that copies the file for its safety
+// copy, after every look taken at it, it is opened without waiting for a writer and the file is not
+// taken in.
+TEST_F(HostilePackagesTest, APipeMovedIntoTheReceivedFilesPlaceNeverHoldsTheImport) {
     sendPackages();
+    enum class Moment { WhileThePreviewShows, AsTheSafetyCopyOpensIt };
     const struct {
         const char* what;
+        Moment moment;
         Booking booking;
         std::function<QStringList(const Import&, const QString& received, const QString& safety)> told;
         bool safetyCopyStays;
     } endings[] = {
-        {"the file put back after a failed booking", Booking::Fails,
+        {"the file put back after a failed booking", Moment::WhileThePreviewShows, Booking::Fails,
          [](const Import& c, const QString& received, const QString& safety) {
              return QStringList{
                  QStringLiteral("数据文件“%1”不是普通文件，没有用安全副本覆盖它，"
@@ -725,9 +792,15 @@ TEST_F(HostilePackagesTest, APipeMovedIntoTheReceivedFilesPlaceIsNeverOpenedWhen
                  c.ended};
          },
          true},
-        {"the file removed after the booking", Booking::Succeeds,
+        {"the file removed after the booking", Moment::WhileThePreviewShows, Booking::Succeeds,
          [](const Import& c, const QString&, const QString&) {
              return QStringList{c.done, exchange::ChangedSinceReadText(c.file)};
+         },
+         false},
+        {"the file copied for its safety copy", Moment::AsTheSafetyCopyOpensIt, Booking::Fails,
+         [](const Import&, const QString&, const QString& safety) {
+             return QStringList{QStringLiteral("不能建立接收数据的安全副本“%1”，数据没有接收！")
+                                    .arg(QDir::toNativeSeparators(safety))};
          },
          false},
     };
@@ -737,18 +810,21 @@ TEST_F(HostilePackagesTest, APipeMovedIntoTheReceivedFilesPlaceIsNeverOpenedWhen
             SCOPED_TRACE(c.package.toStdString());
             const QString received = inFolder(c.file), safety = inFolder(c.safetyCopy);
             std::unique_ptr<WatchedPipe> pipe;
+            const auto moveIn = [&] {
+                ASSERT_TRUE(QFile::remove(received));
+                pipe = std::make_unique<WatchedPipe>(received);
+                ASSERT_TRUE(pipe->made());
+            };
             QByteArray sent;
-            const QStringList told = importWhileThePreviewShows(
-                c,
-                [&] {
-                    ASSERT_TRUE(QFile::remove(received));
-                    pipe = std::make_unique<WatchedPipe>(received);
-                    ASSERT_TRUE(pipe->made());
-                },
-                ending.booking, sent);
+            const QStringList told = ending.moment == Moment::WhileThePreviewShows
+                                         ? importWhileThePreviewShows(c, moveIn, ending.booking, sent)
+                                         : importWhileItsSafetyCopyOpensIt(c, moveIn);
             EXPECT_EQ(told, ending.told(c, received, safety));
             ASSERT_TRUE(pipe);
-            EXPECT_FALSE(pipe->opened()) << "the pipe was opened";
+            EXPECT_FALSE(pipe->waited()) << "the import waited on the pipe";
+            if (ending.moment == Moment::WhileThePreviewShows) {
+                EXPECT_FALSE(pipe->opened()) << "the pipe was opened";
+            }
             struct stat st {};
             ASSERT_EQ(::lstat(QFile::encodeName(received).constData(), &st), 0);
             EXPECT_TRUE(S_ISFIFO(st.st_mode));
@@ -760,6 +836,8 @@ TEST_F(HostilePackagesTest, APipeMovedIntoTheReceivedFilesPlaceIsNeverOpenedWhen
                 EXPECT_FALSE(QFile::exists(safety));
                 closeHeadOffice();
             }
+            EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                      QStringList{c.file});
             ASSERT_TRUE(QFile::remove(received));
         }
     }

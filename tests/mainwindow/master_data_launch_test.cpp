@@ -10,7 +10,9 @@
 #include "platform/ui/keyed_toolbar.h"
 #include "stocklists/monthly_summaries.h"
 #include "tests/mainwindow/main_window_fixture.h"
+#include "tests/support/drop_down_click.h"
 #include "tests/support/keyed_input.h"
+#include "tests/support/message_box_click.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/table_rows.h"
 
@@ -145,7 +147,8 @@ TEST_F(MainWindowTest, SharedWindowsOpenTheVariantTheProgramRegistered) {
 // the keyboard. Enter searches for the entry the typing found, or does nothing when the typing found none;
 // an entry of the drop-down is searched for only when the user moved to it since the last typed key.
 // Chinese from an input method is typed ahead as keys are. A key that edits the box (a paste, a cut, an
-// undo, Delete) edits it also while the drop-down is open, and leaves no entry found.
+// undo, Delete) edits it also while the drop-down is open, and leaves no entry found. An entry clicked
+// stays in the box when another window had the focus meanwhile.
 TEST_F(MainWindowTest, EnterInTheBrowsersSearchBoxFindsWhatWasTyped) {
     using testing_support::Chinese;
     using testing_support::typeOnKeyboard;
@@ -217,6 +220,12 @@ TEST_F(MainWindowTest, EnterInTheBrowsersSearchBoxFindsWhatWasTyped) {
                                list->visualRect(list->model()->index(3, 0)).center());
          },
          "南库", 3, false},
+        {"an entry clicked, then another window had the focus",
+         [&](masterdata::BaseDataBrowser& b, QWindow*) {
+             ASSERT_TRUE(testing_support::clickInDropDown(b.Combo1, QStringLiteral("南库")));
+             EXPECT_TRUE(testing_support::anotherWindowHadTheFocus(prompts, &b));
+         },
+         "南库", 3, false},
         {"an input method's entry", typed("北库二", Chinese::InputMethod), "北库二", 2},
         {"an input method's text no entry begins", typed("西库", Chinese::InputMethod), "西库", -1},
         {"an input method's text in the open drop-down", typed("x北", Chinese::InputMethod), "x北", -1},
@@ -262,7 +271,8 @@ TEST_F(MainWindowTest, EnterInTheBrowsersSearchBoxFindsWhatWasTyped) {
 // The catalogue's search box, opened from the menu: every typed key opens its drop-down, which then has the
 // keyboard, Chinese from an input method is typed ahead as keys are, and in a drop-down the user opened,
 // typed keys still go to the box. Enter searches for what the typing found, or does nothing when it found
-// none (Backspace finds none); a chosen entry stays in the box.
+// none (Backspace finds none); a chosen entry stays in the box, also when another window had the focus
+// meanwhile.
 TEST_F(MainWindowTest, TheCataloguesSearchBoxFindsWhatWasTypedOrChosen) {
     using testing_support::Chinese;
     using testing_support::typeOnKeyboard;
@@ -313,6 +323,12 @@ TEST_F(MainWindowTest, TheCataloguesSearchBoxFindsWhatWasTypedOrChosen) {
              QAbstractItemView* list = c.Combo1->view();
              QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                                list->visualRect(list->model()->index(2, 0)).center());
+         },
+         "小号", true, false},
+        {"an entry clicked, then another window had the focus",
+         [&](catalogue::ProductCatalogue& c, QWindow*) {
+             ASSERT_TRUE(testing_support::clickInDropDown(c.Combo1, QStringLiteral("小号")));
+             EXPECT_TRUE(testing_support::anotherWindowHadTheFocus(prompts, &c));
          },
          "小号", true, false},
     };

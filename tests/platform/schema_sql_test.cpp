@@ -86,6 +86,16 @@ struct Planted {
     QString rowName;
 };
 
+// What the engine does with a planted row.
+enum class Engine {
+    Loads, // it makes what the schema's reading says
+    // The statement does not begin with CREATE and a space: the engine refuses the file or makes nothing of
+    // the row, and the reading reads no object in it.
+    RefusesTheOpening,
+    // It refuses the file for a later word: the reading may still read an object.
+    RefusesALaterWord,
+};
+
 // A scratch file with its own tables, copied for each row planted after them: the row has a page of its
 // own, and the copy is opened again in a fresh connection to see what the engine made of it beside what
 // the schema's reading says it is.
@@ -106,8 +116,9 @@ class PlantedRows : public testing::Test {
         own_ = heldObjects(*d);
     }
 
-    // Each row the engine loads makes what the schema's reading says; a row it cannot load refuses the file.
-    void expectTheEngineAgrees(const Planted& p, bool loads) {
+    // Each row the engine loads makes what the schema's reading says; a row it cannot load refuses the file,
+    // and one whose statement does not open as the engine loads one is read as no object.
+    void expectTheEngineAgrees(const Planted& p, Engine engine) {
         QString shown = p.sql;
         for (const auto& [blank, escape] :
              {std::pair{u'\t', "\\t"}, {u'\n', "\\n"}, {u'\v', "\\v"}, {u'\f', "\\f"}, {u'\r', "\\r"}})
@@ -132,16 +143,26 @@ class PlantedRows : public testing::Test {
         } catch (const DbError& e) {
             EXPECT_EQ(e.code(), int(SQLITE_CORRUPT) + 10000) << e.what();
         }
-        EXPECT_EQ(d != nullptr, loads);
+        if (engine == Engine::Loads) {
+            EXPECT_TRUE(d) << "the engine refused the row";
+        } else if (engine == Engine::RefusesALaterWord) {
+            EXPECT_FALSE(d) << "the engine loaded the row";
+        }
         if (d) {
             d->exec("PRAGMA synchronous=OFF"); // for the writes that fire triggers
             // What the engine holds that the file's own objects are not.
             std::vector<SchemaObject> made;
             for (const SchemaObject& o : heldObjects(*d))
                 if (std::find(own_.begin(), own_.end(), o) == own_.end()) made.push_back(o);
-            EXPECT_EQ(made, std::vector<SchemaObject>{d->schemaObjects().back()});
+            EXPECT_EQ(made, engine == Engine::Loads ? std::vector<SchemaObject>{d->schemaObjects().back()}
+                                                    : std::vector<SchemaObject>{});
         }
         d.reset();
+        if (engine == Engine::RefusesTheOpening) {
+            const CreatedObject read = createdObject(p.sql);
+            EXPECT_EQ(read.type, QString()) << read.name.toStdString();
+            EXPECT_EQ(read.name, QString());
+        }
         EXPECT_TRUE(QFile::remove(path));
     }
 
@@ -305,7 +326,9 @@ TEST_F(PlantedRows, EveryBlankAndCommentBetweenTheWordsIsReadAsTheEngineLoadsIt)
                     sql += (i == place ? QString::fromUtf8(b.text) : QStringLiteral(" ")) + s.words[i];
                 const bool loads =
                     b.loads == Loads::Everywhere || (b.loads == Loads::NotAfterCreate && place > 1);
-                expectTheEngineAgrees({sql, s.rowType, s.rowName}, loads);
+                expectTheEngineAgrees({sql, s.rowType, s.rowName}, loads        ? Engine::Loads
+                                                                   : place == 1 ? Engine::RefusesTheOpening
+                                                                                : Engine::RefusesALaterWord);
             }
 }
 
@@ -314,56 +337,81 @@ TEST_F(PlantedRows, EveryQuotingAndFormOfTheStatementsIsReadAsTheEngineLoadsIt) 
         const char* sql;
         const char* rowType;
         const char* rowName;
-        bool loads;
+        Engine engine;
     } cases[] = {
-        {"CREATE TABLE \"a\"\"b\" (a)", "table", "a\"b", true},
-        {"CREATE TABLE `a``b`(a)", "table", "a`b", true},
-        {"CREATE TABLE [使用 单位] (a)", "table", "使用 单位", true},
-        {"CREATE TABLE 'x''y' (a)", "table", "x'y", true},
-        {"CREATE INDEX [按产品] ON `发出存货` (a)", "index", "按产品", true},
-        {"CREATE INDEX \"i\" ON 't' (a)", "index", "i", true},
+        {"CREATE TABLE \"a\"\"b\" (a)", "table", "a\"b", Engine::Loads},
+        {"CREATE TABLE `a``b`(a)", "table", "a`b", Engine::Loads},
+        {"CREATE TABLE [使用 单位] (a)", "table", "使用 单位", Engine::Loads},
+        {"CREATE TABLE 'x''y' (a)", "table", "x'y", Engine::Loads},
+        {"CREATE INDEX [按产品] ON `发出存货` (a)", "index", "按产品", Engine::Loads},
+        {"CREATE INDEX \"i\" ON 't' (a)", "index", "i", Engine::Loads},
         {"create trigger 'tr' after insert on \"t\" BEGIN INSERT INTO log VALUES (1); END", "trigger", "tr",
-         true},
+         Engine::Loads},
         {"CREATE TRIGGER [tr] AFTER INSERT ON `发出存货` BEGIN INSERT INTO log VALUES (1); END", "trigger",
-         "tr", true},
-        {"cReAtE TeMp TrIgGeR tr InSeRt On t BEGIN INSERT INTO log VALUES (1); END", "trigger", "tr", true},
-        {"CREATE TEMP TABLE x (a)", "table", "x", true},
-        {"CREATE TEMPORARY TABLE IF NOT EXISTS x (a)", "table", "x", true},
-        {"CREATE TEMP VIEW v AS SELECT * FROM t", "view", "v", true},
-        {"CREATE VIEW IF NOT EXISTS 视 AS SELECT * FROM 发出存货", "view", "视", true},
-        {"CREATE TABLE IF NOT EXISTS 销售出货 (a)", "table", "销售出货", true},
-        {"CREATE INDEX IF NOT EXISTS 按产品 ON 发出存货 (a)", "index", "按产品", true},
-        {"CREATE UNIQUE INDEX i ON t (a)", "index", "i", true},
-        {"CREATE VIRTUAL TABLE IF NOT EXISTS f USING fts4(a)", "table", "f", true},
-        {"CREATE TABLE \xC4\xB0NDEX (a)", "table", "\xC4\xB0NDEX", true},
+         "tr", Engine::Loads},
+        {"cReAtE TeMp TrIgGeR tr InSeRt On t BEGIN INSERT INTO log VALUES (1); END", "trigger", "tr",
+         Engine::Loads},
+        {"CREATE TEMP TABLE x (a)", "table", "x", Engine::Loads},
+        {"CREATE TEMPORARY TABLE IF NOT EXISTS x (a)", "table", "x", Engine::Loads},
+        {"CREATE TEMP VIEW v AS SELECT * FROM t", "view", "v", Engine::Loads},
+        {"CREATE VIEW IF NOT EXISTS 视 AS SELECT * FROM 发出存货", "view", "视", Engine::Loads},
+        {"CREATE TABLE IF NOT EXISTS 销售出货 (a)", "table", "销售出货", Engine::Loads},
+        {"CREATE INDEX IF NOT EXISTS 按产品 ON 发出存货 (a)", "index", "按产品", Engine::Loads},
+        {"CREATE UNIQUE INDEX i ON t (a)", "index", "i", Engine::Loads},
+        {"CREATE VIRTUAL TABLE IF NOT EXISTS f USING fts4(a)", "table", "f", Engine::Loads},
+        {"CREATE TABLE \xC4\xB0NDEX (a)", "table", "\xC4\xB0NDEX", Engine::Loads},
         // A blank beyond ASCII is a letter of a name to the engine.
-        {"CREATE TABLE \xE3\x80\x80x (a)", "table", "x", true},
+        {"CREATE TABLE \xE3\x80\x80x (a)", "table", "x", Engine::Loads},
         {"CREATE TRIGGER tr AFTER INSERT ON main.t BEGIN INSERT INTO log VALUES (1); END", "trigger", "tr",
-         true},
+         Engine::Loads},
         {"CREATE TRIGGER tr BEFORE UPDATE OF [on], a ON t BEGIN INSERT INTO log VALUES (1); END", "trigger",
-         "tr", true},
+         "tr", Engine::Loads},
         // A row whose type and name a tool rewrote.
         {"CREATE TRIGGER 记账 AFTER INSERT ON 发出存货 BEGIN INSERT INTO log VALUES (1); END", "index",
-         "标签", true},
+         "标签", Engine::Loads},
         {"CREATE TEMP TRIGGER tr AFTER INSERT ON t BEGIN INSERT INTO log VALUES (1); END", "table", "t",
-         true},
-        {"CREATE VIEW 视 AS SELECT 1", "table", "标签", true},
-        {"CREATE TABLE 销售出货 (a)", "index", "按产品", true},
-        {"CREATE INDEX 按产品 ON t (a)", "trigger", "x", true},
-        // Rows the engine does not load: its statement begins with the word and a space, and names the
-        // object in the file of its row.
-        {"CREATE\tTABLE x (a)", "table", "x", false},
-        {" CREATE TABLE x (a)", "table", "x", false},
-        {"/* 注 */CREATE TABLE x (a)", "table", "x", false},
-        {"CREATE TABLE main.x (a)", "table", "x", false},
+         Engine::Loads},
+        {"CREATE VIEW 视 AS SELECT 1", "table", "标签", Engine::Loads},
+        {"CREATE TABLE 销售出货 (a)", "index", "按产品", Engine::Loads},
+        {"CREATE INDEX 按产品 ON t (a)", "trigger", "x", Engine::Loads},
+        // Rows the engine refuses for a later word: the object named in a file other than its row's, a
+        // keyword spelt with a letter beyond ASCII.
+        {"CREATE TABLE main.x (a)", "table", "x", Engine::RefusesALaterWord},
         {"CREATE TEMP TRIGGER temp.tr AFTER INSERT ON t BEGIN INSERT INTO log VALUES (1); END", "trigger",
-         "tr", false},
-        {"CREATE \xC4\xB0NDEX i ON t (a)", "index", "i", false},
-        {"DROP TABLE t", "table", "t", false},
+         "tr", Engine::RefusesALaterWord},
+        {"CREATE \xC4\xB0NDEX i ON t (a)", "index", "i", Engine::RefusesALaterWord},
+        // Statements that do not begin with CREATE and a space, whatever their words after it.
+        {"CREATE\tTABLE x (a)", "table", "x", Engine::RefusesTheOpening},
+        {"create\ttable x (a)", "table", "x", Engine::RefusesTheOpening},
+        {"CREATE\nTABLE x (a)", "table", "x", Engine::RefusesTheOpening},
+        {"CREATE\r\nTABLE x (a)", "table", "x", Engine::RefusesTheOpening},
+        {"CREATE\fTABLE x (a)", "table", "x", Engine::RefusesTheOpening},
+        {"CREATE\vTABLE x (a)", "table", "x", Engine::RefusesTheOpening},
+        {"createtable x (a)", "table", "x", Engine::RefusesTheOpening},
+        {"CREATED TABLE x (a)", "table", "x", Engine::RefusesTheOpening},
+        {"create/**/table x (a)", "table", "x", Engine::RefusesTheOpening},
+        {"CREATE-- 注\nTABLE x (a)", "table", "x", Engine::RefusesTheOpening},
+        {" CREATE TABLE x (a)", "table", "x", Engine::RefusesTheOpening},
+        {"\tcreate table x (a)", "table", "x", Engine::RefusesTheOpening},
+        {"\nCREATE TABLE x (a)", "table", "x", Engine::RefusesTheOpening},
+        {"/* 注 */CREATE TABLE x (a)", "table", "x", Engine::RefusesTheOpening},
+        {"-- 注\nCREATE TABLE x (a)", "table", "x", Engine::RefusesTheOpening},
+        {"\xEF\xBC\xA3\xEF\xBC\xB2\xEF\xBC\xA5\xEF\xBC\xA1\xEF\xBC\xB4\xEF\xBC\xA5 TABLE x (a)", "table", "x",
+         Engine::RefusesTheOpening},
+        {"CREATE", "table", "x", Engine::RefusesTheOpening},
+        {"CREATE\tTEMP TABLE x (a)", "table", "x", Engine::RefusesTheOpening},
+        {"CREATE\tVIRTUAL TABLE f USING fts4(a)", "table", "f", Engine::RefusesTheOpening},
+        {"CREATE\tVIEW v AS SELECT 1", "view", "v", Engine::RefusesTheOpening},
+        {"CREATE\tUNIQUE INDEX i ON t (a)", "index", "i", Engine::RefusesTheOpening},
+        {"create/**/index 按产品 ON 发出存货 (a)", "index", "按产品", Engine::RefusesTheOpening},
+        {"CREATE\nTRIGGER tr AFTER INSERT ON t BEGIN INSERT INTO log VALUES (1); END", "trigger", "tr",
+         Engine::RefusesTheOpening},
+        {"DROP TABLE t", "table", "t", Engine::RefusesTheOpening},
+        {"SELECT 1", "table", "x", Engine::RefusesTheOpening},
     };
     for (const auto& c : cases)
         expectTheEngineAgrees(
-            {QString::fromUtf8(c.sql), QString::fromUtf8(c.rowType), QString::fromUtf8(c.rowName)}, c.loads);
+            {QString::fromUtf8(c.sql), QString::fromUtf8(c.rowType), QString::fromUtf8(c.rowName)}, c.engine);
 }
 
 } // namespace

@@ -33,6 +33,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <functional>
 
 namespace reports_tests {
 namespace {
@@ -70,9 +71,9 @@ class ChooserTest : public ReportsTest {
         modals.off(QStringLiteral("DataReport3"));
         ReportsTest::TearDown();
     }
-    // So many more suppliers, their names and telephone numbers printed from the print options: the pages
-    // the preview shows are in `pages`.
-    void printSuppliers(int count) {
+    // So many more suppliers, their names and telephone numbers printed from the print options, the
+    // setup dialog filled in by `setUp` when given: the pages the preview shows are in `pages`.
+    void printSuppliers(int count, const std::function<void(PrintSetupDialog&)>& setUp = {}) {
         db().exec(
             QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
                            "INSERT INTO 客户资料 SELECT ' ', '供货商' || i, ' ', ' ', '0571-8800' || i, ' ', "
@@ -81,10 +82,13 @@ class ChooserTest : public ReportsTest {
         core::handOver().PrintSql = {QStringLiteral("客户资料"), {}};
         PrintFieldChooser w;
         w.tick({QStringLiteral("单位名称"), QStringLiteral("电话号码")});
-        modals.on(QStringLiteral("Form33"), [](QDialog& d) {
-            static_cast<PrintSetupDialog&>(d).Toolbar1->press(QStringLiteral("OK"));
+        modals.on(QStringLiteral("Form33"), [&setUp](QDialog& d) {
+            auto& setup = static_cast<PrintSetupDialog&>(d);
+            if (setUp) setUp(setup);
+            setup.Toolbar1->press(QStringLiteral("OK"));
         });
         w.Toolbar1->press(QStringLiteral("OK"));
+        modals.off(QStringLiteral("Form33")); // the next print is set up afresh
     }
     QStringList itemTexts(const PrintFieldChooser& w) {
         QStringList out;
@@ -288,6 +292,94 @@ void keepPage(const report::Layout& pages, int page, const QString& name) {
     EXPECT_TRUE(report::writePdf(one, pdf));
 }
 
+// The rows a page of the list prints.
+int rowsOn(const report::Page& p) {
+    return p.count(QStringLiteral("Text1"));
+}
+
+// A page holds 40 rows of the list. A list that fills its last page ends there when its footer prints
+// nothing (no text, blanks, or not ticked); a footer that prints goes below the last row when it fits there,
+// and to a page of its own only when it does not.
+TEST_F(ChooserTest, TheFooterTakesAPageOfItsOwnOnlyWhenWhatItPrintsDoesNotFit) {
+    const QString longFooter = QStringLiteral("制表：张三，审核：李四。").repeated(30);
+    const struct {
+        int rows;
+        QString footer;
+        bool ticked;
+        int pages, lastPageRows;
+        const char* picture; // of the last page
+    } cases[] = {
+        {39, QString(), true, 1, 39, nullptr},
+        {40, QString(), true, 1, 40, "DataReport3_40_rows.pdf"},
+        {41, QString(), true, 2, 1, nullptr},
+        {40, QStringLiteral("   "), true, 1, 40, nullptr},
+        {40, QStringLiteral("制表：张三"), false, 1, 40, nullptr},
+        {39, QStringLiteral("制表：张三"), true, 1, 39, "DataReport3_39_rows_footer.pdf"},
+        {40, QStringLiteral("制表：张三"), true, 2, 0, "DataReport3_40_rows_footer.pdf"},
+        {41, QStringLiteral("制表：张三"), true, 2, 1, nullptr},
+        {37, longFooter, true, 2, 0, "DataReport3_37_rows_long_footer.pdf"},
+        {1, longFooter, true, 1, 1, nullptr},
+    };
+    const report::PageSetup paper;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 rows, footer “%2”%3")
+                         .arg(c.rows)
+                         .arg(c.footer.left(10), c.ticked ? QString() : QStringLiteral(" not ticked"))
+                         .toStdString());
+        db().exec(QStringLiteral("DELETE FROM 客户资料"));
+        printSuppliers(c.rows, [&c](PrintSetupDialog& setup) {
+            setup.Text1[1]->setText(c.footer);
+            setup.Check1[2]->setChecked(c.ticked);
+        });
+        ASSERT_EQ(static_cast<int>(pages.pages.size()), c.pages);
+        EXPECT_EQ(rowsOn(pages.pages.front()), std::min(c.rows, 40));
+        const report::Page& last = pages.pages.back();
+        EXPECT_EQ(rowsOn(last), c.lastPageRows);
+        EXPECT_EQ(last.find(QStringLiteral("Label42"))->text, QString::number(c.pages));
+        EXPECT_EQ(last.find(QStringLiteral("Label44"))->text, QString::number(c.pages));
+        EXPECT_EQ(testing_support::cutTexts(pages), QStringList());
+        if (c.ticked) {
+            int footers = 0;
+            for (const report::Page& p : pages.pages)
+                footers += p.count(QStringLiteral("Label15"));
+            EXPECT_EQ(footers, 1);
+            const report::Item* footer = last.find(QStringLiteral("Label15"));
+            ASSERT_TRUE(footer);
+            EXPECT_EQ(footer->text, c.footer);
+            // Below the last row of its page, or below the headings on a page of its own; what it prints
+            // within the bottom margin.
+            int above = 0;
+            for (const report::Item& it : last.items)
+                if (it.name != footer->name && it.kind != report::ElementKind::Line)
+                    above = std::max(above, it.rect.top() + it.rect.height());
+            EXPECT_GE(footer->rect.top(), above);
+            if (!c.footer.trimmed().isEmpty()) {
+                EXPECT_LE(testing_support::printedArea(*footer).bottom(),
+                          paper.pageHeight - paper.bottomMargin);
+            }
+        } else {
+            EXPECT_EQ(last.count(QStringLiteral("Label15")), 0);
+        }
+        if (c.picture) keepPage(pages, c.pages, QString::fromLatin1(c.picture));
+    }
+}
+
+// A long list whose last page is full ends with that page: 100 pages of 40 rows, the last numbered 100 of
+// 100.
+TEST_F(ChooserTest, ALongListWhoseLastPageIsFullEndsWithIt) {
+    db().exec(QStringLiteral("DELETE FROM 客户资料"));
+    printSuppliers(4000);
+    ASSERT_EQ(pages.pages.size(), 100u);
+    for (const report::Page& p : pages.pages) {
+        EXPECT_EQ(rowsOn(p), 40);
+        EXPECT_EQ(p.find(QStringLiteral("Label44"))->text, QStringLiteral("100"));
+    }
+    EXPECT_EQ(pages.pages.back().find(QStringLiteral("Label42"))->text, QStringLiteral("100"));
+    EXPECT_EQ(rowTexts(pages.pages.back(), QStringLiteral("Text1")).last(), QStringLiteral("供货商4000"));
+    EXPECT_EQ(testing_support::cutTexts(pages), QStringList());
+    keepPage(pages, 100, QStringLiteral("DataReport3_full_last_page.pdf"));
+}
+
 // A list of more than a thousand pages through the print options: the page line of every page whole, the
 // texts of the pages where the numbers gain a digit, and of the last, apart.
 TEST_F(ChooserTest, PageNumbersOfFourDigitsPrintWholeBesideTheirLabels) {
@@ -310,13 +402,13 @@ TEST_F(ChooserTest, PageNumbersOfFourDigitsPrintWholeBesideTheirLabels) {
 TEST(TableReportPages, PageTwelveThousandThreeHundredFortyFiveOfAsMany) {
     report::ReportData rows;
     rows.fields = QStringList{QStringLiteral("单位名称"), QStringLiteral("电话号码")};
-    for (int i = 1; i <= 12344; ++i)
+    for (int i = 1; i <= 12345; ++i)
         rows.rows.push_back({QStringLiteral("供货商%1").arg(i), QStringLiteral("0571-8800%1").arg(i)});
     report::ReportDesign design = reports::TableReportDesign();
     reports::ApplyPrintSetup(design, {});
     reports::LayOutTableReport(design, rows.fields, {20, 20}, rows);
     report::PageSetup paper;
-    // The page header and one row; the report footer takes a page of its own after the last row.
+    // The page header and one row; the report footer prints nothing and takes no page of its own.
     paper.pageHeight = paper.topMargin + design.section(report::ReportDesign::PageHeader).height +
                        design.section(report::ReportDesign::Detail).height + 100 + paper.bottomMargin;
     const report::Layout pages = report::paginate(design, rows, paper);

@@ -11,9 +11,12 @@
 #include "reports/print_field_chooser.h"
 #include "reports/query_results_window.h"
 #include "tests/catalogue/category_picker_script.h"
+#include "tests/support/drop_down_click.h"
 #include "tests/support/keyed_input.h"
+#include "tests/support/message_box_click.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/toolbar_as_shown.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -106,6 +109,33 @@ TEST_F(QueryWindowsTest, ThreeRowsRunInTheResultsWindowAndTheDialogStaysOpen) {
     ShowConditionQuery(nullptr);
     EXPECT_EQ(resultsOpened, 2);
     EXPECT_TRUE(prompts.shown().empty());
+}
+
+// Leaving a row's field box prepares the row again; a message box shown over the dialog while the field
+// box has the focus does not leave it: the row stays whole.
+TEST_F(QueryWindowsTest, AMessageOverTheFieldBoxLeavesItsRowWhole) {
+    core::handOver().QueryTable = core::tables::Products;
+    modals.on(QStringLiteral("Form16"), [&](QDialog& dlg) {
+        auto& d = static_cast<ConditionQueryDialog&>(dlg);
+        testing_support::activateBeforeTyping(&d);
+        d.Option1[4]->click();
+        ASSERT_TRUE(testing_support::clickInDropDown(d.Combo1[0], QStringLiteral("数量")));
+        ASSERT_TRUE(testing_support::clickInDropDown(d.Combo2[0], QStringLiteral("大于")));
+        ASSERT_EQ(d.Text4[0]->text(), QStringLiteral("0"));
+        QTest::keyClick(d.windowHandle(), Qt::Key_Backtab);
+        ASSERT_TRUE(d.Combo1[0]->hasFocus());
+        QTest::mouseClick(d.Command12, Qt::LeftButton); // a second row, left empty
+        ASSERT_EQ(d.ConditionRowCount, 1);
+        // 确定 with the second row empty: "请正确选择字段！" in the program's own message box.
+        auto* ok = qobject_cast<QToolButton*>(d.Toolbar1->widgetForAction(d.Toolbar1->button("OK")));
+        EXPECT_TRUE(testing_support::okClickClosesTheMessageBox(prompts, [&] { testing_support::clickFace(ok); }));
+        EXPECT_EQ(d.focusWidget(), d.Combo1[1]) << "the message's row has the focus";
+        EXPECT_EQ(d.Combo1[0]->currentText(), QStringLiteral("数量"));
+        EXPECT_EQ(d.Combo2[0]->currentText(), QStringLiteral("大于"));
+        EXPECT_EQ(d.Text4[0]->text(), QStringLiteral("0"));
+    });
+    ShowConditionQuery(nullptr);
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'\n').toStdString();
 }
 
 TEST_F(QueryWindowsTest, TheDialogRefusesIncompleteRowsAndUnsafeTypedConditions) {

@@ -18,6 +18,7 @@
 #include "tests/support/file_bytes.h"
 #include "tests/support/file_rights.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/table_reshape.h"
 
 #include <QDir>
@@ -328,9 +329,11 @@ TEST_F(DamagedDataTest, ADamagedJournalCopyIsNotPutInTheBooksPlaceAtTheSignIn) {
             testing_support::signInThroughTheWindows(QStringLiteral("张三"), QStringLiteral("pw"));
         }
         EXPECT_EQ(prompts.texts(),
-                  QStringList{testing_support::damagedJournalCopyMessage(journalCopy(), c.cause, live())});
+                  QStringList{testing_support::refusedJournalCopyMessage(c, journalCopy(), live())});
         ASSERT_FALSE(prompts.shown().empty());
         EXPECT_EQ(prompts.shown().back().icon, prompts::Icon::Error);
+        testing_support::screenshotMessage(prompts.last(), prompts::Icon::Error, prompts.shown().back().title,
+                                           QStringLiteral("journal_copy_%1").arg(QString::fromUtf8(c.what)));
         EXPECT_EQ(programEnds, 1);
         EXPECT_FALSE(session().Db);
         EXPECT_TRUE(bytesOf(live()) == books) << "the books were changed";

@@ -49,16 +49,9 @@ inline void fillCompanyWindow(signin::CompanyWindow& w, const QString& name, con
     w.Text1[3]->setText(confirm);
 }
 
-// The sign-in as a user goes through it: the program's start, the operator picked in the login window,
-// the password typed and Enter, Enter in the date window; then the splash's tick makes the main window
+// The sign-in from the login on: Enter in the date window; then the splash's tick makes the main window
 // (the factory set), whose load opens the company file.
-inline void signInThroughTheWindows(const QString& operatorName, const QString& password) {
-    signin::Main();
-    signin::LoginDialog* login = signin::loginWindow();
-    ASSERT_TRUE(login);
-    login->Combo2->setCurrentIndex(login->Combo2->findText(operatorName));
-    QTest::keyClicks(login->Text2, password);
-    QTest::keyClick(login->Text2, Qt::Key_Return);
+inline void onFromTheLogin() {
     QApplication::processEvents();
     auto* date = topLevel<signin::WorkDateWindow>();
     ASSERT_TRUE(date) << "the login did not go on to the date window";
@@ -67,6 +60,18 @@ inline void signInThroughTheWindows(const QString& operatorName, const QString& 
     ASSERT_TRUE(signin::splashWindow());
     signin::splashWindow()->Timer1_Timer();
     QApplication::processEvents();
+}
+
+// The sign-in as a user goes through it: the program's start, the operator picked in the login window,
+// the password typed and Enter, then on from the login.
+inline void signInThroughTheWindows(const QString& operatorName, const QString& password) {
+    signin::Main();
+    signin::LoginDialog* login = signin::loginWindow();
+    ASSERT_TRUE(login);
+    login->Combo2->setCurrentIndex(login->Combo2->findText(operatorName));
+    QTest::keyClicks(login->Text2, password);
+    QTest::keyClick(login->Text2, Qt::Key_Return);
+    onFromTheLogin();
 }
 
 // One entry of the add-operator window: operator, password, its confirmation, and the message shown.

@@ -627,7 +627,8 @@ void writeSettings(const QString& folder, const QByteArray& text) {
 } // namespace
 
 // Numora.ini's values are read exactly as written: commas, semicolons and inner spaces are part of them,
-// quoted ones are what the quotes hold; a line that cannot be read so names the file and the key.
+// quoted ones are what the quotes hold; a line that cannot be read so names the file and the key, and a
+// file refused for one key gives none of its settings.
 TEST_F(StartupTest, SettingsAreReadAsWrittenOrRefusedNamingFileAndKey) {
     const struct {
         const char* what;
@@ -656,7 +657,7 @@ TEST_F(StartupTest, SettingsAreReadAsWrittenOrRefusedNamingFileAndKey) {
          "[Database] Password"},
         {"twice", "[Database]\nPassword=1\nPassword=2\n", nullptr, nullptr, "[Database] Password"},
         {"not UTF-8", "[Database]\nPassword=\xCE\xAC\xBB\xA4\n", nullptr, nullptr, "[Database] Password"},
-        {"an empty code", "[Database]\nPassword=1\nMaintenanceCode=\n", "1", nullptr,
+        {"an empty code", "[Database]\nPassword=1\nMaintenanceCode=\n", nullptr, nullptr,
          "[Database] MaintenanceCode"},
     };
     const QString file =
@@ -664,7 +665,7 @@ TEST_F(StartupTest, SettingsAreReadAsWrittenOrRefusedNamingFileAndKey) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         writeSettings(programFolder(), c.ini);
-        const QString problem = os::settingsProblem();
+        const QString problem = os::readSettingsAtStart();
         if (c.key) {
             EXPECT_TRUE(problem.contains(file)) << problem.toStdString();
             EXPECT_TRUE(problem.contains(QStringLiteral("“%1”").arg(QString::fromUtf8(c.key))))

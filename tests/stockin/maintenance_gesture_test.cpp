@@ -142,22 +142,38 @@ TEST_F(MaintenanceGestureTest, EditorChangesTheSourceThePickButtonReads) {
     EXPECT_EQ(source(QStringLiteral("仓库名称")), QStringLiteral("文本输入框."));
 }
 
-// The code is a setting of Numora.ini; the default no longer opens the gesture once it is set.
-TEST_F(MaintenanceGestureTest, CodeComesFromTheSettingsFile) {
+// The code is a setting of Numora.ini, read at the start as the password is: one written while the program
+// runs opens nothing before the next start, and the default then no longer opens the gesture.
+TEST_F(MaintenanceGestureTest, CodeComesFromTheSettingsFileAsTheStartReadIt) {
+    const QString atStart = os::maintenanceCode();
     {
         QSettings ini(QDir(programFolder()).filePath(QStringLiteral("Numora.ini")), QSettings::IniFormat);
         ini.setValue(QStringLiteral("MaintenanceCode"), QStringLiteral("维护2024"));
     }
     StockInDocument w;
     w.show();
-    prompts.yes().type(os::databasePassword());
-    QTest::mouseClick(w.Command2[0], Qt::RightButton, Qt::ShiftModifier);
-    EXPECT_EQ(prompts.last(), WrongCode);
-    prompts.clear();
-    prompts.yes().type(QStringLiteral("维护2024"));
-    QTest::mouseClick(w.Command2[0], Qt::RightButton, Qt::ShiftModifier);
-    EXPECT_EQ(prompts.texts(), (QStringList{Warning, CodePrompt}));
-    EXPECT_EQ(modals.opened(), QStringList{QStringLiteral("InputSourceEditor")});
+    const auto expectOpens = [&](const QString& code, bool opens) {
+        prompts.clear();
+        const qsizetype before = modals.opened().size();
+        prompts.yes().type(code);
+        QTest::mouseClick(w.Command2[0], Qt::RightButton, Qt::ShiftModifier);
+        const QStringList told =
+            opens ? QStringList{Warning, CodePrompt} : QStringList{Warning, CodePrompt, WrongCode};
+        const QStringList windows = opens ? QStringList{QStringLiteral("InputSourceEditor")} : QStringList();
+        EXPECT_EQ(prompts.texts(), told);
+        EXPECT_EQ(modals.opened().mid(before), windows);
+    };
+    {
+        SCOPED_TRACE("while the program runs");
+        expectOpens(QStringLiteral("维护2024"), false);
+        expectOpens(atStart, true);
+    }
+    ASSERT_EQ(os::readSettingsAtStart(), QString());
+    {
+        SCOPED_TRACE("after the next start");
+        expectOpens(atStart, false);
+        expectOpens(QStringLiteral("维护2024"), true);
+    }
 }
 
 // The code is read where a user writes it in Numora.ini: in the [Database] section beside the password, or
@@ -181,6 +197,7 @@ TEST_F(MaintenanceGestureTest, CodeIsReadInTheDatabaseSectionAndAtTheTop) {
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ini.write(c.ini);
         ini.close();
+        ASSERT_EQ(os::readSettingsAtStart(), QString()) << "as the next start reads it";
         StockInDocument w;
         w.show();
         const qsizetype openedBefore = modals.opened().size();

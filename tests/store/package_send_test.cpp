@@ -1,6 +1,7 @@
 // The three sends (head office's transfer slip, the shop's sales, the shop's return slip) write their
-// package and only then mark the books; a mark that cannot be written takes the finished file away again,
-// marks nothing and reaches the caller.
+// package and only then mark the books; a mark that cannot be written leaves the folder as it was (the
+// file sent before byte for byte), marks nothing and reaches the caller.
+#include "company/exchange_packages.h"
 #include "core/schema_names.h"
 #include "core/store_schema.h"
 #include "exchange/transfer_send.h"
@@ -8,6 +9,7 @@
 #include "store/return_slip_rules.h"
 #include "store/sales_sending.h"
 #include "tests/store/exchange_fixture.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/table_rows.h"
 #include "tests/support/table_text.h"
 
@@ -26,6 +28,7 @@ class PackageSendTest;
 
 struct MarkFails {
     const char* name;
+    const company::PackageLayout& package;
     QString markedTable;
     // Opens the sending program's books with what goes out written into them; null when they did not open.
     std::function<db::Database*(PackageSendTest&)> open;
@@ -73,7 +76,7 @@ class PackageSendTest : public ExchangeTest, public ::testing::WithParamInterfac
 };
 
 const MarkFails Cases[] = {
-    {"TransferSlip", tables::TransferSlips,
+    {"TransferSlip", company::transferPackage(), tables::TransferSlips,
      [](PackageSendTest& t) {
          db::Database* db = t.headOffice();
          slipLine(*db, columns::TransferNumber, "主仓库", Company, 2.35);
@@ -84,7 +87,7 @@ const MarkFails Cases[] = {
          (void)exchange::SendTransfer(db,
                                       {core::session().DatabasePath, folder, "000000001", Company, "甲公司"});
      }},
-    {"Sales", core::store_tables::LastSentSales,
+    {"Sales", company::storeSalesPackage(), core::store_tables::LastSentSales,
      [](PackageSendTest& t) {
          db::Database* db = t.shop();
          if (db) {
@@ -98,7 +101,7 @@ const MarkFails Cases[] = {
          ASSERT_EQ(plan.state, store::SalesSendPlan::State::Ready);
          (void)store::SendSales(db, core::session().DatabasePath, Company, folder, plan);
      }},
-    {"ReturnSlip", tables::TransferSlips,
+    {"ReturnSlip", company::storeReturnPackage(), tables::TransferSlips,
      [](PackageSendTest& t) {
          db::Database* db = t.shop();
          if (db) {
@@ -112,7 +115,7 @@ const MarkFails Cases[] = {
      }},
 };
 
-TEST_P(PackageSendTest, AMarkThatFailsTakesThePackageAwayAndReachesTheCaller) {
+TEST_P(PackageSendTest, AMarkThatFailsLeavesTheFileSentBeforeAndReachesTheCaller) {
     const MarkFails& c = GetParam();
     db::Database* db = c.open(*this);
     ASSERT_TRUE(db);
@@ -121,6 +124,8 @@ TEST_P(PackageSendTest, AMarkThatFailsTakesThePackageAwayAndReachesTheCaller) {
             QStringLiteral("CREATE TRIGGER no_mark_%1 BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, '%3'); END")
                 .arg(QLatin1String(event), c.markedTable, Refusal));
     const QStringList before = testing_support::rowsText(*db, c.markedTable);
+    const QString sentBefore = QDir(folder).filePath(c.package.fileName);
+    ASSERT_TRUE(testing_support::writeBytes(sentBefore, "sent before"));
 
     try {
         c.send(*db, folder);
@@ -129,7 +134,8 @@ TEST_P(PackageSendTest, AMarkThatFailsTakesThePackageAwayAndReachesTheCaller) {
         EXPECT_THAT(e.message().toStdString(), ::testing::HasSubstr(Refusal.toStdString()));
     }
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-              QStringList());
+              QStringList{c.package.fileName});
+    EXPECT_EQ(testing_support::bytesOf(sentBefore), "sent before");
     EXPECT_EQ(testing_support::rowsText(*db, c.markedTable), before);
 }
 

@@ -11,6 +11,8 @@
 #include "store/return_slip.h"
 #include "store/return_slip_rules.h"
 #include "tests/store/store_fixture.h"
+#include "tests/support/deep_folder.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/read_only_folder.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/table_rows.h"
@@ -299,7 +301,11 @@ TEST_F(ReturnSendingTest, AnOlderFileInUseOrNoRegularFileEndsTheProgramAndIsLeft
     prompts.clear();
     prompts.yes();
     w->Toolbar2->press("OK");
-    EXPECT_EQ(prompts.texts(), (QStringList{SendQuestion, InUseText, FailedText}));
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{SendQuestion,
+                           "数据发送失败，所选文件夹中的“调拔回总店的商品数据.mdb”是一个链接，不是数据文件，"
+                           "没有替换它，请将其移走或选择其他文件夹！",
+                           FailedText}));
     EXPECT_EQ(programEnds, 2);
     QFile target(elsewhere);
     ASSERT_TRUE(target.open(QIODevice::ReadOnly));
@@ -347,6 +353,65 @@ TEST_F(ReturnSendingTest, AJournalCopyThatFailsStopsTheSendAndTheProgramGoesOn) 
     EXPECT_EQ(sentFlags("000000001"), QStringList{"0"});
     QFile::remove(journal);
     w->close();
+}
+
+// A stick that holds the file sent before and has no room left: the full disk is told before the send's
+// ending, and the file sent before, whose slip is already marked sent, stays for head office to take.
+TEST_F(ReturnSendingTest, AFullStickKeepsTheFileSentBefore) {
+    const QString small = folder() + "小盘";
+    testing_support::SmallDisk disk(small);
+    if (!disk.mounted()) GTEST_SKIP() << "no small file system can be mounted here";
+    line("000000001", 0.7);
+    line("000000002", 0.1);
+    chosen = small + "/";
+    {
+        auto w = open("000000001");
+        prompts.clear();
+        prompts.yes();
+        w->Toolbar2->press("OK");
+        ASSERT_EQ(prompts.texts(), (QStringList{SendQuestion, SentText}));
+        w->close();
+    }
+    const QString sentBefore = chosen + PackageName;
+    const QByteArray before = testing_support::bytesOf(sentBefore);
+    ASSERT_TRUE(disk.fillUp());
+    // A file that would not fit even in the room of the one sent before.
+    for (int i = 0; i < 11; ++i)
+        db().exec("INSERT INTO 商品调拔 SELECT * FROM 商品调拔 WHERE 退库单号='000000002'");
+
+    auto w = open("000000002");
+    prompts.clear();
+    prompts.yes();
+    w->Toolbar2->press("OK");
+    EXPECT_EQ(prompts.texts(), (QStringList{SendQuestion, "数据发送失败,所选磁盘的空间不足!", FailedText}));
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_EQ(sentFlags("000000002"), QStringList{"0"});
+    EXPECT_EQ(QDir(small).entryList(QDir::Files | QDir::Hidden), (QStringList{"filler", PackageName}));
+    EXPECT_EQ(testing_support::bytesOf(sentBefore), before);
+}
+
+// A folder where the file's own name is within the engine's limit but its working name, 23 bytes longer,
+// is not: told as a path too long before anything is written and before the send's ending; the file sent
+// before stays.
+TEST_F(ReturnSendingTest, AFolderTooDeepForTheWorkingNameIsToldAndKeepsTheFileSentBefore) {
+    const QString deep = testing_support::folderForTheNameAlone(folder_.path(), PackageName) + u'/';
+    ASSERT_NE(deep, "/");
+    ASSERT_TRUE(testing_support::writeBytes(deep + PackageName, "sent before"));
+    line("000000001", 2.35);
+    auto w = open("000000001");
+    chosen = deep;
+    prompts.clear();
+    prompts.yes();
+    w->Toolbar2->press("OK");
+    EXPECT_EQ(prompts.texts(), (QStringList{SendQuestion,
+                                            "数据发送失败，文件夹“" + deep +
+                                                "”的路径太长，数据文件不能写在其中，请选择路径较短的文件夹！",
+                                            FailedText}));
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_EQ(flag(), "0");
+    EXPECT_EQ(sentFlags("000000001"), QStringList{"0"});
+    EXPECT_EQ(QDir(deep).entryList(QDir::Files | QDir::Hidden), QStringList{PackageName});
+    EXPECT_EQ(testing_support::bytesOf(deep + PackageName), "sent before");
 }
 
 TEST_F(ReturnSendingTest, AFullDiskIsToldAndLeavesNoFile) {

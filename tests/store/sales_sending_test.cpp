@@ -12,9 +12,11 @@
 #include "store/sales_slip_rules.h"
 #include "store/store_shell.h"
 #include "tests/store/store_fixture.h"
+#include "tests/support/deep_folder.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/folder_choice.h"
 #include "tests/support/read_only_folder.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/table_reshape.h"
 #include "tests/support/table_rows.h"
 
@@ -193,24 +195,28 @@ TEST_F(SalesSendingTest, AnEarlierFileHeadOfficeIsReadingIsNotReplaced) {
     EXPECT_EQ(received()->rows("销售出货").size(), 2u);
 }
 
-TEST_F(SalesSendingTest, AFailedSendLeavesNoFileAndNoLock) {
+TEST_F(SalesSendingTest, AFailedSendLeavesTheFolderAsItWasAndNoLock) {
     slip("XS00000001", 1);
-    // A folder in the way of the package's name.
+    // A folder in the way of the package's name: named as what it is, not taken for a file in use.
     QDir().mkpath(package());
     prompts.yes();
     send(folder());
-    EXPECT_EQ(prompts.last(), "该目录已存在门店以前发出的销售数据，并且正在使用！本次发送失败！");
+    EXPECT_EQ(prompts.last(), "数据发送失败，所选文件夹中的“发回销售数据.mdb”是一个文件夹，不是数据文件，"
+                              "没有替换它，请将其移走或选择其他文件夹！");
     EXPECT_EQ(lastSent(), NoSlip);
     QDir().rmdir(package());
 
-    // The shop's table no longer as the package lays it out: nothing is written, the lock stays.
+    // The shop's table no longer as the package lays it out: nothing is written, the file sent before
+    // stays, the lock stays.
+    ASSERT_TRUE(testing_support::writeBytes(package(), "sent before"));
     db().exec("ALTER TABLE 销售出货 ADD COLUMN 多余 TEXT");
     prompts.clear();
     prompts.yes();
     send(folder());
     EXPECT_EQ(prompts.last(), "数据发送失败,错误编码:3078");
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot),
-              QStringList());
+              QStringList{PackageName});
+    EXPECT_EQ(testing_support::bytesOf(package()), "sent before");
     EXPECT_EQ(lastSent(), NoSlip);
 }
 
@@ -253,7 +259,51 @@ TEST_F(SalesSendingTest, AFolderThatCannotBeWrittenIsNamedAndNothingIsLocked) {
     if (!mounted) GTEST_SKIP() << "no drive can be mounted read-only here; the folder's rights were tried";
 }
 
-TEST_F(SalesSendingTest, ALockThatCannotBeWrittenTakesTheFileAway) {
+// A stick that holds the file sent before and has no room left: the send is told as a full disk, the file
+// sent before stays as it was for head office to take, and the slips sent since are not locked.
+TEST_F(SalesSendingTest, AFullStickKeepsTheFileSentBefore) {
+    const QString small = folder() + "小盘/";
+    testing_support::SmallDisk disk(small);
+    if (!disk.mounted()) GTEST_SKIP() << "no small file system can be mounted here";
+    slip("XS00000001", 0.7);
+    prompts.yes();
+    send(small);
+    ASSERT_EQ(prompts.last(), "数据发送成功！");
+    const QByteArray before = testing_support::bytesOf(small + PackageName);
+    ASSERT_TRUE(disk.fillUp());
+    // A file that would not fit even in the room of the one sent before.
+    slip("XS00000002", 2.35);
+    for (int i = 0; i < 11; ++i)
+        db().exec("INSERT INTO 销售出货 SELECT * FROM 销售出货 WHERE 销售单号='XS00000002'");
+    prompts.clear();
+    prompts.yes();
+    send(small);
+    EXPECT_EQ(prompts.texts(), (QStringList{"你确定要发送销售数据吗？发送后销售记录将不能再修改！",
+                                            "数据发送失败,所选择的磁盘空间不足!"}));
+    EXPECT_EQ(lastSent(), "XS00000001");
+    EXPECT_EQ(QDir(small).entryList(QDir::Files | QDir::Hidden), (QStringList{"filler", PackageName}));
+    EXPECT_EQ(testing_support::bytesOf(small + PackageName), before);
+}
+
+// A folder where the file's own name is within the engine's limit but its working name, 23 bytes longer,
+// is not: told as a path too long before anything is written, and the file sent before stays.
+TEST_F(SalesSendingTest, AFolderTooDeepForTheWorkingNameIsToldAndKeepsTheFileSentBefore) {
+    const QString deep = testing_support::folderForTheNameAlone(folder_.path(), PackageName) + u'/';
+    ASSERT_NE(deep, "/");
+    ASSERT_TRUE(testing_support::writeBytes(deep + PackageName, "sent before"));
+    slip("XS00000001", 0.1);
+    prompts.yes();
+    send(deep);
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{"你确定要发送销售数据吗？发送后销售记录将不能再修改！",
+                           "数据发送失败，文件夹“" + deep +
+                               "”的路径太长，数据文件不能写在其中，请选择路径较短的文件夹！"}));
+    EXPECT_EQ(lastSent(), NoSlip);
+    EXPECT_EQ(QDir(deep).entryList(QDir::Files | QDir::Hidden), QStringList{PackageName});
+    EXPECT_EQ(testing_support::bytesOf(deep + PackageName), "sent before");
+}
+
+TEST_F(SalesSendingTest, ALockThatCannotBeWrittenLeavesNoFile) {
     slip("XS00000001", 1);
     db().exec(
         "CREATE TRIGGER no_lock BEFORE UPDATE ON 已发送的最大记录 BEGIN SELECT RAISE(ABORT, 'no'); END");

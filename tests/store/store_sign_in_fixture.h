@@ -1,6 +1,7 @@
 #pragma once
 // A store program folder whose sign-in runs as the store program's main sets it up: the store's shell and
 // its main window made after the sign-in.
+#include "mainwindow/main_window.h"
 #include "mainwindow/shell.h"
 #include "signin/startup.h"
 #include "store/store_shell.h"

@@ -251,7 +251,11 @@ TEST_F(StoreStartupTest, ADamagedJournalCopyIsNotPutInTheBooksPlaceAtTheSignIn) 
             testing_support::signInThroughTheWindows(QStringLiteral("张三"), QStringLiteral("pw"));
         }
         EXPECT_EQ(prompts.texts(),
-                  QStringList{testing_support::damagedJournalCopyMessage(copy, c.cause, storeFile())});
+                  QStringList{testing_support::refusedJournalCopyMessage(c, copy, storeFile())});
+        if (!prompts.shown().empty())
+            testing_support::screenshotMessage(
+                prompts.last(), prompts.shown().back().icon, prompts.shown().back().title,
+                QStringLiteral("store_journal_copy_%1").arg(QString::fromUtf8(c.what)));
         EXPECT_EQ(programEnds, 1);
         EXPECT_FALSE(session().Db);
         EXPECT_TRUE(testing_support::bytesOf(storeFile()) == books) << "the books were changed";

@@ -86,12 +86,14 @@ inline std::vector<ForeignJournalCopy> foreignJournalCopies(const QString& other
 
 // What becomes of this change's copy at its place so that it cannot stand in for the books, and why the
 // sign-in refuses it. `during` holds what the sign-in runs under, if anything (the file rights held for
-// the superuser too).
+// the superuser too); `unreadable`, that the copy is told as one that cannot be read, `cause` then the
+// system's words.
 struct DamagedJournalCopy {
     const char* what;
     std::function<void(const QString& copy)> damage;
     QString cause;
     std::function<std::shared_ptr<void>(const QString& copy)> during = {};
+    bool unreadable = false;
 };
 
 // While the answer lives, `path` has only the rights `left`, for the superuser too; then it has its own
@@ -105,10 +107,18 @@ inline std::shared_ptr<void> rightsTaken(const QString& path, QFileDevice::Permi
 }
 
 // The copy as a crash, another hand or the file system can leave it, whatever the books: `books` under
-// the copy's name (a second name of the same file), the first half of the copy, the copy in a folder
-// that may not be read, a copy that may not be read.
+// the copy's name (a second name of the same file), the copy cut short (told alike wherever the cut: inside
+// its first page, where the engine reads it as a wrong password; after a whole number of pages; inside its
+// last page), the copy in a folder that may not be read, a copy that may not be read.
 inline std::vector<DamagedJournalCopy> unusableJournalCopies(const QString& books) {
-    const QString mayNotRead = QStringLiteral("不能读取（%1）").arg(os::systemErrorText(EACCES));
+    const QString mayNotRead = os::systemErrorText(EACCES);
+    const QString incomplete = QStringLiteral("文件不完整或已损坏（错误编号：10011）");
+    const auto cutTo = [](qint64 (*bytes)(qint64 size)) {
+        return [bytes](const QString& copy) {
+            QFile f(copy);
+            ASSERT_TRUE(f.resize(bytes(f.size())));
+        };
+    };
     return {
         {"the books themselves under the copy's name",
          [=](const QString& copy) {
@@ -116,26 +126,33 @@ inline std::vector<DamagedJournalCopy> unusableJournalCopies(const QString& book
              ASSERT_EQ(::link(QFile::encodeName(books).constData(), QFile::encodeName(copy).constData()), 0);
          },
          QStringLiteral("它就是数据文件本身（同一个文件的另一个名字），不是本系统复制的备份文件")},
-        {"the first half of the copy",
-         [](const QString& copy) {
-             QFile f(copy);
-             ASSERT_TRUE(f.resize(f.size() / 2));
-         },
-         QStringLiteral("文件不完整或已损坏（错误编号：10011）")},
+        {"the first 100 bytes of the copy", cutTo([](qint64) -> qint64 { return 100; }), incomplete},
+        {"the first half of the copy", cutTo([](qint64 size) { return size / 2; }), incomplete},
+        {"the copy less its last 100 bytes", cutTo([](qint64 size) { return size - 100; }), incomplete},
         {"the copy in a folder that may not be read", [](const QString&) {}, mayNotRead,
          [](const QString& copy) {
              return rightsTaken(QFileInfo(copy).absolutePath(), QFileDevice::WriteOwner);
-         }},
+         },
+         true},
         {"a copy that may not be read", [](const QString&) {}, mayNotRead,
-         [](const QString& copy) { return rightsTaken(copy, QFileDevice::WriteOwner); }},
+         [](const QString& copy) { return rightsTaken(copy, QFileDevice::WriteOwner); }, true},
     };
 }
 
-// What the sign-in tells when that copy cannot be put in the books' place.
+// What the sign-in tells when a copy that is there cannot be put in the books' place for `cause`.
 inline QString damagedJournalCopyMessage(const QString& copy, const QString& cause, const QString& books) {
     return QStringLiteral("上次修改数据没有正常完成，但修改前的备份“%1”已损坏：%2。数据文件“%3”没有用"
                           "它恢复，仍保持原样，本系统将自动退出！")
         .arg(copy, cause, books);
+}
+
+// What the sign-in tells of that copy.
+inline QString refusedJournalCopyMessage(const DamagedJournalCopy& c, const QString& copy,
+                                         const QString& books) {
+    if (!c.unreadable) return damagedJournalCopyMessage(copy, c.cause, books);
+    return QStringLiteral("上次修改数据没有正常完成，但不能读取修改前的备份“%1”（%2）。数据文件“%3”没有用"
+                          "它恢复，仍保持原样，本系统将自动退出！")
+        .arg(copy, c.cause, books);
 }
 
 } // namespace testing_support

@@ -2,6 +2,7 @@
 // Folders as deep as a test needs them: the engine opens no database by a path over 504 bytes, as it is
 // handed.
 #include "core/edition.h"
+#include "platform/db/path_limit.h"
 
 #include <QDir>
 #include <QString>
@@ -26,8 +27,15 @@ inline QString deepFolder(const QString& root, qsizetype bytes) {
     return folder;
 }
 
-// The same for a program folder whose data folder, "<program folder>/<edition's data folder>/", takes
-// exactly `dataFolderBytes` bytes.
+// Makes inside `root` a folder in which the engine opens a file of `name` but not one whose name is 11 or
+// more bytes longer, as the working name a package is written under (23 bytes longer). Returns it, or an
+// empty text when `root` is already too long for it.
+inline QString folderForTheNameAlone(const QString& root, const QString& name) {
+    return deepFolder(root, db::MaxDatabasePathBytes - name.toUtf8().size() - 11);
+}
+
+// Makes inside `root` a program folder whose data folder, "<program folder>/<edition's data folder>/", takes
+// exactly `dataFolderBytes` bytes, as deepFolder does.
 inline QString deepProgramFolder(const QString& root, qsizetype dataFolderBytes) {
     return deepFolder(root, dataFolderBytes - (u'/' + core::edition().dataFolderName + u'/').toUtf8().size());
 }

@@ -39,4 +39,16 @@ inline bool okClickClosesTheMessageBox(prompts::Prompts& scripted, const std::fu
     return closed;
 }
 
+// Another window has the focus of `window` for a while: a message box of the program's own shows over it
+// and is closed with a click on 确定, then the desktop makes `window` active again, and the focus goes
+// back where it was. True when the box closed and `window` is active.
+inline bool anotherWindowHadTheFocus(prompts::Prompts& scripted, QWidget* window) {
+    const bool closed = okClickClosesTheMessageBox(scripted, [] {
+        prompts::prompts().message(QStringLiteral("另一个窗口"), prompts::Icon::Information, QString());
+    });
+    window->activateWindow();
+    QApplication::processEvents();
+    return closed && window->isActiveWindow();
+}
+
 } // namespace testing_support

@@ -1,9 +1,13 @@
 #include "tests/support/screenshot.h"
 
+#include "platform/ui/qt_prompts.h"
+
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
 #include <QWidget>
 
 namespace testing_support {
@@ -42,6 +46,18 @@ void keepScreenshotFile(const QString& source, const QString& fileName) {
     if (path.isEmpty()) return;
     QFile::remove(path);
     QFile::copy(source, path);
+}
+
+void screenshotMessage(const QString& text, prompts::Icon icon, const QString& title, const QString& name) {
+    if (screenshotPath(name).isEmpty()) return;
+    const QObject whileHere; // with no box shown, the picture does not outlive the call
+    QTimer::singleShot(0, &whileHere, [&name] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box) return;
+        screenshot(box, name);
+        box->close();
+    });
+    ui::QtPrompts().message(text, icon, title);
 }
 
 } // namespace testing_support

@@ -2,6 +2,8 @@
 // Saves what a test shows for looking at, when NUMORA_SCREENSHOTS names a folder; does nothing otherwise:
 // windows as PNG ("Form18.png"), painted reports ("DataReport1.pdf"), exported workbooks
 // ("export_<table>.xlsx").
+#include "platform/prompts/prompts.h"
+
 #include <QString>
 
 class QWidget;
@@ -16,4 +18,7 @@ void screenshotWithPopup(QWidget* w, QWidget* popup, const QString& name);
 QString screenshotPath(const QString& fileName);
 // Copies a file there under that name (replacing an older one); nothing when the variable is not set.
 void keepScreenshotFile(const QString& source, const QString& fileName);
+// A message as the program's own message box shows it (`ui::QtPrompts`), closed at once: the test's
+// scripted prompts took it in its place.
+void screenshotMessage(const QString& text, prompts::Icon icon, const QString& title, const QString& name);
 } // namespace testing_support

@@ -1,8 +1,8 @@
 #pragma once
 // Numora.ini as users and other hands leave it, for the start of both programs: files the start reads
 // (UTF-16 from a Windows editor, lines ended by a lone CR, a key in lower case, a comment after a section)
-// and files it refuses before it makes anything (a full-width equals sign, a key it does not read, a pipe, a
-// link to a device, a file past the size it reads).
+// and files it refuses before it makes anything (a full-width equals sign, a key it does not read, damaged
+// UTF-16 or a line not UTF-8, a pipe, a link to a device, a file past the size it reads).
 #include "platform/db/database.h"
 #include "platform/ui/scripted_prompts.h"
 
@@ -12,8 +12,10 @@
 #include <QStringEncoder>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace testing_support {
 
@@ -38,6 +40,20 @@ inline SettingsFileMaker settingsUtf16(const QString& text, bool bigEndian,
         QString ended = text;
         ended.replace(QStringLiteral("\n"), lineEnd);
         settingsText(bom + QByteArray(utf16.encode(ended)))(ini);
+    };
+}
+
+// UTF-16 as a damaged file holds it: the code units as they are, paired or not, then `tail` (a lost byte
+// leaves one over at the end).
+inline SettingsFileMaker settingsUtf16Units(const QString& text, bool bigEndian,
+                                            const QByteArray& tail = {}) {
+    return [=](const QString& ini) {
+        QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+        for (const QChar c : text) {
+            const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xFF);
+            bytes.append(bigEndian ? high : low).append(bigEndian ? low : high);
+        }
+        settingsText(bytes + tail)(ini);
     };
 }
 
@@ -80,7 +96,7 @@ inline SettingsFileMaker settingsFolder() {
 }
 
 struct SettingsFileCase {
-    const char* what;
+    std::string what;
     SettingsFileMaker make;
     const char* password; // read: the key the start makes the parameter database with; nullptr: refused
     QString told;         // refused: the message after "设置文件“<file>”"
@@ -88,13 +104,69 @@ struct SettingsFileCase {
 
 constexpr qsizetype SettingsFileLimit = 1024 * 1024;
 
+// UTF-16 files with a byte lost at the end or half of a surrogate pair, in either byte order: a line that
+// holds one is refused naming it (and its key), a comment let be; a whole pair is read as written.
+inline std::vector<SettingsFileCase> damagedUtf16Cases() {
+    const QString lone = QStringLiteral("不是完整的 UTF-16 文字");
+    const QChar high(0xD840), low(0xDC00); // the halves of U+20000 "𠀀"
+    std::vector<SettingsFileCase> cases;
+    for (const bool bigEndian : {false, true}) {
+        const auto utf16 = [bigEndian](const QString& text, const QByteArray& tail = {}) {
+            return settingsUtf16Units(text, bigEndian, tail);
+        };
+        const auto named = [bigEndian](const char* what) {
+            return std::string(what) + (bigEndian ? " (BE)" : " (LE)");
+        };
+        const std::vector<SettingsFileCase> damages = {
+            {named("a byte lost at the end of the password"),
+             utf16(QStringLiteral("[Database]\r\nPassword=abc"), "d"), nullptr,
+             "第2行的“[Database] Password”" + lone},
+            {named("a lone high surrogate in the password"),
+             utf16(QStringLiteral("[Database]\r\nPassword=k") + high + QStringLiteral("\r\n")), nullptr,
+             "第2行的“[Database] Password”" + lone},
+            {named("a lone low surrogate in the password"),
+             utf16(QStringLiteral("[Database]\r\nPassword=k") + low + QStringLiteral("\r\n")), nullptr,
+             "第2行的“[Database] Password”" + lone},
+            {named("a high surrogate before a quote ending the password"),
+             utf16(QStringLiteral("[Database]\r\nPassword=\"k") + high + QStringLiteral("\"\r\n")), nullptr,
+             "第2行的“[Database] Password”" + lone},
+            {named("a byte lost after the last line"),
+             utf16(QStringLiteral("[Database]\r\nPassword=38,4961\r\n"), "\x01"), nullptr, "第3行" + lone},
+            {named("a lone high surrogate in a key"),
+             utf16(QStringLiteral("[Database]\r\nPass") + high + QStringLiteral("word=38,4961\r\n")), nullptr,
+             "第2行" + lone},
+            {named("a lone low surrogate in a section"),
+             utf16(QStringLiteral("[Data") + low + QStringLiteral("base]\r\nPassword=38,4961\r\n")), nullptr,
+             "第1行" + lone},
+            {named("a low surrogate before a high one in the code"),
+             utf16(QStringLiteral("[Database]\nPassword=38,4961\nMaintenanceCode=") + low + high +
+                   QStringLiteral("\n")),
+             nullptr, "第3行的“[Database] MaintenanceCode”" + lone},
+            {named("a lone surrogate in a comment"),
+             utf16(QStringLiteral("; ") + high + QStringLiteral("\r\n[Database]\r\nPassword=38,4961\r\n")),
+             "38,4961",
+             {}},
+            {named("a byte lost at the end of a comment"),
+             utf16(QStringLiteral("[Database]\r\nPassword=38,4961\r\n; 帐套"), "\x01"),
+             "38,4961",
+             {}},
+            {named("a whole pair in the password"),
+             utf16(QStringLiteral("[Database]\r\nPassword=38,") + high + low + QStringLiteral("\r\n")),
+             "38,\xF0\xA0\x80\x80",
+             {}},
+        };
+        cases.insert(cases.end(), damages.begin(), damages.end());
+    }
+    return cases;
+}
+
 inline std::vector<SettingsFileCase> settingsFileCases() {
     // What follows a key the programs do not read in its refusal: every key they do read.
     const QString notRead = QStringLiteral("不是本程序读取的设置（读取的只有“[Database] Password”、"
                                            "“[Database] MaintenanceCode”和“MaintenanceCode”）");
     const QByteArray settings = "[Database]\nPassword=38,4961\n";
     const QString text = QStringLiteral("; 帐套的设置\n[Database]\nPassword=38,4961\nMaintenanceCode=维护\n");
-    return {
+    std::vector<SettingsFileCase> cases = {
         {"UTF-16 LE with its byte order mark", settingsUtf16(text, false), "38,4961", {}},
         {"UTF-16 BE with its byte order mark", settingsUtf16(text, true), "38,4961", {}},
         {"a section and a key in lower case", settingsText("[database]\npassword=38,4961\n"), "38,4961", {}},
@@ -154,7 +226,18 @@ inline std::vector<SettingsFileCase> settingsFileCases() {
         {"one byte past the size read",
          settingsOfSize("[Database]\n", "Password=38,4961\n", SettingsFileLimit + 1), nullptr,
          "大于 1 MB，本程序不读这么大的设置文件"},
+        {"a password not UTF-8", settingsText("[Database]\nPassword=\xCE\xAC\xBB\xA4\n"), nullptr,
+         "第2行的“[Database] Password”不是 UTF-8 编码的文字"},
+        {"a section not UTF-8", settingsText("[Data\xFF]\nPassword=38,4961\n"), nullptr,
+         "第1行不是 UTF-8 编码的文字"},
+        {"a comment not UTF-8",
+         settingsText("; \xD5\xCA\xCC\xD7\n[Database]\nPassword=38,4961\n"),
+         "38,4961",
+         {}},
     };
+    const std::vector<SettingsFileCase> damaged = damagedUtf16Cases();
+    cases.insert(cases.end(), damaged.begin(), damaged.end());
+    return cases;
 }
 
 // The names in a folder, a pipe among them, without opening any.

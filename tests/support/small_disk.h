@@ -7,10 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <csignal>
+#include <fcntl.h>
 #include <optional>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace testing_support {
 
@@ -44,6 +46,20 @@ class SmallDisk {
         ::setrlimit(RLIMIT_FSIZE, &old);
         ::signal(SIGXFSZ, previous);
         os::setFreeBytesReader({});
+    }
+    // Takes what room the mounted disk has left with a file of that name in its folder: true when no byte
+    // more could be written.
+    bool fillUp(const QString& name = QStringLiteral("filler")) const {
+        if (!mounted_) return false;
+        const int fd = ::open(QFile::encodeName(QDir(folder_).filePath(name)).constData(),
+                              O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        if (fd < 0) return false;
+        const char block[4096] = {};
+        for (size_t size = sizeof block; size > 0; size /= 2)
+            while (::write(fd, block, size) == ssize_t(size)) {
+            }
+        ::close(fd);
+        return freeBytes() == 0;
     }
     // Free bytes of the mounted disk.
     qint64 freeBytes() const {
