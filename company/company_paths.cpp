@@ -76,6 +76,7 @@ bool CompanyPathRoom::fits() const {
 
 CompanyPathRoom companyPathRoom(const QString& dataFolder, const QString& company) {
     const qsizetype folderBytes = db::folderPathBytes(dataFolder);
+    const QString folder = dataFolder.endsWith(u'/') ? dataFolder : dataFolder + u'/';
     const QStringList paths = enginePaths(company);
     // Each path holds the name once or twice: its length less the name's is the same for any name.
     const QStringList emptyName = enginePaths(QString());
@@ -83,7 +84,8 @@ CompanyPathRoom companyPathRoom(const QString& dataFolder, const QString& compan
     CompanyPathRoom room;
     room.nameBytesAllowed = companyNameByteLimit();
     for (qsizetype i = 0; i < paths.size(); ++i) {
-        room.longest = std::max(room.longest, folderBytes + paths[i].toUtf8().size());
+        // As the engine opens it: a file there that is a link counts by what it leads to.
+        room.longest = std::max(room.longest, db::databasePathBytes(folder + paths[i]));
         const qsizetype fixed = folderBytes + emptyName[i].toUtf8().size();
         const qsizetype perByte = oneByte[i].toUtf8().size() - emptyName[i].toUtf8().size();
         const qsizetype left = db::MaxDatabasePathBytes - fixed;
@@ -98,10 +100,13 @@ QString CompanyNameTooLongText(const CompanyPathRoom& room) {
         return QStringLiteral(
             "本系统所在文件夹的路径太长，不能在这里新建单位。请把本系统移到路径较短的文件夹中，"
             "再新建单位。");
-    return QStringLiteral("单位名称太长：本系统所在文件夹的路径下，单位名称最多可以有%1个字节（约%2个汉字）。"
+    // A Chinese character takes 3 bytes: with less room none fits, and none is counted.
+    const int characters = room.nameBytesAllowed / 3;
+    const QString about = characters > 0 ? QStringLiteral("（约%1个汉字）").arg(characters) : QString();
+    return QStringLiteral("单位名称太长：本系统所在文件夹的路径下，单位名称最多可以有%1个字节%2。"
                           "请重新输入单位名称。")
         .arg(room.nameBytesAllowed)
-        .arg(room.nameBytesAllowed / 3);
+        .arg(about);
 }
 
 QString DataFolderTooLongText(const QString& dataFolder, const QString& company,

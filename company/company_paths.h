@@ -1,7 +1,10 @@
 #pragma once
 // Where the signed-in company's database file and its backup folders live: always inside the data folder.
 // Every path made from a company name is listed here once, so that what the engine has to open can be
-// measured against its limit before a company is made or its books are opened.
+// measured against its limit before a company is made or its books are opened. The engine measures a path
+// as it is handed (platform/db/path_limit.h): the text itself, made absolute from the current folder when
+// relative, nothing cleaned, no link among its folders followed; so the data folder counts as it is
+// written, a link in it or of its own name leading to a deep or a short folder alike.
 #include <QString>
 
 namespace company {
@@ -36,7 +39,8 @@ struct CompanyPathRoom {
     bool fits() const;
 };
 // For a data folder ("/" at its end) and a company name: whether every path fits the engine's limit, and
-// how long a name the folder allows. The folder is measured as the engine sees it, its links followed.
+// how long a name the folder allows. Each path is measured as the engine is handed it, no link of its
+// folders followed and nothing cleaned.
 CompanyPathRoom companyPathRoom(const QString& dataFolder, const QString& company);
 
 // A new company whose paths would not fit in the data folder: how long a name this folder allows.

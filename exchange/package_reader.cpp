@@ -3,6 +3,7 @@
 #include "company/data_files.h"
 #include "core/skipped_steps.h"
 #include "exchange/received_values.h"
+#include "platform/db/path_limit.h"
 #include "platform/db/statement.h"
 #include "platform/os/files.h"
 #include "platform/os/settings_file.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <unistd.h>
@@ -45,6 +47,25 @@ QString damagedText(const QString& name) {
 
 QString notRegularText(const QString& name) {
     return QStringLiteral("数据文件“%1”不是普通文件，不能接收！").arg(name);
+}
+
+// The private copies of a received file are made in the system's temporary folder (TMPDIR): when the path
+// of one of them is over the engine's limit there, the file is refused as that folder's path too long, never
+// as damaged.
+std::optional<PackageRefusal> privateCopiesTooLong(const QString& name, const QTemporaryDir& dir,
+                                                   const QStringList& copies) {
+    qsizetype longest = 0;
+    for (const QString& copy : copies)
+        longest = std::max(longest, db::databasePathBytes(copy));
+    if (longest <= db::MaxDatabasePathBytes) return std::nullopt;
+    return refusal(
+        PackageRefusal::Kind::PathTooLong,
+        QStringLiteral("临时文件夹“%1”的路径太长，数据文件“%2”的副本在其中放不下（它的路径要%3个字节，"
+                       "最多只能有%4个字节），不能接收！请把临时文件夹（环境变量TMPDIR）设到路径较短的"
+                       "文件夹中再接收。")
+            .arg(QFileInfo(dir.path()).path(), name)
+            .arg(longest)
+            .arg(db::MaxDatabasePathBytes));
 }
 
 // Why a received file cannot be read: nothing of its name there, something else than a file, or a file
@@ -233,6 +254,7 @@ ReceivedPackage::open(const QString& receivedPath, const company::PackageLayout&
     // One reading of the file copies its bytes and tells which file it was and what it held, so that only
     // that file is removed once it has been taken in.
     const QString bytes = p->dir_.filePath(QStringLiteral("received"));
+    if (auto r = privateCopiesTooLong(name, p->dir_, {bytes, p->copy_})) return *r;
     const os::RegularFile source(receivedPath, ReceivedFileLinks);
     if (!source.isOpen()) return unreadable(receivedPath);
     QFile copy(bytes);

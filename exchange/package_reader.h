@@ -30,6 +30,7 @@ struct PackageRefusal {
         NotRegular, // a link, a folder or a pipe of the file's name
         InUse,
         Unreadable,
+        PathTooLong, // the private copies' paths in the temporary folder are over the engine's limit
         Damaged,
         ForeignObject, // a trigger, a view, a table or an index no sender writes
         NoSender,

@@ -6,7 +6,6 @@
 #include "platform/db/recordset.h"
 #include "platform/db/schema_sql.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -272,29 +271,6 @@ Database::~Database() {
     if (db_) sqlite3_close_v2(db_);
 }
 
-qsizetype folderPathBytes(const QString& folder) {
-    const QFileInfo fi(folder);
-    const QString canonical = fi.canonicalFilePath();
-    return ((canonical.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : canonical) + u'/')
-        .toUtf8()
-        .size();
-}
-
-qsizetype databasePathBytes(const QString& path) {
-    const QFileInfo fi(path);
-    return folderPathBytes(fi.absolutePath()) + fi.fileName().toUtf8().size();
-}
-
-void requireDatabasePathFits(const QString& path) {
-    const qsizetype bytes = databasePathBytes(path);
-    if (bytes > MaxDatabasePathBytes)
-        throw DbError(PathTooLong,
-                      QStringLiteral("路径太长（%1个字节，数据库最多只能打开%2个字节的路径）：%3")
-                          .arg(bytes)
-                          .arg(MaxDatabasePathBytes)
-                          .arg(path));
-}
-
 std::unique_ptr<Database> Database::open(const QString& path, const QString& password, Mode mode) {
     const QFileInfo fi(path);
     const bool exists = fi.exists();
@@ -302,8 +278,9 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& pas
         throw DbError(DriveNotReady, QStringLiteral("找不到数据库文件：%1").arg(path));
     if (mode == Mode::CreateNew && exists)
         throw DbError(10000 + SQLITE_CANTOPEN, QStringLiteral("数据库文件已存在：%1").arg(path));
-    if (!fi.absoluteDir().exists())
-        throw DbError(DriveNotReady, QStringLiteral("找不到文件夹：%1").arg(fi.absolutePath()));
+    // The folder as the engine hands it to the system, not cleaned: "link/.." is the link target's parent.
+    if (!QFileInfo(fi.path()).isDir())
+        throw DbError(DriveNotReady, QStringLiteral("找不到文件夹：%1").arg(fi.path()));
     // Without a key the engine would make or read a file in the clear.
     if (password.isEmpty()) throw DbError(NotValidPassword, QStringLiteral("没有数据库密码：%1").arg(path));
     requireDatabasePathFits(path);

@@ -385,74 +385,129 @@ TEST_F(CrashJournalTest, JournalCopyIsKeptOnlyWhileNothingWasWritten) {
     EXPECT_EQ(flag(db()), QStringLiteral("1"));
 }
 
-// The program folder reached through a link that comes to lead to a deep folder while the books are open:
-// the journal copy and the exit copy the engine could not open there are told as the folder's path, never
-// as damage, and nothing is put back, written or removed.
-class CopiesBeyondTheEnginesReachTest : public testing_support::ProgramFolderTest {};
-
-TEST_F(CopiesBeyondTheEnginesReachTest, AreToldAsTheFoldersPathNeverAsDamage) {
-    const QString name = testing_support::nameOfBytes(120);
-    const QString shallow = programFolder() + QStringLiteral("/浅"),
-                  link = programFolder() + QStringLiteral("/链");
-    ASSERT_TRUE(QDir().mkpath(shallow + QStringLiteral("/DATA")));
-    ASSERT_TRUE(QDir().mkpath(programFolder() + QStringLiteral("/深")));
-    // The books' own path fits there (300 + 120 + 19 bytes), their copies' (300 + 2 × 120 + 48 and more) do
-    // not.
-    const QString deep = testing_support::deepProgramFolder(programFolder() + QStringLiteral("/深"), 300);
-    ASSERT_FALSE(deep.isEmpty());
-    ASSERT_TRUE(QFile::link(shallow, link));
-    const QString data = link + QStringLiteral("/DATA/");
-    const auto open = [&] {
+// The journal copy and the exit copy are opened by the engine at the path the program hands it, a link
+// among its folders not followed: through a short link to a deep folder they are written and put back; by a
+// long path to a short folder the engine cannot open them, which is told as the folder's path, never as
+// damage, and nothing is put back, written or removed.
+class CopiesBeyondTheEnginesReachTest : public testing_support::ProgramFolderTest {
+  protected:
+    // The books of a company of a 120-byte name in the data folder `data`, opened as the sign-in opens
+    // them (ToldFolderTooLong aside).
+    void openBooks(const QString& data) {
         session().reset();
         session().DataPath = data;
         session().CompanyName = name;
         session().CompanyKind = CommercialKind;
         session().WorkDate = QDate(2026, 12, 14);
-        return LoadCompanyDatabase();
-    };
-    // The program moved under the running program: the link now leads to the deep folder.
-    const auto moveTo = [&](const QString& from, const QString& to) {
-        ASSERT_TRUE(QDir().rename(from + QStringLiteral("/DATA"), to + QStringLiteral("/DATA")));
-        ASSERT_TRUE(QFile::remove(link));
-        ASSERT_TRUE(QFile::link(to, link));
-    };
-    const QString books = data + name + QStringLiteral("进销存数据.mdb");
+        session().DatabasePath = books(data);
+        session().Db = db::Database::open(books(data), os::databasePassword());
+        session().AdoConn = db::Database::open(books(data), os::databasePassword());
+    }
+    // A change begun and left unfinished in the open books, which are then closed.
+    void leaveAChangeUnfinished() {
+        ASSERT_TRUE(CopyFileToFolder(JournalFolder(), session().DatabasePath, companyDatabaseName()));
+        ASSERT_TRUE(SetModifyFlag(QStringLiteral("0")));
+        session().Db->exec(QStringLiteral("INSERT INTO 产品明细 (产品名称, 数量) VALUES ('改到一半', 0.1)"));
+        session().reset();
+    }
+    QString books(const QString& data) const { return data + name + QStringLiteral("进销存数据.mdb"); }
+    QString exitCopy(const QString& data) const {
+        return data + name + QStringLiteral("总店_退出前数据备份/") + name + QStringLiteral("进销存数据.mdb");
+    }
+    int halfDone() {
+        return session()
+            .Db->scalar(QStringLiteral("SELECT count(*) FROM 产品明细 WHERE 产品名称='改到一半'"))
+            .toInt();
+    }
+    bool recover() {
+        return RecoverIfModifyFailed(QStringLiteral("修改数据成功否"), QStringLiteral("总店_修改数据前备份"));
+    }
+
+    const QString name = testing_support::nameOfBytes(120);
+};
+
+// The program folder reached through a short link that comes to lead to a deep folder (whose path takes
+// the copies' paths over the limit) while the books are open: the engine opens them through the link.
+TEST_F(CopiesBeyondTheEnginesReachTest, ThroughAShortLinkToADeepFolderAreWrittenAndPutBack) {
+    const QString shallow = programFolder() + QStringLiteral("/浅"),
+                  link = programFolder() + QStringLiteral("/链");
+    ASSERT_TRUE(QDir().mkpath(shallow + QStringLiteral("/DATA")));
+    ASSERT_TRUE(QDir().mkpath(programFolder() + QStringLiteral("/深")));
+    const QString deep = testing_support::deepProgramFolder(programFolder() + QStringLiteral("/深"), 300);
+    ASSERT_FALSE(deep.isEmpty());
+    ASSERT_TRUE(QFile::link(shallow, link));
+    const QString data = link + QStringLiteral("/DATA/");
+    session().reset();
+    session().DataPath = data;
+    session().CompanyName = name;
+    session().CompanyKind = CommercialKind;
+    session().WorkDate = QDate(2026, 12, 14);
+    ASSERT_TRUE(LoadCompanyDatabase()) << prompts.texts().join(u'\n').toStdString();
+    leaveAChangeUnfinished();
+    // The program moved under the running program: the link now leads to the deep folder, where the
+    // copies' real paths take 300 + 2 × 120 + 58 bytes and more.
+    ASSERT_TRUE(QDir().rename(shallow + QStringLiteral("/DATA"), deep + QStringLiteral("/DATA")));
+    ASSERT_TRUE(QFile::remove(link));
+    ASSERT_TRUE(QFile::link(deep, link));
+    ASSERT_GT(exitCopy(deep + QStringLiteral("/DATA/")).toUtf8().size(), 504);
+
+    openBooks(data);
+    prompts.clear();
+    ASSERT_TRUE(recover()) << prompts.texts().join(u'\n').toStdString();
+    EXPECT_EQ(halfDone(), 0);
+    EXPECT_EQ(programEnds, 0);
+    ExitWithBackup();
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(u'\n').toStdString();
+    EXPECT_EQ(programEnds, 1);
+    ASSERT_TRUE(QFileInfo::exists(exitCopy(data)));
+    EXPECT_EQ(db::Database::quickCheckFile(exitCopy(data), os::databasePassword()), QString());
+}
+
+// The books of a short data folder reached by a long path (a deep program folder, its DATA a link to that
+// folder): the copies' paths as handed are over the limit, and the engine cannot open them there.
+TEST_F(CopiesBeyondTheEnginesReachTest, ByALongPathToAShortFolderAreToldAsTheFoldersPath) {
+    const QString shallow = programFolder() + QStringLiteral("/浅");
+    ASSERT_TRUE(QDir().mkpath(shallow + QStringLiteral("/DATA")));
+    session().reset();
+    session().DataPath = shallow + QStringLiteral("/DATA/");
+    session().CompanyName = name;
+    session().CompanyKind = CommercialKind;
+    session().WorkDate = QDate(2026, 12, 14);
+    ASSERT_TRUE(LoadCompanyDatabase()) << prompts.texts().join(u'\n').toStdString();
+    session().reset();
+    ASSERT_TRUE(QDir().mkpath(programFolder() + QStringLiteral("/深")));
+    // The books' own path fits there (300 + 120 + 19 bytes), their copies' (300 + 2 × 120 + 48 and more)
+    // do not.
+    const QString deep = testing_support::deepProgramFolder(programFolder() + QStringLiteral("/深"), 300);
+    ASSERT_FALSE(deep.isEmpty());
+    ASSERT_TRUE(QFile::link(shallow + QStringLiteral("/DATA"), deep + QStringLiteral("/DATA")));
+    const QString data = deep + QStringLiteral("/DATA/");
     // The longest, the previous exit copy: 300 + 2 × 120 + "总店_退出前数据备份/" and
     // "进销存数据_上一次.mdb".
     const QString told =
         QStringLiteral("本系统所在文件夹的路径太长，单位“%1”的数据文件和备份在数据文件夹“%2”中放不下"
                        "（最长的路径要598个字节，最多只能有504个字节）。请把本系统移到路径较短的文件夹"
                        "中再登陆，本系统将自动退出！")
-            .arg(name, link + QStringLiteral("/DATA"));
-    ASSERT_TRUE(open()) << prompts.texts().join(u'\n').toStdString();
+            .arg(name, deep + QStringLiteral("/DATA"));
 
     // The exit.
-    moveTo(shallow, deep);
-    ASSERT_FALSE(companyPathRoom(data, name).fits());
+    openBooks(data);
     prompts.clear();
     ExitWithBackup();
     EXPECT_EQ(prompts.texts(), QStringList{told});
     EXPECT_EQ(programEnds, 1);
     EXPECT_TRUE(QDir(data + name + QStringLiteral("总店_退出前数据备份")).isEmpty());
 
-    // The recovery of a change left unfinished.
-    moveTo(deep, shallow);
-    ASSERT_TRUE(open());
-    ASSERT_TRUE(CopyFileToFolder(JournalFolder(), session().DatabasePath, companyDatabaseName()));
-    ASSERT_TRUE(SetModifyFlag(QStringLiteral("0")));
-    session().Db->exec(QStringLiteral("INSERT INTO 产品明细 (产品名称, 数量) VALUES ('改到一半', 0.1)"));
-    session().reset();
-    moveTo(shallow, deep);
-    session().DataPath = data;
-    session().CompanyName = name;
-    session().Db = db::Database::open(books, os::databasePassword());
-    const QByteArray booksBefore = bytes(books);
+    // The recovery of a change left unfinished, the copy taken in the short folder.
+    openBooks(shallow + QStringLiteral("/DATA/"));
+    leaveAChangeUnfinished();
+    openBooks(data);
+    const QByteArray booksBefore = bytes(books(data));
     prompts.clear();
     programEnds = 0;
-    EXPECT_FALSE(
-        RecoverIfModifyFailed(QStringLiteral("修改数据成功否"), QStringLiteral("总店_修改数据前备份")));
+    EXPECT_FALSE(recover());
     EXPECT_EQ(prompts.texts(), QStringList{told});
     EXPECT_EQ(programEnds, 1);
     EXPECT_FALSE(session().Db);
-    EXPECT_TRUE(bytes(books) == booksBefore) << "the books were changed";
+    EXPECT_TRUE(bytes(books(data)) == booksBefore) << "the books were changed";
 }

@@ -51,41 +51,108 @@ TEST_F(DbFixture, MissingFileOrFolderIsReported) {
                  DbError);
 }
 
-// The engine opens a database by a path of 504 bytes at most (its side files take 8 more): one longer is
-// refused as a path too long, never as a file that cannot be reached, and nothing is made there. The
-// path counted is the one the engine opens, the folder's links followed.
+namespace {
+
+// Whether the engine itself opens a database by that path and writes to it through its side file.
+bool engineOpens(const QString& path) {
+    sqlite3* raw = nullptr;
+    int rc =
+        sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_key(raw, "384961", 6);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(raw, "CREATE TABLE t(a); INSERT INTO t VALUES (1)", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(raw);
+    return rc == SQLITE_OK;
+}
+
+// Removes the file a path led to, through a link at its name, and leaves the link.
+void removeFileAt(const QString& path) {
+    const QString real = QFileInfo(path).canonicalFilePath();
+    if (!real.isEmpty()) QFile::remove(real);
+}
+
+// Nested folders below `root` whose path takes `bytes` bytes.
+QString folderOf(const QString& root, qsizetype bytes, QChar letter) {
+    QString folder = root;
+    while (bytes - folder.toUtf8().size() > 62)
+        folder += u'/' + QString(60, letter);
+    folder += u'/' + QString(bytes - folder.toUtf8().size() - 1, letter);
+    return QDir().mkpath(folder) ? folder : QString();
+}
+
+} // namespace
+
+// The engine opens a database by a path of 504 bytes at most (its side files take 8 more), the path as it
+// is handed: absolute from the current folder, nothing cleaned, no link among its folders followed (a link
+// at the file's own name is). One longer is refused as a path too long, never as a file that cannot be
+// reached, and nothing is made there. Each case is put to the engine itself, and the program agrees with it.
 TEST_F(DbFixture, ADatabasePathOverTheEnginesLimitIsRefusedAsTooLong) {
-    // A folder whose path, links followed, leaves room for names that end the path at chosen lengths.
-    QString deep = QFileInfo(dir.path()).canonicalFilePath();
-    while (deep.toUtf8().size() < 400)
-        deep += u'/' + QString(60, u'd');
-    ASSERT_TRUE(QDir().mkpath(deep));
-    const QString link = dir.filePath(QStringLiteral("捷径"));
-    ASSERT_TRUE(QFile::link(deep, link));
-    const auto fileEndingAt = [&](qsizetype bytes) {
-        return QString(bytes - deep.toUtf8().size() - 1, u'f');
+    const QString deep = folderOf(dir.path(), 400, u'd');
+    const QString beyond = folderOf(dir.path(), 520, u'e');
+    const QString shallow = dir.filePath(QStringLiteral("浅"));
+    ASSERT_FALSE(deep.isEmpty());
+    ASSERT_FALSE(beyond.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(shallow));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("旁"))));
+    const QString toBeyond = dir.filePath(QStringLiteral("捷径")), toShallow = deep + QStringLiteral("/链");
+    ASSERT_TRUE(QFile::link(beyond, toBeyond));
+    ASSERT_TRUE(QFile::link(shallow, toShallow));
+    // A name that ends a path begun with `folder` and "/" at `bytes` bytes.
+    const auto endingAt = [](const QString& folder, qsizetype bytes) {
+        const qsizetype name = bytes - folder.toUtf8().size() - 1;
+        EXPECT_GT(name, 0) << "no room for a name";
+        return QString(name, u'f');
     };
+    const auto at = [&](const QString& folder, qsizetype bytes) {
+        return folder + u'/' + endingAt(folder, bytes);
+    };
+    // The same folder written with a step down and back up, and with a doubled "/".
+    const QString roundabout = deep + QStringLiteral("/回/../回");
+    ASSERT_TRUE(QDir().mkpath(deep + QStringLiteral("/回")));
+    const QString doubled = deep + u'/';
+    // Links at the file's own name: a short one to a file beyond the limit, a long one to a short path.
+    const QString shortLinkedName = dir.filePath(QStringLiteral("名"));
+    ASSERT_TRUE(QFile::link(at(deep, 505), shortLinkedName));
+    const QString longLinkedName = at(deep, 510);
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("近.mdb")), longLinkedName));
     const struct {
         const char* what;
         QString path;
         bool opens;
+        QString current = {}; // the current folder while the path is opened
     } cases[] = {
-        {"at the limit", deep + u'/' + fileEndingAt(504), true},
-        {"one byte over", deep + u'/' + fileEndingAt(505), false},
-        {"a short path through a link, at the limit", link + u'/' + fileEndingAt(504), true},
-        {"a short path through a link, one byte over", link + u'/' + fileEndingAt(505), false},
+        {"at the limit", at(deep, 504), true},
+        {"one byte over", at(deep, 505), false},
+        {"a short path through a link to a folder beyond the limit", toBeyond + QStringLiteral("/f.mdb"),
+         true},
+        {"a path over the limit through a link to a short folder", at(toShallow, 505), false},
+        {"at the limit through a link to a short folder", at(toShallow, 504), true},
+        // "..", as the system takes it, is the parent of the link's target, not of the link.
+        {"a step up from a link to a short folder", toShallow + QStringLiteral("/../旁/f.mdb"), true},
+        {"over the limit as written, within it cleaned", at(roundabout, 505), false},
+        {"over the limit with a doubled slash", at(doubled, 505), false},
+        {"a relative path at the limit from the current folder", endingAt(deep, 504), true, deep},
+        {"a relative path one byte over from the current folder", endingAt(deep, 505), false, deep},
+        {"a short link at the file's name to a path over the limit", shortLinkedName, false},
+        {"a link at the file's name over the limit to a short path", longLinkedName, true},
     };
+    const QString home = QDir::currentPath();
     auto books = make();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        if (!c.current.isEmpty()) {
+            ASSERT_TRUE(QDir::setCurrent(c.current));
+        }
+        EXPECT_EQ(engineOpens(c.path), c.opens) << "the engine itself";
+        removeFileAt(c.path);
         try {
-            auto d = Database::open(c.path, QStringLiteral("384961"), Database::Mode::CreateNew);
+            auto d = Database::open(c.path, QStringLiteral("384961"), Database::Mode::OpenOrCreate);
             d->createTable(QStringLiteral("t"), {{QStringLiteral("名称"), FieldType::Text}});
             d->exec(QStringLiteral("INSERT INTO t VALUES ('x')")); // through its side file
             EXPECT_TRUE(c.opens);
         } catch (const DbError& e) {
             EXPECT_FALSE(c.opens) << e.message().toStdString();
-            EXPECT_EQ(e.code(), PathTooLong);
+            EXPECT_EQ(e.code(), PathTooLong) << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(c.path)) << e.message().toStdString();
             EXPECT_FALSE(QFileInfo::exists(c.path));
         }
@@ -97,9 +164,10 @@ TEST_F(DbFixture, ADatabasePathOverTheEnginesLimitIsRefusedAsTooLong) {
             EXPECT_TRUE(c.opens);
         } catch (const DbError& e) {
             EXPECT_FALSE(c.opens) << e.message().toStdString();
-            EXPECT_EQ(e.code(), PathTooLong);
+            EXPECT_EQ(e.code(), PathTooLong) << e.message().toStdString();
         }
-        QFile::remove(c.path);
+        removeFileAt(c.path);
+        ASSERT_TRUE(QDir::setCurrent(home));
     }
 }
 

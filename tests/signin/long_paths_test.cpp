@@ -4,7 +4,7 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/shell.h"
 #include "signin/startup.h"
-#include "tests/signin/long_paths.h"
+#include "tests/support/long_paths.h"
 #include "tests/support/program_fixture.h"
 
 namespace {
@@ -38,4 +38,18 @@ TEST_F(LongPathsTest, BooksWhosePathsDoNotFitTheFolderAreRefusedAtTheSignInUntou
 
 TEST_F(LongPathsTest, NoNewCompanyIsMadeInAFolderThatLeavesNoRoomForAName) {
     testing_support::noNameFitsTheFolder(run, programFolder());
+}
+
+// A name's room with one or two bytes left: none for a Chinese character, and none counted.
+TEST_F(LongPathsTest, ARoomOfLessThanACharacterIsToldInBytesAlone) {
+    testing_support::longestNamesTheFoldersAllow(run, programFolder(), {442, 444});
+}
+
+// The data folder a link to a deep folder of another disk: the engine is handed the link's short path.
+TEST_F(LongPathsTest, ANewCompanyBehindALinkToADeepFolderTakesTheNameTheLinksPathAllows) {
+    testing_support::longestNameBehindALinkToADeepFolder(run, programFolder(), 100, 330);
+}
+
+TEST_F(LongPathsTest, BooksWhoseDataFolderIsALinkAreMeasuredByThePathTheEngineIsHanded) {
+    testing_support::booksWhoseDataFolderIsALink(run, programFolder());
 }

@@ -2,7 +2,7 @@
 // longest path made from a shop's name holds it twice.
 #include "mainwindow/main_window.h"
 #include "signin/startup.h"
-#include "tests/signin/long_paths.h"
+#include "tests/support/long_paths.h"
 #include "tests/store/store_sign_in_fixture.h"
 
 namespace {
@@ -10,7 +10,7 @@ namespace {
 class StoreLongPathsTest : public StoreSignInTest {
   protected:
     // "<shop>退出前数据备份/<shop>门店数据_上一次.mdb" besides the name: 21 + 1 + 26 bytes.
-    testing_support::LongPathRun run{prompts, programEnds, 48, std::nullopt, 2};
+    testing_support::LongPathRun run{prompts, programEnds, 48, std::nullopt, 2, QStringLiteral("_store")};
 };
 
 } // namespace
@@ -25,4 +25,16 @@ TEST_F(StoreLongPathsTest, ShopBooksWhosePathsDoNotFitTheFolderAreRefusedAtTheSi
 
 TEST_F(StoreLongPathsTest, NoNewCompanyIsMadeInAFolderThatLeavesNoRoomForAName) {
     testing_support::noNameFitsTheFolder(run, programFolder());
+}
+
+TEST_F(StoreLongPathsTest, ARoomOfLessThanACharacterIsToldInBytesAlone) {
+    testing_support::longestNamesTheFoldersAllow(run, programFolder(), {452, 454});
+}
+
+TEST_F(StoreLongPathsTest, ANewShopBehindALinkToADeepFolderTakesTheNameTheLinksPathAllows) {
+    testing_support::longestNameBehindALinkToADeepFolder(run, programFolder(), 120, 330);
+}
+
+TEST_F(StoreLongPathsTest, ShopBooksWhoseDataFolderIsALinkAreMeasuredByThePathTheEngineIsHanded) {
+    testing_support::booksWhoseDataFolderIsALink(run, programFolder());
 }

@@ -5,7 +5,6 @@
 #include "core/schema_names.h"
 #include "core/store_schema.h"
 #include "dialogs/folder_chooser.h"
-#include "transfers/transfer_slip.h"
 #include "mainwindow/main_window.h"
 #include "platform/ui/keyed_toolbar.h"
 #include "platform/vb/vb.h"
@@ -14,14 +13,17 @@
 #include "store/store_shell.h"
 #include "store/transfer_receipt_window.h"
 #include "tests/store/exchange_fixture.h"
+#include "tests/support/deep_folder.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/table_rows.h"
 #include "tests/support/table_text.h"
+#include "transfers/transfer_slip.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 using namespace core;
 using namespace company;
@@ -199,6 +201,49 @@ TEST_F(TransferRoundTripTest, AFileTheReceiptCannotRemoveIsNamed) {
     EXPECT_FALSE(QFile::exists(packagePath()));
     EXPECT_TRUE(QFileInfo(backup).isSymLink());
     EXPECT_TRUE(QFile::exists(kept));
+}
+
+// The system's temporary folder, where the reader makes its private copies of a received file, so deep
+// that their paths are over the engine's limit: the file is refused as that folder's path too long, never
+// as damaged, nothing is taken in and the file stays as sent. With the temporary folder short again the
+// same file is taken in.
+TEST_F(TransferRoundTripTest, AFileWhoseCopiesTheTemporaryFolderCannotHoldIsToldAsThatFoldersPath) {
+    headOfficeStock("螺丝", 10);
+    headOfficeLine("000000001", "一号店", "螺丝", 0.7);
+    headOfficeSends("000000001");
+    const QByteArray sent = bytesOf(packagePath());
+    const QString deep = testing_support::deepFolder(programFolder() + QStringLiteral("/临时"), 480);
+    ASSERT_FALSE(deep.isEmpty());
+    {
+        const struct TemporaryFolder {
+            QByteArray was = qgetenv("TMPDIR");
+            explicit TemporaryFolder(const QString& folder) { qputenv("TMPDIR", folder.toUtf8()); }
+            ~TemporaryFolder() { qputenv("TMPDIR", was); }
+        } temporary(deep);
+        prompts.clear();
+        shopReceives(
+            [](mainwindow::MainWindow& w) { w.item("System_SetData_OneDoorData_GetData")->trigger(); });
+    }
+    ASSERT_EQ(prompts.texts().size(), 1) << prompts.texts().join(u'\n').toStdString();
+    const QRegularExpression told(
+        QStringLiteral(
+            "^临时文件夹“%1”的路径太长，数据文件“调拔到门店的数据.mdb”的副本在其中放不下（它的路径要"
+            "(\\d+)个字节，最多只能有504个字节），不能接收！请把临时文件夹（环境变量TMPDIR）设到路径"
+            "较短的文件夹中再接收。$")
+            .arg(QRegularExpression::escape(deep)));
+    const QRegularExpressionMatch match = told.match(prompts.last());
+    ASSERT_TRUE(match.hasMatch()) << prompts.last().toStdString();
+    // The working copy, "<folder>/<private folder>/调拔到门店的数据.mdb".
+    EXPECT_GT(match.captured(1).toInt(), 480 + 28);
+    EXPECT_TRUE(stock().isEmpty());
+    EXPECT_EQ(bytesOf(packagePath()), sent);
+    EXPECT_TRUE(QDir(deep).isEmpty()) << "a private copy was left";
+
+    prompts.clear();
+    prompts.yes().yes();
+    shopReceives([](mainwindow::MainWindow& w) { w.item("System_SetData_OneDoorData_GetData")->trigger(); });
+    EXPECT_EQ(prompts.last(), "数据已成功接收！");
+    EXPECT_EQ(stock(), QStringList{"螺丝=0.7@0.0"});
 }
 
 // Head office's confirmation of a shop's return slip reaches the shop with the next transfer, and from then

@@ -1,21 +1,21 @@
 #pragma once
-// Folders as deep as a test needs them: the engine opens no database by a path over 504 bytes.
+// Folders as deep as a test needs them: the engine opens no database by a path over 504 bytes, as it is
+// handed.
 #include "core/edition.h"
 #include "platform/db/path_limit.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QString>
 #include <algorithm>
 
 namespace testing_support {
 
-// Makes inside `root` a folder whose path as the engine sees it (links followed, "/" at its end) takes
-// exactly `bytes` bytes: nested folders of at most 200 bytes each. Returns it without the "/", or an empty
+// Makes inside `root` (an absolute path) nested folders of at most 200 bytes each whose path, as it is
+// written, the way the engine measures it, takes exactly `bytes` bytes. Returns that folder, or an empty
 // text when `root` is already too long for it.
 inline QString deepFolder(const QString& root, qsizetype bytes) {
-    QString folder = QFileInfo(root).canonicalFilePath();
-    qsizetype left = bytes - folder.toUtf8().size() - 1;
+    QString folder = root;
+    qsizetype left = bytes - folder.toUtf8().size();
     if (left < 2) return QString();
     while (left > 0) {
         qsizetype part = std::min<qsizetype>(200, left - 1);
@@ -28,17 +28,16 @@ inline QString deepFolder(const QString& root, qsizetype bytes) {
 }
 
 // Makes inside `root` a folder in which the engine opens a file of `name` but not one whose name is 11 or
-// more bytes longer, as the working name a package is written under (23 bytes longer). Returns it without
-// the "/", or an empty text when `root` is already too long for it.
+// more bytes longer, as the working name a package is written under (23 bytes longer). Returns it, or an
+// empty text when `root` is already too long for it.
 inline QString folderForTheNameAlone(const QString& root, const QString& name) {
-    return deepFolder(root, db::MaxDatabasePathBytes - name.toUtf8().size() - 10);
+    return deepFolder(root, db::MaxDatabasePathBytes - name.toUtf8().size() - 11);
 }
 
-// Makes inside `root` a program folder whose data folder, "<program folder>/<edition's data folder>/" as
-// the engine sees it (links followed), takes exactly `dataFolderBytes` bytes. Returns the program folder,
-// or an empty text when `root` is already too long for it.
+// Makes inside `root` a program folder whose data folder, "<program folder>/<edition's data folder>/", takes
+// exactly `dataFolderBytes` bytes, as deepFolder does.
 inline QString deepProgramFolder(const QString& root, qsizetype dataFolderBytes) {
-    return deepFolder(root, dataFolderBytes - (u'/' + core::edition().dataFolderName).toUtf8().size());
+    return deepFolder(root, dataFolderBytes - (u'/' + core::edition().dataFolderName + u'/').toUtf8().size());
 }
 
 // A company name of exactly `bytes` bytes: Chinese characters, then letters for what is left.
@@ -46,10 +45,10 @@ inline QString nameOfBytes(int bytes) {
     return QString(bytes / 3, u'长') + QString(bytes % 3, u'a');
 }
 
-// The bytes of the path the engine opens a file by: its folder's links followed.
+// The bytes of the path the engine opens a file by when handed an absolute path with no link at the file's
+// own name: the path as it is written, no link among its folders followed and nothing cleaned.
 inline qsizetype enginePathBytes(const QString& path) {
-    const QFileInfo fi(path);
-    return (QFileInfo(fi.absolutePath()).canonicalFilePath() + u'/' + fi.fileName()).toUtf8().size();
+    return path.toUtf8().size();
 }
 
 } // namespace testing_support
