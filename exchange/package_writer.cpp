@@ -136,6 +136,10 @@ QString PackageNameTakenText(const PackageNameTaken& taken) {
         .arg(QFileInfo(taken.path).fileName(), os::fileKindWord(taken.kind));
 }
 
+QString SendErrorText(int code) {
+    return QStringLiteral("数据发送失败,错误编码:") + QString::number(code);
+}
+
 QString PackagePathTooLongText(const QString& folder) {
     return QStringLiteral("数据发送失败，文件夹“%1”的路径太长，数据文件不能写在其中，"
                           "请选择路径较短的文件夹！")

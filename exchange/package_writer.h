@@ -57,6 +57,9 @@ QString FolderNotWritableText(const QString& folder);
 // longer than the engine opens (a db::DbError of code db::PathTooLong).
 QString PackagePathTooLongText(const QString& folder);
 
+// The word to the user when a send failed on any other database error: its number.
+QString SendErrorText(int code);
+
 // A package written whole at a temporary name in the chosen folder, not yet under its own name; it is
 // removed when it goes without having taken that name. The checks come before anything is written, in
 // this order: both paths within the engine's limit (db::requireDatabasePathFits: else a db::DbError of

@@ -254,6 +254,21 @@ TEST_F(TransferSendTest, APackageInUseIsNotReplacedAndTheSlipStaysUnsent) {
     w->close();
 }
 
+// A database error other than a full disk is told by its number, never as a file in use: a source table
+// no longer as the package lays it out stops the writing; the package sent before stays.
+TEST_F(TransferSendTest, ASourceTableNotAsThePackageLaysItOutIsToldByItsNumber) {
+    ASSERT_TRUE(testing_support::writeBytes(packagePath(), "sent before"));
+    db().exec("ALTER TABLE 总店已接收记录_分店退库 ADD COLUMN 多余 TEXT");
+    auto w = open("000000001");
+    EXPECT_EQ(sendChoosing(*w, folder),
+              (QStringList{MainQuestion, SendQuestion, "数据发送失败,错误编码:3078"}));
+    EXPECT_EQ(prompts.shown().back().icon, prompts::Icon::Error);
+    EXPECT_EQ(sentFlags(), QStringList{"0"});
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{Package});
+    EXPECT_EQ(testing_support::bytesOf(packagePath()), "sent before");
+    w->close();
+}
+
 // A folder that cannot be written is named as such, not taken for a file in use; the slip stays unsent.
 TEST_F(TransferSendTest, AFolderThatCannotBeWrittenIsNamedAndTheSlipStaysUnsent) {
     testing_support::ReadOnlyFolder readOnly(folder, testing_support::ReadOnlyFolder::Way::Rights);

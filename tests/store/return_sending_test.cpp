@@ -95,6 +95,15 @@ class ReturnSendingTest : public StoreTest {
         w->Toolbar1->press("append4");
         return w;
     }
+    // The slip's window opened, 发送 pressed, the question answered Yes and `folder` chosen; what was shown.
+    QStringList sendFromWindow(const QString& number, const QString& folder) {
+        auto w = open(number);
+        chosen = folder;
+        prompts.clear();
+        prompts.yes();
+        w->Toolbar2->press("OK");
+        return prompts.texts();
+    }
     // The file as head office reads it.
     std::unique_ptr<exchange::ReceivedPackage> received() {
         auto r = exchange::ReceivedPackage::open(package(), company::storeReturnPackage(), "甲店");
@@ -239,18 +248,13 @@ TEST_F(ReturnSendingTest, NoSlipNoAnswerAndNoFolderWriteNothing) {
 
 TEST_F(ReturnSendingTest, AFailedSendLeavesNoFileAndTheNextStartRestores) {
     line("000000001", 1);
-    // The slip cannot be marked: the file was complete, it is taken away again.
+    // The slip cannot be marked: the file was complete, it is taken away again; the cause is told by its
+    // number before the send's ending.
     db().exec(
         "CREATE TRIGGER no_mark BEFORE UPDATE OF 发送否 ON 商品调拔 BEGIN SELECT RAISE(ABORT, 'no'); END");
-    {
-        auto w = open("000000001");
-        chosen = folder();
-        prompts.clear();
-        prompts.yes();
-        w->Toolbar2->press("OK");
-        EXPECT_EQ(prompts.texts(), (QStringList{SendQuestion, FailedText}));
-        EXPECT_EQ(programEnds, 1);
-    }
+    EXPECT_EQ(sendFromWindow("000000001", folder()),
+              (QStringList{SendQuestion, "数据发送失败,错误编码:10019", FailedText}));
+    EXPECT_EQ(programEnds, 1);
     EXPECT_TRUE(filesInFolder().isEmpty());
     EXPECT_EQ(flag(), "0");
     EXPECT_EQ(sentFlags("000000001"), QStringList{"0"});
