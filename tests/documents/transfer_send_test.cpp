@@ -15,6 +15,7 @@
 #include "tests/support/folder_choice.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/read_only_folder.h"
+#include "tests/support/refused_commit.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/table_rows.h"
 #include "transfers/transfer_slip.h"
@@ -263,6 +264,20 @@ TEST_F(TransferSendTest, ASourceTableNotAsThePackageLaysItOutIsToldByItsNumber) 
     EXPECT_EQ(sendChoosing(*w, folder),
               (QStringList{MainQuestion, SendQuestion, "数据发送失败,错误编码:3078"}));
     EXPECT_EQ(prompts.shown().back().icon, prompts::Icon::Error);
+    EXPECT_EQ(sentFlags(), QStringList{"0"});
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{Package});
+    EXPECT_EQ(testing_support::bytesOf(packagePath()), "sent before");
+    w->close();
+}
+
+// The books refuse the commit once the new package has taken its name (a check the engine makes at the
+// commit): the package sent before is back byte for byte and alone, the slip unsent, the cause told.
+TEST_F(TransferSendTest, ACommitThatFailsAfterTheRenamePutsThePackageSentBeforeBack) {
+    ASSERT_TRUE(testing_support::writeBytes(packagePath(), "sent before"));
+    auto w = open("000000001");
+    testing_support::refuseCommitsChanging(db(), tables::TransferSlips);
+    EXPECT_EQ(sendChoosing(*w, folder),
+              (QStringList{MainQuestion, SendQuestion, "数据发送失败,错误编码:10019"}));
     EXPECT_EQ(sentFlags(), QStringList{"0"});
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{Package});
     EXPECT_EQ(testing_support::bytesOf(packagePath()), "sent before");

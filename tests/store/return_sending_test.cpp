@@ -14,6 +14,7 @@
 #include "tests/support/deep_folder.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/read_only_folder.h"
+#include "tests/support/refused_commit.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/table_rows.h"
 
@@ -265,6 +266,24 @@ TEST_F(ReturnSendingTest, AFailedSendLeavesNoFileAndTheNextStartRestores) {
     ASSERT_TRUE(loadShop());
     EXPECT_EQ(flag(), "1");
     EXPECT_EQ(column("SELECT 数量 FROM 产品明细"), QStringList{"7"});
+    EXPECT_EQ(sentFlags("000000001"), QStringList{"0"});
+}
+
+// The books refuse the commit once the new file has taken its name (a check the engine makes at the
+// commit): the cause is told before the send's ending, the file sent before is back byte for byte and
+// alone, and the next start puts the journal copy back with the slip unsent.
+TEST_F(ReturnSendingTest, ACommitThatFailsAfterTheRenamePutsTheFileSentBeforeBack) {
+    line("000000001", 2.35);
+    ASSERT_TRUE(testing_support::writeBytes(package(), "sent before"));
+    testing_support::refuseCommitsChanging(db(), TransferSlips);
+    EXPECT_EQ(sendFromWindow("000000001", folder()),
+              (QStringList{SendQuestion, "数据发送失败,错误编码:10019", FailedText}));
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_EQ(filesInFolder(), QStringList{PackageName});
+    EXPECT_EQ(testing_support::bytesOf(package()), "sent before");
+    EXPECT_EQ(sentFlags("000000001"), QStringList{"0"});
+    ASSERT_TRUE(loadShop());
+    EXPECT_EQ(flag(), "1");
     EXPECT_EQ(sentFlags("000000001"), QStringList{"0"});
 }
 
