@@ -4,8 +4,6 @@
 #include "core/schema_names.h"
 #include "core/store_schema.h"
 
-#include <QFile>
-
 namespace exchange {
 
 namespace tables = core::tables;
@@ -14,18 +12,20 @@ namespace columns = core::columns;
 QString SendPackage(db::Database& db, const PackageRequest& request,
                     const std::function<void(db::Database&)>& markSent) {
     WrittenPackage package(request);
-    // The mark is written before the file takes its name, so that a mark the books refuse leaves an older
-    // file in place; the commit comes once the file has its name.
+    // The order keeps in the folder the file of every send the books hold as done. The mark is written
+    // first, so that a mark the books refuse touches no file; place() moves the older file to a side name
+    // and gives the new one the name; the commit follows, and only then does the older file go. A crash
+    // before the commit leaves the books as they were and the older file in the folder, at its name or at
+    // its side name (the new one, unmarked, perhaps at the name); a crash after it leaves the new file at
+    // the name, as the books now say. The older file removed before the commit, a crash could leave books
+    // that hold a send whose file is gone. A commit that fails rolls back and the package, made first and
+    // so gone last, puts the older file back over the new one.
     db::Transaction t(db);
     markSent(db);
-    const QString path = package.place();
-    try {
-        t.commit();
-    } catch (...) {
-        QFile::remove(path);
-        throw;
-    }
-    return path;
+    package.place();
+    t.commit();
+    package.settle();
+    return package.path();
 }
 
 void MarkSlipSent(db::Database& db, const QString& numberColumn, const QString& number) {

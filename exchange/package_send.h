@@ -1,8 +1,8 @@
 #pragma once
 // Sending a package: the file written, then the books marked that it went out. The mark is committed only
-// once the file is complete and has its name, and a mark that cannot be written leaves the folder as it
-// was, so the file and the books always agree. The three sends (head office's transfer slip, the shop's
-// sales and its return slip) differ only in their request and their mark.
+// once the file is complete and has its name, and a mark that cannot be written or committed leaves the
+// folder as it was, so the file and the books always agree. The three sends (head office's transfer
+// slip, the shop's sales and its return slip) differ only in their request and their mark.
 #include "exchange/package_writer.h"
 #include "platform/db/database.h"
 
@@ -13,11 +13,10 @@
 namespace exchange {
 
 // Writes the package whole at its temporary name (WrittenPackage), runs `markSent` in a transaction of
-// `db`, the sending program's database, gives the file its name, replacing an older one, and commits;
-// returns the package's path. Throws what either throws (db::DbError of code PathTooLong among them,
-// FolderNotWritable, PackageNameTaken, PackageInTheWay); nothing is marked after a failure, and an older
-// file of the package's name stays as it was, except when the commit itself fails once the new file has
-// taken its name: that file is then removed.
+// `db`, the sending program's database, gives the file its name, an older one moved aside, commits and
+// only then removes the older file; returns the package's path. Throws what either throws (db::DbError of
+// code PathTooLong among them, FolderNotWritable, PackageNameTaken, PackageInTheWay); nothing is marked
+// after a failure, and an older file of the package's name is as it was, a commit that fails included.
 QString SendPackage(db::Database& db, const PackageRequest& request,
                     const std::function<void(db::Database&)>& markSent);
 

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QStringList>
 #include <cerrno>
@@ -22,6 +23,8 @@ namespace exchange {
 namespace {
 
 namespace fs = std::filesystem;
+
+Q_LOGGING_CATEGORY(sendLog, "numora.send")
 
 const QString Source = QStringLiteral("src");
 
@@ -49,16 +52,37 @@ void removeWorkingFiles(const QString& temp) {
     fs::remove(pathOf(temp + QStringLiteral("-journal")), ec);
 }
 
-QString temporaryName(const QString& folder, const QString& fileName) {
+// A name beside the package's in its folder, hidden, with nothing at it: ".<name>.<16 hex>" and `suffix`.
+QString nameBeside(const QString& folder, const QString& fileName, QLatin1String suffix) {
     for (;;) {
-        const QString name = QStringLiteral(".%1.%2.part")
+        const QString name = QStringLiteral(".%1.%2%3")
                                  .arg(fileName)
-                                 .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+                                 .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'))
+                                 .arg(suffix);
         const QString path = QDir(folder).filePath(name);
         // A name that cannot be looked at is given too: writing to it fails and is told.
         const os::FileKind kind = os::fileKindAt(path);
         if (kind == os::FileKind::Missing || kind == os::FileKind::Unreachable) return path;
     }
+}
+
+// The working name the new file is written at, and the side name an older file waits at while the new
+// one has its place: of the same length, so the measure of the one holds for the other.
+constexpr char WorkingSuffix[] = ".part";
+constexpr char SideSuffix[] = ".prev";
+static_assert(sizeof(WorkingSuffix) == sizeof(SideSuffix));
+
+// Renames a file within the folder in one step; what stops it is thrown as a send tells it.
+void renameWithin(const QString& folder, const QString& from, const QString& to) {
+    std::error_code ec;
+    fs::rename(pathOf(from), pathOf(to), ec);
+    if (!ec) return;
+    if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted ||
+        ec == std::errc::read_only_file_system)
+        throw FolderNotWritable{folder};
+    throw db::DbError(
+        ec == std::errc::no_space_on_device ? db::DiskFull : db::DriveNotReady,
+        QStringLiteral("不能写入文件：%1 (%2)").arg(to, QString::fromLocal8Bit(ec.message().c_str())));
 }
 
 // The source table's columns must be the layout's, in its order and of its kinds of value.
@@ -136,6 +160,10 @@ QString PackageNameTakenText(const PackageNameTaken& taken) {
         .arg(QFileInfo(taken.path).fileName(), os::fileKindWord(taken.kind));
 }
 
+QString SendErrorText(int code) {
+    return QStringLiteral("数据发送失败,错误编码:") + QString::number(code);
+}
+
 QString PackagePathTooLongText(const QString& folder) {
     return QStringLiteral("数据发送失败，文件夹“%1”的路径太长，数据文件不能写在其中，"
                           "请选择路径较短的文件夹！")
@@ -145,7 +173,7 @@ QString PackagePathTooLongText(const QString& folder) {
 WrittenPackage::WrittenPackage(const PackageRequest& request) : folder_(request.folder) {
     const company::PackageLayout& layout = *request.layout;
     target_ = QDir(folder_).filePath(layout.fileName);
-    temp_ = temporaryName(folder_, layout.fileName);
+    temp_ = nameBeside(folder_, layout.fileName, QLatin1String(WorkingSuffix));
     // The engine opens the package at both names: here at the temporary one, at the other side at its own.
     db::requireDatabasePathFits(target_);
     db::requireDatabasePathFits(temp_);
@@ -180,29 +208,81 @@ WrittenPackage::WrittenPackage(const PackageRequest& request) : folder_(request.
 }
 
 WrittenPackage::~WrittenPackage() {
-    if (!placed_) removeWorkingFiles(temp_);
+    if (state_ == State::Written) removeWorkingFiles(temp_);
+    if (state_ == State::Placed) putBack();
 }
 
 QString WrittenPackage::place() {
-    if (placed_) return target_;
-    // Held through the rename: no reader takes the older file meanwhile.
-    const std::unique_ptr<os::FileLock> older = holdOlderPackage(target_);
-    std::error_code ec;
-    fs::rename(pathOf(temp_), pathOf(target_), ec);
-    if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted ||
-        ec == std::errc::read_only_file_system)
-        throw FolderNotWritable{folder_};
-    if (ec)
-        throw db::DbError(ec == std::errc::no_space_on_device ? db::DiskFull : db::DriveNotReady,
-                          QStringLiteral("不能写入文件：%1 (%2)")
-                              .arg(target_, QString::fromLocal8Bit(ec.message().c_str())));
-    placed_ = true;
+    if (state_ != State::Written) return target_;
+    // Held through the renames and until the send is settled or put back: no reader takes the older file
+    // meanwhile, nor the new one while its send may still be undone.
+    olderLock_ = holdOlderPackage(target_);
+    // A new file that cannot be opened for its lock cannot be by a reader either.
+    if (os::FileLock::take(temp_, newLock_, nullptr, os::FileLock::Missing::Fail) !=
+        os::FileLock::Result::Taken)
+        newLock_.reset();
+    // No hard link (a stick's FAT or exFAT has none): the older file moves to a side name in the same
+    // folder, never opened by the engine, and stays there until the send is through.
+    try {
+        if (os::fileKindAt(target_) != os::FileKind::Missing) {
+            const QString side =
+                nameBeside(folder_, QFileInfo(target_).fileName(), QLatin1String(SideSuffix));
+            renameWithin(folder_, target_, side);
+            side_ = side;
+        }
+        renameWithin(folder_, temp_, target_);
+    } catch (...) {
+        if (!side_.isEmpty()) {
+            std::error_code ec;
+            fs::rename(pathOf(side_), pathOf(target_), ec);
+            if (ec)
+                qCWarning(sendLog).noquote() << QStringLiteral("older file left at %1: %2")
+                                                    .arg(side_, QString::fromLocal8Bit(ec.message().c_str()));
+            else
+                side_.clear();
+        }
+        olderLock_.reset();
+        newLock_.reset();
+        throw;
+    }
+    state_ = State::Placed;
     return target_;
+}
+
+void WrittenPackage::settle() {
+    if (state_ != State::Placed) return;
+    state_ = State::Done;
+    std::error_code ec;
+    if (!side_.isEmpty() && !fs::remove(pathOf(side_), ec) && ec)
+        qCWarning(sendLog).noquote() << QStringLiteral("older file not removed from %1: %2")
+                                            .arg(side_, QString::fromLocal8Bit(ec.message().c_str()));
+    olderLock_.reset();
+    newLock_.reset();
+}
+
+void WrittenPackage::putBack() {
+    if (state_ != State::Placed) return;
+    state_ = State::Done;
+    std::error_code ec;
+    if (side_.isEmpty())
+        fs::remove(pathOf(target_), ec);
+    else
+        fs::rename(pathOf(side_), pathOf(target_), ec);
+    if (ec)
+        qCWarning(sendLog).noquote() << QStringLiteral("folder not put back after a failed send: %1 (%2)%3")
+                                            .arg(target_, QString::fromLocal8Bit(ec.message().c_str()),
+                                                 side_.isEmpty()
+                                                     ? QString()
+                                                     : QStringLiteral(", older file at ") + side_);
+    olderLock_.reset();
+    newLock_.reset();
 }
 
 QString WritePackage(const PackageRequest& request) {
     WrittenPackage package(request);
-    return package.place();
+    package.place();
+    package.settle();
+    return package.path();
 }
 
 } // namespace exchange

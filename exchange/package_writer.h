@@ -1,14 +1,16 @@
 #pragma once
 // Writes an exchange file: a new encrypted database at a temporary name in the chosen folder, each table
 // made from the package's layout and filled by named columns from the sending program's database (an
-// attached file, its path and key bound), 使用单位 written, then closed, flushed and renamed over the fixed
-// name in one step. A half-written file never carries that name, and an older file of that name stays
-// byte-identical until the new one takes its place.
+// attached file, its path and key bound), 使用单位 written, then closed, flushed and given the fixed name,
+// an older file of that name moved aside until the send is through. A half-written file never carries
+// that name, and an older file of that name stays byte-identical until the new one takes its place.
 #include "company/exchange_packages.h"
+#include "platform/os/file_lock.h"
 #include "platform/os/files.h"
 
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 namespace exchange {
@@ -57,6 +59,9 @@ QString FolderNotWritableText(const QString& folder);
 // longer than the engine opens (a db::DbError of code db::PathTooLong).
 QString PackagePathTooLongText(const QString& folder);
 
+// The word to the user when a send failed on any other database error: its number.
+QString SendErrorText(int code);
+
 // A package written whole at a temporary name in the chosen folder, not yet under its own name; it is
 // removed when it goes without having taken that name. The checks come before anything is written, in
 // this order: both paths within the engine's limit (db::requireDatabasePathFits: else a db::DbError of
@@ -67,25 +72,36 @@ QString PackagePathTooLongText(const QString& folder);
 class WrittenPackage {
   public:
     explicit WrittenPackage(const PackageRequest& request);
+    // Placed and not settled (its send failed): the older file takes its name back over the new one in one
+    // step, or the new one is removed when there was none; the folder is as place() found it. What cannot
+    // be put back goes to the program's log.
     ~WrittenPackage();
     WrittenPackage(const WrittenPackage&) = delete;
     WrittenPackage& operator=(const WrittenPackage&) = delete;
 
     // The package's path under its own name.
     const QString& path() const { return target_; }
-    // Takes the package's name in one step, replacing an older file of that name (a regular file no
-    // reader holds, never through a link). Throws PackageInTheWay, PackageNameTaken, FolderNotWritable or
-    // db::DbError, the older file then left as it was. Returns path().
+    // Gives the package its name: an older file of that name (a regular file no reader holds, never
+    // through a link) is renamed to a side name in the same folder, then the new file to the name. Until
+    // settle() or the object's end both are held (their locks taken): no reader takes the new file while
+    // its send may still be undone. Throws PackageInTheWay, PackageNameTaken, FolderNotWritable or
+    // db::DbError, the older file then back at its name as it was. Returns path().
     QString place();
+    // The send is through: the older file goes from its side name, both files are let go.
+    void settle();
 
   private:
+    void putBack();
+
     QString folder_;
     QString target_;
     QString temp_;
-    bool placed_ = false;
+    QString side_; // the older file's name while the new one has its place; empty when there was none
+    std::unique_ptr<os::FileLock> olderLock_, newLock_;
+    enum class State { Written, Placed, Done } state_ = State::Written;
 };
 
-// Writes the package and gives it its name (WrittenPackage, then place()); returns its path.
+// Writes the package and gives it its name (WrittenPackage, place(), settle()); returns its path.
 QString WritePackage(const PackageRequest& request);
 
 } // namespace exchange

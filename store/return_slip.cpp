@@ -129,9 +129,14 @@ void SendStoreReturnFromSlip(documents::SlipWindow& w, const dialogs::PickFolder
             core::tell(InUseText, prompts::Icon::Error);
             throw company::ChangeFailed{SendFailedText};
         } catch (const db::DbError& e) {
-            if (e.code() != db::PathTooLong) throw;
-            core::tell(exchange::PackagePathTooLongText(folder), prompts::Icon::Error);
-            throw company::ChangeFailed{SendFailedText};
+            if (e.code() == db::PathTooLong) {
+                core::tell(exchange::PackagePathTooLongText(folder), prompts::Icon::Error);
+                throw company::ChangeFailed{SendFailedText};
+            }
+            // A full disk is told by the journal's policy (DiskFullText), any other error here by its
+            // number, before the ending that follows every failure of the send.
+            if (e.code() != db::DiskFull) core::tell(exchange::SendErrorText(e.code()), prompts::Icon::Error);
+            throw;
         }
         w.ApplySlipGridLayout();
     };

@@ -58,7 +58,7 @@ void SendSalesToHeadOffice(QWidget* owner, const dialogs::PickFolder& chooseFold
     db::Database& db = *s.Db;
     const auto failed = [](int code) {
         core::tell(code == db::DiskFull ? QStringLiteral("数据发送失败,所选择的磁盘空间不足!")
-                                        : QStringLiteral("数据发送失败,错误编码:") + QString::number(code),
+                                        : exchange::SendErrorText(code),
                    prompts::Icon::Error);
     };
     SalesSendPlan plan;

@@ -87,12 +87,14 @@ namespace {
 const QString NothingToSendText = QStringLiteral("此调拔单还没有数据不能发送！");
 const QString InUseText =
     QStringLiteral("该目录下已存在“调拔到门店的数据”文件，并且正处于打开状态，请先将其关闭或删除！");
-const QString SendFailedText =
+// Said after InUseText only: a reader holds the package sent before.
+const QString InUseFailedText =
     QStringLiteral("数据发送失败，请确定该目录下是否存在上次发出的数据并且正在使用！");
 const QString DiskFullText = QStringLiteral("数据发送失败,所选的磁盘的空间不足!");
 
 void tellSendFailed(const db::DbError& e) {
-    core::tell(e.code() == db::DiskFull ? DiskFullText : SendFailedText, prompts::Icon::Error);
+    core::tell(e.code() == db::DiskFull ? DiskFullText : exchange::SendErrorText(e.code()),
+               prompts::Icon::Error);
 }
 
 } // namespace
@@ -139,7 +141,7 @@ void SendTransferToStore(documents::SlipWindow& w, const dialogs::PickFolder& ch
         return core::tell(exchange::PackageNameTakenText(e), prompts::Icon::Error);
     } catch (const exchange::PackageInTheWay&) {
         core::tell(InUseText, prompts::Icon::Error);
-        return core::tell(SendFailedText, prompts::Icon::Error);
+        return core::tell(InUseFailedText, prompts::Icon::Error);
     } catch (const db::DbError& e) {
         if (e.code() == db::PathTooLong)
             return core::tell(exchange::PackagePathTooLongText(folder), prompts::Icon::Error);

@@ -15,6 +15,7 @@
 #include "tests/support/folder_choice.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/read_only_folder.h"
+#include "tests/support/refused_commit.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/table_rows.h"
 #include "transfers/transfer_slip.h"
@@ -251,6 +252,35 @@ TEST_F(TransferSendTest, APackageInUseIsNotReplacedAndTheSlipStaysUnsent) {
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "the shop's program has it open");
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{Package});
+    w->close();
+}
+
+// A database error other than a full disk is told by its number, never as a file in use: a source table
+// no longer as the package lays it out stops the writing; the package sent before stays.
+TEST_F(TransferSendTest, ASourceTableNotAsThePackageLaysItOutIsToldByItsNumber) {
+    ASSERT_TRUE(testing_support::writeBytes(packagePath(), "sent before"));
+    db().exec("ALTER TABLE 总店已接收记录_分店退库 ADD COLUMN 多余 TEXT");
+    auto w = open("000000001");
+    EXPECT_EQ(sendChoosing(*w, folder),
+              (QStringList{MainQuestion, SendQuestion, "数据发送失败,错误编码:3078"}));
+    EXPECT_EQ(prompts.shown().back().icon, prompts::Icon::Error);
+    EXPECT_EQ(sentFlags(), QStringList{"0"});
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{Package});
+    EXPECT_EQ(testing_support::bytesOf(packagePath()), "sent before");
+    w->close();
+}
+
+// The books refuse the commit once the new package has taken its name (a check the engine makes at the
+// commit): the package sent before is back byte for byte and alone, the slip unsent, the cause told.
+TEST_F(TransferSendTest, ACommitThatFailsAfterTheRenamePutsThePackageSentBeforeBack) {
+    ASSERT_TRUE(testing_support::writeBytes(packagePath(), "sent before"));
+    auto w = open("000000001");
+    testing_support::refuseCommitsChanging(db(), tables::TransferSlips);
+    EXPECT_EQ(sendChoosing(*w, folder),
+              (QStringList{MainQuestion, SendQuestion, "数据发送失败,错误编码:10019"}));
+    EXPECT_EQ(sentFlags(), QStringList{"0"});
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{Package});
+    EXPECT_EQ(testing_support::bytesOf(packagePath()), "sent before");
     w->close();
 }
 

@@ -7,6 +7,7 @@
 #include "exchange/package_writer.h"
 #include "platform/db/db_error.h"
 #include "platform/os/settings_file.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/file_rights.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/table_rows.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <functional>
@@ -383,6 +385,42 @@ TEST_F(PackageTest, AReaderHoldsTheReceivedFileSoThatNoSenderReplacesIt) {
     EXPECT_EQ(slips(), QStringList{"000000002"});
     EXPECT_NO_THROW(WritePackage(transfer("000000001", "南店")));
     EXPECT_EQ(slips(), (QStringList{"000000001", "000000001"}));
+}
+
+// Between taking its name and the end of its send the new file is held from readers and the older one
+// waits beside it in the folder; a send that goes unsettled puts the older file back at its name as it was
+// and alone, a settled one leaves the new file alone.
+TEST_F(PackageTest, APlacedPackageIsHeldAndTheOlderOneKeptUntilItsSendEnds) {
+    ASSERT_TRUE(testing_support::writeBytes(packagePath(), "sent before"));
+    const auto refusal = [&] {
+        auto held = HoldReceivedFile(packagePath());
+        return std::holds_alternative<PackageRefusal>(held) ? std::get<PackageRefusal>(held).kind
+                                                            : PackageRefusal::Kind::Damaged;
+    };
+    {
+        WrittenPackage package(transfer("000000001", "南店"));
+        EXPECT_EQ(package.place(), packagePath());
+        EXPECT_EQ(refusal(), PackageRefusal::Kind::InUse);
+        const QStringList entries = folderEntries();
+        ASSERT_EQ(entries.size(), 2);
+        EXPECT_EQ(entries[1], "调拔到门店的数据.mdb");
+        EXPECT_TRUE(QRegularExpression(R"(^\.调拔到门店的数据\.mdb\.[0-9a-f]{16}\.prev$)")
+                        .match(entries[0])
+                        .hasMatch())
+            << entries[0].toStdString();
+        EXPECT_EQ(testing_support::bytesOf(QDir(folder).filePath(entries[0])), "sent before");
+    }
+    EXPECT_EQ(folderEntries(), QStringList{"调拔到门店的数据.mdb"});
+    EXPECT_EQ(bytes(), "sent before");
+    {
+        WrittenPackage package(transfer("000000001", "南店"));
+        package.place();
+        package.settle();
+    }
+    EXPECT_EQ(folderEntries(), QStringList{"调拔到门店的数据.mdb"});
+    auto opened = ReceivedPackage::open(packagePath(), company::transferPackage(), "甲公司");
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<ReceivedPackage>>(opened));
+    EXPECT_EQ(std::get<std::unique_ptr<ReceivedPackage>>(opened)->rows("发送数据_商品调拔").size(), 2u);
 }
 
 // Holding makes nothing: no file of the name is refused as missing, a link or a pipe as no regular file,

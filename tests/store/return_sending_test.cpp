@@ -14,6 +14,7 @@
 #include "tests/support/deep_folder.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/read_only_folder.h"
+#include "tests/support/refused_commit.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/table_rows.h"
 
@@ -94,6 +95,15 @@ class ReturnSendingTest : public StoreTest {
         prompts.type(number);
         w->Toolbar1->press("append4");
         return w;
+    }
+    // The slip's window opened, 发送 pressed, the question answered Yes and `folder` chosen; what was shown.
+    QStringList sendFromWindow(const QString& number, const QString& folder) {
+        auto w = open(number);
+        chosen = folder;
+        prompts.clear();
+        prompts.yes();
+        w->Toolbar2->press("OK");
+        return prompts.texts();
     }
     // The file as head office reads it.
     std::unique_ptr<exchange::ReceivedPackage> received() {
@@ -239,18 +249,13 @@ TEST_F(ReturnSendingTest, NoSlipNoAnswerAndNoFolderWriteNothing) {
 
 TEST_F(ReturnSendingTest, AFailedSendLeavesNoFileAndTheNextStartRestores) {
     line("000000001", 1);
-    // The slip cannot be marked: the file was complete, it is taken away again.
+    // The slip cannot be marked: the file was complete, it is taken away again; the cause is told by its
+    // number before the send's ending.
     db().exec(
         "CREATE TRIGGER no_mark BEFORE UPDATE OF 发送否 ON 商品调拔 BEGIN SELECT RAISE(ABORT, 'no'); END");
-    {
-        auto w = open("000000001");
-        chosen = folder();
-        prompts.clear();
-        prompts.yes();
-        w->Toolbar2->press("OK");
-        EXPECT_EQ(prompts.texts(), (QStringList{SendQuestion, FailedText}));
-        EXPECT_EQ(programEnds, 1);
-    }
+    EXPECT_EQ(sendFromWindow("000000001", folder()),
+              (QStringList{SendQuestion, "数据发送失败,错误编码:10019", FailedText}));
+    EXPECT_EQ(programEnds, 1);
     EXPECT_TRUE(filesInFolder().isEmpty());
     EXPECT_EQ(flag(), "0");
     EXPECT_EQ(sentFlags("000000001"), QStringList{"0"});
@@ -261,6 +266,24 @@ TEST_F(ReturnSendingTest, AFailedSendLeavesNoFileAndTheNextStartRestores) {
     ASSERT_TRUE(loadShop());
     EXPECT_EQ(flag(), "1");
     EXPECT_EQ(column("SELECT 数量 FROM 产品明细"), QStringList{"7"});
+    EXPECT_EQ(sentFlags("000000001"), QStringList{"0"});
+}
+
+// The books refuse the commit once the new file has taken its name (a check the engine makes at the
+// commit): the cause is told before the send's ending, the file sent before is back byte for byte and
+// alone, and the next start puts the journal copy back with the slip unsent.
+TEST_F(ReturnSendingTest, ACommitThatFailsAfterTheRenamePutsTheFileSentBeforeBack) {
+    line("000000001", 2.35);
+    ASSERT_TRUE(testing_support::writeBytes(package(), "sent before"));
+    testing_support::refuseCommitsChanging(db(), TransferSlips);
+    EXPECT_EQ(sendFromWindow("000000001", folder()),
+              (QStringList{SendQuestion, "数据发送失败,错误编码:10019", FailedText}));
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_EQ(filesInFolder(), QStringList{PackageName});
+    EXPECT_EQ(testing_support::bytesOf(package()), "sent before");
+    EXPECT_EQ(sentFlags("000000001"), QStringList{"0"});
+    ASSERT_TRUE(loadShop());
+    EXPECT_EQ(flag(), "1");
     EXPECT_EQ(sentFlags("000000001"), QStringList{"0"});
 }
 

@@ -16,6 +16,7 @@
 #include "tests/support/file_bytes.h"
 #include "tests/support/folder_choice.h"
 #include "tests/support/read_only_folder.h"
+#include "tests/support/refused_commit.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/table_reshape.h"
 #include "tests/support/table_rows.h"
@@ -301,6 +302,21 @@ TEST_F(SalesSendingTest, AFolderTooDeepForTheWorkingNameIsToldAndKeepsTheFileSen
     EXPECT_EQ(lastSent(), NoSlip);
     EXPECT_EQ(QDir(deep).entryList(QDir::Files | QDir::Hidden), QStringList{PackageName});
     EXPECT_EQ(testing_support::bytesOf(deep + PackageName), "sent before");
+}
+
+// The books refuse the commit once the new file has taken its name (a check the engine makes at the
+// commit): the file sent before is back byte for byte and alone, nothing is locked, the cause is told.
+TEST_F(SalesSendingTest, ACommitThatFailsAfterTheRenamePutsTheFileSentBeforeBack) {
+    slip("XS00000001", 0.7);
+    ASSERT_TRUE(testing_support::writeBytes(package(), "sent before"));
+    testing_support::refuseCommitsChanging(db(), core::store_tables::LastSentSales);
+    prompts.yes();
+    send(folder());
+    EXPECT_EQ(prompts.texts(), (QStringList{"你确定要发送销售数据吗？发送后销售记录将不能再修改！",
+                                            "数据发送失败,错误编码:10019"}));
+    EXPECT_EQ(lastSent(), NoSlip);
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{PackageName});
+    EXPECT_EQ(testing_support::bytesOf(package()), "sent before");
 }
 
 TEST_F(SalesSendingTest, ALockThatCannotBeWrittenLeavesNoFile) {
