@@ -82,7 +82,7 @@ void renameWithin(const QString& folder, const QString& from, const QString& to)
         throw FolderNotWritable{folder};
     throw db::DbError(
         ec == std::errc::no_space_on_device ? db::DiskFull : db::DriveNotReady,
-        QStringLiteral("不能写入文件：%1 (%2)").arg(to, QString::fromLocal8Bit(ec.message().c_str())));
+        QStringLiteral("不能写入文件：%1 (%2)").arg(to, os::systemErrorText(ec.value())));
 }
 
 // The source table's columns must be the layout's, in its order and of its kinds of value.
@@ -237,7 +237,7 @@ QString WrittenPackage::place() {
             fs::rename(pathOf(side_), pathOf(target_), ec);
             if (ec)
                 qCWarning(sendLog).noquote() << QStringLiteral("older file left at %1: %2")
-                                                    .arg(side_, QString::fromLocal8Bit(ec.message().c_str()));
+                                                    .arg(side_, os::systemErrorText(ec.value()));
             else
                 side_.clear();
         }
@@ -255,7 +255,7 @@ void WrittenPackage::settle() {
     std::error_code ec;
     if (!side_.isEmpty() && !fs::remove(pathOf(side_), ec) && ec)
         qCWarning(sendLog).noquote() << QStringLiteral("older file not removed from %1: %2")
-                                            .arg(side_, QString::fromLocal8Bit(ec.message().c_str()));
+                                            .arg(side_, os::systemErrorText(ec.value()));
     olderLock_.reset();
     newLock_.reset();
 }
@@ -270,7 +270,7 @@ void WrittenPackage::putBack() {
         fs::rename(pathOf(side_), pathOf(target_), ec);
     if (ec)
         qCWarning(sendLog).noquote() << QStringLiteral("folder not put back after a failed send: %1 (%2)%3")
-                                            .arg(target_, QString::fromLocal8Bit(ec.message().c_str()),
+                                            .arg(target_, os::systemErrorText(ec.value()),
                                                  side_.isEmpty()
                                                      ? QString()
                                                      : QStringLiteral(", older file at ") + side_);

@@ -5,6 +5,7 @@
 #include "platform/db/path_limit.h"
 #include "platform/db/recordset.h"
 #include "platform/db/schema_sql.h"
+#include "platform/os/files.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -21,10 +22,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#ifdef __linux__
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#endif
 
 namespace db {
 
@@ -100,8 +97,7 @@ int replaceFile(const QString& finished, const QString& target) {
                : errno;
 }
 
-// Copies a file's bytes into a new file and flushes them to the disk: a reflink clone where the file
-// system offers one, otherwise the kernel's in-place copy, otherwise reads and writes. 0 or the errno.
+// Copies a file's bytes into a new file (os::copyBytes) and flushes them to the disk. 0 or the errno.
 int copyFileBytes(const QString& source, const QString& target) {
     const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return errno;
@@ -112,52 +108,7 @@ int copyFileBytes(const QString& source, const QString& target) {
         ::close(in);
         return e;
     }
-    int error = 0;
-    bool done = false;
-#ifdef __linux__
-    done = ::ioctl(out, FICLONE, in) == 0;
-    if (!done) {
-        struct stat st {};
-        if (::fstat(in, &st) != 0) error = errno;
-        off_t left = st.st_size;
-        while (!error && left > 0) {
-            const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, static_cast<size_t>(left), 0);
-            if (n > 0) {
-                left -= n;
-            } else if (n == 0) {
-                break; // the file became shorter: cannot happen under the read lock
-            } else if (errno == EINTR) {
-                continue;
-            } else if (left == st.st_size &&
-                       (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL)) {
-                break; // not offered here: plain reads and writes below
-            } else {
-                error = errno;
-            }
-        }
-        done = !error && left == 0;
-    }
-#endif
-    if (!done && !error) {
-        if (::lseek(out, 0, SEEK_SET) != 0 || ::ftruncate(out, 0) != 0 || ::lseek(in, 0, SEEK_SET) != 0)
-            error = errno;
-        std::vector<char> buffer(1 << 20);
-        while (!error) {
-            const ssize_t n = ::read(in, buffer.data(), buffer.size());
-            if (n == 0) break;
-            if (n < 0) {
-                if (errno != EINTR) error = errno;
-                continue;
-            }
-            for (ssize_t written = 0; written < n && !error;) {
-                const ssize_t w = ::write(out, buffer.data() + written, static_cast<size_t>(n - written));
-                if (w > 0)
-                    written += w;
-                else if (w < 0 && errno != EINTR)
-                    error = errno;
-            }
-        }
-    }
+    int error = os::copyBytes(in, out);
     // On the disk before the caller goes on: the journal flag written next must never outlive its copy.
     if (!error && ::fdatasync(out) != 0) error = errno;
     ::close(in);

@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <linux/magic.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
@@ -173,6 +175,56 @@ int RegularFile::release() {
     return std::exchange(fd_, -1);
 }
 
+int copyBytes(int in, int out) {
+    int error = 0;
+    bool done = false;
+    done = ::ioctl(out, FICLONE, in) == 0;
+    if (!done) {
+        struct stat st {};
+        if (::fstat(in, &st) != 0) error = errno;
+        off_t left = st.st_size;
+        while (!error && left > 0) {
+            const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, static_cast<size_t>(left), 0);
+            if (n > 0) {
+                left -= n;
+            } else if (n == 0) {
+                break; // the file became shorter meanwhile: read to its end below
+            } else if (errno == EINTR) {
+                continue;
+            } else if (left == st.st_size &&
+                       (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL)) {
+                break; // not offered here: plain reads and writes below
+            } else {
+                error = errno;
+            }
+        }
+        done = !error && left == 0;
+    }
+    if (!done && !error) {
+        if (::lseek(out, 0, SEEK_SET) != 0 || ::ftruncate(out, 0) != 0 || ::lseek(in, 0, SEEK_SET) != 0)
+            error = errno;
+        std::vector<char> buffer(1 << 20);
+        while (!error) {
+            const ssize_t n = ::read(in, buffer.data(), buffer.size());
+            if (n == 0) break;
+            if (n < 0) {
+                if (errno != EINTR) error = errno;
+                continue;
+            }
+            for (ssize_t written = 0; written < n && !error;) {
+                const ssize_t w = ::write(out, buffer.data() + written, static_cast<size_t>(n - written));
+                if (w > 0)
+                    written += w;
+                else if (w == 0)
+                    error = EIO;
+                else if (errno != EINTR)
+                    error = errno;
+            }
+        }
+    }
+    return error;
+}
+
 bool fileExists(const QString& path) {
     return QFileInfo(path).isFile();
 }
@@ -186,30 +238,12 @@ bool makeFolder(const QString& path) {
 }
 
 namespace {
-// Writes the whole of an open file into `out` from its start and onto the disk, and closes `out`; true
-// when every byte is written. The copy takes the source's rights where its file system keeps rights (a
-// drive formatted for another system may refuse them, and the copy is as good without).
+// Writes the whole of an open file into `out` (copyBytes) and onto the disk, and closes `out`; true when
+// every byte is written. The copy takes the source's rights where its file system keeps rights (a drive
+// formatted for another system may refuse them, and the copy is as good without).
 bool writeWhole(const RegularFile& source, int out) {
     (void)::fchmod(out, source.permissions());
-    bool ok = true;
-    std::vector<char> buffer(1 << 16);
-    for (off_t at = 0; ok;) {
-        const ssize_t n = ::pread(source.fd(), buffer.data(), buffer.size(), at);
-        if (n == 0) break;
-        if (n < 0) {
-            ok = errno == EINTR;
-            continue;
-        }
-        at += n;
-        for (ssize_t written = 0; ok && written < n;) {
-            const ssize_t w = ::write(out, buffer.data() + written, size_t(n - written));
-            if (w > 0)
-                written += w;
-            else
-                ok = w < 0 && errno == EINTR;
-        }
-    }
-    ok = ok && ::fdatasync(out) == 0;
+    const bool ok = copyBytes(source.fd(), out) == 0 && ::fdatasync(out) == 0;
     return ::close(out) == 0 && ok;
 }
 

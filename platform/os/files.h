@@ -80,6 +80,11 @@ class RegularFile {
     unsigned permissions_ = 0;
 };
 
+// Copies every byte of the open file `in`, from its start, into the empty open file `out`: a reflink clone
+// where the file system offers one, otherwise the kernel's in-place copy, otherwise reads and writes. 0 or
+// the errno. Neither is flushed nor closed.
+int copyBytes(int in, int out);
+
 bool fileExists(const QString& path);
 bool folderExists(const QString& path);
 // Creates one folder level; true when it exists afterwards.
