@@ -15,6 +15,7 @@
 #include "tests/support/drop_down_click.h"
 #include "tests/support/keyed_input.h"
 #include "tests/support/message_box_click.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/toolbar_as_shown.h"
 
 #include <QApplication>
@@ -129,6 +130,9 @@ inline void theClickedCompanyIsSignedIn(CompanyChoice& run) {
         EXPECT_TRUE(login->Combo1->hasFocus());
         if (c.between) c.between(*login);
         EXPECT_EQ(login->Combo1->currentText(), run.second.name);
+        testing_support::screenshot(login, core::edition().name.startsWith(QLatin1String("store"))
+                                                ? QStringLiteral("store_Form3_company_clicked")
+                                                : QStringLiteral("Form3_company_clicked"));
         c.onward(*login);
         ASSERT_NO_FATAL_FAILURE(onFromTheLogin()) << run.prompts.texts().join(u'\n').toStdString();
         auto& s = core::session();
